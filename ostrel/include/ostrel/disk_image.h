@@ -1,0 +1,144 @@
+#pragma once
+
+// project
+#include "ostrel/dir_entry.h"
+#include "ostrel/disk_error.h"
+#include "ostrel/geometry.h"
+#include "ostrel/types.h"
+
+// std
+#include <optional>
+#include <vector>
+
+namespace ostrel {
+
+/// A whole disk image held in memory: its geometry and every byte of the file.
+///
+/// Reading operations never fail on damaged structures; editing operations change
+/// the image in place and throw DiskError. Every operation is safe on any bytes.
+/// The error bytes of an image that has them are never read or changed.
+class DiskImage {
+public:
+    struct ValidateReport {
+        int removedUnclosed = 0;
+        int freeBefore = 0;
+        int freeAfter = 0;
+        bool operator==(const ValidateReport&) const = default;
+    };
+
+    /// Absolute offsets of one track's free-count byte and the first byte of its bitmap.
+    struct BAMLocation {
+        Offset count = 0;
+        Offset bitmap = 0;
+        bool operator==(const BAMLocation&) const = default;
+    };
+
+    /// Recognises the layout by size alone; throws unrecognizedImage.
+    explicit DiskImage(Bytes data);
+
+    /// A fresh image: header, empty directory, everything but the system blocks free.
+    /// `tracks` is consulted for d64 only (40 gives 40 tracks, anything else 35).
+    [[nodiscard]] static DiskImage blank(DiskFormat format, std::optional<int> tracks,
+                                         const Bytes& name, const Bytes& id);
+
+    [[nodiscard]] const Geometry& geometry() const { return geometry_; }
+    [[nodiscard]] DiskFormat format() const { return geometry_.format(); }
+    /// The whole image file, error bytes included.
+    [[nodiscard]] const Bytes& bytes() const { return bytes_; }
+    [[nodiscard]] const Bytes& data() const { return bytes_; }
+
+    /// A view of 256 bytes; throws badTrackSector for a pair off the disk.
+    [[nodiscard]] ByteView sector(Track track, Sector sector) const;
+
+    // Header (header.cpp)
+    /// The 16 stored name bytes, 0xA0 fill included.
+    [[nodiscard]] Bytes diskName() const;
+    [[nodiscard]] Bytes diskID() const;
+    [[nodiscard]] Bytes dosType() const;
+    /// Name padded or cut to 16 bytes, ID to 2; on d81 the BAM sectors' ID copies follow.
+    void setHeader(const Bytes& name, const Bytes& id);
+    /// Track 18 sector 0 (d64, d71) or track 40 sector 0 (d81).
+    [[nodiscard]] TrackSector headerSector() const;
+    /// Header and BAM sectors, in order: 18/0, or 40/0, 40/1, 40/2.
+    [[nodiscard]] std::vector<TrackSector> systemSectors() const;
+    /// Makes every block free except the system sectors, the directory chain and d71's track 53.
+    void resetBAM();
+
+    // BAM (bam.cpp)
+    [[nodiscard]] std::optional<BAMLocation> bamLocation(Track track) const;
+    /// False for a pair off the disk.
+    [[nodiscard]] bool isFree(Track track, Sector sector) const;
+    /// Changes one bitmap bit only; the caller recounts. Ignores a pair off the disk.
+    void setBit(Track track, Sector sector, bool free);
+    /// Stores the number of free bits among the track's real sectors in its count byte.
+    void recount(Track track);
+    /// The sum of the count bytes of every track but the directory tracks.
+    [[nodiscard]] int blocksFree() const;
+    /// The free bits over the tracks of allocationTracks().
+    [[nodiscard]] int allocatableFree() const;
+    /// 18 on d64; 18 and 53 on d71; 40 on d81.
+    [[nodiscard]] bool isDirectoryTrack(Track track) const;
+    /// The directory track that holds the header and grows the directory: 18, or 40 on d81.
+    [[nodiscard]] Track directoryTrack() const;
+
+    // Allocation (allocation.cpp)
+    [[nodiscard]] std::vector<Track> allocationTracks() const;
+    /// 10 on d64, 6 on d71, 1 on d81.
+    [[nodiscard]] int interleave() const;
+    /// The first free sector at or after `start` (taken modulo the sector count), wrapping.
+    [[nodiscard]] std::optional<Sector> findFree(Track track, int start) const;
+    /// Marks `count` blocks used and returns them in chain order; throws diskFull.
+    std::vector<TrackSector> allocateBlocks(int count);
+
+    // Directory (directory.cpp)
+    /// The directory chain; stops at a link track of 0, a link off the disk or a loop.
+    [[nodiscard]] std::vector<TrackSector> directorySectors() const;
+    /// Every slot with a non-zero type byte, in chain and slot order.
+    [[nodiscard]] std::vector<DirEntry> directory() const;
+    /// Decodes the slot at an image offset; throws staleEntry for an offset that is no slot.
+    [[nodiscard]] DirEntry entry(int at) const;
+    /// Today's entry in the slot, or staleEntry when it no longer holds the same file.
+    [[nodiscard]] DirEntry current(const DirEntry& entry) const;
+
+    // Files (files.cpp)
+    /// Throws badTrackSector or chainLoop naming the pair met.
+    [[nodiscard]] std::vector<TrackSector> chain(Track track, Sector sector) const;
+    [[nodiscard]] Bytes readChain(Track track, Sector sector) const;
+    [[nodiscard]] Bytes readFile(const DirEntry& entry) const;
+    /// Nothing for partitions, VLIR files and broken chains.
+    [[nodiscard]] std::optional<int> fileSize(const DirEntry& entry) const;
+    /// Every sector the file occupies (REL side sectors, GEOS structures, partitions); may repeat.
+    [[nodiscard]] std::vector<TrackSector> sectors(const DirEntry& of) const;
+
+    // Writing (writing.cpp)
+    [[nodiscard]] bool nameExists(const Bytes& name) const;
+    [[nodiscard]] Bytes uniqueName(const Bytes& name) const;
+    /// Image offset of a free slot, growing the directory when needed; throws directoryFull.
+    int freeDirectorySlot();
+    /// All or nothing: when it throws, the image is unchanged.
+    DirEntry addFile(const Bytes& name, CBMFileType type, const Bytes& data);
+
+    // Editing (editing.cpp)
+    void deleteFile(const DirEntry& entry);
+    void rename(const DirEntry& entry, const Bytes& to);
+    void setLocked(const DirEntry& entry, bool locked);
+    /// Exchanges the entry with the one `by` places further down; past either end is a no-op.
+    void moveEntry(const DirEntry& entry, int by);
+
+    // Validate (validate.cpp)
+    ValidateReport validate();
+
+    bool operator==(const DiskImage&) const = default;
+
+private:
+    DiskImage(Geometry geometry, Bytes bytes);
+
+    [[nodiscard]] Offset headerOffset() const;
+    [[nodiscard]] int extendedBAMBase() const;
+    [[nodiscard]] TrackSector firstDirectorySector() const;
+
+    Geometry geometry_;
+    Bytes bytes_;
+};
+
+} // namespace ostrel

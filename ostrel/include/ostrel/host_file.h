@@ -1,0 +1,32 @@
+#pragma once
+
+// project
+#include "ostrel/dir_entry.h"
+#include "ostrel/types.h"
+
+// std
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ostrel {
+
+/// A Commodore file outside any image: the unit of every copy in or out.
+struct HostFile {
+    /// PETSCII, without the 0xA0 fill.
+    Bytes name;
+    CBMFileType type = CBMFileType::prg;
+    /// The contents as stored in the chain (a PRG starts with its load address).
+    Bytes data;
+
+    bool operator==(const HostFile&) const = default;
+
+    /// From a host file's last path component and contents; PC64 containers are unwrapped.
+    [[nodiscard]] static HostFile fromHost(std::string_view filename, Bytes data);
+    /// The host name for a disk file: readable name, "/" and ":" replaced, type extension.
+    [[nodiscard]] static std::string hostFilename(const Bytes& name,
+                                                  std::optional<CBMFileType> type,
+                                                  bool lowercase);
+};
+
+} // namespace ostrel

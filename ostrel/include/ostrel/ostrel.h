@@ -1,0 +1,11 @@
+#pragma once
+
+// The whole engine in one include.
+#include "ostrel/dir_entry.h"
+#include "ostrel/disk_error.h"
+#include "ostrel/disk_image.h"
+#include "ostrel/file_viewer.h"
+#include "ostrel/geometry.h"
+#include "ostrel/host_file.h"
+#include "ostrel/petscii.h"
+#include "ostrel/types.h"

@@ -1,0 +1,34 @@
+#pragma once
+
+// project
+#include "ostrel/types.h"
+
+// std
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+/// PETSCII bytes to Unicode text and back, in either character set.
+/// `lowercase` false selects the upper-case/graphics set, true the lower/upper-case set.
+/// Text is UTF-8.
+namespace ostrel::PETSCII {
+
+/// Characters for 0xA0–0xBF and 0xE0–0xFE.
+extern const std::array<char32_t, 32> graphicsA0;
+/// Characters for 0x60–0x7F and 0xC0–0xDF where those are not letters.
+extern const std::array<char32_t, 32> graphics60;
+
+/// The one Unicode scalar shown for a byte.
+[[nodiscard]] char32_t character(Byte byte, bool lowercase);
+/// One character per byte, none skipped.
+[[nodiscard]] std::string display(ByteView bytes, bool lowercase);
+/// One byte for one user-perceived character (extended grapheme cluster, UTF-8).
+[[nodiscard]] Byte encodeCharacter(std::string_view character, bool lowercase);
+/// One byte per grapheme cluster, at most maxLength bytes; no fill is added.
+[[nodiscard]] Bytes encode(std::string_view text, int maxLength, bool lowercase);
+
+/// Appends the UTF-8 form of one scalar; an invalid scalar becomes "?".
+void appendUtf8(std::string& out, char32_t scalar);
+
+} // namespace ostrel::PETSCII
