@@ -1,0 +1,81 @@
+// Choosing blocks for new files in the order the drives do.
+
+#include "ostrel/disk_image.h"
+
+namespace ostrel {
+
+namespace {
+
+/// center − 1, center + 1, center − 2, center + 2, … within lo…hi; never center itself.
+void appendAround(std::vector<Track>& order, Track center, Track lo, Track hi) {
+    for (int distance = 1; distance <= hi - lo + 1; ++distance) {
+        for (Track t : {center - distance, center + distance}) {
+            if (t >= lo && t <= hi) order.push_back(t);
+        }
+    }
+}
+
+} // namespace
+
+std::vector<Track> DiskImage::allocationTracks() const {
+    std::vector<Track> order;
+    switch (format()) {
+    case DiskFormat::d64: appendAround(order, 18, 1, geometry_.tracks()); break;
+    case DiskFormat::d71:
+        appendAround(order, 18, 1, 35);
+        appendAround(order, 53, 36, 70);
+        break;
+    case DiskFormat::d81: appendAround(order, 40, 1, 80); break;
+    }
+    return order;
+}
+
+int DiskImage::interleave() const {
+    switch (format()) {
+    case DiskFormat::d64: return 10;
+    case DiskFormat::d71: return 6;
+    case DiskFormat::d81: return 1;
+    }
+    return 1;
+}
+
+std::optional<Sector> DiskImage::findFree(Track track, int start) const {
+    if (track < 1 || track > geometry_.tracks()) return std::nullopt;
+    const int n = geometry_.sectors(track);
+    // Negative starts cannot come from the allocator; fold them in all the same.
+    const int first = ((start % n) + n) % n;
+    for (int i = 0; i < n; ++i) {
+        const Sector s = (first + i) % n;
+        if (isFree(track, s)) return s;
+    }
+    return std::nullopt;
+}
+
+std::vector<TrackSector> DiskImage::allocateBlocks(int count) {
+    const int free = allocatableFree();
+    if (free < count) throw DiskError::diskFull(count, free);
+    std::vector<TrackSector> blocks;
+    if (count <= 0) return blocks;
+    blocks.reserve(static_cast<std::size_t>(count));
+
+    const auto order = allocationTracks();
+    std::size_t index = 0;
+    int start = 0;
+    while (static_cast<int>(blocks.size()) < count) {
+        if (index >= order.size()) throw DiskError::diskFull(count, free);
+        const Track t = order[index];
+        const auto s = findFree(t, start);
+        if (!s) {
+            ++index;
+            start = 0;
+            continue;
+        }
+        setBit(t, *s, false);
+        recount(t);
+        blocks.push_back({t, *s});
+        start = *s + interleave();
+    }
+    return blocks;
+}
+
+} // namespace ostrel

@@ -1,0 +1,103 @@
+// The block availability map: where each format keeps it, and its free counts.
+
+#include "ostrel/disk_image.h"
+
+namespace ostrel {
+
+Track DiskImage::directoryTrack() const { return format() == DiskFormat::d81 ? 40 : 18; }
+
+bool DiskImage::isDirectoryTrack(Track track) const {
+    switch (format()) {
+    case DiskFormat::d64: return track == 18;
+    case DiskFormat::d71: return track == 18 || track == 53;
+    case DiskFormat::d81: return track == 40;
+    }
+    return false;
+}
+
+int DiskImage::extendedBAMBase() const {
+    const Offset header = headerOffset();
+    auto allZero = [&](Offset from, Offset to) {
+        for (Offset at = from; at <= to; ++at) {
+            if (bytes_[header + at] != 0) return false;
+        }
+        return true;
+    };
+    // Some images keep the entries of tracks 36 to 40 at 0xAC; honour that layout
+    // only when the 0xC0 area is unused.
+    if (!allZero(0xAC, 0xBF)) return allZero(0xC0, 0xD3) ? 0xAC : 0xC0;
+    return 0xC0;
+}
+
+std::optional<DiskImage::BAMLocation> DiskImage::bamLocation(Track track) const {
+    if (track < 1 || track > geometry_.tracks()) return std::nullopt;
+    const auto t = static_cast<Offset>(track);
+    switch (format()) {
+    case DiskFormat::d81: {
+        const Offset sector = *geometry_.offset(40, track <= 40 ? 1 : 2);
+        const Offset count = sector + 0x10 + 6 * ((t - 1) % 40);
+        return BAMLocation{count, count + 1};
+    }
+    case DiskFormat::d71:
+        if (track > 35) {
+            return BAMLocation{headerOffset() + 0xDD + (t - 36),
+                               *geometry_.offset(53, 0) + 3 * (t - 36)};
+        }
+        break;
+    case DiskFormat::d64:
+        if (track > 35) {
+            const Offset count = headerOffset() + static_cast<Offset>(extendedBAMBase()) + 4 * (t - 36);
+            return BAMLocation{count, count + 1};
+        }
+        break;
+    }
+    const Offset count = headerOffset() + 4 * t;
+    return BAMLocation{count, count + 1};
+}
+
+bool DiskImage::isFree(Track track, Sector sector) const {
+    if (!geometry_.isValid(track, sector)) return false;
+    const auto location = bamLocation(track);
+    const auto s = static_cast<Offset>(sector);
+    return (bytes_[location->bitmap + s / 8] >> (s % 8) & 1) != 0;
+}
+
+void DiskImage::setBit(Track track, Sector sector, bool free) {
+    if (!geometry_.isValid(track, sector)) return;
+    const auto location = bamLocation(track);
+    const auto s = static_cast<Offset>(sector);
+    auto& byte = bytes_[location->bitmap + s / 8];
+    const auto mask = static_cast<Byte>(1u << (s % 8));
+    byte = free ? static_cast<Byte>(byte | mask) : static_cast<Byte>(byte & ~mask);
+}
+
+void DiskImage::recount(Track track) {
+    const auto location = bamLocation(track);
+    if (!location) return;
+    int free = 0;
+    for (Sector s = 0; s < geometry_.sectors(track); ++s) {
+        if (isFree(track, s)) ++free;
+    }
+    bytes_[location->count] = static_cast<Byte>(free);
+}
+
+int DiskImage::blocksFree() const {
+    int total = 0;
+    for (Track t = 1; t <= geometry_.tracks(); ++t) {
+        if (isDirectoryTrack(t)) continue;
+        total += bytes_[bamLocation(t)->count];
+    }
+    return total;
+}
+
+int DiskImage::allocatableFree() const {
+    int total = 0;
+    for (Track t : allocationTracks()) {
+        for (Sector s = 0; s < geometry_.sectors(t); ++s) {
+            if (isFree(t, s)) ++total;
+        }
+    }
+    return total;
+}
+
+} // namespace ostrel

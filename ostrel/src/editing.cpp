@@ -1,0 +1,52 @@
+// Scratching, renaming, locking and moving existing entries.
+
+#include "ostrel/disk_image.h"
+
+// std
+#include <algorithm>
+#include <unordered_set>
+
+namespace ostrel {
+
+void DiskImage::deleteFile(const DirEntry& entry) {
+    const DirEntry fresh = current(entry);
+    std::unordered_set<Block> protectedBlocks;
+    for (const auto& ts : systemSectors()) protectedBlocks.insert(ts.block());
+    for (const auto& ts : directorySectors()) protectedBlocks.insert(ts.block());
+    // A damaged chain may run through the header, BAM or directory; those stay used.
+    for (const auto& ts : sectors(fresh)) {
+        if (protectedBlocks.contains(ts.block())) continue;
+        setBit(ts.track, ts.sector, true);
+        recount(ts.track);
+    }
+    bytes_[static_cast<Offset>(fresh.id) + 2] = 0x00;
+}
+
+void DiskImage::rename(const DirEntry& entry, const Bytes& to) {
+    const DirEntry fresh = current(entry);
+    const auto at = bytes_.begin() + fresh.id + 5;
+    std::fill_n(at, 16, Byte{0xA0});
+    std::copy_n(to.begin(), std::min<std::size_t>(to.size(), 16), at);
+}
+
+void DiskImage::setLocked(const DirEntry& entry, bool locked) {
+    const DirEntry fresh = current(entry);
+    auto& type = bytes_[static_cast<Offset>(fresh.id) + 2];
+    type = locked ? static_cast<Byte>(type | 0x40) : static_cast<Byte>(type & 0xBF);
+}
+
+void DiskImage::moveEntry(const DirEntry& entry, int by) {
+    const DirEntry fresh = current(entry);
+    const auto list = directory();
+    const auto found = std::find_if(list.begin(), list.end(),
+                                    [&](const DirEntry& e) { return e.id == fresh.id; });
+    if (found == list.end()) throw DiskError::staleEntry();
+    const auto j = static_cast<long long>(found - list.begin());
+    const long long k = j + by;
+    if (k < 0 || k >= static_cast<long long>(list.size())) return;
+    const auto other = list[static_cast<std::size_t>(k)].id;
+    std::swap_ranges(bytes_.begin() + fresh.id + 2, bytes_.begin() + fresh.id + 32,
+                     bytes_.begin() + other + 2);
+}
+
+} // namespace ostrel

@@ -1,0 +1,155 @@
+#include "ostrel/file_viewer.h"
+#include "ostrel/petscii.h"
+
+// std
+#include <cstdio>
+
+namespace ostrel::FileViewer {
+
+const std::array<std::string_view, 76> tokens{
+    "END",   "FOR",  "NEXT", "DATA", "INPUT#", "INPUT", "DIM",   "READ",   "LET",  "GOTO",
+    "RUN",   "IF",   "RESTORE", "GOSUB", "RETURN", "REM", "STOP", "ON",   "WAIT", "LOAD",
+    "SAVE",  "VERIFY", "DEF", "POKE", "PRINT#", "PRINT", "CONT", "LIST",  "CLR",  "CMD",
+    "SYS",   "OPEN", "CLOSE", "GET", "NEW",    "TAB(",  "TO",    "FN",     "SPC(", "THEN",
+    "NOT",   "STEP", "+",    "-",    "*",      "/",     "^",     "AND",    "OR",   ">",
+    "=",     "<",    "SGN",  "INT",  "ABS",    "USR",   "FRE",   "POS",    "SQR",  "RND",
+    "LOG",   "EXP",  "COS",  "SIN",  "TAN",    "ATN",   "PEEK",  "LEN",    "STR$", "VAL",
+    "ASC",   "CHR$", "LEFT$", "RIGHT$", "MID$", "GO",
+};
+
+const std::map<Byte, std::string_view>& controlNames() {
+    static const std::map<Byte, std::string_view> names{
+        {0x05, "wht"},  {0x0D, "cr"},   {0x0E, "lower"}, {0x11, "down"}, {0x12, "rvon"},
+        {0x13, "home"}, {0x14, "del"},  {0x1C, "red"},   {0x1D, "rght"}, {0x1E, "grn"},
+        {0x1F, "blu"},  {0x81, "orng"}, {0x85, "f1"},    {0x86, "f3"},   {0x87, "f5"},
+        {0x88, "f7"},   {0x89, "f2"},   {0x8A, "f4"},    {0x8B, "f6"},   {0x8C, "f8"},
+        {0x8E, "upper"}, {0x90, "blk"}, {0x91, "up"},    {0x92, "rvof"}, {0x93, "clr"},
+        {0x94, "inst"}, {0x95, "brn"},  {0x96, "lred"},  {0x97, "gry1"}, {0x98, "gry2"},
+        {0x99, "lgrn"}, {0x9A, "lblu"}, {0x9B, "gry3"},  {0x9C, "pur"},  {0x9D, "left"},
+        {0x9E, "yel"},  {0x9F, "cyn"},
+    };
+    return names;
+}
+
+namespace {
+
+constexpr int kMaxLines = 10000;
+
+bool isPrintable(Byte b) { return (b & 0x60) != 0; }
+
+template <typename... Args>
+std::string format(const char* pattern, Args... args) {
+    char buffer[64];
+    const int length = std::snprintf(buffer, sizeof buffer, pattern, args...);
+    return std::string(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
+}
+
+void appendListingByte(std::string& out, Byte b, bool lowercase) {
+    if (isPrintable(b)) {
+        PETSCII::appendUtf8(out, PETSCII::character(b, lowercase));
+        return;
+    }
+    const auto& names = controlNames();
+    if (const auto it = names.find(b); it != names.end()) {
+        out += "{";
+        out += it->second;
+        out += "}";
+    } else {
+        out += "{" + format("$%02x", b) + "}";
+    }
+}
+
+} // namespace
+
+std::optional<std::string> basicListing(ByteView data, bool lowercase) {
+    const std::size_t n = data.size();
+    if (n < 5 || data[0] != 0x01 || data[1] != 0x08) return std::nullopt;
+
+    std::vector<std::string> lines;
+    std::size_t pos = 2;
+    std::optional<unsigned> previous;
+    while (true) {
+        if (n < pos + 2) break;
+        if (lines.size() >= kMaxLines) break;
+        if (data[pos] == 0 && data[pos + 1] == 0) {
+            pos += 2;
+            break;
+        }
+        if (n < pos + 4) break;
+        const unsigned number = data[pos + 2] | unsigned(data[pos + 3]) << 8;
+        if (previous && number <= *previous) break;
+
+        std::string line = std::to_string(number) + " ";
+        bool quoted = false;
+        std::size_t next = n + 1;
+        for (std::size_t i = pos + 4; i < n; ++i) {
+            const Byte b = data[i];
+            if (b == 0x22) {
+                line += '"';
+                quoted = !quoted;
+            } else if (b == 0x00) {
+                next = i + 1;
+                break;
+            } else if (!quoted && b >= 0x80 && b <= 0xCB) {
+                line += tokens[b - 0x80];
+            } else if (!quoted && b == 0xFF) {
+                line += "\u03C0";
+            } else {
+                appendListingByte(line, b, lowercase);
+            }
+        }
+        lines.push_back(std::move(line));
+        previous = number;
+        pos = next;
+    }
+    if (lines.empty()) return std::nullopt;
+    if (pos < n) {
+        lines.emplace_back();
+        lines.push_back("; + " + std::to_string(n - pos) +
+                        " bytes after the BASIC program (machine code or data)");
+    }
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) text += '\n';
+        text += lines[i];
+    }
+    return text;
+}
+
+std::string hexDump(ByteView data, bool loadAddress, bool lowercase, int limit) {
+    const std::size_t n = data.size();
+    std::string out;
+    std::size_t start = 0;
+    unsigned long base = 0;
+    if (loadAddress && n >= 2) {
+        base = data[0] + 256ul * data[1];
+        out += format("Load address $%04lX, end $%04lX\n\n", base, base + n - 2);
+        start = 2;
+    }
+    const std::size_t stop = start + static_cast<std::size_t>(limit > 0 ? limit : 0);
+    const std::size_t end = std::min(stop, n);
+    for (std::size_t i = start; i < end; i += 16) {
+        const std::size_t rowEnd = std::min(i + 16, end);
+        const std::size_t k = rowEnd - i;
+        out += format("%04lX  ", (base + (i - start)) % 65536);
+        for (std::size_t j = i; j < rowEnd; ++j) {
+            out += format("%02X ", data[j]);
+            // The gap after the eighth byte only where a ninth follows.
+            if (j - i == 7 && k > 8) out += ' ';
+        }
+        out.append(3 * (16 - k) + (k < 9 ? 1 : 0), ' ');
+        out += ' ';
+        for (std::size_t j = i; j < rowEnd; ++j) {
+            if (isPrintable(data[j])) {
+                PETSCII::appendUtf8(out, PETSCII::character(data[j], lowercase));
+            } else {
+                out += '.';
+            }
+        }
+        out += '\n';
+    }
+    if (stop < n) out += "\u2026 " + std::to_string(n - stop) + " more bytes\n";
+    return out;
+}
+
+} // namespace ostrel::FileViewer

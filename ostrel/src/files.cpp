@@ -1,0 +1,113 @@
+// Sector chains, reading files, file sizes and the sectors a file occupies.
+
+#include "ostrel/disk_image.h"
+#include "ostrel/petscii.h"
+
+// std
+#include <unordered_set>
+
+namespace ostrel {
+
+std::vector<TrackSector> DiskImage::chain(Track track, Sector sector) const {
+    std::vector<TrackSector> sectors;
+    std::unordered_set<Offset> visited;
+    TrackSector current{track, sector};
+    while (true) {
+        const auto offset = geometry_.offset(current.track, current.sector);
+        if (!offset) throw DiskError::badTrackSector(current.track, current.sector);
+        if (!visited.insert(*offset).second) {
+            throw DiskError::chainLoop(current.track, current.sector);
+        }
+        sectors.push_back(current);
+        const Byte nextTrack = bytes_[*offset];
+        if (nextTrack == 0) return sectors;
+        current = {nextTrack, bytes_[*offset + 1]};
+    }
+}
+
+Bytes DiskImage::readChain(Track track, Sector sector) const {
+    const auto sectors = chain(track, sector);
+    Bytes data;
+    data.reserve(sectors.size() * 254);
+    for (const auto& ts : sectors) {
+        const auto begin = bytes_.begin() + static_cast<std::ptrdiff_t>(*geometry_.offset(ts.track, ts.sector));
+        if (begin[0] != 0) {
+            data.insert(data.end(), begin + 2, begin + 256);
+        } else if (begin[1] >= 2) {
+            data.insert(data.end(), begin + 2, begin + 1 + begin[1]);
+        }
+    }
+    return data;
+}
+
+Bytes DiskImage::readFile(const DirEntry& entry) const {
+    const DirEntry fresh = current(entry);
+    const auto quotedName = [&] { return "\"" + PETSCII::display(fresh.name(), false) + "\""; };
+    if (fresh.typeCode() == 5) {
+        throw DiskError::unsupportedFile(quotedName() + " is a 1581 partition, not a file.");
+    }
+    if (fresh.isVLIR()) {
+        throw DiskError::unsupportedFile(quotedName() +
+                                         " is a GEOS VLIR file and can't be extracted as a plain file.");
+    }
+    return readChain(fresh.firstTrack, fresh.firstSector);
+}
+
+std::optional<int> DiskImage::fileSize(const DirEntry& entry) const {
+    if (entry.typeCode() == 5 || entry.isVLIR()) return std::nullopt;
+    std::vector<TrackSector> sectors;
+    try {
+        sectors = chain(entry.firstTrack, entry.firstSector);
+    } catch (const DiskError&) {
+        return std::nullopt;
+    }
+    const auto& last = sectors.back();
+    const int n = bytes_[*geometry_.offset(last.track, last.sector) + 1];
+    return static_cast<int>(sectors.size() - 1) * 254 + (n >= 1 ? n - 1 : 0);
+}
+
+std::vector<TrackSector> DiskImage::sectors(const DirEntry& of) const {
+    std::vector<TrackSector> list;
+    // A broken chain still contributes its first sector, when that is a sector at all.
+    const auto appendChain = [&](Track t, Sector s) {
+        try {
+            const auto part = chain(t, s);
+            list.insert(list.end(), part.begin(), part.end());
+        } catch (const DiskError&) {
+            if (geometry_.isValid(t, s)) list.push_back({t, s});
+        }
+    };
+
+    if (of.typeCode() == 5) {
+        TrackSector at{of.firstTrack, of.firstSector};
+        for (int i = 0; i < of.blocks; ++i) {
+            if (!geometry_.isValid(at.track, at.sector)) break;
+            list.push_back(at);
+            if (geometry_.isValid(at.track, at.sector + 1)) {
+                ++at.sector;
+            } else {
+                at = {at.track + 1, 0};
+            }
+        }
+        return list;
+    }
+
+    if (of.typeCode() != 4 && of.geosType != 0 && geometry_.isValid(of.auxTrack, of.auxSector)) {
+        list.push_back({of.auxTrack, of.auxSector});
+    }
+    if (of.isVLIR() && geometry_.isValid(of.firstTrack, of.firstSector)) {
+        list.push_back({of.firstTrack, of.firstSector});
+        const Offset index = *geometry_.offset(of.firstTrack, of.firstSector);
+        for (Offset k = 0; k < 127; ++k) {
+            const Track t = bytes_[index + 2 * k + 2];
+            const Sector s = bytes_[index + 2 * k + 3];
+            if (t != 0) appendChain(t, s);
+        }
+        return list;
+    }
+    appendChain(of.firstTrack, of.firstSector);
+    if (of.typeCode() == 4 && of.auxTrack != 0) appendChain(of.auxTrack, of.auxSector);
+    return list;
+}
+
+} // namespace ostrel

@@ -1,0 +1,107 @@
+#include "ostrel/host_file.h"
+#include "ostrel/petscii.h"
+
+// utf8proc
+#include <utf8proc.h>
+
+// std
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace ostrel {
+
+namespace {
+
+constexpr std::array<Byte, 8> kPC64Signature{'C', '6', '4', 'F', 'i', 'l', 'e', 0x00};
+constexpr std::size_t kPC64HeaderSize = 26;
+
+std::string asciiLower(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+/// P00, S07, U12 and the like: a type letter and a number (a sign is accepted too).
+bool isPC64Extension(std::string_view ext) {
+    if (ext.size() != 3 || (ext[0] != 'p' && ext[0] != 's' && ext[0] != 'u')) return false;
+    return isDigit(ext[2]) && (isDigit(ext[1]) || ext[1] == '+' || ext[1] == '-');
+}
+
+bool isSpace(utf8proc_int32_t c) {
+    if (c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == 0x85) return true;
+    const auto category = utf8proc_category(c);
+    return category == UTF8PROC_CATEGORY_ZS || category == UTF8PROC_CATEGORY_ZL ||
+           category == UTF8PROC_CATEGORY_ZP;
+}
+
+/// Trims white space at both ends of UTF-8 text.
+std::string trimmed(const std::string& text) {
+    struct Scalar {
+        std::size_t begin, end;
+        bool space;
+    };
+    std::vector<Scalar> scalars;
+    const auto* data = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        utf8proc_int32_t c = 0;
+        auto length = utf8proc_iterate(data + at, static_cast<utf8proc_ssize_t>(text.size() - at), &c);
+        if (length <= 0) length = 1;
+        scalars.push_back({at, at + static_cast<std::size_t>(length), length > 0 && isSpace(c)});
+        at += static_cast<std::size_t>(length);
+    }
+    auto first = std::find_if(scalars.begin(), scalars.end(), [](const Scalar& s) { return !s.space; });
+    if (first == scalars.end()) return {};
+    auto last = std::find_if(scalars.rbegin(), scalars.rend(), [](const Scalar& s) { return !s.space; });
+    return text.substr(first->begin, last->end - first->begin);
+}
+
+void replaceAll(std::string& text, std::string_view from, std::string_view to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+}
+
+} // namespace
+
+HostFile HostFile::fromHost(std::string_view filename, Bytes data) {
+    const auto slash = filename.find_last_of('/');
+    const std::string_view component = slash == std::string_view::npos ? filename : filename.substr(slash + 1);
+    const auto dot = component.find_last_of('.');
+    const std::string ext = dot == std::string_view::npos ? std::string() : asciiLower(component.substr(dot + 1));
+    const std::string_view base = dot == std::string_view::npos ? component : component.substr(0, dot);
+
+    if (isPC64Extension(ext) && data.size() >= kPC64HeaderSize &&
+        std::equal(kPC64Signature.begin(), kPC64Signature.end(), data.begin())) {
+        const auto nameBegin = data.begin() + 8;
+        const auto nameEnd = std::find(nameBegin, nameBegin + 16, Byte{0x00});
+        HostFile file;
+        file.name.assign(nameBegin, nameEnd);
+        file.type = ext[0] == 's' ? CBMFileType::seq : ext[0] == 'u' ? CBMFileType::usr : CBMFileType::prg;
+        file.data.assign(data.begin() + kPC64HeaderSize, data.end());
+        return file;
+    }
+
+    HostFile file;
+    file.type = ext == "seq" ? CBMFileType::seq : ext == "usr" ? CBMFileType::usr : CBMFileType::prg;
+    file.name = PETSCII::encode(base, 16, false);
+    file.data = std::move(data);
+    return file;
+}
+
+std::string HostFile::hostFilename(const Bytes& name, std::optional<CBMFileType> type, bool lowercase) {
+    std::string text = PETSCII::display(name, lowercase);
+    replaceAll(text, "/", "_");
+    replaceAll(text, ":", "_");
+    replaceAll(text, "\u00A0", " ");
+    text = trimmed(text);
+    if (text.empty() || text.front() == '.') text.insert(0, "_");
+    const std::string_view extension = type ? label(*type) : "PRG";
+    return text + "." + asciiLower(extension);
+}
+
+} // namespace ostrel

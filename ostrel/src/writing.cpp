@@ -1,0 +1,105 @@
+// Putting new files onto a disk: names, directory slots, chains and entries.
+
+#include "ostrel/disk_image.h"
+
+// std
+#include <algorithm>
+#include <string>
+
+namespace ostrel {
+
+namespace {
+
+constexpr std::size_t kNameLength = 16;
+
+} // namespace
+
+bool DiskImage::nameExists(const Bytes& name) const {
+    const auto entries = directory();
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const DirEntry& e) { return e.name() == name; });
+}
+
+Bytes DiskImage::uniqueName(const Bytes& name) const {
+    const Bytes base(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(std::min(name.size(), kNameLength)));
+    if (!nameExists(base)) return base;
+    for (int k = 2; k <= 999; ++k) {
+        const std::string suffix = " " + std::to_string(k);
+        const std::size_t keep = std::min(base.size(), kNameLength - suffix.size());
+        Bytes candidate(base.begin(), base.begin() + static_cast<std::ptrdiff_t>(keep));
+        candidate.insert(candidate.end(), suffix.begin(), suffix.end());
+        if (!nameExists(candidate)) return candidate;
+    }
+    return base;
+}
+
+int DiskImage::freeDirectorySlot() {
+    const auto chain = directorySectors();
+    for (const auto& ts : chain) {
+        const Offset sector = *geometry_.offset(ts.track, ts.sector);
+        for (Offset slot = 0; slot < 8; ++slot) {
+            if (bytes_[sector + 32 * slot + 2] == 0) return static_cast<int>(sector + 32 * slot);
+        }
+    }
+
+    const TrackSector last = chain.back();
+    const Track track = directoryTrack();
+    if (last.track != track) throw DiskError::directoryFull();
+    const int step = format() == DiskFormat::d81 ? 1 : 3;
+    const auto next = findFree(track, last.sector + step);
+    if (!next) throw DiskError::directoryFull();
+
+    setBit(track, *next, false);
+    recount(track);
+    const Offset lastOffset = *geometry_.offset(last.track, last.sector);
+    bytes_[lastOffset] = static_cast<Byte>(track);
+    bytes_[lastOffset + 1] = static_cast<Byte>(*next);
+    const Offset fresh = *geometry_.offset(track, *next);
+    std::fill_n(bytes_.begin() + static_cast<std::ptrdiff_t>(fresh), 256, Byte{0});
+    bytes_[fresh + 1] = 0xFF;
+    return static_cast<int>(fresh);
+}
+
+DirEntry DiskImage::addFile(const Bytes& name, CBMFileType type, const Bytes& data) {
+    if (type == CBMFileType::rel || type == CBMFileType::cbm) {
+        throw DiskError::unsupportedFile(std::string(label(type)) + " files can't be written yet.");
+    }
+    // Every step works on a copy, so a failure leaves this image untouched.
+    DiskImage work = *this;
+    const auto slot = static_cast<Offset>(work.freeDirectorySlot());
+    const std::size_t needed = std::max<std::size_t>(1, (data.size() + 253) / 254);
+    // No disk holds more than a few thousand blocks; a clamp keeps the count an int.
+    const int count = static_cast<int>(std::min<std::size_t>(needed, 1u << 20));
+    const auto blocks = work.allocateBlocks(count);
+
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const Offset at = *work.geometry_.offset(blocks[i].track, blocks[i].sector);
+        auto sector = work.bytes_.begin() + static_cast<std::ptrdiff_t>(at);
+        std::fill_n(sector, 256, Byte{0});
+        const std::size_t from = std::min(data.size(), 254 * i);
+        const std::size_t length = std::min<std::size_t>(254, data.size() - from);
+        if (i + 1 < blocks.size()) {
+            sector[0] = static_cast<Byte>(blocks[i + 1].track);
+            sector[1] = static_cast<Byte>(blocks[i + 1].sector);
+        } else {
+            sector[0] = 0;
+            sector[1] = static_cast<Byte>(length + 1);
+        }
+        std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(from), length, sector + 2);
+    }
+
+    Byte fields[30] = {};
+    fields[0] = static_cast<Byte>(static_cast<Byte>(type) | 0x80);
+    fields[1] = static_cast<Byte>(blocks.front().track);
+    fields[2] = static_cast<Byte>(blocks.front().sector);
+    std::fill_n(fields + 3, kNameLength, Byte{0xA0});
+    std::copy_n(name.begin(), std::min(name.size(), kNameLength), fields + 3);
+    fields[28] = static_cast<Byte>(count & 0xFF);
+    fields[29] = static_cast<Byte>(count >> 8);
+    std::copy_n(fields, 30, work.bytes_.begin() + static_cast<std::ptrdiff_t>(slot + 2));
+
+    *this = std::move(work);
+    return entry(static_cast<int>(slot));
+}
+
+} // namespace ostrel
