@@ -55,7 +55,9 @@ void appendListingByte(std::string& out, Byte b, bool lowercase) {
         out += it->second;
         out += "}";
     } else {
-        out += "{" + format("$%02x", b) + "}";
+        out += "{";
+        out += format("$%02x", b);
+        out += "}";
     }
 }
 
@@ -105,7 +107,7 @@ std::optional<std::string> basicListing(ByteView data, bool lowercase) {
     if (lines.empty()) return std::nullopt;
     if (pos < n) {
         lines.emplace_back();
-        lines.push_back("; + " + std::to_string(n - pos) +
+        lines.push_back(std::string("; + ") + std::to_string(n - pos) +
                         " bytes after the BASIC program (machine code or data)");
     }
     std::string text;
@@ -148,7 +150,11 @@ std::string hexDump(ByteView data, bool loadAddress, bool lowercase, int limit) 
         }
         out += '\n';
     }
-    if (stop < n) out += "\u2026 " + std::to_string(n - stop) + " more bytes\n";
+    if (stop < n) {
+        out += "\u2026 ";
+        out += std::to_string(n - stop);
+        out += " more bytes\n";
+    }
     return out;
 }
 

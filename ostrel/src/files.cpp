@@ -42,7 +42,12 @@ Bytes DiskImage::readChain(Track track, Sector sector) const {
 
 Bytes DiskImage::readFile(const DirEntry& entry) const {
     const DirEntry fresh = current(entry);
-    const auto quotedName = [&] { return "\"" + PETSCII::display(fresh.name(), false) + "\""; };
+    const auto quotedName = [&] {
+        std::string quoted = "\"";
+        quoted += PETSCII::display(fresh.name(), false);
+        quoted += "\"";
+        return quoted;
+    };
     if (fresh.typeCode() == 5) {
         throw DiskError::unsupportedFile(quotedName() + " is a 1581 partition, not a file.");
     }

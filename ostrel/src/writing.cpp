@@ -24,7 +24,7 @@ Bytes DiskImage::uniqueName(const Bytes& name) const {
     const Bytes base(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(std::min(name.size(), kNameLength)));
     if (!nameExists(base)) return base;
     for (int k = 2; k <= 999; ++k) {
-        const std::string suffix = " " + std::to_string(k);
+        const std::string suffix = std::string(" ") + std::to_string(k);
         const std::size_t keep = std::min(base.size(), kNameLength - suffix.size());
         Bytes candidate(base.begin(), base.begin() + static_cast<std::ptrdiff_t>(keep));
         candidate.insert(candidate.end(), suffix.begin(), suffix.end());
@@ -33,12 +33,12 @@ Bytes DiskImage::uniqueName(const Bytes& name) const {
     return base;
 }
 
-int DiskImage::freeDirectorySlot() {
+DiskImage::SlotPlan DiskImage::planDirectorySlot() const {
     const auto chain = directorySectors();
     for (const auto& ts : chain) {
         const Offset sector = *geometry_.offset(ts.track, ts.sector);
         for (Offset slot = 0; slot < 8; ++slot) {
-            if (bytes_[sector + 32 * slot + 2] == 0) return static_cast<int>(sector + 32 * slot);
+            if (bytes_[sector + 32 * slot + 2] == 0) return {sector + 32 * slot, std::nullopt};
         }
     }
 
@@ -48,33 +48,45 @@ int DiskImage::freeDirectorySlot() {
     const int step = format() == DiskFormat::d81 ? 1 : 3;
     const auto next = findFree(track, last.sector + step);
     if (!next) throw DiskError::directoryFull();
-
-    setBit(track, *next, false);
-    recount(track);
-    const Offset lastOffset = *geometry_.offset(last.track, last.sector);
-    bytes_[lastOffset] = static_cast<Byte>(track);
-    bytes_[lastOffset + 1] = static_cast<Byte>(*next);
-    const Offset fresh = *geometry_.offset(track, *next);
-    std::fill_n(bytes_.begin() + static_cast<std::ptrdiff_t>(fresh), 256, Byte{0});
-    bytes_[fresh + 1] = 0xFF;
-    return static_cast<int>(fresh);
+    return {*geometry_.offset(track, *next), SlotPlan::Growth{last, {track, *next}}};
 }
+
+Offset DiskImage::takeSlot(const SlotPlan& plan) {
+    if (!plan.growth) return plan.slot;
+    const auto& [last, added] = *plan.growth;
+    setBit(added.track, added.sector, false);
+    recount(added.track);
+    const Offset lastOffset = *geometry_.offset(last.track, last.sector);
+    bytes_[lastOffset] = static_cast<Byte>(added.track);
+    bytes_[lastOffset + 1] = static_cast<Byte>(added.sector);
+    std::fill_n(bytes_.begin() + static_cast<std::ptrdiff_t>(plan.slot), 256, Byte{0});
+    bytes_[plan.slot + 1] = 0xFF;
+    return plan.slot;
+}
+
+int DiskImage::freeDirectorySlot() { return static_cast<int>(takeSlot(planDirectorySlot())); }
 
 DirEntry DiskImage::addFile(const Bytes& name, CBMFileType type, const Bytes& data) {
     if (type == CBMFileType::rel || type == CBMFileType::cbm) {
         throw DiskError::unsupportedFile(std::string(label(type)) + " files can't be written yet.");
     }
-    // Every step works on a copy, so a failure leaves this image untouched.
-    DiskImage work = *this;
-    const auto slot = static_cast<Offset>(work.freeDirectorySlot());
     const std::size_t needed = std::max<std::size_t>(1, (data.size() + 253) / 254);
     // No disk holds more than a few thousand blocks; a clamp keeps the count an int.
     const int count = static_cast<int>(std::min<std::size_t>(needed, 1u << 20));
-    const auto blocks = work.allocateBlocks(count);
+
+    // Every failure is found before the first byte changes, so a failed add leaves the
+    // image as it was without copying it: the slot plan throws directoryFull, and
+    // allocateBlocks throws diskFull before marking anything. A new directory sector
+    // lies on a directory track, which never counts towards the allocatable space.
+    const SlotPlan plan = planDirectorySlot();
+    const int free = allocatableFree();
+    if (free < count) throw DiskError::diskFull(count, free);
+    const Offset slot = takeSlot(plan);
+    const auto blocks = allocateBlocks(count);
 
     for (std::size_t i = 0; i < blocks.size(); ++i) {
-        const Offset at = *work.geometry_.offset(blocks[i].track, blocks[i].sector);
-        auto sector = work.bytes_.begin() + static_cast<std::ptrdiff_t>(at);
+        const Offset at = *geometry_.offset(blocks[i].track, blocks[i].sector);
+        auto sector = bytes_.begin() + static_cast<std::ptrdiff_t>(at);
         std::fill_n(sector, 256, Byte{0});
         const std::size_t from = std::min(data.size(), 254 * i);
         const std::size_t length = std::min<std::size_t>(254, data.size() - from);
@@ -96,9 +108,7 @@ DirEntry DiskImage::addFile(const Bytes& name, CBMFileType type, const Bytes& da
     std::copy_n(name.begin(), std::min(name.size(), kNameLength), fields + 3);
     fields[28] = static_cast<Byte>(count & 0xFF);
     fields[29] = static_cast<Byte>(count >> 8);
-    std::copy_n(fields, 30, work.bytes_.begin() + static_cast<std::ptrdiff_t>(slot + 2));
-
-    *this = std::move(work);
+    std::copy_n(fields, 30, bytes_.begin() + static_cast<std::ptrdiff_t>(slot + 2));
     return entry(static_cast<int>(slot));
 }
 

@@ -131,7 +131,21 @@ public:
     bool operator==(const DiskImage&) const = default;
 
 private:
+    /// Where the next file's entry goes, and the directory sector to add first if any.
+    struct SlotPlan {
+        struct Growth {
+            TrackSector last;
+            TrackSector added;
+        };
+        Offset slot = 0;
+        std::optional<Growth> growth;
+    };
+
     DiskImage(Geometry geometry, Bytes bytes);
+
+    /// Throws directoryFull; changes nothing.
+    [[nodiscard]] SlotPlan planDirectorySlot() const;
+    Offset takeSlot(const SlotPlan& plan);
 
     [[nodiscard]] Offset headerOffset() const;
     [[nodiscard]] int extendedBAMBase() const;
