@@ -1,0 +1,100 @@
+// project
+#include "block_map.h"
+
+// other
+#include <nlohmann/json.hpp>
+
+// std
+#include <cctype>
+
+namespace cli {
+
+namespace {
+
+std::string upper(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return result;
+}
+
+} // namespace
+
+DiskStatistics statistics(const ostrel::DiskImage& image) {
+    const ostrel::Geometry& geometry = image.geometry();
+    int freeBits = 0;
+    for (ostrel::Track t = 1; t <= geometry.tracks(); ++t)
+        for (ostrel::Sector s = 0; s < geometry.sectors(t); ++s)
+            if (image.isFree(t, s)) ++freeBits;
+    return {
+        .format = image.format(),
+        .tracks = geometry.tracks(),
+        .errorInfo = geometry.hasErrorInfo(),
+        .totalSectors = geometry.totalSectors(),
+        .usedSectors = geometry.totalSectors() - freeBits,
+        .blocksFree = image.blocksFree(),
+        .files = static_cast<int>(image.directory().size()),
+    };
+}
+
+std::string statisticsText(const DiskStatistics& stats) {
+    return "Format       " + upper(ostrel::rawValue(stats.format)) + " (" +
+           std::string(ostrel::drive(stats.format)) + ")\n" +
+           "Tracks       " + std::to_string(stats.tracks) + "\n" +
+           "Error bytes  " + (stats.errorInfo ? "yes" : "no") + "\n" +
+           "Sectors      " + std::to_string(stats.totalSectors) + " total, " +
+           std::to_string(stats.usedSectors) + " used\n" +
+           "Free         " + std::to_string(stats.blocksFree) + " blocks\n" +
+           "Files        " + std::to_string(stats.files) + "\n";
+}
+
+nlohmann::ordered_json statisticsJson(const DiskStatistics& stats) {
+    return {
+        {"format", std::string(ostrel::rawValue(stats.format))},
+        {"drive", std::string(ostrel::drive(stats.format))},
+        {"tracks", stats.tracks},
+        {"errorInfo", stats.errorInfo},
+        {"totalSectors", stats.totalSectors},
+        {"usedSectors", stats.usedSectors},
+        {"blocksFree", stats.blocksFree},
+        {"files", stats.files},
+    };
+}
+
+std::string blockMapText(const ostrel::DiskImage& image) {
+    const ostrel::Geometry& geometry = image.geometry();
+    std::string text;
+    for (ostrel::Track t = 1; t <= geometry.tracks(); ++t) {
+        if (t < 10) text += ' ';
+        text += std::to_string(t);
+        text += ' ';
+        const char used = image.isDirectoryTrack(t) ? 'S' : '#';
+        for (ostrel::Sector s = 0; s < geometry.sectors(t); ++s) text += image.isFree(t, s) ? '.' : used;
+        text += '\n';
+    }
+    return text;
+}
+
+nlohmann::ordered_json blockMapJson(const ostrel::DiskImage& image) {
+    const ostrel::Geometry& geometry = image.geometry();
+    nlohmann::ordered_json tracks = nlohmann::ordered_json::array();
+    for (ostrel::Track t = 1; t <= geometry.tracks(); ++t) {
+        nlohmann::ordered_json free = nlohmann::ordered_json::array();
+        for (ostrel::Sector s = 0; s < geometry.sectors(t); ++s) free.push_back(image.isFree(t, s));
+        const auto location = image.bamLocation(t);
+        tracks.push_back({
+            {"track", t},
+            {"directoryTrack", image.isDirectoryTrack(t)},
+            {"freeCount", location ? nlohmann::ordered_json(image.bytes()[location->count])
+                                   : nlohmann::ordered_json()},
+            {"free", std::move(free)},
+        });
+    }
+    return {
+        {"format", std::string(ostrel::rawValue(image.format()))},
+        {"tracks", geometry.tracks()},
+        {"blocksFree", image.blocksFree()},
+        {"trackMap", std::move(tracks)},
+    };
+}
+
+} // namespace cli

@@ -1,0 +1,108 @@
+// project
+#include "host_files.h"
+#include "command.h"
+
+// std
+#include <cerrno>
+#include <cstring>
+
+// POSIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace cli {
+
+namespace {
+
+/// Far more numbered names than any folder holds; only a bound against looping forever.
+constexpr int maxNumberedName = 1'000'000;
+
+std::string joinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+bool writeAll(int fd, const ostrel::Bytes& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+std::string lastPathComponent(const std::string& path) {
+    std::string trimmed = path;
+    while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+    const auto slash = trimmed.rfind('/');
+    return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+}
+
+HostRead readHostFile(const std::string& path) {
+    const std::string name = lastPathComponent(path);
+    const auto failure = [&](std::string reason) { return HostRead{std::nullopt, name + ": " + reason}; };
+    const std::string notAFile = "folders can't be copied to a disk.";
+
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return failure(errno == ENOENT ? notAFile : std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return failure(std::strerror(errno));
+    if (S_ISDIR(info.st_mode)) return failure(notAFile);
+    if (!S_ISREG(info.st_mode)) return failure("not a regular file.");
+    if (info.st_size > maxHostFileSize)
+        return failure("too large for any disk (" + std::to_string(info.st_size) + " bytes).");
+
+    ostrel::Bytes data(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::read(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return failure(std::strerror(errno));
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    data.resize(done);
+    return {std::move(data), {}};
+}
+
+std::string writeFreeFile(const std::string& folder, const std::string& filename,
+                          const ostrel::Bytes& bytes) {
+    const auto dot = filename.rfind('.');
+    const std::string base = dot == std::string::npos ? filename : filename.substr(0, dot);
+    const std::string extension = dot == std::string::npos ? "" : filename.substr(dot);
+
+    for (int n = 1; n <= maxNumberedName; ++n) {
+        const std::string candidate =
+            joinPath(folder, n == 1 ? filename : base + " " + std::to_string(n) + extension);
+        // O_EXCL: an existing file or folder is never opened, so nothing is replaced.
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            throw HostError("cannot write " + candidate + ": " + std::strerror(errno));
+        }
+        const bool written = writeAll(fd, bytes);
+        const int error = errno;
+        if (::close(fd) != 0 || !written) {
+            ::unlink(candidate.c_str());
+            throw HostError("cannot write " + candidate + ": " + std::strerror(written ? errno : error));
+        }
+        return candidate;
+    }
+    throw HostError("no free name for " + joinPath(folder, filename));
+}
+
+} // namespace cli

@@ -1,0 +1,32 @@
+#pragma once
+
+// project
+#include "ostrel/ostrel.h"
+
+// std
+#include <optional>
+#include <string>
+
+namespace cli {
+
+/// The host file's bytes, or the failure line that reports it, for import.
+struct HostRead {
+    std::optional<ostrel::Bytes> data;
+    std::string failure;
+};
+
+/// No disk holds more than this; larger host files are refused before they are read.
+inline constexpr std::int64_t maxHostFileSize = 16 * 1024 * 1024;
+
+[[nodiscard]] HostRead readHostFile(const std::string& path);
+
+/// The path's last component, as the import names files.
+[[nodiscard]] std::string lastPathComponent(const std::string& path);
+
+/// Writes a new file in the folder under `filename`, or when that is taken under the
+/// base, a space, 2, 3, … and the same extension. Never replaces anything.
+/// Returns the path written; throws HostError.
+std::string writeFreeFile(const std::string& folder, const std::string& filename,
+                          const ostrel::Bytes& bytes);
+
+} // namespace cli

@@ -1,0 +1,160 @@
+// project
+#include "image_file.h"
+#include "command.h"
+
+// std
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+// POSIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace cli {
+
+namespace {
+
+std::string systemError(std::string_view what, const std::string& path, int error) {
+    return std::string(what) + " " + path + ": " + std::strerror(error);
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    [[nodiscard]] int get() const { return fd_; }
+    /// Closes now so that the caller sees a failed close.
+    int close() {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result;
+    }
+
+private:
+    int fd_;
+};
+
+bool writeAll(int fd, const ostrel::Bytes& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+/// Writing through a symbolic link must replace the file it points at, not the link.
+std::string resolvedTarget(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    char buffer[PATH_MAX];
+    if (::realpath(path.c_str(), buffer) == nullptr) return path;
+    return buffer;
+}
+
+mode_t newFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+ostrel::DiskImage loadImage(const std::string& path) {
+    // O_NONBLOCK keeps a FIFO from blocking the open; the fstat below refuses it anyway.
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (file.get() < 0) throw HostError(systemError("cannot open", path, errno));
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) throw HostError(systemError("cannot read", path, errno));
+    if (S_ISDIR(info.st_mode)) throw HostError(path + " is a folder, not a disk image");
+    if (!S_ISREG(info.st_mode)) throw HostError(path + " is not a regular file");
+    const auto size = static_cast<std::int64_t>(info.st_size);
+    if (!ostrel::Geometry::detect(static_cast<std::uint64_t>(size)))
+        throw ostrel::DiskError::unrecognizedImage(size);
+
+    ostrel::Bytes bytes(static_cast<std::size_t>(size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(file.get(), bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw HostError(systemError("cannot read", path, errno));
+        }
+        if (n == 0) throw HostError(path + " changed while it was read");
+        done += static_cast<std::size_t>(n);
+    }
+    return ostrel::DiskImage(std::move(bytes));
+}
+
+void writeAtomically(const std::string& path, const ostrel::Bytes& bytes, bool replace) {
+    const std::string target = resolvedTarget(path);
+    const auto slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+
+    std::string temp = folder + (slash == std::string::npos ? "/." : ".") + base + ".XXXXXX";
+    FileDescriptor file(::mkostemp(temp.data(), O_CLOEXEC));
+    if (file.get() < 0) throw HostError(systemError("cannot write", path, errno));
+
+    struct stat existing {};
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    if (exists && !replace) {
+        ::unlink(temp.c_str());
+        throw HostError(path + " already exists");
+    }
+    const mode_t mode = exists ? (existing.st_mode & 07777) : newFileMode();
+
+    const auto fail = [&](int error) {
+        ::unlink(temp.c_str());
+        throw HostError(systemError("cannot write", path, error));
+    };
+    if (::fchmod(file.get(), mode) != 0) fail(errno);
+    if (!writeAll(file.get(), bytes)) fail(errno);
+    if (::fsync(file.get()) != 0) fail(errno);
+    if (file.close() != 0) fail(errno);
+
+    if (replace) {
+        if (::rename(temp.c_str(), target.c_str()) != 0) fail(errno);
+        return;
+    }
+    // link() refuses an existing name, so a file made meanwhile is never replaced.
+    if (::link(temp.c_str(), target.c_str()) == 0) {
+        ::unlink(temp.c_str());
+        return;
+    }
+    const int error = errno;
+    if (error == EEXIST) {
+        ::unlink(temp.c_str());
+        throw HostError(path + " already exists");
+    }
+    // File systems without hard links: check, then rename.
+    if (error != EPERM && error != EOPNOTSUPP && error != EMLINK) fail(error);
+    if (::access(target.c_str(), F_OK) == 0) {
+        ::unlink(temp.c_str());
+        throw HostError(path + " already exists");
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) fail(errno);
+}
+
+ostrel::DiskImage editImage(const std::string& path,
+                            const std::function<void(ostrel::DiskImage&)>& edit) {
+    const ostrel::DiskImage original = loadImage(path);
+    ostrel::DiskImage copy = original;
+    edit(copy);
+    if (copy.bytes() != original.bytes()) writeAtomically(path, copy.bytes(), true);
+    return copy;
+}
+
+} // namespace cli
