@@ -55,4 +55,21 @@ inline ostrel::Bytes patternBytes(std::size_t count, unsigned seed = 1) {
     return data;
 }
 
+/// Sectors on a track, from the zone table rather than from the engine.
+inline int zoneSectors(ostrel::DiskFormat format, int track) {
+    if (format == ostrel::DiskFormat::d81) return 40;
+    if (format == ostrel::DiskFormat::d71 && track > 35) track -= 35;
+    if (track <= 17) return 21;
+    if (track <= 24) return 19;
+    if (track <= 30) return 18;
+    return 17;
+}
+
+/// Byte position of a sector, summed independently of the engine's track offsets.
+inline std::size_t sectorOffset(ostrel::DiskFormat format, int track, int sector) {
+    std::size_t at = 0;
+    for (int t = 1; t < track; ++t) at += static_cast<std::size_t>(zoneSectors(format, t)) * 256;
+    return at + static_cast<std::size_t>(sector) * 256;
+}
+
 } // namespace test_support

@@ -1,0 +1,187 @@
+// project
+#include "ostrel/disk_image.h"
+#include "ostrel/petscii.h"
+#include "test_support.h"
+
+// std
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+// gtest
+#include <gtest/gtest.h>
+
+using ostrel::Bytes;
+using ostrel::DirEntry;
+using ostrel::DiskError;
+using ostrel::DiskImage;
+using ostrel::Geometry;
+using ostrel::TrackSector;
+
+namespace {
+
+const std::size_t acceptedSizes[] = {174848, 175531, 196608, 197376,
+                                     349696, 351062, 819200, 822400};
+
+Bytes randomBytes(std::size_t size, std::uint32_t seed) {
+    std::mt19937 engine(seed);
+    Bytes out(size);
+    for (auto& b : out) b = static_cast<std::uint8_t>(engine());
+    return out;
+}
+
+/// Sets bytes 0 and 1 of every sector to the pair `next` gives for it.
+Bytes linked(std::size_t size, const Bytes& base,
+             const std::function<TrackSector(const Geometry&, int, int)>& next) {
+    Bytes out = base;
+    const Geometry g = *Geometry::detect(size);
+    for (int t = 1; t <= g.tracks(); ++t) {
+        for (int s = 0; s < g.sectors(t); ++s) {
+            const std::size_t at = *g.offset(t, s);
+            const TrackSector to = next(g, t, s);
+            out[at] = static_cast<std::uint8_t>(to.track);
+            out[at + 1] = static_cast<std::uint8_t>(to.sector);
+        }
+    }
+    return out;
+}
+
+struct Fixture {
+    std::string label;
+    Bytes bytes;
+};
+
+std::vector<Fixture> fixtures() {
+    std::vector<Fixture> all;
+    for (std::size_t size : acceptedSizes) {
+        const std::string n = std::to_string(size);
+        const auto seed = static_cast<std::uint32_t>(size);
+        all.push_back({n + " random", randomBytes(size, seed)});
+        all.push_back({n + " zeros", Bytes(size, 0x00)});
+        all.push_back({n + " ones", Bytes(size, 0xFF)});
+        all.push_back({n + " self links", linked(size, Bytes(size, 0x82), [](const Geometry&, int t, int s) {
+                           return TrackSector{t, s};
+                       })});
+        // One chain through every sector of the disk, slots full of listed entries.
+        all.push_back({n + " chain over the disk",
+                       linked(size, randomBytes(size, seed + 1), [](const Geometry& g, int t, int s) {
+                           if (s + 1 < g.sectors(t)) return TrackSector{t, s + 1};
+                           return t < g.tracks() ? TrackSector{t + 1, 0} : TrackSector{1, 0};
+                       })});
+        all.push_back({n + " links off the disk",
+                       linked(size, randomBytes(size, seed + 2), [](const Geometry& g, int t, int) {
+                           return TrackSector{t, g.maxSectorsPerTrack() + 1};
+                       })});
+    }
+    return all;
+}
+
+int realSectors(const DiskImage& image, const std::vector<int>& tracks) {
+    int n = 0;
+    for (int t : tracks) n += image.geometry().sectors(t);
+    return n;
+}
+
+void readEverything(const DiskImage& image) {
+    const Geometry& g = image.geometry();
+
+    const auto chain = image.directorySectors();
+    ASSERT_FALSE(chain.empty());
+    std::set<int> seen;
+    for (const TrackSector& ts : chain) {
+        EXPECT_TRUE(g.isValid(ts.track, ts.sector)) << ts.track << "/" << ts.sector;
+        EXPECT_TRUE(seen.insert(ts.block()).second) << "sector listed twice";
+    }
+
+    const auto entries = image.directory();
+    EXPECT_LE(entries.size(), chain.size() * 8);
+    for (const DirEntry& e : entries) {
+        EXPECT_NE(e.typeByte, 0);
+        EXPECT_EQ(e.rawName.size(), 16u);
+        EXPECT_LE(e.name().size(), 16u);
+        (void)e.typeLabel();
+        EXPECT_EQ(image.entry(e.id), e);
+        EXPECT_EQ(image.current(e), e);
+    }
+
+    const auto tracks = image.allocationTracks();
+    int freeBits = 0;
+    for (int t = 1; t <= g.tracks(); ++t) {
+        for (int s = 0; s < g.sectors(t); ++s) {
+            const bool free = image.isFree(t, s);
+            if (!image.isDirectoryTrack(t)) freeBits += free;
+        }
+        EXPECT_FALSE(image.isFree(t, g.sectors(t)));
+        EXPECT_FALSE(image.isFree(t, -1));
+        EXPECT_TRUE(image.bamLocation(t).has_value());
+    }
+    EXPECT_FALSE(image.isFree(0, 0));
+    EXPECT_FALSE(image.isFree(g.tracks() + 1, 0));
+    EXPECT_FALSE(image.bamLocation(g.tracks() + 1).has_value());
+    EXPECT_EQ(image.allocatableFree(), freeBits);
+    EXPECT_LE(image.allocatableFree(), realSectors(image, tracks));
+    EXPECT_GE(image.blocksFree(), 0);
+    EXPECT_LE(image.blocksFree(), 255 * g.tracks());
+
+    EXPECT_EQ(image.diskName().size(), 16u);
+    EXPECT_EQ(image.diskID().size(), 2u);
+    EXPECT_EQ(image.dosType().size(), 2u);
+    EXPECT_THROW((void)image.sector(g.tracks() + 1, 0), DiskError);
+    EXPECT_EQ(image.sector(g.tracks(), g.sectors(g.tracks()) - 1).size(), 256u);
+}
+
+TEST(SafetyTest, ReadingAnyBytesOfEveryAcceptedSize) {
+    for (const Fixture& f : fixtures()) {
+        SCOPED_TRACE(f.label);
+        const DiskImage image(f.bytes);
+        readEverything(image);
+        EXPECT_TRUE(image.bytes() == f.bytes) << "a read changed the image";
+    }
+}
+
+TEST(SafetyTest, RebuildingAnyBytesOfEveryAcceptedSize) {
+    for (const Fixture& f : fixtures()) {
+        SCOPED_TRACE(f.label);
+        DiskImage image(f.bytes);
+        const Geometry& g = image.geometry();
+        const std::size_t sectorBytes = static_cast<std::size_t>(g.totalSectors()) * 256;
+
+        image.setHeader(Bytes(40, 0x41), Bytes(5, 0x42));
+        image.resetBAM();
+        for (const TrackSector& ts : image.systemSectors()) {
+            EXPECT_FALSE(image.isFree(ts.track, ts.sector));
+        }
+        // Counts now match the bits, so the two totals agree.
+        EXPECT_EQ(image.blocksFree(), image.allocatableFree());
+        for (int t = 0; t <= g.tracks() + 1; ++t) {
+            image.setBit(t, 0, false);
+            image.recount(t);
+        }
+        readEverything(image);
+        EXPECT_EQ(image.bytes().size(), f.bytes.size());
+        EXPECT_TRUE(std::equal(f.bytes.begin() + static_cast<std::ptrdiff_t>(sectorBytes),
+                               f.bytes.end(),
+                               image.bytes().begin() + static_cast<std::ptrdiff_t>(sectorBytes)))
+            << "error bytes changed";
+    }
+}
+
+TEST(SafetyTest, PETSCIIOnAnyBytes) {
+    std::mt19937 engine(7);
+    for (int round = 0; round < 200; ++round) {
+        std::string text(static_cast<std::size_t>(engine() % 40), '\0');
+        for (auto& c : text) c = static_cast<char>(engine());
+        for (bool lowercase : {false, true}) {
+            EXPECT_LE(ostrel::PETSCII::encode(text, 16, lowercase).size(), 16u);
+            (void)ostrel::PETSCII::encodeCharacter(text, lowercase);
+            const Bytes bytes(text.begin(), text.end());
+            (void)ostrel::PETSCII::display(bytes, lowercase);
+        }
+    }
+}
+
+} // namespace
