@@ -1,0 +1,360 @@
+// project
+#include "file_test_support.h"
+
+// std
+#include <functional>
+#include <string>
+#include <vector>
+
+// gtest
+#include <gtest/gtest.h>
+
+using namespace file_tests;
+using ostrel::CBMFileType;
+using test_support::ascii;
+using test_support::layouts;
+using test_support::patternBytes;
+
+namespace {
+
+const test_support::Layout& d64 = layouts()[0];
+const test_support::Layout& d81 = layouts()[3];
+
+DiskImage withFiles(const test_support::Layout& layout, const std::vector<std::string>& names,
+                    std::size_t size = 300) {
+    DiskImage image = blankImage(layout);
+    unsigned seed = 1;
+    for (const auto& name : names) (void)image.addFile(ascii(name), CBMFileType::prg, patternBytes(size, seed++));
+    return image;
+}
+
+std::vector<Bytes> listedNames(const DiskImage& image) {
+    std::vector<Bytes> names;
+    for (const auto& e : image.directory()) names.push_back(e.name());
+    return names;
+}
+
+std::vector<Bytes> asciiList(std::initializer_list<const char*> names) {
+    std::vector<Bytes> out;
+    for (const char* n : names) out.push_back(ascii(n));
+    return out;
+}
+
+/// Offsets at which two images differ.
+std::vector<std::size_t> changedOffsets(const DiskImage& a, const DiskImage& b) {
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < a.bytes().size(); ++i)
+        if (a.bytes()[i] != b.bytes()[i]) out.push_back(i);
+    return out;
+}
+
+std::vector<std::size_t> offsetsIn(std::size_t from, std::size_t to) {
+    std::vector<std::size_t> out;
+    for (std::size_t i = from; i <= to; ++i) out.push_back(i);
+    return out;
+}
+
+TEST(EditingTest, DeleteFreesTheFileAndKeepsTheSlot) {
+    DiskImage image = withFiles(d64, {"ONE", "THREE", "LAST"}, 700);
+    const DirEntry file = image.directory()[1];
+    ASSERT_EQ(file.blocks, 3);
+    const auto blocks = image.chain(file.firstTrack, file.firstSector);
+    const DiskImage before = image;
+
+    image.deleteFile(file);
+    EXPECT_EQ(image.blocksFree(), before.blocksFree() + 3);
+    for (const auto& b : blocks) EXPECT_TRUE(image.isFree(b.track, b.sector)) << b;
+    EXPECT_EQ(image.bytes()[file.id + 2], 0);
+    for (std::size_t i = 3; i < 32; ++i) EXPECT_EQ(image.bytes()[file.id + i], before.bytes()[file.id + i]) << i;
+    EXPECT_EQ(listedNames(image), asciiList({"ONE", "LAST"}));
+
+    EXPECT_EQ(thrown([&] { image.deleteFile(file); }), DiskError::staleEntry());
+    EXPECT_STREQ(thrown([&] { image.deleteFile(file); }).what(),
+                 "The directory changed since this file was selected.");
+}
+
+TEST(EditingTest, DeleteIgnoresTheLockAndFreesEveryStructure) {
+    struct Case {
+        const char* label;
+        const test_support::Layout& layout;
+        Slot slot;
+        std::function<void(Bytes&, DiskFormat)> build;
+        std::vector<TrackSector> freed;
+    };
+    const Case cases[] = {
+        {"locked PRG", d64, {.type = 0xC2, .track = 17, .sector = 0},
+         [](Bytes& b, DiskFormat f) { writeChain(b, f, ts({{17, 0}, {17, 10}})); }, ts({{17, 0}, {17, 10}})},
+        {"REL with side sectors", d64, {.type = 0x84, .track = 17, .sector = 0, .auxTrack = 19, .auxSector = 3},
+         [](Bytes& b, DiskFormat f) {
+             writeChain(b, f, ts({{17, 0}}));
+             writeChain(b, f, ts({{19, 3}, {19, 4}}));
+         },
+         ts({{17, 0}, {19, 3}, {19, 4}})},
+        {"GEOS VLIR", d64, {.type = 0x83, .track = 10, .auxTrack = 19, .auxSector = 5, .byte17 = 1, .geosType = 5},
+         [](Bytes& b, DiskFormat f) {
+             link(b, f, {10, 0}, 0, 0xFF);
+             put(b, at(f, 10, 0) + 2, {10, 1, 0, 0, 12, 3});
+             writeChain(b, f, ts({{10, 1}, {10, 2}}));
+             writeChain(b, f, ts({{12, 3}}));
+         },
+         ts({{19, 5}, {10, 0}, {10, 1}, {10, 2}, {12, 3}})},
+        {"1581 partition", d81, {.type = 0x85, .track = 2, .sector = 38, .blocks = 4}, {},
+         ts({{2, 38}, {2, 39}, {3, 0}, {3, 1}})},
+        {"broken chain frees only its start", d64, {.track = 17, .sector = 0},
+         [](Bytes& b, DiskFormat f) {
+             link(b, f, {17, 0}, 17, 1);
+             link(b, f, {17, 1}, 17, 0);
+         },
+         ts({{17, 0}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        DiskImage image = edited(blankImage(c.layout), [&](Bytes& bytes) {
+            if (c.build) c.build(bytes, c.layout.format);
+            writeSlot(bytes, firstSlot(c.layout.format), c.slot);
+        });
+        // Mark the whole disk used, so exactly the freed blocks show up free afterwards.
+        (void)image.allocateBlocks(image.allocatableFree());
+        const auto used = usedBlocks(image);
+        image.deleteFile(image.directory().at(0));
+        std::set<int> expected = used;
+        for (const auto& b : c.freed) expected.erase(b.block());
+        EXPECT_EQ(usedBlocks(image), expected);
+        EXPECT_TRUE(image.directory().empty());
+        EXPECT_EQ(image.blocksFree(), image.allocatableFree());
+    }
+}
+
+TEST(EditingTest, DeleteNeverFreesSystemOrDirectorySectors) {
+    struct Case {
+        const char* label;
+        const test_support::Layout& layout;
+        int files;
+        std::size_t slot;
+        TrackSector start;
+        TrackSector into;
+        std::vector<TrackSector> protectedSectors;
+    };
+    const Case cases[] = {
+        // 18/0 links on to the directory 18/1, which ends the chain.
+        {"chain into the header", d64, 0, at(DiskFormat::d64, 18, 1), {16, 0}, {18, 0}, ts({{18, 0}, {18, 1}})},
+        // 40/1 links on to 40/2, which ends the chain.
+        {"chain into the first BAM sector", d81, 0, at(DiskFormat::d81, 40, 3), {39, 0}, {40, 1},
+         ts({{40, 1}, {40, 2}})},
+        {"chain into a grown directory sector", d64, 9, at(DiskFormat::d64, 18, 4) + 32, {16, 0}, {18, 4},
+         ts({{18, 4}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        DiskImage image = blankImage(c.layout);
+        for (int i = 0; i < c.files; ++i) (void)image.addFile(ascii("F" + std::to_string(i)), CBMFileType::prg, {});
+        image = edited(image, [&](Bytes& bytes) {
+            link(bytes, c.layout.format, c.start, static_cast<Byte>(c.into.track), static_cast<Byte>(c.into.sector));
+            writeSlot(bytes, c.slot,
+                      Slot{.track = static_cast<Byte>(c.start.track), .sector = static_cast<Byte>(c.start.sector),
+                           .name = "BAD"});
+        });
+        image.setBit(c.start.track, c.start.sector, false);
+        image.recount(c.start.track);
+        const DirEntry bad = image.entry(static_cast<int>(c.slot));
+        ASSERT_EQ(image.directory().back(), bad);
+        const auto sectors = image.sectors(bad);
+        for (const auto& p : c.protectedSectors)
+            EXPECT_NE(std::find(sectors.begin(), sectors.end(), p), sectors.end()) << "chain misses " << p;
+        const auto protectedBefore = usedBlocks(image);
+
+        image.deleteFile(bad);
+        EXPECT_TRUE(image.isFree(c.start.track, c.start.sector));
+        for (const auto& p : c.protectedSectors) EXPECT_FALSE(image.isFree(p.track, p.sector)) << p;
+        auto expected = protectedBefore;
+        expected.erase(c.start.block());
+        EXPECT_EQ(usedBlocks(image), expected);
+    }
+}
+
+TEST(EditingTest, RenameWritesOnlyTheNameField) {
+    struct Case {
+        std::string to;
+        Bytes stored;
+    };
+    Bytes three = ascii("NEW");
+    three.resize(16, 0xA0);
+    const Case cases[] = {
+        {"ABCDEFGHIJKLMNOPQRST", ascii("ABCDEFGHIJKLMNOP")},
+        {"NEW", three},
+        {"", Bytes(16, 0xA0)},
+        {"OTHER", [] { Bytes b = ascii("OTHER"); b.resize(16, 0xA0); return b; }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        DiskImage image = withFiles(d64, {"FIRST", "OTHER"});
+        const DiskImage before = image;
+        const DirEntry first = image.directory()[0];
+        image.rename(first, ascii(c.to));
+        const DirEntry renamed = image.entry(first.id);
+        EXPECT_EQ(renamed.rawName, c.stored);
+        for (std::size_t offset : changedOffsets(before, image)) {
+            EXPECT_GE(offset, static_cast<std::size_t>(first.id + 5));
+            EXPECT_LE(offset, static_cast<std::size_t>(first.id + 20));
+        }
+        if (c.stored != first.rawName) {
+            EXPECT_EQ(thrown([&] { image.setLocked(first, true); }), DiskError::staleEntry());
+        }
+    }
+    // A locked file takes a new name as well.
+    DiskImage image = withFiles(d64, {"FIRST"});
+    image.setLocked(image.directory()[0], true);
+    image.rename(image.directory()[0], ascii("LOCKED"));
+    EXPECT_EQ(image.directory()[0].name(), ascii("LOCKED"));
+    EXPECT_EQ(image.directory()[0].typeByte, 0xC2);
+}
+
+TEST(EditingTest, SetLockedTouchesBitSixOnly) {
+    struct Case {
+        Byte before;
+        bool locked;
+        Byte after;
+        const char* label;
+    };
+    const Case cases[] = {
+        {0x82, true, 0xC2, "PRG<"}, {0xC2, true, 0xC2, "PRG<"}, {0xC2, false, 0x82, "PRG"},
+        {0x82, false, 0x82, "PRG"}, {0x01, true, 0x41, "*SEQ<"}, {0xB3, true, 0xF3, "USR<"},
+        {0xFF, false, 0xBF, "???"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << int(c.before) << " " << c.locked);
+        const DiskImage start = edited(blankImage(d64), [&](Bytes& bytes) {
+            writeChain(bytes, DiskFormat::d64, ts({{17, 0}}));
+            writeSlot(bytes, firstSlot(DiskFormat::d64), Slot{.type = c.before, .track = 17});
+        });
+        DiskImage image = start;
+        const DirEntry entry = image.directory().at(0);
+        image.setLocked(entry, c.locked);
+        const DirEntry now = image.current(entry);
+        EXPECT_EQ(now.typeByte, c.after);
+        EXPECT_EQ(now.typeLabel(), c.label);
+        const auto changed = changedOffsets(start, image);
+        EXPECT_TRUE(changed.empty() || changed == std::vector<std::size_t>{static_cast<std::size_t>(entry.id + 2)});
+    }
+}
+
+TEST(EditingTest, MoveEntryCountsListedEntriesOnly) {
+    struct Case {
+        const char* label;
+        std::size_t index;
+        int by;
+        std::vector<Bytes> expected;
+    };
+    const Case cases[] = {
+        {"B up", 1, -1, asciiList({"B", "A", "C"})},
+        {"A down", 0, 1, asciiList({"B", "A", "C"})},
+        {"A down by two", 0, 2, asciiList({"C", "B", "A"})},
+        {"A up past the top", 0, -1, asciiList({"A", "B", "C"})},
+        {"C down past the end", 2, 1, asciiList({"A", "B", "C"})},
+        {"B far down", 1, 5, asciiList({"A", "B", "C"})},
+        {"B by zero", 1, 0, asciiList({"A", "B", "C"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        DiskImage image = withFiles(d64, {"A", "B", "C"});
+        const DiskImage before = image;
+        const auto entries = image.directory();
+        image.moveEntry(entries[c.index], c.by);
+        EXPECT_EQ(listedNames(image), c.expected);
+        EXPECT_EQ(usedBlocks(image), usedBlocks(before));
+        if (c.expected == asciiList({"A", "B", "C"})) {
+            EXPECT_EQ(image, before);
+        }
+    }
+    // The moved file now carries the other slot's id, with its own data.
+    DiskImage image = withFiles(d64, {"A", "B", "C"});
+    const auto entries = image.directory();
+    const Bytes bData = image.readFile(entries[1]);
+    image.moveEntry(entries[1], -1);
+    const DirEntry moved = image.entry(entries[0].id);
+    EXPECT_EQ(moved.name(), ascii("B"));
+    EXPECT_EQ(image.readFile(moved), bData);
+}
+
+TEST(EditingTest, MoveAcrossDirectorySectorsKeepsTheLinks) {
+    DiskImage image = withFiles(d64, {"A", "B", "C", "D", "E", "F", "G", "H", "I"}, 10);
+    const std::size_t s1 = at(DiskFormat::d64, 18, 1);
+    const std::size_t s4 = at(DiskFormat::d64, 18, 4);
+    const DiskImage before = image;
+    image.moveEntry(image.directory()[7], 1);
+    EXPECT_EQ(listedNames(image), asciiList({"A", "B", "C", "D", "E", "F", "G", "I", "H"}));
+    EXPECT_EQ(image.entry(static_cast<int>(s4)).name(), ascii("H"));
+    EXPECT_EQ(image.entry(static_cast<int>(s1 + 224)).name(), ascii("I"));
+    EXPECT_EQ(image.bytes()[s1], 18);
+    EXPECT_EQ(image.bytes()[s1 + 1], 4);
+    EXPECT_EQ(image.bytes()[s4], 0);
+    EXPECT_EQ(image.bytes()[s4 + 1], 0xFF);
+    std::vector<std::size_t> expected = offsetsIn(s1 + 224 + 2, s1 + 255);
+    for (std::size_t i : offsetsIn(s4 + 2, s4 + 31)) expected.push_back(i);
+    for (std::size_t offset : changedOffsets(before, image))
+        EXPECT_NE(std::find(expected.begin(), expected.end(), offset), expected.end()) << offset;
+}
+
+TEST(EditingTest, MoveSkipsScratchedSlots) {
+    DiskImage image = withFiles(d64, {"A", "X", "B"});
+    const DirEntry x = image.directory()[1];
+    image.deleteFile(x);
+    const Bytes xSlot(image.bytes().begin() + x.id, image.bytes().begin() + x.id + 32);
+    image.moveEntry(image.directory()[0], 1);
+    EXPECT_EQ(listedNames(image), asciiList({"B", "A"}));
+    EXPECT_EQ(Bytes(image.bytes().begin() + x.id, image.bytes().begin() + x.id + 32), xSlot);
+    EXPECT_EQ(image.directory()[1].id, x.id + 32);
+}
+
+TEST(EditingTest, StaleEntriesChangeNothing) {
+    const DiskImage image = withFiles(d64, {"A", "B"});
+    const DirEntry a = image.directory()[0];
+    const std::size_t dir = at(DiskFormat::d64, 18, 1);
+    struct Case {
+        const char* label;
+        DiskImage image;
+        DirEntry entry;
+    };
+    DirEntry beyond = a;
+    beyond.id = static_cast<int>(image.bytes().size()) - 16;
+    DirEntry negative = a;
+    negative.id = -32;
+    const Case cases[] = {
+        {"scratched", edited(image, [&](Bytes& b) { b[a.id + 2] = 0; }), a},
+        {"renamed", edited(image, [&](Bytes& b) { b[a.id + 5] = 'Z'; }), a},
+        {"another file in the slot", edited(image, [&](Bytes& b) {
+             writeSlot(b, dir, Slot{.type = 0x82, .track = 17, .sector = 10, .name = "A"});
+         }),
+         a},
+        {"slot past the end", image, beyond},
+        {"negative slot", image, negative},
+    };
+    const std::vector<std::pair<const char*, std::function<void(DiskImage&, const DirEntry&)>>> operations = {
+        {"deleteFile", [](DiskImage& i, const DirEntry& e) { i.deleteFile(e); }},
+        {"rename", [](DiskImage& i, const DirEntry& e) { i.rename(e, ascii("NEW")); }},
+        {"setLocked", [](DiskImage& i, const DirEntry& e) { i.setLocked(e, true); }},
+        {"moveEntry", [](DiskImage& i, const DirEntry& e) { i.moveEntry(e, 1); }},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [name, operation] : operations) {
+            SCOPED_TRACE(testing::Message() << c.label << ", " << name);
+            DiskImage copy = c.image;
+            EXPECT_EQ(thrown([&] { operation(copy, c.entry); }), DiskError::staleEntry());
+            EXPECT_EQ(copy, c.image);
+        }
+    }
+}
+
+TEST(EditingTest, MovingASlotOutsideTheListingIsStale) {
+    // A slot that matches its entry but that the directory chain does not reach.
+    const DiskImage image = edited(withFiles(d64, {"A"}), [](Bytes& bytes) {
+        writeSlot(bytes, at(DiskFormat::d64, 20, 0) + 32, Slot{.track = 17, .name = "HIDDEN"});
+    });
+    const DirEntry hidden = image.entry(static_cast<int>(at(DiskFormat::d64, 20, 0) + 32));
+    ASSERT_EQ(image.current(hidden), hidden);
+    DiskImage copy = image;
+    EXPECT_EQ(thrown([&] { copy.moveEntry(hidden, -1); }), DiskError::staleEntry());
+    EXPECT_EQ(copy, image);
+}
+
+} // namespace
