@@ -8,6 +8,7 @@
 // std
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,9 @@ struct Layout {
     std::size_t size;
     int blocksFree;
 };
+
+/// Names a layout in test output instead of dumping its bytes.
+inline void PrintTo(const Layout& layout, std::ostream* os) { *os << layout.label; }
 
 inline const std::vector<Layout>& layouts() {
     static const std::vector<Layout> all{
