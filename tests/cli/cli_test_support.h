@@ -1,0 +1,84 @@
+#pragma once
+
+// Running the built ostrel binary and the independent tools, in private folders.
+
+// project
+#include "test_support.h"
+
+// std
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cli_test {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    /// The exit status, or -1 when the process died of a signal.
+    int status = -1;
+    int signal = 0;
+    std::string out;
+    std::string err;
+};
+
+struct RunOptions {
+    std::optional<fs::path> workingDirectory;
+    /// Sets RLIMIT_FSIZE in the child, so that writing past it fails.
+    std::optional<long> fileSizeLimit;
+};
+
+/// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    ~TempDir();
+    [[nodiscard]] const fs::path& path() const { return path_; }
+    [[nodiscard]] fs::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    fs::path path_;
+};
+
+/// Runs a program found on PATH (or by path) with the arguments; 30 s at most.
+RunResult run(const std::string& program, const std::vector<std::string>& args,
+              const RunOptions& options = {});
+/// Runs the ostrel binary under test.
+RunResult ostrel(const std::vector<std::string>& args, const RunOptions& options = {});
+/// True when the program is on PATH.
+bool haveTool(const std::string& program);
+
+ostrel::Bytes readBytes(const fs::path& path);
+void writeBytes(const fs::path& path, const ostrel::Bytes& bytes);
+std::vector<std::string> lines(const std::string& text);
+/// The names of the regular files in a folder, sorted.
+std::vector<std::string> fileNames(const fs::path& folder);
+
+/// Writes the image into the folder under the name and returns its path as text.
+std::string saveImage(const TempDir& dir, const std::string& name, const ostrel::DiskImage& image);
+
+} // namespace cli_test
+
+namespace cli_test {
+
+/// The image after changing its bytes directly, for states the engine never writes.
+inline ostrel::DiskImage patched(const ostrel::DiskImage& image,
+                                 const std::function<void(ostrel::Bytes&)>& change) {
+    ostrel::Bytes bytes = image.bytes();
+    change(bytes);
+    return ostrel::DiskImage(std::move(bytes));
+}
+
+/// The directory entry with the given name, which the test knows is there.
+inline ostrel::DirEntry entryNamed(const ostrel::DiskImage& image, std::string_view name) {
+    for (const ostrel::DirEntry& entry : image.directory())
+        if (entry.name() == test_support::ascii(name)) return entry;
+    throw std::runtime_error("no entry " + std::string(name));
+}
+
+} // namespace cli_test
