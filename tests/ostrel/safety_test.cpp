@@ -27,10 +27,16 @@ namespace {
 const std::size_t acceptedSizes[] = {174848, 175531, 196608, 197376,
                                      349696, 351062, 819200, 822400};
 
+/// xorshift32 with a fixed seed: the same bytes on every run, cheap enough for megabytes.
 Bytes randomBytes(std::size_t size, std::uint32_t seed) {
-    std::mt19937 engine(seed);
+    std::uint32_t x = seed | 1u;
     Bytes out(size);
-    for (auto& b : out) b = static_cast<std::uint8_t>(engine());
+    for (auto& b : out) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        b = static_cast<std::uint8_t>(x >> 24);
+    }
     return out;
 }
 
@@ -55,7 +61,7 @@ struct Fixture {
     Bytes bytes;
 };
 
-std::vector<Fixture> fixtures() {
+std::vector<Fixture> makeFixtures() {
     std::vector<Fixture> all;
     for (std::size_t size : acceptedSizes) {
         const std::string n = std::to_string(size);
@@ -77,6 +83,11 @@ std::vector<Fixture> fixtures() {
                            return TrackSector{t, g.maxSectorsPerTrack() + 1};
                        })});
     }
+    return all;
+}
+
+const std::vector<Fixture>& fixtures() {
+    static const std::vector<Fixture> all = makeFixtures();
     return all;
 }
 
