@@ -1,0 +1,130 @@
+// project
+#include "ostrel/host_file.h"
+#include "test_support.h"
+
+// std
+#include <optional>
+#include <string>
+#include <vector>
+
+// gtest
+#include <gtest/gtest.h>
+
+using ostrel::Bytes;
+using ostrel::CBMFileType;
+using ostrel::HostFile;
+using test_support::ascii;
+using test_support::patternBytes;
+
+namespace {
+
+/// A PC64 container: signature, 16-byte name field, two unread bytes, contents.
+Bytes pc64(const Bytes& nameField, const Bytes& contents) {
+    Bytes out = ascii("C64File");
+    out.push_back(0);
+    Bytes field = nameField;
+    field.resize(16, 0);
+    out.insert(out.end(), field.begin(), field.end());
+    out.push_back(0x12);
+    out.push_back(0x34);
+    out.insert(out.end(), contents.begin(), contents.end());
+    return out;
+}
+
+TEST(HostFileTest, FromHostPlainFiles) {
+    struct Case {
+        std::string filename;
+        Bytes name;
+        CBMFileType type;
+    };
+    const Case cases[] = {
+        {"hello.prg", Bytes{0x48, 0x45, 0x4C, 0x4C, 0x4F}, CBMFileType::prg},
+        {"Hello World.SEQ", ascii("HELLO WORLD"), CBMFileType::seq},
+        {"readme", ascii("README"), CBMFileType::prg},
+        {"A VERY LONG NAME HERE.usr", ascii("A VERY LONG NAME"), CBMFileType::usr},
+        {"notes.txt", ascii("NOTES"), CBMFileType::prg},
+        {"old.del", ascii("OLD"), CBMFileType::prg},
+        {"records.rel", ascii("RECORDS"), CBMFileType::prg},
+        {"two.dots.seq", ascii("TWO.DOTS"), CBMFileType::seq},
+        {"folder/inner.usr", ascii("INNER"), CBMFileType::usr},
+        {"what?.prg", ascii("WHAT?"), CBMFileType::prg},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filename);
+        const Bytes data = patternBytes(3);
+        EXPECT_EQ(HostFile::fromHost(c.filename, data), (HostFile{c.name, c.type, data}));
+    }
+}
+
+TEST(HostFileTest, FromHostUnwrapsPC64Containers) {
+    const Bytes contents = patternBytes(100, 4);
+    const Bytes game = pc64(ascii("GAME"), contents);
+    struct Case {
+        std::string filename;
+        CBMFileType type;
+    };
+    const Case cases[] = {
+        {"game.p00", CBMFileType::prg}, {"game.s07", CBMFileType::seq}, {"game.u12", CBMFileType::usr},
+        {"GAME.P00", CBMFileType::prg}, {"other.p99", CBMFileType::prg}, {"game.s+1", CBMFileType::seq},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filename);
+        EXPECT_EQ(HostFile::fromHost(c.filename, game), (HostFile{ascii("GAME"), c.type, contents}));
+    }
+    const Bytes sixteen = ascii("ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(HostFile::fromHost("x.p00", pc64(sixteen, contents)).name, sixteen);
+    EXPECT_EQ(HostFile::fromHost("x.p00", pc64(Bytes{}, contents)).name, Bytes{});
+    EXPECT_EQ(HostFile::fromHost("x.p00", pc64(Bytes{0x41, 0x00, 0x42}, {})), (HostFile{ascii("A"), CBMFileType::prg, {}}));
+}
+
+TEST(HostFileTest, FromHostTreatsNearMissesAsPlainFiles) {
+    const Bytes game = pc64(ascii("GAME"), patternBytes(100, 4));
+    Bytes unsigned26 = game;
+    unsigned26[7] = ' ';
+    const Bytes tooShort(game.begin(), game.begin() + 25);
+    struct Case {
+        std::string filename;
+        Bytes data;
+    };
+    const Case cases[] = {
+        {"game.r00", game},      {"game.d00", game}, {"game.pxy", game},       {"game.p0", game},
+        {"game.p000", game},     {"game.p00", tooShort}, {"game.p00", unsigned26},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filename + " / " + std::to_string(c.data.size()));
+        EXPECT_EQ(HostFile::fromHost(c.filename, c.data), (HostFile{ascii("GAME"), CBMFileType::prg, c.data}));
+    }
+    // Exactly 26 bytes with the signature is a container with empty contents.
+    const Bytes headerOnly(game.begin(), game.begin() + 26);
+    EXPECT_EQ(HostFile::fromHost("game.s00", headerOnly), (HostFile{ascii("GAME"), CBMFileType::seq, {}}));
+}
+
+TEST(HostFileTest, HostFilename) {
+    struct Case {
+        Bytes name;
+        std::optional<CBMFileType> type;
+        bool lowercase;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {Bytes{0x41, 0x2F, 0x42, 0x3A, 0x43}, CBMFileType::prg, false, "A_B_C.prg"},
+        {Bytes{0x20, 0x20, 0x41, 0x20}, CBMFileType::seq, false, "A.seq"},
+        {Bytes{}, CBMFileType::usr, false, "_.usr"},
+        {Bytes{0x2E, 0x41}, std::nullopt, false, "_.A.prg"},
+        {Bytes{0x48, 0x49}, CBMFileType::del, true, "hi.del"},
+        {Bytes{0x41, 0xA0, 0x42}, CBMFileType::prg, false, "A B.prg"},
+        {Bytes{0x41, 0xE0, 0x42}, CBMFileType::rel, false, "A B.rel"},
+        {Bytes{0xA0, 0xA0}, CBMFileType::cbm, false, "_.cbm"},
+        {Bytes{0x2A, 0x3F, 0x5C, 0x2E}, CBMFileType::prg, false, "*?\u00A3..prg"},
+        {Bytes{0x41, 0x05, 0x42}, CBMFileType::prg, false, "A\u00B7B.prg"},
+        {Bytes{0xC1, 0x41}, CBMFileType::seq, true, "Aa.seq"},
+        {Bytes{0xC1}, CBMFileType::seq, false, "\u2660.seq"},
+        {ascii("SIXTEEN CHARS OK"), CBMFileType::usr, false, "SIXTEEN CHARS OK.usr"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(HostFile::hostFilename(c.name, c.type, c.lowercase), c.expected);
+    }
+}
+
+} // namespace
