@@ -1,0 +1,193 @@
+// Runs every engine operation on an image described by the input and aborts when one of the
+// engine's promises breaks: the image keeps its length, the error bytes are never touched, a
+// failed addFile changes nothing, and a second validate changes nothing.
+
+// project
+#include "fuzz_input.h"
+#include "ostrel/ostrel.h"
+
+// std
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace {
+
+using ostrel::Bytes;
+using ostrel::DirEntry;
+using ostrel::DiskError;
+using ostrel::DiskImage;
+
+[[noreturn]] void violated(const char* what) {
+    std::fprintf(stderr, "invariant violated: %s\n", what);
+    std::abort();
+}
+
+/// A small deterministic generator for the edit choices.
+class Choices {
+public:
+    explicit Choices(std::span<const std::uint8_t> input) {
+        for (auto b : input) state_ = (state_ ^ b) * 0x100000001B3ull;
+    }
+    unsigned next(unsigned bound) {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 7;
+        state_ ^= state_ << 17;
+        return bound == 0 ? 0 : static_cast<unsigned>(state_ % bound);
+    }
+    Bytes name() {
+        Bytes out(next(20));
+        for (auto& b : out) b = static_cast<std::uint8_t>(next(256));
+        return out;
+    }
+
+private:
+    std::uint64_t state_ = 0xCBF29CE484222325ull;
+};
+
+class Frame {
+public:
+    explicit Frame(const DiskImage& image)
+        : length_(image.bytes().size()),
+          sectorBytes_(static_cast<std::size_t>(image.geometry().totalSectors()) * 256),
+          errors_(image.bytes().begin() + static_cast<std::ptrdiff_t>(sectorBytes_), image.bytes().end()) {}
+
+    void check(const DiskImage& image, const char* step) const {
+        if (image.bytes().size() != length_) violated(step);
+        if (!std::equal(errors_.begin(), errors_.end(),
+                        image.bytes().begin() + static_cast<std::ptrdiff_t>(sectorBytes_)))
+            violated(step);
+    }
+
+private:
+    std::size_t length_;
+    std::size_t sectorBytes_;
+    Bytes errors_;
+};
+
+template <class Operation>
+void attempt(Operation&& operation) {
+    try {
+        operation();
+    } catch (const DiskError& error) {
+        if (error.description().empty() && error.kind() != DiskError::Kind::unsupportedFile)
+            violated("error without a description");
+    }
+}
+
+void readEverything(const DiskImage& image, bool lowercase) {
+    const ostrel::Geometry& geometry = image.geometry();
+    (void)image.diskName();
+    (void)image.diskID();
+    (void)image.dosType();
+    (void)image.headerSector();
+    (void)image.systemSectors();
+    (void)image.blocksFree();
+    (void)image.allocatableFree();
+    (void)image.allocationTracks();
+    (void)image.directorySectors();
+    for (int t = -1; t <= geometry.tracks() + 1; ++t) {
+        (void)image.bamLocation(t);
+        (void)image.findFree(t, t * 7);
+        (void)image.isDirectoryTrack(t);
+        for (int s = -1; s <= geometry.maxSectorsPerTrack(); ++s) (void)image.isFree(t, s);
+    }
+
+    for (const DirEntry& entry : image.directory()) {
+        if (!(image.entry(entry.id) == entry)) violated("listed entry differs from its slot");
+        (void)entry.typeLabel();
+        (void)entry.name();
+        (void)entry.fileType();
+        attempt([&] { (void)image.current(entry); });
+        attempt([&] { (void)image.chain(entry.firstTrack, entry.firstSector); });
+        std::optional<std::size_t> chainLength;
+        attempt([&] { chainLength = image.readChain(entry.firstTrack, entry.firstSector).size(); });
+        const auto size = image.fileSize(entry);
+        if (size && (!chainLength || static_cast<std::size_t>(*size) != *chainLength))
+            violated("fileSize differs from the chain read");
+        for (const auto& p : image.sectors(entry))
+            if (!geometry.isValid(p.track, p.sector)) violated("sectors(of:) gave a pair off the disk");
+        attempt([&] {
+            const Bytes data = image.readFile(entry);
+            (void)ostrel::FileViewer::basicListing(data, lowercase);
+            (void)ostrel::FileViewer::hexDump(data, true, lowercase, 65536);
+            (void)ostrel::FileViewer::hexDump(data, false, lowercase, 300);
+            (void)ostrel::HostFile::hostFilename(entry.name(), entry.fileType(), lowercase);
+        });
+    }
+}
+
+/// Validates a copy twice; the second run must find nothing to do.
+void validateTwice(const DiskImage& image, const Frame& frame, bool lowercase) {
+    DiskImage copy = image;
+    (void)copy.validate();
+    frame.check(copy, "validate");
+    const DiskImage once = copy;
+    const auto second = copy.validate();
+    if (!(copy == once)) violated("second validate changed the image");
+    if (second.removedUnclosed != 0 || second.freeBefore != second.freeAfter)
+        violated("second validate reported changes");
+    readEverything(copy, lowercase);
+}
+
+DirEntry pick(const std::vector<DirEntry>& entries, Choices& choices) {
+    return entries[choices.next(static_cast<unsigned>(entries.size()))];
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::span<const std::uint8_t> input(data, size);
+    auto bytes = fuzz_input::expand(input);
+    if (!bytes) return 0;
+    const bool lowercase = (input[1] & fuzz_input::lowercaseFlag) != 0;
+    Choices choices(input);
+
+    DiskImage image{std::move(*bytes)};
+    const Frame frame(image);
+    readEverything(image, lowercase);
+    validateTwice(image, frame, lowercase);
+
+    static const ostrel::CBMFileType types[] = {ostrel::CBMFileType::prg, ostrel::CBMFileType::seq,
+                                                ostrel::CBMFileType::usr, ostrel::CBMFileType::del,
+                                                ostrel::CBMFileType::rel, ostrel::CBMFileType::cbm};
+    const DiskImage beforeAdd = image;
+    try {
+        Bytes contents(choices.next(3000));
+        for (auto& b : contents) b = static_cast<std::uint8_t>(choices.next(256));
+        const Bytes name = image.uniqueName(choices.name());
+        (void)image.addFile(name, types[choices.next(6)], contents);
+    } catch (const DiskError&) {
+        if (!(image == beforeAdd)) violated("failed addFile changed the image");
+    }
+    frame.check(image, "addFile");
+
+    if (auto entries = image.directory(); !entries.empty()) {
+        attempt([&] { image.deleteFile(pick(entries, choices)); });
+        frame.check(image, "deleteFile");
+    }
+    if (auto entries = image.directory(); !entries.empty()) {
+        attempt([&] { image.moveEntry(pick(entries, choices), static_cast<int>(choices.next(5)) - 2); });
+        frame.check(image, "moveEntry");
+    }
+    if (auto entries = image.directory(); !entries.empty()) {
+        attempt([&] { image.rename(pick(entries, choices), choices.name()); });
+        frame.check(image, "rename");
+    }
+    if (auto entries = image.directory(); !entries.empty()) {
+        attempt([&] { image.setLocked(pick(entries, choices), choices.next(2) == 1); });
+        frame.check(image, "setLocked");
+    }
+    image.setHeader(choices.name(), choices.name());
+    frame.check(image, "setHeader");
+    attempt([&] { (void)image.allocateBlocks(static_cast<int>(choices.next(40)) - 5); });
+    frame.check(image, "allocateBlocks");
+
+    readEverything(image, lowercase);
+    validateTwice(image, frame, lowercase);
+    return 0;
+}
