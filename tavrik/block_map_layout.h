@@ -1,0 +1,65 @@
+#pragma once
+
+// project
+#include "ostrel/disk_image.h"
+#include "ostrel/geometry.h"
+
+// Qt
+#include <QColor>
+#include <QList>
+#include <QPair>
+#include <QPointF>
+#include <QRectF>
+#include <QSet>
+#include <QSizeF>
+#include <QString>
+
+namespace tavrik {
+
+/// Where every track label and sector cell of the block map goes: one row per track, one
+/// cell per sector, a label column on the left. Coordinates are logical pixels.
+class BlockMapLayout {
+public:
+    BlockMapLayout(const ostrel::Geometry& geometry, double labelWidth);
+
+    /// Distance between cells and between rows: 10, or 5.5 on d81.
+    [[nodiscard]] double pitch() const { return pitch_; }
+    [[nodiscard]] double cellSide() const { return pitch_ - 1; }
+    [[nodiscard]] double cornerRadius() const { return cornerRadius_; }
+    [[nodiscard]] double labelWidth() const { return labelWidth_; }
+    /// Width of the cells' area: room for the longest track of the format.
+    [[nodiscard]] double gridWidth() const;
+    [[nodiscard]] QSizeF size() const;
+
+    [[nodiscard]] int tracks() const { return geometry_.tracks(); }
+    [[nodiscard]] int sectors(ostrel::Track track) const { return geometry_.sectors(track); }
+
+    [[nodiscard]] QRectF cellRect(ostrel::Track track, ostrel::Sector sector) const;
+
+    /// Tracks 1, 5, 10, 15, … carry a label.
+    [[nodiscard]] static bool hasLabel(ostrel::Track track) { return track == 1 || track % 5 == 0; }
+    /// The middle of the label's right edge.
+    [[nodiscard]] QPointF labelAnchor(ostrel::Track track) const;
+    [[nodiscard]] double labelFontSize() const;
+
+private:
+    ostrel::Geometry geometry_;
+    double labelWidth_;
+    double pitch_;
+    double cornerRadius_;
+};
+
+/// What a cell shows, in the order the rules are tried.
+enum class BlockState { selected, free, system, used };
+
+[[nodiscard]] BlockState blockState(const ostrel::DiskImage& image, const QSet<int>& highlight,
+                                    ostrel::Track track, ostrel::Sector sector);
+
+/// The fill of a cell; `secondary` is the dimmed text colour of the palette in use.
+[[nodiscard]] QColor blockColour(BlockState state, const QColor& secondary);
+
+/// Label and value rows shown above the map.
+[[nodiscard]] QList<QPair<QString, QString>> blockMapStatistics(const ostrel::DiskImage& image,
+                                                                const QSet<int>& highlight);
+
+} // namespace tavrik

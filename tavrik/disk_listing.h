@@ -1,0 +1,39 @@
+#pragma once
+
+// project
+#include "ostrel/dir_entry.h"
+#include "ostrel/disk_image.h"
+
+// Qt
+#include <QSet>
+#include <QString>
+
+// std
+#include <vector>
+
+/// The texts and values a disk window derives from its image on every redraw.
+namespace tavrik::DiskListing {
+
+/// The drive's header line: 0 "NAME (16 columns)" ID DOS.
+[[nodiscard]] QString headerLine(const ostrel::DiskImage& image, bool lowercase);
+/// "D64", "D71" or "D81".
+[[nodiscard]] QString formatBadge(const ostrel::DiskImage& image);
+/// For example 664 BLOCKS FREE.
+[[nodiscard]] QString blocksFreeLine(const ostrel::DiskImage& image);
+/// For example 1541 · 35 tracks · 1 file · error info.
+[[nodiscard]] QString footerDetails(const ostrel::DiskImage& image, int fileCount);
+
+/// A name between double quotation marks.
+[[nodiscard]] QString quotedName(const ostrel::DirEntry& entry, bool lowercase);
+[[nodiscard]] QString startText(const ostrel::DirEntry& entry);
+/// The file size in decimal units, or "—" when it cannot be determined.
+[[nodiscard]] QString sizeText(const ostrel::DiskImage& image, const ostrel::DirEntry& entry);
+
+/// The bytes before the first 0xA0 fill byte.
+[[nodiscard]] ostrel::Bytes trimmed(const ostrel::Bytes& bytes);
+
+/// Every block of the given entries, as track × 256 + sector.
+[[nodiscard]] QSet<int> highlightedSectors(const ostrel::DiskImage& image,
+                                           const std::vector<ostrel::DirEntry>& selected);
+
+} // namespace tavrik::DiskListing

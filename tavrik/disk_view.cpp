@@ -1,0 +1,421 @@
+#include "tavrik/disk_view.h"
+
+// project
+#include "tavrik/block_map_view.h"
+#include "tavrik/c64_color.h"
+#include "tavrik/disk_document.h"
+#include "tavrik/disk_listing.h"
+#include "tavrik/file_table_model.h"
+#include "tavrik/fonts.h"
+#include "tavrik/icons.h"
+#include "tavrik/preferences.h"
+
+// Qt
+#include <QAction>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUndoStack>
+#include <QVBoxLayout>
+
+namespace tavrik {
+
+/// The rounded accent-coloured frame drawn over the table while a drop hovers over it.
+class DropOutline : public QWidget {
+public:
+    explicit DropOutline(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        constexpr double inset = 2;
+        constexpr double stroke = 3;
+        const QRectF frame = QRectF(rect()).adjusted(inset + stroke / 2, inset + stroke / 2,
+                                                     -inset - stroke / 2, -inset - stroke / 2);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), stroke));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(frame, 6, 6);
+    }
+};
+
+namespace {
+
+/// A child that paints its background in one colour, edge to edge.
+QWidget* colouredBar(QWidget* parent, const QColor& colour) {
+    auto* bar = new QWidget(parent);
+    bar->setAutoFillBackground(true);
+    QPalette palette = bar->palette();
+    palette.setColor(QPalette::Window, colour);
+    bar->setPalette(palette);
+    return bar;
+}
+
+void setTextColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::ButtonText, colour);
+    widget->setPalette(palette);
+}
+
+QString rgb(const QColor& colour) {
+    return QStringLiteral("rgb(%1, %2, %3)").arg(colour.red()).arg(colour.green()).arg(colour.blue());
+}
+
+} // namespace
+
+DiskView::DiskView(DiskDocument* document, Preferences& preferences, QWidget* parent)
+    : QMainWindow(parent), document_(document), preferences_(preferences) {
+    document_->setParent(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setMinimumSize(560, 360);
+    resize(900, 560);
+    setWindowIcon(Icons::application());
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildBanner());
+    column->addWidget(buildTableArea(), 1);
+    column->addWidget(buildFooter());
+    setCentralWidget(central);
+
+    buildDock();
+    buildMenus();
+    buildToolBar();
+
+    connect(document_, &DiskDocument::imageChanged, this, &DiskView::redraw);
+    connect(document_, &DiskDocument::modifiedChanged, this, &DiskView::updateTitle);
+    connect(document_, &DiskDocument::filePathChanged, this, &DiskView::updateTitle);
+    connect(&preferences_, &Preferences::lowercaseChanged, this, [this](bool lowercase) {
+        lowercaseAction_->setChecked(lowercase);
+        redraw();
+    });
+    connect(&preferences_, &Preferences::showBAMChanged, this, [this](bool show) {
+        blockMapAction_->setChecked(show);
+        dock_->setVisible(show);
+    });
+
+    updateTitle();
+    redraw();
+}
+
+QWidget* DiskView::buildBanner() {
+    QWidget* banner = colouredBar(this, C64Color::blue());
+    auto* row = new QHBoxLayout(banner);
+    row->setContentsMargins(12, 8, 12, 8);
+    row->setSpacing(0);
+
+    headerButton_ = new QPushButton(banner);
+    headerButton_->setObjectName(QStringLiteral("headerLine"));
+    headerButton_->setFlat(true);
+    headerButton_->setCursor(Qt::PointingHandCursor);
+    headerButton_->setToolTip(tr("Edit disk name and ID"));
+    headerButton_->setFont(Fonts::monospace(15, true));
+    headerButton_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
+                                                " border-radius: 0px; padding: 2px 6px; }")
+                                     .arg(rgb(C64Color::lightBlue()), rgb(C64Color::blue())));
+    connect(headerButton_, &QPushButton::clicked, this, &DiskView::editHeaderRequested);
+    row->addWidget(headerButton_);
+    row->addStretch(1);
+
+    badge_ = new QLabel(banner);
+    badge_->setObjectName(QStringLiteral("formatBadge"));
+    badge_->setFont(Fonts::monospace(12, true));
+    setTextColour(badge_, C64Color::lightBlue());
+    row->addWidget(badge_);
+    return banner;
+}
+
+QWidget* DiskView::buildTableArea() {
+    auto* area = new QWidget(this);
+    auto* stack = new QGridLayout(area);
+    stack->setContentsMargins(0, 0, 0, 0);
+
+    model_ = new FileTableModel(this);
+    table_ = new QTableView(area);
+    table_->setModel(model_);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table_->setShowGrid(false);
+    table_->setAlternatingRowColors(true);
+    table_->setWordWrap(false);
+    table_->setFrameShape(QFrame::NoFrame);
+    table_->verticalHeader()->hide();
+    table_->horizontalHeader()->setHighlightSections(false);
+    table_->horizontalHeader()->setMinimumSectionSize(44);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    table_->horizontalHeader()->setSectionResizeMode(FileTableModel::nameColumn, QHeaderView::Stretch);
+    table_->setColumnWidth(FileTableModel::blocksColumn, 54);
+    table_->setColumnWidth(FileTableModel::nameColumn, 220);
+    table_->setColumnWidth(FileTableModel::typeColumn, 54);
+    table_->setColumnWidth(FileTableModel::sizeColumn, 80);
+    table_->setColumnWidth(FileTableModel::startColumn, 54);
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &DiskView::selectionChangedInTable);
+    stack->addWidget(table_, 0, 0);
+
+    placeholder_ = new QWidget(area);
+    placeholder_->setObjectName(QStringLiteral("emptyDisk"));
+    placeholder_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* lines = new QVBoxLayout(placeholder_);
+    lines->setSpacing(6);
+    lines->addStretch(1);
+    auto* icon = new QLabel(placeholder_);
+    icon->setPixmap(Icons::opticalDisc().pixmap(48, 48));
+    icon->setAlignment(Qt::AlignHCenter);
+    lines->addWidget(icon);
+    auto* title = new QLabel(tr("Empty Disk"), placeholder_);
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    titleFont.setPixelSize(QFontInfo(titleFont).pixelSize() + 5);
+    title->setFont(titleFont);
+    title->setAlignment(Qt::AlignHCenter);
+    lines->addWidget(title);
+    auto* description = new QLabel(tr("Drag files here from your file manager or another disk window."),
+                                   placeholder_);
+    description->setAlignment(Qt::AlignHCenter);
+    description->setWordWrap(true);
+    QColor dimmed = description->palette().color(QPalette::WindowText);
+    dimmed.setAlphaF(0.55f);
+    setTextColour(description, dimmed);
+    lines->addWidget(description);
+    lines->addStretch(1);
+    stack->addWidget(placeholder_, 0, 0);
+
+    dropOutline_ = new DropOutline(area);
+    dropOutline_->hide();
+    stack->addWidget(dropOutline_, 0, 0);
+    return area;
+}
+
+QWidget* DiskView::buildFooter() {
+    QWidget* footer = colouredBar(this, C64Color::blue());
+    auto* row = new QHBoxLayout(footer);
+    row->setContentsMargins(12, 6, 12, 6);
+    row->setSpacing(8);
+
+    blocksFree_ = new QLabel(footer);
+    blocksFree_->setObjectName(QStringLiteral("blocksFree"));
+    blocksFree_->setFont(Fonts::monospace(13, true));
+    setTextColour(blocksFree_, C64Color::lightBlue());
+    row->addWidget(blocksFree_);
+    row->addStretch(1);
+
+    details_ = new QLabel(footer);
+    details_->setObjectName(QStringLiteral("footerDetails"));
+    details_->setFont(Fonts::sized(std::max(9, QFontInfo(font()).pixelSize() - 2)));
+    QColor faded = C64Color::lightBlue();
+    faded.setAlphaF(0.85f);
+    setTextColour(details_, faded);
+    row->addWidget(details_);
+    return footer;
+}
+
+void DiskView::buildDock() {
+    dock_ = new QDockWidget(tr("Block Map"), this);
+    dock_->setObjectName(QStringLiteral("blockMapDock"));
+    dock_->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    // An inspector pane: no title bar of its own, the toolbar's Block Map button toggles it.
+    dock_->setTitleBarWidget(new QWidget(dock_));
+    dockScroll_ = new QScrollArea(dock_);
+    dockScroll_->setWidgetResizable(true);
+    dockScroll_->setFrameShape(QFrame::NoFrame);
+    dockScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    dockScroll_->setMinimumWidth(250);
+    dockScroll_->setMaximumWidth(520);
+    blockMap_ = new BlockMapView(dockScroll_);
+    dockScroll_->setWidget(blockMap_);
+    dock_->setWidget(dockScroll_);
+    addDockWidget(Qt::RightDockWidgetArea, dock_);
+    dock_->setVisible(preferences_.showBAM());
+}
+
+void DiskView::buildMenus() {
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    newAction_ = file->addAction(tr("&New"), this, &DiskView::newRequested);
+    newAction_->setShortcut(QKeySequence::New);
+    newDiskImageAction_ = file->addAction(tr("New Disk Image…"), this, &DiskView::newDiskImageRequested);
+    newDiskImageAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
+    openAction_ = file->addAction(tr("&Open…"), this, &DiskView::openRequested);
+    openAction_->setShortcut(QKeySequence::Open);
+    recentMenu_ = file->addMenu(tr("Open &Recent"));
+    connect(recentMenu_, &QMenu::aboutToShow, this, &DiskView::rebuildRecentMenu);
+    rebuildRecentMenu();
+    file->addSeparator();
+    closeAction_ = file->addAction(tr("&Close"), this, &QWidget::close);
+    closeAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    saveAction_ = file->addAction(tr("&Save"), this, &DiskView::saveRequested);
+    saveAction_->setShortcut(QKeySequence::Save);
+    saveAsAction_ = file->addAction(tr("Save &As…"), this, &DiskView::saveAsRequested);
+    saveAsAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    file->addSeparator();
+    quitAction_ = file->addAction(tr("&Quit"), this, &DiskView::quitRequested);
+    quitAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quitAction_->setMenuRole(QAction::QuitRole);
+
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    undoAction_ = document_->undoStack()->createUndoAction(this, tr("Undo"));
+    undoAction_->setShortcut(QKeySequence::Undo);
+    redoAction_ = document_->undoStack()->createRedoAction(this, tr("Redo"));
+    redoAction_->setShortcut(QKeySequence::Redo);
+    edit->addAction(undoAction_);
+    edit->addAction(redoAction_);
+
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    blockMapAction_ = view->addAction(Icons::blockMap(), tr("Block Map"));
+    blockMapAction_->setCheckable(true);
+    blockMapAction_->setChecked(preferences_.showBAM());
+    blockMapAction_->setToolTip(tr("Show or hide the block map"));
+    connect(blockMapAction_, &QAction::triggered, this,
+            [this](bool checked) { preferences_.setShowBAM(checked); });
+    lowercaseAction_ = view->addAction(tr("Lower-case Character Set"));
+    lowercaseAction_->setCheckable(true);
+    lowercaseAction_->setChecked(preferences_.lowercase());
+    connect(lowercaseAction_, &QAction::triggered, this,
+            [this](bool checked) { preferences_.setLowercase(checked); });
+}
+
+void DiskView::buildToolBar() {
+    QToolBar* tools = addToolBar(tr("Disk"));
+    tools->setObjectName(QStringLiteral("diskToolBar"));
+    tools->setMovable(false);
+    tools->setFloatable(false);
+    tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    auto* spacer = new QWidget(tools);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    tools->addWidget(spacer);
+
+    auto* moreMenu = new QMenu(tr("More"), this);
+    moreMenu->addAction(lowercaseAction_);
+    auto* more = new QToolButton(tools);
+    more->setText(tr("More"));
+    more->setIcon(Icons::more());
+    more->setMenu(moreMenu);
+    more->setPopupMode(QToolButton::InstantPopup);
+    more->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    tools->addWidget(more);
+    tools->addAction(blockMapAction_);
+}
+
+void DiskView::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!dockSized_) {
+        dockSized_ = true;
+        resizeDocks({dock_}, {300}, Qt::Horizontal);
+    }
+}
+
+void DiskView::closeEvent(QCloseEvent* event) {
+    if (closeGuard_ && !closeGuard_()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    Q_EMIT closed();
+}
+
+void DiskView::setSelection(const QSet<int>& ids) {
+    selection_ = ids;
+    redraw();
+}
+
+std::vector<ostrel::DirEntry> DiskView::selected() const {
+    std::vector<ostrel::DirEntry> result;
+    for (const ostrel::DirEntry& entry : model_->entries())
+        if (selection_.contains(entry.id)) result.push_back(entry);
+    return result;
+}
+
+QSet<int> DiskView::highlightedSectors() const {
+    return DiskListing::highlightedSectors(document_->image(), selected());
+}
+
+void DiskView::setDropTargeted(bool targeted) {
+    dropTargeted_ = targeted;
+    dropOutline_->setVisible(targeted);
+    if (targeted) dropOutline_->raise();
+}
+
+QString DiskView::headerLineText() const { return headerButton_->text(); }
+QString DiskView::formatBadgeText() const { return badge_->text(); }
+QString DiskView::blocksFreeText() const { return blocksFree_->text(); }
+QString DiskView::footerDetailsText() const { return details_->text(); }
+bool DiskView::isPlaceholderShown() const { return !placeholder_->isHidden(); }
+bool DiskView::isDropOutlineShown() const { return !dropOutline_->isHidden(); }
+bool DiskView::isBlockMapShown() const { return !dock_->isHidden(); }
+
+void DiskView::redraw() {
+    const ostrel::DiskImage& image = document_->image();
+    const bool lowercase = preferences_.lowercase();
+
+    headerButton_->setText(DiskListing::headerLine(image, lowercase));
+    badge_->setText(DiskListing::formatBadge(image));
+
+    model_->setImage(image, lowercase);
+    restoringSelection_ = true;
+    QItemSelection rows;
+    for (int id : std::as_const(selection_)) {
+        const int row = model_->rowOf(id);
+        if (row >= 0) rows.select(model_->index(row, 0), model_->index(row, model_->columnCount() - 1));
+    }
+    table_->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
+    restoringSelection_ = false;
+
+    const int fileCount = static_cast<int>(model_->entries().size());
+    placeholder_->setVisible(fileCount == 0);
+    blocksFree_->setText(DiskListing::blocksFreeLine(image));
+    details_->setText(DiskListing::footerDetails(image, fileCount));
+    redrawBlockMap();
+}
+
+void DiskView::redrawBlockMap() { blockMap_->setContents(document_->image(), highlightedSectors()); }
+
+void DiskView::selectionChangedInTable() {
+    if (restoringSelection_) return;
+    QSet<int> ids;
+    for (const QModelIndex& index : table_->selectionModel()->selectedRows())
+        ids.insert(index.data(FileTableModel::entryIdRole).toInt());
+    selection_ = ids;
+    redrawBlockMap();
+}
+
+void DiskView::updateTitle() {
+    setWindowTitle(document_->displayName() + QStringLiteral("[*]"));
+    setWindowFilePath(document_->filePath());
+    setWindowModified(document_->isModified());
+}
+
+void DiskView::rebuildRecentMenu() {
+    recentMenu_->clear();
+    const QStringList files = preferences_.recentFiles();
+    for (const QString& path : files) {
+        QAction* item = recentMenu_->addAction(QFileInfo(path).fileName());
+        item->setToolTip(path);
+        connect(item, &QAction::triggered, this, [this, path] { Q_EMIT openRecentRequested(path); });
+    }
+    if (!files.isEmpty()) recentMenu_->addSeparator();
+    QAction* clear = recentMenu_->addAction(tr("Clear Menu"), &preferences_, &Preferences::clearRecentFiles);
+    clear->setEnabled(!files.isEmpty());
+}
+
+} // namespace tavrik

@@ -1,0 +1,148 @@
+#pragma once
+
+// project
+#include "ostrel/dir_entry.h"
+
+// Qt
+#include <QMainWindow>
+#include <QSet>
+
+// std
+#include <functional>
+#include <vector>
+
+class QAction;
+class QDockWidget;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QScrollArea;
+class QTableView;
+
+namespace tavrik {
+
+class BlockMapView;
+class DiskDocument;
+class DropOutline;
+class FileTableModel;
+class Preferences;
+
+/// The window of one document: header banner, file table, footer and the block map
+/// inspector. It keeps no copy of the directory; every change of the image, the selection
+/// or a preference redraws it from the document.
+class DiskView : public QMainWindow {
+    Q_OBJECT
+
+public:
+    /// Takes ownership of `document`.
+    DiskView(DiskDocument* document, Preferences& preferences, QWidget* parent = nullptr);
+
+    [[nodiscard]] DiskDocument* document() const { return document_; }
+
+    /// Directory slot ids; ids that no longer name a listed slot select nothing.
+    [[nodiscard]] QSet<int> selection() const { return selection_; }
+    void setSelection(const QSet<int>& ids);
+    /// The listed entries whose id is selected, in directory order.
+    [[nodiscard]] std::vector<ostrel::DirEntry> selected() const;
+    [[nodiscard]] QSet<int> highlightedSectors() const;
+
+    /// True while a drop hovers over the file table; draws the outline.
+    [[nodiscard]] bool dropTargeted() const { return dropTargeted_; }
+    void setDropTargeted(bool targeted);
+
+    /// Asked before the window closes; false keeps it open.
+    void setCloseGuard(std::function<bool()> guard) { closeGuard_ = std::move(guard); }
+
+    [[nodiscard]] QString headerLineText() const;
+    [[nodiscard]] QString formatBadgeText() const;
+    [[nodiscard]] QString blocksFreeText() const;
+    [[nodiscard]] QString footerDetailsText() const;
+    [[nodiscard]] bool isPlaceholderShown() const;
+    [[nodiscard]] bool isDropOutlineShown() const;
+    [[nodiscard]] bool isBlockMapShown() const;
+
+    [[nodiscard]] QTableView* table() const { return table_; }
+    [[nodiscard]] FileTableModel* model() const { return model_; }
+    [[nodiscard]] BlockMapView* blockMap() const { return blockMap_; }
+    [[nodiscard]] QDockWidget* blockMapDock() const { return dock_; }
+    [[nodiscard]] QPushButton* headerButton() const { return headerButton_; }
+
+    [[nodiscard]] QAction* newAction() const { return newAction_; }
+    [[nodiscard]] QAction* newDiskImageAction() const { return newDiskImageAction_; }
+    [[nodiscard]] QAction* openAction() const { return openAction_; }
+    [[nodiscard]] QAction* closeAction() const { return closeAction_; }
+    [[nodiscard]] QAction* saveAction() const { return saveAction_; }
+    [[nodiscard]] QAction* saveAsAction() const { return saveAsAction_; }
+    [[nodiscard]] QAction* quitAction() const { return quitAction_; }
+    [[nodiscard]] QAction* undoAction() const { return undoAction_; }
+    [[nodiscard]] QAction* redoAction() const { return redoAction_; }
+    [[nodiscard]] QAction* blockMapAction() const { return blockMapAction_; }
+    [[nodiscard]] QAction* lowercaseAction() const { return lowercaseAction_; }
+    [[nodiscard]] QMenu* recentMenu() const { return recentMenu_; }
+
+Q_SIGNALS:
+    void newRequested();
+    void newDiskImageRequested();
+    void openRequested();
+    void openRecentRequested(const QString& path);
+    void saveRequested();
+    void saveAsRequested();
+    void quitRequested();
+    /// The header line was clicked.
+    void editHeaderRequested();
+    /// The window accepted its close and is about to go away.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolBar();
+    QWidget* buildBanner();
+    QWidget* buildTableArea();
+    QWidget* buildFooter();
+    void buildDock();
+
+    void redraw();
+    void redrawBlockMap();
+    void updateTitle();
+    void selectionChangedInTable();
+    void rebuildRecentMenu();
+
+    DiskDocument* document_;
+    Preferences& preferences_;
+    QSet<int> selection_;
+    bool dropTargeted_ = false;
+    bool restoringSelection_ = false;
+    bool dockSized_ = false;
+    std::function<bool()> closeGuard_;
+
+    QPushButton* headerButton_ = nullptr;
+    QLabel* badge_ = nullptr;
+    QTableView* table_ = nullptr;
+    FileTableModel* model_ = nullptr;
+    QWidget* placeholder_ = nullptr;
+    DropOutline* dropOutline_ = nullptr;
+    QLabel* blocksFree_ = nullptr;
+    QLabel* details_ = nullptr;
+    QDockWidget* dock_ = nullptr;
+    QScrollArea* dockScroll_ = nullptr;
+    BlockMapView* blockMap_ = nullptr;
+
+    QAction* newAction_ = nullptr;
+    QAction* newDiskImageAction_ = nullptr;
+    QAction* openAction_ = nullptr;
+    QAction* closeAction_ = nullptr;
+    QAction* saveAction_ = nullptr;
+    QAction* saveAsAction_ = nullptr;
+    QAction* quitAction_ = nullptr;
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
+    QAction* blockMapAction_ = nullptr;
+    QAction* lowercaseAction_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
+};
+
+} // namespace tavrik

@@ -1,0 +1,195 @@
+#include "tavrik/document_controller.h"
+
+// project
+#include "ostrel/disk_error.h"
+#include "tavrik/disk_document.h"
+#include "tavrik/disk_view.h"
+#include "tavrik/host_interface.h"
+#include "tavrik/image_file.h"
+#include "tavrik/new_disk_window.h"
+#include "tavrik/preferences.h"
+#include "tavrik/text.h"
+
+// Qt
+#include <QApplication>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTimer>
+
+namespace tavrik {
+
+namespace {
+
+const QStringList imageExtensions{QStringLiteral("d64"), QStringLiteral("d71"), QStringLiteral("d81")};
+
+/// The extension a save filter such as "D71 image (*.d71)" stands for.
+QString filterExtension(const QString& filter) {
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("\\*\\.([A-Za-z0-9]+)")).match(filter);
+    return match.hasMatch() ? match.captured(1).toLower() : QString();
+}
+
+} // namespace
+
+DocumentController::DocumentController(HostInterface& host, Preferences& preferences, QObject* parent)
+    : QObject(parent), host_(host), preferences_(preferences) {}
+
+DocumentController::~DocumentController() {
+    for (const QPointer<DiskView>& view : std::as_const(windows_)) delete view.data();
+    delete newDiskWindow_.data();
+}
+
+QStringList DocumentController::openFilters() {
+    return {tr("Disk images (*.[dD]64 *.[dD]71 *.[dD]81)"), tr("All files (*)")};
+}
+
+QStringList DocumentController::saveFilters() {
+    return {tr("D64 image (*.d64)"), tr("D71 image (*.d71)"), tr("D81 image (*.d81)")};
+}
+
+NewDiskWindow* DocumentController::newDiskWindow() const { return newDiskWindow_.data(); }
+
+QList<DiskView*> DocumentController::windows() const {
+    QList<DiskView*> result;
+    for (const QPointer<DiskView>& view : windows_)
+        if (view) result.append(view.data());
+    return result;
+}
+
+DiskView* DocumentController::newDocument() {
+    auto* document = new DiskDocument;
+    ++untitledCount_;
+    document->setUntitledName(untitledCount_ == 1 ? tr("Untitled") : tr("Untitled %1").arg(untitledCount_));
+    return addWindow(document);
+}
+
+DiskView* DocumentController::openFile(const QString& path) { return openFile(path, true); }
+
+DiskView* DocumentController::openFile(const QString& path, bool reportFailure) {
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    for (DiskView* view : windows()) {
+        const QString open = view->document()->filePath();
+        if (!canonical.isEmpty() && !open.isEmpty() && QFileInfo(open).canonicalFilePath() == canonical) {
+            view->show();
+            view->raise();
+            view->activateWindow();
+            return view;
+        }
+    }
+
+    ReadResult read = readImageFile(path);
+    if (!read.image) {
+        if (!reportFailure) return nullptr;
+        const QString name = info.fileName().isEmpty() ? path : info.fileName();
+        host_.showAlert(QApplication::activeWindow(),
+                        tr("The document “%1” could not be opened.").arg(name), read.error);
+        return nullptr;
+    }
+    preferences_.noteRecentFile(info.absoluteFilePath());
+    return addWindow(new DiskDocument(std::move(*read.image), info.absoluteFilePath()));
+}
+
+void DocumentController::openFiles(const QStringList& paths) {
+    for (const QString& path : paths) openFile(path);
+}
+
+void DocumentController::open(QWidget* parent) {
+    openFiles(host_.getOpenFileNames(parent, tr("Open"), openFilters()));
+}
+
+DiskView* DocumentController::addWindow(DiskDocument* document) {
+    auto* view = new DiskView(document, preferences_);
+    windows_.append(view);
+    connect(view, &DiskView::newRequested, this, &DocumentController::newDocument);
+    connect(view, &DiskView::newDiskImageRequested, this, &DocumentController::showNewDiskWindow);
+    connect(view, &DiskView::openRequested, this, [this, view] { open(view); });
+    connect(view, &DiskView::openRecentRequested, this, [this](const QString& path) { openFile(path); });
+    connect(view, &DiskView::saveRequested, this, [this, view] { save(view); });
+    connect(view, &DiskView::saveAsRequested, this, [this, view] { saveAs(view); });
+    connect(view, &DiskView::quitRequested, this, &DocumentController::quit);
+    connect(view, &DiskView::closed, this, [this, view] { windows_.removeAll(view); });
+    view->setCloseGuard([this, view] { return canClose(view); });
+    view->show();
+    return view;
+}
+
+bool DocumentController::canClose(DiskView* view) {
+    DiskDocument* document = view->document();
+    if (!document->isModified()) return true;
+    switch (host_.askSaveChanges(view, document->displayName())) {
+    case HostInterface::SaveChanges::save: return save(view);
+    case HostInterface::SaveChanges::discard: return true;
+    case HostInterface::SaveChanges::cancel: return false;
+    }
+    return false;
+}
+
+bool DocumentController::save(DiskView* view) {
+    const QString path = view->document()->filePath();
+    if (path.isEmpty()) return saveAs(view);
+    return writeTo(view, path);
+}
+
+bool DocumentController::saveAs(DiskView* view) {
+    DiskDocument* document = view->document();
+    const QString own = fromUtf8(std::string(ostrel::fileExtension(document->image().format())));
+    QString proposed = document->displayName();
+    if (document->filePath().isEmpty()) proposed += QLatin1Char('.') + own;
+
+    const std::optional<HostInterface::SaveTarget> target =
+        host_.getSaveFileName(view, tr("Save As"), proposed, saveFilters());
+    if (!target || target->path.isEmpty()) return false;
+
+    QString path = target->path;
+    if (!imageExtensions.contains(QFileInfo(path).suffix().toLower())) {
+        const QString extension = filterExtension(target->filter);
+        if (!extension.isEmpty()) path += QLatin1Char('.') + extension;
+    }
+    return writeTo(view, path);
+}
+
+bool DocumentController::writeTo(DiskView* view, const QString& path) {
+    DiskDocument* document = view->document();
+    const QString title = tr("The document “%1” could not be saved.").arg(QFileInfo(path).fileName());
+    ostrel::Bytes bytes;
+    try {
+        bytes = document->snapshot(QFileInfo(path).suffix());
+    } catch (const ostrel::DiskError& error) {
+        host_.showAlert(view, title, fromUtf8(error.description()));
+        return false;
+    }
+    const QString error = writeImageFile(path, bytes);
+    if (!error.isEmpty()) {
+        host_.showAlert(view, title, error);
+        return false;
+    }
+    document->markSaved(QFileInfo(path).absoluteFilePath());
+    preferences_.noteRecentFile(path);
+    return true;
+}
+
+bool DocumentController::quit() {
+    for (DiskView* view : windows()) {
+        if (!view->close()) return false;
+    }
+    if (newDiskWindow_) newDiskWindow_->close();
+    Q_EMIT quitAccepted();
+    return true;
+}
+
+NewDiskWindow* DocumentController::showNewDiskWindow() {
+    if (!newDiskWindow_) {
+        newDiskWindow_ = new NewDiskWindow(host_, preferences_);
+        connect(newDiskWindow_, &NewDiskWindow::created, this, [this](const QString& path) {
+            // Opened once the window has gone; a failure to open is not reported.
+            QTimer::singleShot(0, this, [this, path] { openFile(path, false); });
+        });
+    }
+    newDiskWindow_->show();
+    newDiskWindow_->raise();
+    newDiskWindow_->activateWindow();
+    return newDiskWindow_;
+}
+
+} // namespace tavrik

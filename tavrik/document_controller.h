@@ -1,0 +1,67 @@
+#pragma once
+
+// Qt
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+namespace tavrik {
+
+class DiskDocument;
+class DiskView;
+class HostInterface;
+class NewDiskWindow;
+class Preferences;
+
+/// Opens, creates, saves and closes documents, one DiskView per document, and owns the
+/// single New Disk Image window.
+class DocumentController : public QObject {
+    Q_OBJECT
+
+public:
+    DocumentController(HostInterface& host, Preferences& preferences, QObject* parent = nullptr);
+    ~DocumentController() override;
+
+    /// An untitled document with a blank D64.
+    DiskView* newDocument();
+    /// Raises the window when the file is already open; shows an alert and gives null when it
+    /// cannot be read.
+    DiskView* openFile(const QString& path);
+    void openFiles(const QStringList& paths);
+    /// Shows the open panel.
+    void open(QWidget* parent = nullptr);
+
+    /// False when the user cancelled or the save failed; the document then stays modified.
+    bool save(DiskView* view);
+    bool saveAs(DiskView* view);
+    /// Closes every window, asking about unsaved changes; false when the user cancelled.
+    bool quit();
+
+    NewDiskWindow* showNewDiskWindow();
+    [[nodiscard]] NewDiskWindow* newDiskWindow() const;
+
+    [[nodiscard]] QList<DiskView*> windows() const;
+
+    /// The filters of the open panel and, one per image type, of the save panel.
+    [[nodiscard]] static QStringList openFilters();
+    [[nodiscard]] static QStringList saveFilters();
+
+Q_SIGNALS:
+    /// Every window closed after a quit.
+    void quitAccepted();
+
+private:
+    DiskView* openFile(const QString& path, bool reportFailure);
+    DiskView* addWindow(DiskDocument* document);
+    bool canClose(DiskView* view);
+    bool writeTo(DiskView* view, const QString& path);
+
+    HostInterface& host_;
+    Preferences& preferences_;
+    QList<QPointer<DiskView>> windows_;
+    QPointer<NewDiskWindow> newDiskWindow_;
+    int untitledCount_ = 0;
+};
+
+} // namespace tavrik

@@ -1,0 +1,103 @@
+#include "tavrik/file_table_model.h"
+
+// project
+#include "tavrik/disk_listing.h"
+#include "tavrik/fonts.h"
+
+// Qt
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QPalette>
+
+namespace tavrik {
+
+namespace {
+
+QColor secondaryText() {
+    QColor colour = QGuiApplication::palette().color(QPalette::WindowText);
+    colour.setAlphaF(0.55f);
+    return colour;
+}
+
+/// The red of an unclosed file's type.
+const QColor unclosedRed(215, 38, 38);
+
+} // namespace
+
+FileTableModel::FileTableModel(QObject* parent) : QAbstractTableModel(parent) {
+    const int body = QFontInfo(QGuiApplication::font()).pixelSize();
+    nameFont_ = Fonts::monospace(body);
+    digitsFont_ = QGuiApplication::font();
+}
+
+void FileTableModel::setImage(const ostrel::DiskImage& image, bool lowercase) {
+    beginResetModel();
+    lowercase_ = lowercase;
+    entries_ = image.directory();
+    sizes_.clear();
+    sizes_.reserve(entries_.size());
+    for (const ostrel::DirEntry& entry : entries_) sizes_.push_back(DiskListing::sizeText(image, entry));
+    endResetModel();
+}
+
+int FileTableModel::rowOf(int id) const {
+    for (std::size_t row = 0; row < entries_.size(); ++row)
+        if (entries_[row].id == id) return static_cast<int>(row);
+    return -1;
+}
+
+int FileTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(entries_.size());
+}
+
+int FileTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : columnCount_;
+}
+
+QVariant FileTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) return {};
+    const ostrel::DirEntry& entry = entries_[static_cast<std::size_t>(index.row())];
+    const int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (column) {
+        case blocksColumn: return entry.blocks;
+        case nameColumn: return DiskListing::quotedName(entry, lowercase_);
+        case typeColumn: return QString::fromStdString(entry.typeLabel());
+        case sizeColumn: return sizes_[static_cast<std::size_t>(index.row())];
+        case startColumn: return DiskListing::startText(entry);
+        default: return {};
+        }
+    case Qt::FontRole:
+        return column == nameColumn || column == typeColumn ? nameFont_ : digitsFont_;
+    case Qt::ForegroundRole:
+        if (column == typeColumn) return entry.isClosed() ? QVariant() : QVariant(unclosedRed);
+        if (column == nameColumn) return {};
+        return secondaryText();
+    case Qt::TextAlignmentRole:
+        if (column == nameColumn || column == typeColumn)
+            return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    case entryIdRole: return entry.id;
+    default: return {};
+    }
+}
+
+QVariant FileTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal) return {};
+    if (role == Qt::TextAlignmentRole)
+        return section == nameColumn || section == typeColumn
+                   ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                   : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole) return {};
+    switch (section) {
+    case blocksColumn: return tr("Blocks");
+    case nameColumn: return tr("Name");
+    case typeColumn: return tr("Type");
+    case sizeColumn: return tr("Size");
+    case startColumn: return tr("Start");
+    default: return {};
+    }
+}
+
+} // namespace tavrik

@@ -1,0 +1,48 @@
+#pragma once
+
+// project
+#include "ostrel/dir_entry.h"
+#include "ostrel/disk_image.h"
+
+// Qt
+#include <QAbstractTableModel>
+#include <QFont>
+
+// std
+#include <vector>
+
+namespace tavrik {
+
+/// The directory of one image as table rows: Blocks, Name, Type, Size, Start.
+/// It lists the image again whenever it is given one; rows are identified by DirEntry::id.
+class FileTableModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum Column { blocksColumn, nameColumn, typeColumn, sizeColumn, startColumn, columnCount_ };
+
+    /// The DirEntry::id of a row.
+    static constexpr int entryIdRole = Qt::UserRole + 1;
+
+    explicit FileTableModel(QObject* parent = nullptr);
+
+    void setImage(const ostrel::DiskImage& image, bool lowercase);
+
+    [[nodiscard]] const std::vector<ostrel::DirEntry>& entries() const { return entries_; }
+    /// The row showing the slot `id`, or -1.
+    [[nodiscard]] int rowOf(int id) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    std::vector<ostrel::DirEntry> entries_;
+    std::vector<QString> sizes_;
+    bool lowercase_ = false;
+    QFont nameFont_;
+    QFont digitsFont_;
+};
+
+} // namespace tavrik

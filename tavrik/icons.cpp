@@ -1,0 +1,109 @@
+#include "tavrik/icons.h"
+
+// project
+#include "tavrik/c64_color.h"
+
+// Qt
+#include <QPainter>
+#include <QPainterPath>
+#include <QPalette>
+#include <QPixmap>
+
+// std
+#include <algorithm>
+#include <functional>
+
+namespace tavrik::Icons {
+
+namespace {
+
+using Drawing = std::function<void(QPainter&, double side)>;
+
+QIcon drawn(const Drawing& draw) {
+    QIcon icon;
+    for (int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        draw(painter, side);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+QIcon themed(const QString& name, const Drawing& fallback) {
+    QIcon icon = QIcon::fromTheme(name);
+    return icon.isNull() ? drawn(fallback) : icon;
+}
+
+QColor ink() { return QPalette().color(QPalette::WindowText); }
+
+void drawDisc(QPainter& painter, double side, const QColor& colour) {
+    const double stroke = std::max(1.0, side / 16);
+    painter.setPen(QPen(colour, stroke));
+    painter.setBrush(Qt::NoBrush);
+    const QPointF centre(side / 2, side / 2);
+    painter.drawEllipse(centre, side / 2 - stroke, side / 2 - stroke);
+    painter.drawEllipse(centre, side / 8, side / 8);
+    painter.drawArc(QRectF(side * 0.22, side * 0.22, side * 0.56, side * 0.56), 30 * 16, 60 * 16);
+}
+
+} // namespace
+
+QIcon application() {
+    return themed(QStringLiteral("io.github.tavrik.Tavrik"), [](QPainter& painter, double side) {
+        const double margin = side / 16;
+        const QRectF body(margin, margin, side - 2 * margin, side - 2 * margin);
+        QPainterPath outline;
+        // A 5.25-inch floppy: blue sleeve, light-blue hub and read slot.
+        outline.addRoundedRect(body, side / 10, side / 10);
+        painter.fillPath(outline, C64Color::blue());
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(C64Color::lightBlue());
+        const QPointF centre = body.center();
+        painter.drawEllipse(centre, side * 0.17, side * 0.17);
+        painter.setBrush(C64Color::blue());
+        painter.drawEllipse(centre, side * 0.07, side * 0.07);
+        painter.setBrush(C64Color::lightBlue());
+        painter.drawRoundedRect(QRectF(centre.x() - side * 0.06, body.bottom() - side * 0.33,
+                                       side * 0.12, side * 0.26),
+                                side * 0.05, side * 0.05);
+        painter.setBrush(C64Color::orange());
+        painter.drawRect(QRectF(body.left(), body.top() + side * 0.18, side * 0.06, side * 0.1));
+    });
+}
+
+QIcon opticalDisc() {
+    return themed(QStringLiteral("media-optical"),
+                  [](QPainter& painter, double side) { drawDisc(painter, side, ink()); });
+}
+
+QIcon blockMap() {
+    return themed(QStringLiteral("view-grid"), [](QPainter& painter, double side) {
+        const double gap = side / 12;
+        const double cell = (side - 4 * gap) / 3;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink());
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                painter.drawRoundedRect(QRectF(gap + column * (cell + gap), gap + row * (cell + gap),
+                                               cell, cell),
+                                        cell / 5, cell / 5);
+    });
+}
+
+QIcon more() {
+    return themed(QStringLiteral("view-more"), [](QPainter& painter, double side) {
+        const double stroke = std::max(1.0, side / 16);
+        painter.setPen(QPen(ink(), stroke));
+        painter.drawEllipse(QPointF(side / 2, side / 2), side / 2 - stroke, side / 2 - stroke);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink());
+        for (int i = -1; i <= 1; ++i)
+            painter.drawEllipse(QPointF(side / 2 + i * side / 4.5, side / 2), side / 16, side / 16);
+    });
+}
+
+} // namespace tavrik::Icons

@@ -1,0 +1,71 @@
+#include "tavrik/image_file.h"
+
+// project
+#include "ostrel/disk_error.h"
+#include "ostrel/geometry.h"
+#include "tavrik/text.h"
+
+// Qt
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace tavrik {
+
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("ImageFile", text); }
+
+} // namespace
+
+ReadResult readImageFile(const QString& path) {
+    const QFileInfo info(path);
+    const QString name = info.fileName().isEmpty() ? path : info.fileName();
+    if (!info.exists()) return {std::nullopt, tr("The file “%1” doesn't exist.").arg(name)};
+    if (info.isDir())
+        return {std::nullopt, tr("“%1” is a folder, not a disk image.").arg(name)};
+    if (!info.isFile())
+        return {std::nullopt, tr("“%1” is not a regular file.").arg(name)};
+    if (!info.isReadable())
+        return {std::nullopt, tr("You don't have permission to read “%1”.").arg(name)};
+
+    const qint64 size = info.size();
+    if (size < 0 || !ostrel::Geometry::detect(static_cast<std::uint64_t>(size)))
+        return {std::nullopt, fromUtf8(ostrel::DiskError::unrecognizedImage(size).description())};
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {std::nullopt, tr("“%1” can't be read: %2").arg(name, file.errorString())};
+    ostrel::Bytes bytes(static_cast<std::size_t>(size));
+    const qint64 got = file.read(reinterpret_cast<char*>(bytes.data()), size);
+    if (got < 0)
+        return {std::nullopt, tr("“%1” can't be read: %2").arg(name, file.errorString())};
+    // The file may have changed since its size was taken; the bytes read decide.
+    bytes.resize(static_cast<std::size_t>(got));
+    if (got == size && !file.atEnd()) {
+        char extra = 0;
+        if (file.read(&extra, 1) == 1)
+            return {std::nullopt, tr("“%1” changed while it was being read.").arg(name)};
+    }
+    try {
+        return {ostrel::DiskImage(std::move(bytes)), QString()};
+    } catch (const ostrel::DiskError& error) {
+        return {std::nullopt, fromUtf8(error.description())};
+    }
+}
+
+QString writeImageFile(const QString& path, const ostrel::Bytes& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    const auto size = static_cast<qint64>(bytes.size());
+    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        return error;
+    }
+    if (!file.commit()) return file.errorString();
+    return QString();
+}
+
+} // namespace tavrik

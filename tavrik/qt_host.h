@@ -1,0 +1,23 @@
+#pragma once
+
+// project
+#include "tavrik/host_interface.h"
+
+namespace tavrik {
+
+/// The real host: QFileDialog and QMessageBox.
+class QtHost : public HostInterface {
+public:
+    QStringList getOpenFileNames(QWidget* parent, const QString& caption,
+                                 const QStringList& filters) override;
+    std::optional<SaveTarget> getSaveFileName(QWidget* parent, const QString& caption,
+                                              const QString& proposedName,
+                                              const QStringList& filters) override;
+    void showAlert(QWidget* parent, const QString& title, const QString& message) override;
+    SaveChanges askSaveChanges(QWidget* parent, const QString& documentName) override;
+
+private:
+    QString lastFolder_;
+};
+
+} // namespace tavrik

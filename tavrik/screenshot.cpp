@@ -1,0 +1,110 @@
+#include "tavrik/screenshot.h"
+
+// project
+#include "ostrel/disk_image.h"
+#include "tavrik/disk_document.h"
+#include "tavrik/disk_view.h"
+#include "tavrik/icons.h"
+#include "tavrik/new_disk_window.h"
+#include "tavrik/preferences.h"
+#include "tavrik/qt_host.h"
+#include "tavrik/text.h"
+
+// Qt
+#include <QApplication>
+#include <QPointer>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+// std
+#include <cstdio>
+#include <cstring>
+
+namespace tavrik {
+
+namespace {
+
+ostrel::Bytes ascii(const char* text) { return ostrel::Bytes(text, text + std::strlen(text)); }
+
+ostrel::Bytes program(std::size_t size, unsigned seed) {
+    ostrel::Bytes data(size);
+    data[0] = 0x01;
+    data[1] = 0x08;
+    std::uint32_t x = seed;
+    for (std::size_t i = 2; i < size; ++i) {
+        x = x * 1664525u + 1013904223u;
+        data[i] = static_cast<std::uint8_t>(x >> 24);
+    }
+    return data;
+}
+
+ostrel::DiskImage demoDisk() {
+    ostrel::DiskImage image = ostrel::DiskImage::blank(ostrel::DiskFormat::d64, std::nullopt,
+                                                       ascii("TAVRIK DEMO"), ascii("TD"));
+    image.addFile(ascii("HELLO WORLD"), ostrel::CBMFileType::prg, program(420, 1));
+    // Graphics characters of the upper-case set: heart, diagonal and block shapes, ball, diamond.
+    const ostrel::Bytes artName{0x73, 0x41, 0x52, 0x54, 0x20, 0x62, 0x63, 0x64,
+                                0x65, 0x66, 0x67, 0xA8, 0xAA, 0xA6, 0x71, 0x7A};
+    image.addFile(artName, ostrel::CBMFileType::prg, program(2600, 2));
+    image.addFile(ascii("GAME LOADER"), ostrel::CBMFileType::prg, program(7900, 3));
+    image.addFile(ascii("SPRITES"), ostrel::CBMFileType::seq, program(3100, 4));
+    const ostrel::DirEntry notes = image.addFile(ascii("NOTES"), ostrel::CBMFileType::usr, program(900, 5));
+    image.setLocked(notes, true);
+    image.addFile(ascii("HIGH SCORES"), ostrel::CBMFileType::seq, program(254, 6));
+    return image;
+}
+
+bool save(QWidget* window, const QString& path) {
+    if (!window->grab().save(path, "PNG")) {
+        std::fprintf(stderr, "tavrik: could not write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int renderScreenshot(const QString& kind, const QString& outputPath) {
+    // Keep the user's own settings out of the picture and untouched.
+    QTemporaryDir settingsDir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    Preferences preferences;
+    preferences.setShowBAM(true);
+    preferences.setLowercase(false);
+    QtHost host;
+
+    if (kind == QLatin1String("icon")) {
+        return Icons::application().pixmap(256, 256).save(outputPath, "PNG") ? 0 : 1;
+    }
+
+    QWidget* window = nullptr;
+    if (kind == QLatin1String("disk")) {
+        auto* document = new DiskDocument(demoDisk(), QStringLiteral("/home/user/demo.d64"));
+        auto* view = new DiskView(document, preferences);
+        view->resize(1040, 600);
+        const std::vector<ostrel::DirEntry> entries = document->image().directory();
+        if (entries.size() > 2) view->setSelection({entries[2].id});
+        window = view;
+    } else if (kind == QLatin1String("new-disk")) {
+        window = new NewDiskWindow(host, preferences);
+    } else {
+        std::fprintf(stderr, "tavrik: unknown screenshot kind %s\n", qPrintable(kind));
+        return 2;
+    }
+    window->show();
+    int status = 1;
+    // Give the window system time to map the window and the layouts time to settle.
+    QTimer::singleShot(800, window, [&] {
+        status = save(window, outputPath) ? 0 : 1;
+        QApplication::quit();
+    });
+    QPointer<QWidget> alive(window);
+    QApplication::exec();
+    // Quitting closes the windows, and those that delete themselves on close may be gone.
+    delete alive.data();
+    return status;
+}
+
+} // namespace tavrik

@@ -1,0 +1,13 @@
+#pragma once
+
+// Qt
+#include <QString>
+
+namespace tavrik {
+
+/// Renders one window of the application to a PNG, for the documentation, and quits.
+/// `kind` is "disk" (a demo disk window with a selection), "new-disk" or "icon".
+/// Gives the process exit status.
+int renderScreenshot(const QString& kind, const QString& outputPath);
+
+} // namespace tavrik
