@@ -1,0 +1,63 @@
+#pragma once
+
+// project
+#include "tavrik/host_interface.h"
+
+// Qt
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// std
+#include <optional>
+
+namespace tavrik_test {
+
+/// A host whose answers are scripted in advance and whose prompts are recorded.
+/// A prompt with no scripted answer counts as unexpected and is answered with cancel.
+class FakeHost : public tavrik::HostInterface {
+public:
+    struct Alert {
+        QString title;
+        QString message;
+    };
+    struct SaveRequest {
+        QString proposedName;
+        QStringList filters;
+    };
+
+    QList<QStringList> openAnswers;
+    QList<std::optional<SaveTarget>> saveAnswers;
+    QList<SaveChanges> saveChangesAnswers;
+
+    QList<QStringList> openRequests;
+    QList<SaveRequest> saveRequests;
+    QStringList saveChangesAsked;
+    QList<Alert> alerts;
+    int unexpected = 0;
+
+    QStringList getOpenFileNames(QWidget*, const QString&, const QStringList& filters) override {
+        openRequests.append(filters);
+        if (openAnswers.isEmpty()) return ++unexpected, QStringList();
+        return openAnswers.takeFirst();
+    }
+
+    std::optional<SaveTarget> getSaveFileName(QWidget*, const QString&, const QString& proposedName,
+                                              const QStringList& filters) override {
+        saveRequests.append({proposedName, filters});
+        if (saveAnswers.isEmpty()) return ++unexpected, std::nullopt;
+        return saveAnswers.takeFirst();
+    }
+
+    void showAlert(QWidget*, const QString& title, const QString& message) override {
+        alerts.append({title, message});
+    }
+
+    SaveChanges askSaveChanges(QWidget*, const QString& documentName) override {
+        saveChangesAsked.append(documentName);
+        if (saveChangesAnswers.isEmpty()) return ++unexpected, SaveChanges::cancel;
+        return saveChangesAnswers.takeFirst();
+    }
+};
+
+} // namespace tavrik_test
