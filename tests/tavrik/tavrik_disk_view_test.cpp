@@ -1,0 +1,273 @@
+// The disk window: banner, table, footer, placeholder, block map, undo menu texts, shared
+// preferences and fonts that cover every PETSCII character.
+
+// project
+#include "ostrel/petscii.h"
+#include "tavrik/block_map_view.h"
+#include "tavrik/disk_document.h"
+#include "tavrik/disk_view.h"
+#include "tavrik/file_table_model.h"
+#include "tavrik/fonts.h"
+#include "tavrik/preferences.h"
+#include "tavrik_test_main.h"
+#include "test_support.h"
+
+// Qt
+#include <QAction>
+#include <QDockWidget>
+#include <QFontMetrics>
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableView>
+
+// std
+#include <memory>
+
+using ostrel::DiskImage;
+using tavrik::DiskDocument;
+using tavrik::DiskView;
+using tavrik::FileTableModel;
+using test_support::ascii;
+
+namespace {
+
+std::unique_ptr<DiskView> windowFor(DiskDocument* document, tavrik::Preferences& preferences) {
+    auto view = std::make_unique<DiskView>(document, preferences);
+    view->setAttribute(Qt::WA_DeleteOnClose, false);
+    return view;
+}
+
+QString cell(const DiskView& view, int row, int column) {
+    return view.model()->index(row, column).data().toString();
+}
+
+} // namespace
+
+class DiskViewTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { QSettings().clear(); }
+
+    void newDocumentShowsBlankDisk() {
+        tavrik::Preferences preferences;
+        auto view = windowFor(new DiskDocument, preferences);
+        QCOMPARE(view->headerLineText(), QStringLiteral("0 \"NEW DISK        \" 01 2A"));
+        QCOMPARE(view->formatBadgeText(), QStringLiteral("D64"));
+        QCOMPARE(view->blocksFreeText(), QStringLiteral("664 BLOCKS FREE."));
+        QCOMPARE(view->footerDetailsText(), QStringLiteral("1541 · 35 tracks · 0 files"));
+        QCOMPARE(view->headerButton()->toolTip(), QStringLiteral("Edit disk name and ID"));
+        QVERIFY(view->isPlaceholderShown());
+        QCOMPARE(view->model()->rowCount(), 0);
+        QVERIFY(view->isBlockMapShown());
+        QVERIFY(!view->isDropOutlineShown());
+        QCOMPARE(view->minimumSize(), QSize(560, 360));
+        QCOMPARE(view->windowTitle(), QStringLiteral("Untitled[*]"));
+        QVERIFY(!view->isWindowModified());
+    }
+
+    void eachLayoutOpens_data() {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QString>("details");
+        QTest::addColumn<QString>("sectors");
+        QTest::addRow("d64") << 0 << "1541 · 35 tracks · 0 files" << "683 total, 2 used";
+        QTest::addRow("d64x40") << 1 << "1541 · 40 tracks · 0 files" << "768 total, 2 used";
+        QTest::addRow("d71") << 2 << "1571 · 70 tracks · 0 files" << "1366 total, 21 used";
+        QTest::addRow("d81") << 3 << "1581 · 80 tracks · 0 files" << "3200 total, 4 used";
+    }
+
+    void eachLayoutOpens() {
+        QFETCH(int, layout);
+        QFETCH(QString, details);
+        QFETCH(QString, sectors);
+        const auto& shape = test_support::layouts()[static_cast<std::size_t>(layout)];
+        tavrik::Preferences preferences;
+        auto view = windowFor(new DiskDocument(test_support::blankImage(shape), QStringLiteral("/x/a.d64")),
+                              preferences);
+        QCOMPARE(view->footerDetailsText(), details);
+        QCOMPARE(view->blocksFreeText(), QStringLiteral("%1 BLOCKS FREE.").arg(shape.blocksFree));
+        const auto& statistics = view->blockMap()->statistics();
+        QCOMPARE(statistics.size(), 4);
+        QCOMPARE(statistics[2].second, sectors);
+        QCOMPARE(statistics[3].second, QStringLiteral("%1 blocks").arg(shape.blocksFree));
+        QCOMPARE(view->blockMap()->canvas()->size(),
+                 shape.format == ostrel::DiskFormat::d81 ? QSize(242, 440)
+                                                         : QSize(232, shape.trackCount * 10));
+    }
+
+    void tableListsTheDirectory() {
+        DiskImage image = test_support::blankImage(test_support::layouts()[0], "FILES", "AB");
+        image.addFile(ascii("HELLO"), ostrel::CBMFileType::prg, test_support::patternBytes(1500));
+        const ostrel::DirEntry locked =
+            image.addFile(ascii("DATA"), ostrel::CBMFileType::seq, test_support::patternBytes(254));
+        image.setLocked(locked, true);
+        const ostrel::DirEntry broken =
+            image.addFile(ascii("BROKEN"), ostrel::CBMFileType::prg, test_support::patternBytes(700));
+
+        // Damage the third file: leave it unclosed and point its chain off the disk.
+        ostrel::Bytes bytes = image.bytes();
+        bytes[static_cast<std::size_t>(broken.id) + 2] &= 0x7F;
+        const std::size_t first = test_support::sectorOffset(image.format(), broken.firstTrack, broken.firstSector);
+        bytes[first] = 99;
+        tavrik::Preferences preferences;
+        auto view = windowFor(new DiskDocument(DiskImage(bytes), QString()), preferences);
+
+        QVERIFY(!view->isPlaceholderShown());
+        QCOMPARE(view->model()->rowCount(), 3);
+        QCOMPARE(view->model()->columnCount(), 5);
+        const QStringList titles{"Blocks", "Name", "Type", "Size", "Start"};
+        for (int column = 0; column < 5; ++column)
+            QCOMPARE(view->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(), titles[column]);
+
+        QCOMPARE(cell(*view, 0, FileTableModel::blocksColumn), QStringLiteral("6"));
+        QCOMPARE(cell(*view, 0, FileTableModel::nameColumn), QStringLiteral("\"HELLO\""));
+        QCOMPARE(cell(*view, 0, FileTableModel::typeColumn), QStringLiteral("PRG"));
+        QCOMPARE(cell(*view, 0, FileTableModel::sizeColumn), QStringLiteral("1.5 kB"));
+        const ostrel::DirEntry hello = view->model()->entries().front();
+        QCOMPARE(cell(*view, 0, FileTableModel::startColumn),
+                 QStringLiteral("%1/%2").arg(hello.firstTrack).arg(hello.firstSector));
+        QCOMPARE(cell(*view, 1, FileTableModel::typeColumn), QStringLiteral("SEQ<"));
+        QCOMPARE(cell(*view, 1, FileTableModel::sizeColumn), QStringLiteral("254 bytes"));
+        QCOMPARE(cell(*view, 2, FileTableModel::typeColumn), QStringLiteral("*PRG"));
+        QCOMPARE(cell(*view, 2, FileTableModel::sizeColumn), QString(QChar(0x2014)));
+
+        // Unclosed types are red; closed ones, locked or not, keep the normal colour.
+        const auto typeColour = [&](int row) {
+            return view->model()->index(row, FileTableModel::typeColumn).data(Qt::ForegroundRole);
+        };
+        QVERIFY(!typeColour(0).isValid());
+        QVERIFY(!typeColour(1).isValid());
+        const QColor red = typeColour(2).value<QColor>();
+        QVERIFY(red.red() > 150 && red.green() < 80 && red.blue() < 80);
+
+        QCOMPARE(view->footerDetailsText(), QStringLiteral("1541 · 35 tracks · 3 files"));
+    }
+
+    void footerCountsAndErrorInfo() {
+        DiskImage image = test_support::blankImage(test_support::layouts()[1]);
+        image.addFile(ascii("ONE"), ostrel::CBMFileType::prg, test_support::patternBytes(10));
+        ostrel::Bytes bytes = image.bytes();
+        bytes.resize(bytes.size() + 768, 1);
+        tavrik::Preferences preferences;
+        auto view = windowFor(new DiskDocument(DiskImage(bytes), QString()), preferences);
+        QCOMPARE(view->footerDetailsText(), QStringLiteral("1541 · 40 tracks · 1 file · error info"));
+    }
+
+    void selectionHighlightsTheFilesBlocks() {
+        DiskImage image = test_support::blankImage(test_support::layouts()[0]);
+        const auto a = image.addFile(ascii("A"), ostrel::CBMFileType::prg, test_support::patternBytes(600, 1));
+        const auto b = image.addFile(ascii("B"), ostrel::CBMFileType::prg, test_support::patternBytes(300, 2));
+        image.addFile(ascii("C"), ostrel::CBMFileType::prg, test_support::patternBytes(300, 3));
+        tavrik::Preferences preferences;
+        auto view = windowFor(new DiskDocument(image, QString()), preferences);
+
+        QItemSelectionModel* selection = view->table()->selectionModel();
+        selection->select(view->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        selection->select(view->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QCOMPARE(view->selection(), (QSet<int>{a.id, b.id}));
+        QSet<int> expected;
+        for (const auto& at : image.sectors(a)) expected.insert(at.block());
+        for (const auto& at : image.sectors(b)) expected.insert(at.block());
+        QCOMPARE(expected.size(), 5);
+        QCOMPARE(view->highlightedSectors(), expected);
+        QCOMPARE(view->blockMap()->statistics().last().second, QStringLiteral("5 sectors"));
+
+        selection->clearSelection();
+        QVERIFY(view->highlightedSectors().isEmpty());
+        QCOMPARE(view->blockMap()->statistics().size(), 4);
+    }
+
+    void undoMenuNamesTheActionAndTheWindowRedraws() {
+        DiskImage image = test_support::blankImage(test_support::layouts()[0]);
+        image.addFile(ascii("OLD"), ostrel::CBMFileType::prg, test_support::patternBytes(100));
+        tavrik::Preferences preferences;
+        auto* document = new DiskDocument(image, QStringLiteral("/tmp/menu.d64"));
+        auto view = windowFor(document, preferences);
+        const int id = view->model()->entries().front().id;
+        view->setSelection({id});
+        QCOMPARE(view->undoAction()->text(), QStringLiteral("Undo"));
+        QVERIFY(!view->undoAction()->isEnabled());
+
+        document->apply(QStringLiteral("Rename"), [](DiskImage& disk) {
+            disk.rename(disk.directory().front(), ascii("NEW"));
+        });
+        QCOMPARE(view->undoAction()->text(), QStringLiteral("Undo Rename"));
+        QVERIFY(view->undoAction()->isEnabled());
+        QCOMPARE(cell(*view, 0, FileTableModel::nameColumn), QStringLiteral("\"NEW\""));
+        QVERIFY(view->isWindowModified());
+        // The selection names the slot, so it survives the redraw.
+        QCOMPARE(view->table()->selectionModel()->selectedRows().size(), 1);
+
+        view->undoAction()->trigger();
+        QCOMPARE(cell(*view, 0, FileTableModel::nameColumn), QStringLiteral("\"OLD\""));
+        QCOMPARE(view->redoAction()->text(), QStringLiteral("Redo Rename"));
+        QVERIFY(!view->isWindowModified());
+        view->redoAction()->trigger();
+        QCOMPARE(cell(*view, 0, FileTableModel::nameColumn), QStringLiteral("\"NEW\""));
+        QCOMPARE(view->undoAction()->shortcut(), QKeySequence(QKeySequence::Undo));
+    }
+
+    void twoWindowsShareBothPreferences() {
+        tavrik::Preferences preferences;
+        DiskImage image = test_support::blankImage(test_support::layouts()[0], "NEW DISK", "01");
+        image.addFile(ascii("HELLO"), ostrel::CBMFileType::prg, test_support::patternBytes(10));
+        auto first = windowFor(new DiskDocument(image, QString()), preferences);
+        auto second = windowFor(new DiskDocument(image, QString()), preferences);
+
+        first->lowercaseAction()->trigger();
+        for (DiskView* view : {first.get(), second.get()}) {
+            QVERIFY(view->lowercaseAction()->isChecked());
+            QCOMPARE(view->headerLineText(), QStringLiteral("0 \"new disk        \" 01 2a"));
+            QCOMPARE(cell(*view, 0, FileTableModel::nameColumn), QStringLiteral("\"hello\""));
+        }
+        second->blockMapAction()->trigger();
+        for (DiskView* view : {first.get(), second.get()}) {
+            QVERIFY(!view->isBlockMapShown());
+            QVERIFY(!view->blockMapAction()->isChecked());
+        }
+
+        // Both choices persist for the next run.
+        const tavrik::Preferences later;
+        QVERIFY(later.lowercase());
+        QVERIFY(!later.showBAM());
+        QCOMPARE(QSettings().value(QStringLiteral("lowercaseCharset")).toBool(), true);
+        QCOMPARE(QSettings().value(QStringLiteral("showBAM")).toBool(), false);
+
+        first->blockMapAction()->trigger();
+        first->lowercaseAction()->trigger();
+        QVERIFY(second->isBlockMapShown());
+        QCOMPARE(second->headerLineText(), QStringLiteral("0 \"NEW DISK        \" 01 2A"));
+    }
+
+    void dropOutlineFollowsTheState() {
+        tavrik::Preferences preferences;
+        auto view = windowFor(new DiskDocument, preferences);
+        view->setDropTargeted(true);
+        QVERIFY(view->dropTargeted());
+        QVERIFY(view->isDropOutlineShown());
+        view->setDropTargeted(false);
+        QVERIFY(!view->isDropOutlineShown());
+    }
+
+    void everyPetsciiCharacterHasAGlyph() {
+        const QFont font = tavrik::Fonts::monospace(13);
+        QVERIFY(font.families().size() >= 3);
+        for (bool lowercase : {false, true}) {
+            for (int byte = 0x20; byte <= 0xFF; ++byte) {
+                if (byte >= 0x80 && byte < 0xA0) continue;
+                const char32_t character = ostrel::PETSCII::character(static_cast<ostrel::Byte>(byte), lowercase);
+                if (character == 0xA0 || character < 0x20) continue;
+                bool covered = false;
+                for (const QString& family : font.families())
+                    covered = covered || QFontMetrics(QFont(family)).inFontUcs4(character);
+                QVERIFY2(covered, qPrintable(QStringLiteral("no glyph for U+%1 (byte %2)")
+                                                 .arg(static_cast<uint>(character), 4, 16, QLatin1Char('0'))
+                                                 .arg(byte, 2, 16)));
+            }
+        }
+    }
+};
+
+TAVRIK_TEST_MAIN(DiskViewTest)
+#include "tavrik_disk_view_test.moc"
