@@ -1,0 +1,311 @@
+// Opening, saving, closing and quitting through the document controller, with a scripted host.
+
+// project
+#include "fake_host.h"
+#include "tavrik/disk_document.h"
+#include "tavrik/disk_view.h"
+#include "tavrik/document_controller.h"
+#include "tavrik/new_disk_window.h"
+#include "tavrik/preferences.h"
+#include "tavrik_test_main.h"
+#include "test_support.h"
+
+// Qt
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUndoStack>
+
+// std
+#include <memory>
+
+using ostrel::DiskImage;
+using tavrik::DiskView;
+using tavrik::DocumentController;
+using tavrik_test::FakeHost;
+using test_support::ascii;
+using SaveChanges = tavrik::HostInterface::SaveChanges;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const ostrel::Bytes& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+}
+
+QByteArray asBytes(const ostrel::Bytes& bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+void renameFirst(DiskView* view, const char* to) {
+    view->document()->apply(QStringLiteral("Rename"), [to](DiskImage& image) {
+        image.rename(image.directory().front(), ascii(to));
+    });
+}
+
+} // namespace
+
+class ControllerTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+    FakeHost host_;
+    tavrik::Preferences* preferences_ = nullptr;
+    DocumentController* controller_ = nullptr;
+
+    QString path(const QString& name) const { return folder_->filePath(name); }
+    QString folder() const { return folder_->path(); }
+
+    /// A D64 with one file, written to `name` in the test folder.
+    QString diskFile(const QString& name) {
+        DiskImage image = test_support::blankImage(test_support::layouts()[0], "SAVED", "SV");
+        image.addFile(ascii("FILE"), ostrel::CBMFileType::prg, test_support::patternBytes(500));
+        writeAll(path(name), image.bytes());
+        return path(name);
+    }
+
+private Q_SLOTS:
+    void init() {
+        QSettings().clear();
+        folder_ = std::make_unique<QTemporaryDir>();
+        host_ = FakeHost();
+        preferences_ = new tavrik::Preferences;
+        controller_ = new DocumentController(host_, *preferences_);
+    }
+
+    void cleanup() {
+        delete controller_;
+        delete preferences_;
+        QCOMPARE(host_.unexpected, 0);
+    }
+
+    void newDocumentsAreNumbered() {
+        DiskView* first = controller_->newDocument();
+        DiskView* second = controller_->newDocument();
+        QCOMPARE(first->windowTitle(), QStringLiteral("Untitled[*]"));
+        QCOMPARE(second->windowTitle(), QStringLiteral("Untitled 2[*]"));
+        QCOMPARE(first->newAction()->shortcut(), QKeySequence(QKeySequence::New));
+        QCOMPARE(first->newDiskImageAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+N")));
+        QCOMPARE(first->saveAsAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+        QCOMPARE(first->closeAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+W")));
+        QCOMPARE(first->quitAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+        QCOMPARE(controller_->windows().size(), 2);
+    }
+
+    void openingShowsTheFileAndRemembersIt() {
+        const QString file = diskFile(QStringLiteral("Mixed.D64"));
+        DiskView* view = controller_->openFile(file);
+        QVERIFY(view);
+        QCOMPARE(view->windowTitle(), QStringLiteral("Mixed.D64[*]"));
+        QCOMPARE(asBytes(view->document()->image().bytes()), readAll(file));
+        QCOMPARE(preferences_->recentFiles().value(0), QFileInfo(file).absoluteFilePath());
+
+        // Opening it again, under another spelling of the path, raises the same window.
+        QCOMPARE(controller_->openFile(folder() + QStringLiteral("/./Mixed.D64")), view);
+        QCOMPARE(controller_->windows().size(), 1);
+
+        emit view->recentMenu()->aboutToShow();
+        QCOMPARE(view->recentMenu()->actions().value(0)->text(), QStringLiteral("Mixed.D64"));
+    }
+
+    void openPanelOffersImagesInAnyCaseAndAllFiles() {
+        const QString file = diskFile(QStringLiteral("panel.d64"));
+        host_.openAnswers.append(QStringList{file});
+        controller_->open();
+        QCOMPARE(controller_->windows().size(), 1);
+        const QStringList filters = host_.openRequests.value(0);
+        QCOMPARE(filters.size(), 2);
+        const QString images = filters[0].section(QLatin1Char('('), 1).chopped(1);
+        for (const char* name : {"a.d64", "a.D64", "a.d71", "a.D71", "a.d81", "a.D81"})
+            QVERIFY2(QDir::match(images.split(QLatin1Char(0x20)), QString::fromLatin1(name)), name);
+        QVERIFY(!QDir::match(images.split(QLatin1Char(' ')), QStringLiteral("a.txt")));
+        QVERIFY(filters[1].contains(QStringLiteral("(*)")));
+    }
+
+    void unreadableItemsGiveAnAlertNamingThem_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("folder") << "folder.d64" << "“folder.d64” is a folder, not a disk image.";
+        QTest::addRow("missing") << "missing.d64" << "The file “missing.d64” doesn't exist.";
+        QTest::addRow("wrong size") << "short.d64" << "Not a D64, D71 or D81 image (1000 bytes).";
+        QTest::addRow("huge") << "huge.d64" << "Not a D64, D71 or D81 image (3000000000 bytes).";
+    }
+
+    void unreadableItemsGiveAnAlertNamingThem() {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        if (name == QLatin1String("folder.d64")) QVERIFY(QDir(folder()).mkpath(name));
+        if (name == QLatin1String("short.d64")) writeAll(path(name), ostrel::Bytes(1000, 0));
+        if (name == QLatin1String("huge.d64")) {
+            // Sparse: refused by its size alone, so nothing near 3 GB is ever read.
+            QFile huge(path(name));
+            QVERIFY(huge.open(QIODevice::WriteOnly));
+            QVERIFY(huge.resize(3000000000LL));
+        }
+        QCOMPARE(controller_->openFile(path(name)), nullptr);
+        QCOMPARE(controller_->windows().size(), 0);
+        QCOMPARE(host_.alerts.size(), 1);
+        QCOMPARE(host_.alerts[0].title, QStringLiteral("The document “%1” could not be opened.").arg(name));
+        QCOMPARE(host_.alerts[0].message, message);
+        QVERIFY(preferences_->recentFiles().isEmpty());
+        QFile::remove(path(name));
+    }
+
+    void saveAsWritesTheChosenType_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("written");
+        QTest::addRow("name without extension") << "plain" << 0 << "plain.d64";
+        QTest::addRow("extension typed") << "typed.d64" << 0 << "typed.d64";
+        QTest::addRow("capital extension") << "CAPS.D64" << 2 << "CAPS.D64";
+        QTest::addRow("other extension") << "notes.txt" << 0 << "notes.txt.d64";
+    }
+
+    void saveAsWritesTheChosenType() {
+        QFETCH(QString, typed);
+        QFETCH(int, filter);
+        QFETCH(QString, written);
+        DiskView* view = controller_->newDocument();
+        view->document()->apply(QStringLiteral("Change Disk Name"),
+                                [](DiskImage& image) { image.setHeader(ascii("SAVED"), ascii("01")); });
+        QVERIFY(view->isWindowModified());
+        host_.saveAnswers.append(tavrik::HostInterface::SaveTarget{path(typed), DocumentController::saveFilters()[filter]});
+
+        QVERIFY(controller_->saveAs(view));
+        QCOMPARE(host_.saveRequests[0].proposedName, QStringLiteral("Untitled.d64"));
+        QCOMPARE(host_.saveRequests[0].filters,
+                 (QStringList{"D64 image (*.d64)", "D71 image (*.d71)", "D81 image (*.d81)"}));
+        QCOMPARE(readAll(path(written)), asBytes(view->document()->image().bytes()));
+        QVERIFY(!view->isWindowModified());
+        QCOMPARE(view->windowTitle(), written + QStringLiteral("[*]"));
+        QCOMPARE(view->document()->filePath(), path(written));
+        QVERIFY(host_.alerts.isEmpty());
+    }
+
+    void savingAsTheWrongTypeWritesNothing_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("filter");
+        QTest::addRow("d71 filter") << "wrong" << 1;
+        QTest::addRow("d81 typed") << "wrong.d81" << 0;
+        QTest::addRow("D71 typed") << "wrong.D71" << 0;
+    }
+
+    void savingAsTheWrongTypeWritesNothing() {
+        QFETCH(QString, typed);
+        QFETCH(int, filter);
+        DiskView* view = controller_->newDocument();
+        view->document()->apply(QStringLiteral("Change Disk Name"),
+                                [](DiskImage& image) { image.setHeader(ascii("CHANGED"), ascii("01")); });
+        host_.saveAnswers.append(tavrik::HostInterface::SaveTarget{path(typed), DocumentController::saveFilters()[filter]});
+        QVERIFY(!controller_->saveAs(view));
+        QCOMPARE(host_.alerts.size(), 1);
+        QCOMPARE(host_.alerts[0].message, QStringLiteral("This image must be saved with the .d64 extension."));
+        QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
+        QVERIFY(view->document()->isModified());
+        QVERIFY(view->document()->filePath().isEmpty());
+    }
+
+    void failedSaveKeepsTheOldFileAndTheChanges() {
+        const QString file = diskFile(QStringLiteral("keep.d64"));
+        const QByteArray before = readAll(file);
+        DiskView* view = controller_->openFile(file);
+        renameFirst(view, "CHANGED");
+        host_.saveAnswers.append(tavrik::HostInterface::SaveTarget{
+            path(QStringLiteral("no/such/folder/x.d64")), DocumentController::saveFilters()[0]});
+        QVERIFY(!controller_->saveAs(view));
+        QCOMPARE(host_.alerts.size(), 1);
+        QCOMPARE(host_.alerts[0].title, QStringLiteral("The document “x.d64” could not be saved."));
+        QVERIFY(!host_.alerts[0].message.isEmpty());
+        QVERIFY(view->document()->isModified());
+        QCOMPARE(view->document()->filePath(), QFileInfo(file).absoluteFilePath());
+        QCOMPARE(readAll(file), before);
+
+        // A plain Save goes back to the document's own file.
+        QVERIFY(controller_->save(view));
+        QCOMPARE(readAll(file), asBytes(view->document()->image().bytes()));
+        QVERIFY(readAll(file) != before);
+        QVERIFY(!view->document()->isModified());
+    }
+
+    void closingAsksOnlyWhenModified() {
+        const QString file = diskFile(QStringLiteral("close.d64"));
+        DiskView* view = controller_->openFile(file);
+        QVERIFY(view->close());
+        QVERIFY(host_.saveChangesAsked.isEmpty());
+        QCOMPARE(controller_->windows().size(), 0);
+
+        view = controller_->openFile(file);
+        renameFirst(view, "EDITED");
+        host_.saveChangesAnswers = {SaveChanges::cancel};
+        QVERIFY(!view->close());
+        QCOMPARE(host_.saveChangesAsked, QStringList{QStringLiteral("close.d64")});
+        QCOMPARE(controller_->windows().size(), 1);
+
+        host_.saveChangesAnswers = {SaveChanges::save};
+        QVERIFY(view->close());
+        QCOMPARE(controller_->windows().size(), 0);
+        DiskImage saved{[&] {
+            const QByteArray bytes = readAll(file);
+            return ostrel::Bytes(bytes.begin(), bytes.end());
+        }()};
+        QCOMPARE(saved.directory().front().name(), ascii("EDITED"));
+    }
+
+    void quitStopsAtCancelAndClosesEverythingOtherwise() {
+        QSignalSpy accepted(controller_, &DocumentController::quitAccepted);
+        DiskView* clean = controller_->newDocument();
+        DiskView* edited = controller_->openFile(diskFile(QStringLiteral("quit.d64")));
+        renameFirst(edited, "EDITED");
+        Q_UNUSED(clean);
+
+        host_.saveChangesAnswers = {SaveChanges::cancel};
+        QVERIFY(!controller_->quit());
+        QCOMPARE(accepted.count(), 0);
+        QCOMPARE(controller_->windows().size(), 1);
+        QCOMPARE(controller_->windows().front(), edited);
+
+        host_.saveChangesAnswers = {SaveChanges::discard};
+        edited->quitAction()->trigger();
+        QCOMPARE(accepted.count(), 1);
+        QCOMPARE(controller_->windows().size(), 0);
+        QCOMPARE(host_.saveChangesAsked.size(), 2);
+    }
+
+    void commandLineFilesOpenAtStart() {
+        controller_->openFiles({diskFile(QStringLiteral("one.d64")), diskFile(QStringLiteral("two.d64"))});
+        QCOMPARE(controller_->windows().size(), 2);
+        QCOMPARE(preferences_->recentFiles().size(), 2);
+        QCOMPARE(QFileInfo(preferences_->recentFiles().front()).fileName(), QStringLiteral("two.d64"));
+    }
+
+    void newDiskImageWindowIsSingleAndOpensItsImage() {
+        DiskView* view = controller_->newDocument();
+        view->newDiskImageAction()->trigger();
+        tavrik::NewDiskWindow* window = controller_->newDiskWindow();
+        QVERIFY(window);
+        QCOMPARE(controller_->showNewDiskWindow(), window);
+        QCOMPARE(window->windowTitle(), QStringLiteral("New Disk Image"));
+
+        host_.saveAnswers.append(tavrik::HostInterface::SaveTarget{path(QStringLiteral("made.d64")), QString()});
+        window->create();
+        QTRY_COMPARE(controller_->windows().size(), 2);
+        DiskView* opened = controller_->windows().back();
+        QCOMPARE(opened->document()->filePath(), path(QStringLiteral("made.d64")));
+        QVERIFY(!opened->document()->isModified());
+        QCOMPARE(opened->blocksFreeText(), QStringLiteral("664 BLOCKS FREE."));
+        QTRY_VERIFY(!controller_->newDiskWindow());
+    }
+};
+
+TAVRIK_TEST_MAIN(ControllerTest)
+#include "tavrik_controller_test.moc"
