@@ -1,0 +1,207 @@
+// The New Disk Image window: the four layouts, field limits, the remembered layout, cancel
+// and write failures.
+
+// project
+#include "fake_host.h"
+#include "ostrel/disk_image.h"
+#include "tavrik/new_disk_window.h"
+#include "tavrik/preferences.h"
+#include "tavrik_test_main.h"
+
+// Qt
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+// std
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+
+using tavrik::NewDiskKind;
+using tavrik::NewDiskWindow;
+using tavrik_test::FakeHost;
+
+namespace {
+
+ostrel::DiskImage readImage(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("missing image");
+    const QByteArray bytes = file.readAll();
+    return ostrel::DiskImage(ostrel::Bytes(bytes.begin(), bytes.end()));
+}
+
+ostrel::Bytes padded(const char* text, std::size_t length) {
+    ostrel::Bytes bytes(text, text + std::strlen(text));
+    bytes.resize(length, 0xA0);
+    return bytes;
+}
+
+} // namespace
+
+class NewDiskTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+    FakeHost host_;
+    std::unique_ptr<tavrik::Preferences> preferences_;
+
+    std::unique_ptr<NewDiskWindow> makeWindow() {
+        auto window = std::make_unique<NewDiskWindow>(host_, *preferences_);
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->show();
+        return window;
+    }
+
+    void answerSave(const QString& name) {
+        host_.saveAnswers.append(tavrik::HostInterface::SaveTarget{folder_->filePath(name), QString()});
+    }
+
+private Q_SLOTS:
+    void init() {
+        QSettings().clear();
+        folder_ = std::make_unique<QTemporaryDir>();
+        host_ = FakeHost();
+        preferences_ = std::make_unique<tavrik::Preferences>();
+    }
+
+    void cleanup() { QCOMPARE(host_.unexpected, 0); }
+
+    void createsEachLayout_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("proposed");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<int>("tracks");
+        QTest::addColumn<int>("free");
+        QTest::addRow("d64") << 0 << "new disk.d64" << "D64 image (*.d64)" << qint64(174848) << 35 << 664;
+        QTest::addRow("d64x40") << 1 << "new disk.d64" << "D64 image (*.d64)" << qint64(196608) << 40 << 749;
+        QTest::addRow("d71") << 2 << "new disk.d71" << "D71 image (*.d71)" << qint64(349696) << 70 << 1328;
+        QTest::addRow("d81") << 3 << "new disk.d81" << "D81 image (*.d81)" << qint64(819200) << 80 << 3160;
+    }
+
+    void createsEachLayout() {
+        QFETCH(int, kind);
+        QFETCH(QString, proposed);
+        QFETCH(QString, filter);
+        QFETCH(qint64, size);
+        QFETCH(int, tracks);
+        QFETCH(int, free);
+        auto window = makeWindow();
+        QCOMPARE(window->nameField()->text(), QStringLiteral("NEW DISK"));
+        QCOMPARE(window->idField()->text(), QStringLiteral("01"));
+        window->formatBox()->setCurrentIndex(kind);
+        QSignalSpy created(window.get(), &NewDiskWindow::created);
+        answerSave(QStringLiteral("made"));
+
+        QTest::mouseClick(window->createButton(), Qt::LeftButton);
+        QCOMPARE(host_.saveRequests.size(), 1);
+        QCOMPARE(host_.saveRequests[0].proposedName, proposed);
+        QCOMPARE(host_.saveRequests[0].filters, QStringList{filter});
+
+        // The typed name had no extension; the format's own is added.
+        const QString written = folder_->filePath(QStringLiteral("made.") + proposed.right(3));
+        QCOMPARE(QFileInfo(written).size(), size);
+        const ostrel::DiskImage image = readImage(written);
+        QCOMPARE(image.geometry().tracks(), tracks);
+        QVERIFY(!image.geometry().hasErrorInfo());
+        QCOMPARE(image.blocksFree(), free);
+        QCOMPARE(image.diskName(), padded("NEW DISK", 16));
+        QCOMPARE(image.diskID(), padded("01", 2));
+        QCOMPARE(created.count(), 1);
+        QCOMPARE(created.at(0).at(0).toString(), written);
+        QVERIFY(!window->isVisible());
+    }
+
+    void fieldsKeepTheirLimits() {
+        auto window = makeWindow();
+        window->nameField()->clear();
+        window->nameField()->setFocus();
+        QTest::keyClicks(window->nameField(), QStringLiteral("ABCDEFGHIJKLMNOPQ"));
+        QCOMPARE(window->nameField()->text(), QStringLiteral("ABCDEFGHIJKLMNOP"));
+        window->idField()->clear();
+        window->idField()->insert(QStringLiteral("ABC"));
+        QCOMPARE(window->idField()->text(), QStringLiteral("AB"));
+        // Characters are user-perceived ones: an accented letter made of two code points is one.
+        QCOMPARE(tavrik::limitCharacters(QStringLiteral("e\u0301xyz"), 2), QStringLiteral("e\u0301x"));
+        QCOMPARE(tavrik::limitCharacters(QStringLiteral("ab"), 2), QStringLiteral("ab"));
+    }
+
+    void emptyNameAndSmallLetters() {
+        auto window = makeWindow();
+        window->formatBox()->setCurrentIndex(3);
+        window->nameField()->clear();
+        QCOMPARE(window->proposedFileName(), QStringLiteral("disk.d81"));
+        window->formatBox()->setCurrentIndex(2);
+        QCOMPARE(window->proposedFileName(), QStringLiteral("disk.d71"));
+
+        window->nameField()->setText(QStringLiteral("games"));
+        window->idField()->setText(QStringLiteral("g1"));
+        QCOMPARE(window->proposedFileName(), QStringLiteral("games.d71"));
+        answerSave(QStringLiteral("games.d71"));
+        window->create();
+        const ostrel::DiskImage image = readImage(folder_->filePath(QStringLiteral("games.d71")));
+        QCOMPARE(image.diskName(), padded("GAMES", 16));
+        QCOMPARE(image.diskID(), padded("G1", 2));
+
+        window = makeWindow();
+        window->nameField()->clear();
+        answerSave(QStringLiteral("empty.d64"));
+        window->create();
+        QCOMPARE(readImage(folder_->filePath(QStringLiteral("empty.d64"))).diskName(), padded("", 16));
+    }
+
+    void theChosenLayoutIsRemembered() {
+        auto window = makeWindow();
+        QCOMPARE(window->kind(), NewDiskKind::d64);
+        window->formatBox()->setCurrentIndex(3);
+        QCOMPARE(QSettings().value(QStringLiteral("newDiskKind")).toString(),
+                 QStringLiteral("D81 — 1581 (3160 blocks)"));
+        window->close();
+        QCOMPARE(makeWindow()->kind(), NewDiskKind::d81);
+
+        QSettings().setValue(QStringLiteral("newDiskKind"), QStringLiteral("D99"));
+        QCOMPARE(makeWindow()->kind(), NewDiskKind::d64);
+        QStringList texts;
+        for (int i = 0; i < window->formatBox()->count(); ++i) texts << window->formatBox()->itemText(i);
+        QCOMPARE(texts, (QStringList{"D64 — 1541, 35 tracks (664 blocks)", "D64 — 1541, 40 tracks (749 blocks)",
+                                     "D71 — 1571 (1328 blocks)", "D81 — 1581 (3160 blocks)"}));
+    }
+
+    void cancellingTheSavePanelKeepsTheWindow() {
+        auto window = makeWindow();
+        QSignalSpy created(window.get(), &NewDiskWindow::created);
+        host_.saveAnswers.append(std::nullopt);
+        window->create();
+        QVERIFY(window->isVisible());
+        QCOMPARE(created.count(), 0);
+        QVERIFY(QDir(folder_->path()).isEmpty());
+
+        QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
+        QVERIFY(!window->isVisible());
+        QVERIFY(host_.saveRequests.size() == 1);
+    }
+
+    void aFailedWriteShowsTheErrorAndStays() {
+        auto window = makeWindow();
+        QSignalSpy created(window.get(), &NewDiskWindow::created);
+        answerSave(QStringLiteral("missing/folder/x.d64"));
+        QVERIFY(window->errorLabel()->isHidden());
+        window->create();
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->errorLabel()->isHidden());
+        QVERIFY(!window->errorLabel()->text().isEmpty());
+        QCOMPARE(created.count(), 0);
+        QCOMPARE(window->width(), 420);
+    }
+};
+
+TAVRIK_TEST_MAIN(NewDiskTest)
+#include "tavrik_new_disk_test.moc"
