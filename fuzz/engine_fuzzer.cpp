@@ -7,6 +7,7 @@
 #include "ostrel/ostrel.h"
 
 // std
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -121,17 +122,42 @@ void readEverything(const DiskImage& image, bool lowercase) {
     }
 }
 
-/// Validates a copy twice; the second run must find nothing to do.
-void validateTwice(const DiskImage& image, const Frame& frame, bool lowercase) {
-    DiskImage copy = image;
-    (void)copy.validate();
-    frame.check(copy, "validate");
-    const DiskImage once = copy;
-    const auto second = copy.validate();
-    if (!(copy == once)) violated("second validate changed the image");
+/// Validate rewrites BAM bytes and type bytes. When what it reads shares bytes with those (a
+/// directory inside a BAM sector, a VLIR index in a BAM or directory sector, a chain through
+/// d71's 53/0, whose link bytes are a bitmap), a second run can see a different disk, so the
+/// second run is only required to be a no-op for images without such overlaps.
+bool validateReadsWhatItWrites(const DiskImage& image) {
+    std::vector<ostrel::TrackSector> bam;
+    switch (image.format()) {
+    case ostrel::DiskFormat::d64: bam = {{18, 0}}; break;
+    case ostrel::DiskFormat::d71: bam = {{18, 0}, {53, 0}}; break;
+    case ostrel::DiskFormat::d81: bam = {{40, 1}, {40, 2}}; break;
+    }
+    const auto contains = [](const std::vector<ostrel::TrackSector>& list, ostrel::TrackSector p) {
+        return std::find(list.begin(), list.end(), p) != list.end();
+    };
+    const auto directory = image.directorySectors();
+    for (const auto& d : directory)
+        if (contains(bam, d)) return true;
+    for (const DirEntry& entry : image.directory()) {
+        const ostrel::TrackSector first{entry.firstTrack, entry.firstSector};
+        if (entry.isVLIR() && (contains(bam, first) || contains(directory, first))) return true;
+        if (image.format() == ostrel::DiskFormat::d71 && contains(image.sectors(entry), {53, 0})) return true;
+    }
+    return false;
+}
+
+/// Validates in place twice; the second run must find nothing to do.
+void validateTwice(DiskImage& image, const Frame& frame) {
+    const bool overlapping = validateReadsWhatItWrites(image);
+    (void)image.validate();
+    frame.check(image, "validate");
+    if (overlapping || validateReadsWhatItWrites(image)) return;
+    const DiskImage once = image;
+    const auto second = image.validate();
+    if (!(image == once)) violated("second validate changed the image");
     if (second.removedUnclosed != 0 || second.freeBefore != second.freeAfter)
         violated("second validate reported changes");
-    readEverything(copy, lowercase);
 }
 
 DirEntry pick(const std::vector<DirEntry>& entries, Choices& choices) {
@@ -147,11 +173,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool lowercase = (input[1] & fuzz_input::lowercaseFlag) != 0;
     Choices choices(input);
 
-    DiskImage image{std::move(*bytes)};
-    const Frame frame(image);
-    readEverything(image, lowercase);
-    validateTwice(image, frame, lowercase);
+    DiskImage original{std::move(*bytes)};
+    const Frame frame(original);
+    readEverything(original, lowercase);
+    DiskImage validated = original;
+    validateTwice(validated, frame);
+    readEverything(validated, lowercase);
 
+    // The edits run on the damaged image or on the validated one; copies of a whole image are
+    // the main cost per run, so only one of them is edited.
+    DiskImage& image = (input[1] & fuzz_input::editValidatedFlag) != 0 ? validated : original;
     static const ostrel::CBMFileType types[] = {ostrel::CBMFileType::prg, ostrel::CBMFileType::seq,
                                                 ostrel::CBMFileType::usr, ostrel::CBMFileType::del,
                                                 ostrel::CBMFileType::rel, ostrel::CBMFileType::cbm};
@@ -188,6 +219,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     frame.check(image, "allocateBlocks");
 
     readEverything(image, lowercase);
-    validateTwice(image, frame, lowercase);
+    validateTwice(image, frame);
     return 0;
 }

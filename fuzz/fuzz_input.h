@@ -7,7 +7,8 @@
 //   byte 0      layout: one of the eight accepted image sizes (taken modulo 8)
 //   byte 1      flags: bit 0 fills every sector with the record bytes repeated before the
 //               records are applied (otherwise the start is a blank image); bit 1 selects the
-//               lower-case set for the renderers; the other bits seed the edit choices
+//               lower-case set for the renderers; bit 2 makes the edits run on the validated
+//               image instead of the damaged one; the whole input seeds the edit choices
 //   then        records: track, sector, offset, length, then `length` bytes written into that
 //               sector from `offset` (cut at the sector's end and at the input's end). A track
 //               outside the disk wraps onto it and the sector is taken modulo the track's count.
@@ -46,6 +47,7 @@ inline constexpr std::array<Layout, 8> layouts{{
 
 inline constexpr std::uint8_t fillFlag = 0x01;
 inline constexpr std::uint8_t lowercaseFlag = 0x02;
+inline constexpr std::uint8_t editValidatedFlag = 0x04;
 
 inline ostrel::Byte errorByte(std::size_t index) { return static_cast<ostrel::Byte>(index * 13 + 7); }
 
@@ -63,8 +65,10 @@ inline ostrel::DiskImage blank(const Layout& layout) {
 /// The image bytes an input describes; nothing for an input shorter than two bytes.
 inline std::optional<ostrel::Bytes> expand(std::span<const std::uint8_t> input) {
     if (input.size() < 2) return std::nullopt;
-    const Layout& layout = layouts[input[0] % layouts.size()];
-    const ostrel::DiskImage start = blank(layout);
+    static const std::array<ostrel::DiskImage, 8> blanks{blank(layouts[0]), blank(layouts[1]), blank(layouts[2]),
+                                                         blank(layouts[3]), blank(layouts[4]), blank(layouts[5]),
+                                                         blank(layouts[6]), blank(layouts[7])};
+    const ostrel::DiskImage& start = blanks[input[0] % layouts.size()];
     const ostrel::Geometry& geometry = start.geometry();
     ostrel::Bytes bytes = start.bytes();
     const std::size_t sectorBytes = static_cast<std::size_t>(geometry.totalSectors()) * 256;

@@ -161,7 +161,15 @@ inline std::set<int> usedBlocks(const DiskImage& image) {
     return used;
 }
 
-inline Bytes nameBytes(const DirEntry& entry) { return entry.name(); }
+/// The first offset at which two images of one layout differ, or their common length.
+inline std::size_t firstDifference(const DiskImage& a, const DiskImage& b) {
+    const auto& x = a.bytes();
+    const auto& y = b.bytes();
+    const std::size_t n = std::min(x.size(), y.size());
+    for (std::size_t i = 0; i < n; ++i)
+        if (x[i] != y[i]) return i;
+    return n;
+}
 
 } // namespace file_tests
 
@@ -172,5 +180,11 @@ inline std::ostream& operator<<(std::ostream& out, const TrackSector& ts) {
 }
 inline std::ostream& operator<<(std::ostream& out, const DiskError& error) {
     return out << "DiskError(" << error.what() << ")";
+}
+inline void PrintTo(const DiskImage& image, std::ostream* out) {
+    std::size_t sum = 0;
+    for (auto b : image.bytes()) sum = sum * 31 + b;
+    *out << "DiskImage(" << rawValue(image.format()) << ", " << image.geometry().tracks() << " tracks, "
+         << image.bytes().size() << " bytes, checksum " << std::hex << sum << std::dec << ")";
 }
 } // namespace ostrel

@@ -269,6 +269,15 @@ TEST(WritingTest, FailedAddLeavesTheImageAsItWas) {
         return image;
     }();
     static const DiskImage sectorFullNoSpace = withoutSpace(withFiles(d64, 8));
+    // A damaged BAM that calls the header sector the only free sector of the directory track:
+    // the directory grows into 18/0, which wipes the BAM, and then no block is left.
+    static const DiskImage headerMarkedFree = [] {
+        DiskImage image = withFiles(d64, 8);
+        for (int s = 2; s < 19; ++s) image.setBit(18, s, false);
+        image.setBit(18, 0, true);
+        image.recount(18);
+        return image;
+    }();
     static const DiskImage withErrorBytes = [] {
         Bytes bytes = blankImage(d64).bytes();
         const Bytes errors = patternBytes(683, 9);
@@ -300,6 +309,7 @@ TEST(WritingTest, FailedAddLeavesTheImageAsItWas) {
         {"300 bytes with one block free", oneFree, CBMFileType::prg, 300, DiskError::diskFull(2, 1)},
         {"directory would grow but no block is free", sectorFullNoSpace, CBMFileType::prg, 0,
          DiskError::diskFull(1, 0)},
+        {"directory grows over the BAM", headerMarkedFree, CBMFileType::prg, 0, DiskError::diskFull(1, 0)},
         {"too large for an image with error bytes", withErrorBytes, CBMFileType::usr, 200000,
          DiskError::diskFull(788, 661)},
     };
@@ -309,7 +319,7 @@ TEST(WritingTest, FailedAddLeavesTheImageAsItWas) {
         const DiskError error = thrown([&] { (void)image.addFile(ascii("NEW"), c.type, patternBytes(c.size)); });
         EXPECT_EQ(error, c.expected);
         EXPECT_EQ(error.description(), c.expected.description());
-        EXPECT_EQ(image, c.image);
+        EXPECT_EQ(image, c.image) << "first changed byte at offset " << firstDifference(image, c.image);
     }
     EXPECT_STREQ(DiskError::diskFull(2, 1).what(), "Disk full: needs 2 blocks, only 1 free.");
 }
