@@ -74,8 +74,12 @@ inline std::optional<ostrel::Bytes> expand(std::span<const std::uint8_t> input) 
     const std::size_t sectorBytes = static_cast<std::size_t>(geometry.totalSectors()) * 256;
     const auto records = input.subspan(2);
 
-    if ((input[1] & fillFlag) != 0 && !records.empty())
-        for (std::size_t i = 0; i < sectorBytes; ++i) bytes[i] = records[i % records.size()];
+    if ((input[1] & fillFlag) != 0 && !records.empty()) {
+        for (std::size_t i = 0; i < sectorBytes; i += records.size()) {
+            const std::size_t take = std::min(records.size(), sectorBytes - i);
+            std::copy_n(records.begin(), take, bytes.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
 
     std::size_t at = 0;
     while (at + 4 <= records.size()) {
