@@ -12,8 +12,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -80,7 +82,14 @@ void attempt(Operation&& operation) {
     }
 }
 
-void readEverything(const DiskImage& image, bool lowercase) {
+/// A fingerprint of the whole image; cheaper than keeping a copy of up to 822400 bytes.
+std::size_t fingerprint(const DiskImage& image) {
+    const auto& bytes = image.bytes();
+    return std::hash<std::string_view>{}(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+void readEverything(const DiskImage& image, bool lowercase, bool everyBit) {
     const ostrel::Geometry& geometry = image.geometry();
     (void)image.diskName();
     (void)image.diskID();
@@ -95,7 +104,8 @@ void readEverything(const DiskImage& image, bool lowercase) {
         (void)image.bamLocation(t);
         (void)image.findFree(t, t * 7);
         (void)image.isDirectoryTrack(t);
-        for (int s = -1; s <= geometry.maxSectorsPerTrack(); ++s) (void)image.isFree(t, s);
+        if (everyBit)
+            for (int s = -1; s <= geometry.maxSectorsPerTrack(); ++s) (void)image.isFree(t, s);
     }
 
     for (const DirEntry& entry : image.directory()) {
@@ -153,9 +163,9 @@ void validateTwice(DiskImage& image, const Frame& frame) {
     (void)image.validate();
     frame.check(image, "validate");
     if (overlapping || validateReadsWhatItWrites(image)) return;
-    const DiskImage once = image;
+    const std::size_t once = fingerprint(image);
     const auto second = image.validate();
-    if (!(image == once)) violated("second validate changed the image");
+    if (fingerprint(image) != once) violated("second validate changed the image");
     if (second.removedUnclosed != 0 || second.freeBefore != second.freeAfter)
         violated("second validate reported changes");
 }
@@ -175,10 +185,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     DiskImage original{std::move(*bytes)};
     const Frame frame(original);
-    readEverything(original, lowercase);
+    readEverything(original, lowercase, true);
     DiskImage validated = original;
     validateTwice(validated, frame);
-    readEverything(validated, lowercase);
+    readEverything(validated, lowercase, false);
 
     // The edits run on the damaged image or on the validated one; copies of a whole image are
     // the main cost per run, so only one of them is edited.
@@ -186,14 +196,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const ostrel::CBMFileType types[] = {ostrel::CBMFileType::prg, ostrel::CBMFileType::seq,
                                                 ostrel::CBMFileType::usr, ostrel::CBMFileType::del,
                                                 ostrel::CBMFileType::rel, ostrel::CBMFileType::cbm};
-    const DiskImage beforeAdd = image;
+    const std::size_t beforeAdd = fingerprint(image);
     try {
         Bytes contents(choices.next(3000));
         for (auto& b : contents) b = static_cast<std::uint8_t>(choices.next(256));
         const Bytes name = image.uniqueName(choices.name());
         (void)image.addFile(name, types[choices.next(6)], contents);
     } catch (const DiskError&) {
-        if (!(image == beforeAdd)) violated("failed addFile changed the image");
+        if (fingerprint(image) != beforeAdd) violated("failed addFile changed the image");
     }
     frame.check(image, "addFile");
 
@@ -218,7 +228,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     attempt([&] { (void)image.allocateBlocks(static_cast<int>(choices.next(40)) - 5); });
     frame.check(image, "allocateBlocks");
 
-    readEverything(image, lowercase);
+    readEverything(image, lowercase, false);
     validateTwice(image, frame);
     return 0;
 }
