@@ -15,6 +15,15 @@ bool DiskImage::isDirectoryTrack(Track track) const {
     return false;
 }
 
+std::vector<TrackSector> DiskImage::bamSectors() const {
+    switch (format()) {
+    case DiskFormat::d64: return {{18, 0}};
+    case DiskFormat::d71: return {{18, 0}, {53, 0}};
+    case DiskFormat::d81: return {{40, 1}, {40, 2}};
+    }
+    return {};
+}
+
 int DiskImage::extendedBAMBase() const {
     const Offset header = headerOffset();
     auto allZero = [&](Offset from, Offset to) {

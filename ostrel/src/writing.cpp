@@ -5,6 +5,7 @@
 // std
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace ostrel {
 
@@ -74,15 +75,40 @@ DirEntry DiskImage::addFile(const Bytes& name, CBMFileType type, const Bytes& da
     // No disk holds more than a few thousand blocks; a clamp keeps the count an int.
     const int count = static_cast<int>(std::min<std::size_t>(needed, 1u << 20));
 
-    // Every failure is found before the first byte changes, so a failed add leaves the
-    // image as it was without copying it: the slot plan throws directoryFull, and
-    // allocateBlocks throws diskFull before marking anything. A new directory sector
-    // lies on a directory track, which never counts towards the allocatable space.
+    // A failed add must leave the image as it was. Rather than copying the whole image,
+    // keep the few sectors that taking a slot and allocating can change (the BAM, the
+    // last directory sector and the new one) and put them back on failure. On a sound
+    // disk the checks below already catch every failure; on a damaged one a directory
+    // sector grown over the BAM can still make allocation fail afterwards.
     const SlotPlan plan = planDirectorySlot();
     const int free = allocatableFree();
     if (free < count) throw DiskError::diskFull(count, free);
-    const Offset slot = takeSlot(plan);
-    const auto blocks = allocateBlocks(count);
+
+    std::vector<TrackSector> touched = bamSectors();
+    if (plan.growth) {
+        touched.push_back(plan.growth->last);
+        touched.push_back(plan.growth->added);
+    }
+    std::vector<std::pair<Offset, Bytes>> saved;
+    for (const auto& ts : touched) {
+        const Offset at = *geometry_.offset(ts.track, ts.sector);
+        const auto begin = bytes_.begin() + static_cast<std::ptrdiff_t>(at);
+        saved.emplace_back(at, Bytes(begin, begin + 256));
+    }
+
+    Offset slot = 0;
+    std::vector<TrackSector> blocks;
+    try {
+        slot = takeSlot(plan);
+        blocks = allocateBlocks(count);
+    } catch (...) {
+        // Restored in reverse, so a sector saved twice ends with its oldest contents.
+        for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
+            std::copy(it->second.begin(), it->second.end(),
+                      bytes_.begin() + static_cast<std::ptrdiff_t>(it->first));
+        }
+        throw;
+    }
 
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const Offset at = *geometry_.offset(blocks[i].track, blocks[i].sector);

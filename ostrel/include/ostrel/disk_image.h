@@ -149,6 +149,8 @@ private:
 
     [[nodiscard]] Offset headerOffset() const;
     [[nodiscard]] int extendedBAMBase() const;
+    /// The sectors that hold BAM entries: 18/0, 53/0 on d71, 40/1 and 40/2 on d81.
+    [[nodiscard]] std::vector<TrackSector> bamSectors() const;
     [[nodiscard]] TrackSector firstDirectorySector() const;
 
     Geometry geometry_;
