@@ -64,6 +64,12 @@ DiskDocument::DiskDocument(ostrel::DiskImage image, QString filePath, QObject* p
             [this](bool clean) { Q_EMIT modifiedChanged(!clean); });
 }
 
+DiskDocument::~DiskDocument() {
+    // The stack reports a change of its clean state while it is torn down; by then the
+    // window observing this document may be half destroyed.
+    disconnect(&undoStack_, nullptr, this, nullptr);
+}
+
 QString DiskDocument::displayName() const {
     return filePath_.isEmpty() ? untitledName_ : QFileInfo(filePath_).fileName();
 }

@@ -29,6 +29,7 @@ public:
     explicit DiskDocument(QObject* parent = nullptr);
     /// A document for an image read from `filePath`.
     DiskDocument(ostrel::DiskImage image, QString filePath, QObject* parent = nullptr);
+    ~DiskDocument() override;
 
     [[nodiscard]] const ostrel::DiskImage& image() const { return image_; }
     [[nodiscard]] QUuid instanceID() const { return instanceID_; }

@@ -138,7 +138,8 @@ bool DocumentController::saveAs(DiskView* view) {
     if (document->filePath().isEmpty()) proposed += QLatin1Char('.') + own;
 
     const std::optional<HostInterface::SaveTarget> target =
-        host_.getSaveFileName(view, tr("Save As"), proposed, saveFilters());
+        host_.getSaveFileName(view, tr("Save As"), proposed, saveFilters(),
+                              saveFilters().value(static_cast<int>(imageExtensions.indexOf(own))));
     if (!target || target->path.isEmpty()) return false;
 
     QString path = target->path;

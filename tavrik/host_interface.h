@@ -28,11 +28,13 @@ public:
     /// Empty when the user cancels.
     [[nodiscard]] virtual QStringList getOpenFileNames(QWidget* parent, const QString& caption,
                                                        const QStringList& filters) = 0;
-    /// `proposedName` is a file name; nothing when the user cancels.
+    /// `proposedName` is a file name, `selectedFilter` the one of `filters` chosen at first;
+    /// nothing when the user cancels.
     [[nodiscard]] virtual std::optional<SaveTarget> getSaveFileName(QWidget* parent,
                                                                     const QString& caption,
                                                                     const QString& proposedName,
-                                                                    const QStringList& filters) = 0;
+                                                                    const QStringList& filters,
+                                                                    const QString& selectedFilter) = 0;
     virtual void showAlert(QWidget* parent, const QString& title, const QString& message) = 0;
     /// Asked before a modified document is closed.
     [[nodiscard]] virtual SaveChanges askSaveChanges(QWidget* parent, const QString& documentName) = 0;

@@ -61,14 +61,16 @@ QIcon application() {
         outline.addRoundedRect(body, side / 10, side / 10);
         painter.fillPath(outline, C64Color::blue());
         painter.setPen(Qt::NoPen);
-        painter.setBrush(C64Color::lightBlue());
         const QPointF centre = body.center();
-        painter.drawEllipse(centre, side * 0.17, side * 0.17);
-        painter.setBrush(C64Color::blue());
-        painter.drawEllipse(centre, side * 0.07, side * 0.07);
+        // Label, hub and read slot, then the write-protect notch.
         painter.setBrush(C64Color::lightBlue());
-        painter.drawRoundedRect(QRectF(centre.x() - side * 0.06, body.bottom() - side * 0.33,
-                                       side * 0.12, side * 0.26),
+        painter.drawRoundedRect(QRectF(side * 0.3, side * 0.12, side * 0.4, side * 0.12), side * 0.02,
+                                side * 0.02);
+        painter.drawEllipse(centre, side * 0.14, side * 0.14);
+        painter.setBrush(C64Color::blue());
+        painter.drawEllipse(centre, side * 0.06, side * 0.06);
+        painter.setBrush(C64Color::lightBlue());
+        painter.drawRoundedRect(QRectF(centre.x() - side * 0.06, side * 0.7, side * 0.12, side * 0.17),
                                 side * 0.05, side * 0.05);
         painter.setBrush(C64Color::orange());
         painter.drawRect(QRectF(body.left(), body.top() + side * 0.18, side * 0.06, side * 0.1));

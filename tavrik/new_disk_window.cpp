@@ -144,7 +144,7 @@ void NewDiskWindow::create() {
     const QString extension = fromUtf8(std::string(ostrel::fileExtension(format)));
     const QString filter = tr("%1 image (*.%2)").arg(extension.toUpper(), extension);
     const std::optional<HostInterface::SaveTarget> target =
-        host_.getSaveFileName(this, tr("New Disk Image"), proposedFileName(), {filter});
+        host_.getSaveFileName(this, tr("New Disk Image"), proposedFileName(), {filter}, filter);
     if (!target || target->path.isEmpty()) return;
 
     QString path = target->path;

@@ -20,12 +20,13 @@ QStringList QtHost::getOpenFileNames(QWidget* parent, const QString& caption,
 std::optional<HostInterface::SaveTarget> QtHost::getSaveFileName(QWidget* parent,
                                                                  const QString& caption,
                                                                  const QString& proposedName,
-                                                                 const QStringList& filters) {
+                                                                 const QStringList& filters,
+                                                                 const QString& selectedFilter) {
     const QFileInfo proposed(proposedName);
     QString start = proposedName;
     if (proposed.isRelative())
         start = QDir(lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_).filePath(proposedName);
-    QString selected = filters.value(0);
+    QString selected = filters.contains(selectedFilter) ? selectedFilter : filters.value(0);
     const QString path = QFileDialog::getSaveFileName(parent, caption, start,
                                                       filters.join(QStringLiteral(";;")), &selected);
     if (path.isEmpty()) return std::nullopt;

@@ -12,7 +12,8 @@ public:
                                  const QStringList& filters) override;
     std::optional<SaveTarget> getSaveFileName(QWidget* parent, const QString& caption,
                                               const QString& proposedName,
-                                              const QStringList& filters) override;
+                                              const QStringList& filters,
+                                              const QString& selectedFilter) override;
     void showAlert(QWidget* parent, const QString& title, const QString& message) override;
     SaveChanges askSaveChanges(QWidget* parent, const QString& documentName) override;
 

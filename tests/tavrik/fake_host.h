@@ -24,6 +24,7 @@ public:
     struct SaveRequest {
         QString proposedName;
         QStringList filters;
+        QString selectedFilter;
     };
 
     QList<QStringList> openAnswers;
@@ -43,8 +44,9 @@ public:
     }
 
     std::optional<SaveTarget> getSaveFileName(QWidget*, const QString&, const QString& proposedName,
-                                              const QStringList& filters) override {
-        saveRequests.append({proposedName, filters});
+                                              const QStringList& filters,
+                                              const QString& selectedFilter) override {
+        saveRequests.append({proposedName, filters, selectedFilter});
         if (saveAnswers.isEmpty()) return ++unexpected, std::nullopt;
         return saveAnswers.takeFirst();
     }

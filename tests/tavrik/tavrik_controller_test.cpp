@@ -183,12 +183,24 @@ private Q_SLOTS:
 
         QVERIFY(controller_->saveAs(view));
         QCOMPARE(host_.saveRequests[0].proposedName, QStringLiteral("Untitled.d64"));
+        QCOMPARE(host_.saveRequests[0].selectedFilter, QStringLiteral("D64 image (*.d64)"));
         QCOMPARE(host_.saveRequests[0].filters,
                  (QStringList{"D64 image (*.d64)", "D71 image (*.d71)", "D81 image (*.d81)"}));
         QCOMPARE(readAll(path(written)), asBytes(view->document()->image().bytes()));
         QVERIFY(!view->isWindowModified());
         QCOMPARE(view->windowTitle(), written + QStringLiteral("[*]"));
         QCOMPARE(view->document()->filePath(), path(written));
+        QVERIFY(host_.alerts.isEmpty());
+    }
+
+    void saveAsStartsFromTheDocumentsOwnType() {
+        writeAll(path(QStringLiteral("big.d81")), test_support::blankImage(test_support::layouts()[3]).bytes());
+        DiskView* view = controller_->openFile(path(QStringLiteral("big.d81")));
+        QVERIFY(view);
+        host_.saveAnswers.append(std::nullopt);
+        QVERIFY(!controller_->saveAs(view));
+        QCOMPARE(host_.saveRequests[0].proposedName, QStringLiteral("big.d81"));
+        QCOMPARE(host_.saveRequests[0].selectedFilter, QStringLiteral("D81 image (*.d81)"));
         QVERIFY(host_.alerts.isEmpty());
     }
 

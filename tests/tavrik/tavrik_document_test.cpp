@@ -273,21 +273,25 @@ private Q_SLOTS:
         QVERIFY(delta.backward(after) == before);
     }
 
-    void thousandRenamesOnD81StayUnderTwoMegabytes() {
+    void renamesOnD81StayWithinTheHistoryBudget() {
+        // The budget is 2 MB per 1000 steps (the benchmark runs the full 1000); 300 steps keep
+        // the sanitizer build quick.
+        constexpr int steps = 300;
         DiskImage image = test_support::blankImage(test_support::layouts()[3]);
         image.addFile(ascii("FILE"), ostrel::CBMFileType::prg, test_support::patternBytes(1000));
         const DiskImage original = image;
         DiskDocument document(image, QString());
-        for (int i = 0; i < 1000; ++i) {
+        for (int i = 0; i < steps; ++i) {
             const QByteArray name = QByteArray("NAME") + QByteArray::number(i);
             document.apply(QStringLiteral("Rename"), [&](DiskImage& disk) {
                 disk.rename(disk.directory().front(), ostrel::Bytes(name.begin(), name.end()));
             });
         }
-        QCOMPARE(document.undoStack()->count(), 1000);
+        QCOMPARE(document.undoStack()->count(), steps);
         const std::size_t held = document.undoBytesHeld();
-        QVERIFY2(held < 2u * 1000 * 1000, qPrintable(QStringLiteral("%1 bytes held").arg(held)));
-        QVERIFY(held > 1000 * 2 * 256);
+        QVERIFY2(held < std::size_t{steps} * 2000, qPrintable(QStringLiteral("%1 bytes held").arg(held)));
+        // Each step keeps at least the old and new directory sector.
+        QVERIFY(held > std::size_t{steps} * 2 * 256);
         document.undoStack()->setIndex(0);
         QVERIFY(document.image() == original);
     }

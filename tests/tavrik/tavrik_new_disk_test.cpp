@@ -105,6 +105,7 @@ private Q_SLOTS:
         QCOMPARE(host_.saveRequests.size(), 1);
         QCOMPARE(host_.saveRequests[0].proposedName, proposed);
         QCOMPARE(host_.saveRequests[0].filters, QStringList{filter});
+        QCOMPARE(host_.saveRequests[0].selectedFilter, filter);
 
         // The typed name had no extension; the format's own is added.
         const QString written = folder_->filePath(QStringLiteral("made.") + proposed.right(3));
