@@ -50,7 +50,8 @@ const std::array table{
     Command{"unlock", "IMAGE PATTERN... [--lowercase]", "Unlock every matching file", namesHelp, runUnlock},
     Command{"rename", "IMAGE NAME NEWNAME [--lowercase]", "Rename a file", namesHelp, runRename},
     Command{"move", "IMAGE NAME up|down|N [--lowercase]", "Move a file's entry within the directory",
-            "N moves the entry N places down (negative: up); moving past either end does nothing.",
+            "The entry changes places with the one N places further down (up when N is\n"
+            "negative); a step past either end of the directory does nothing.",
             runMove},
     Command{"header", "IMAGE [--name TEXT] [--id TEXT] [--lowercase]", "Change the disk name and ID",
             "A field left out keeps its stored bytes.", runHeader},

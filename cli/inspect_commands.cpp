@@ -16,7 +16,8 @@ namespace cli {
 
 namespace {
 
-void printJson(const nlohmann::ordered_json& value) { out(value.dump(2) + '\n'); }
+/// One line, for tools such as jq.
+void printJson(const nlohmann::ordered_json& value) { out(value.dump() + '\n'); }
 
 } // namespace
 
