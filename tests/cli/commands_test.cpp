@@ -44,7 +44,7 @@ TEST(CommandsTest, HelpShowsTheUsageLinesOfTheIssue) {
 TEST(CommandsTest, VersionPrintsTheProjectVersion) {
     const RunResult result = ostrel({"--version"});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "ostrel 0.1.0\n");
+    EXPECT_EQ(result.out, "ostrel " OSTREL_VERSION "\n");
 }
 
 TEST(CommandsTest, UnknownCommandGetsASuggestionAndExitsTwo) {
