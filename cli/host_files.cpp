@@ -1,6 +1,7 @@
 // project
 #include "host_files.h"
 #include "command.h"
+#include "image_file.h"
 
 // std
 #include <cerrno>
@@ -21,19 +22,6 @@ constexpr int maxNumberedName = 1'000'000;
 std::string joinPath(const std::string& folder, const std::string& name) {
     if (folder.empty()) return name;
     return folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
-bool writeAll(int fd, const ostrel::Bytes& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 } // namespace

@@ -42,19 +42,6 @@ private:
     int fd_;
 };
 
-bool writeAll(int fd, const ostrel::Bytes& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 /// Writing through a symbolic link must replace the file it points at, not the link.
 std::string resolvedTarget(const std::string& path) {
     struct stat info {};
@@ -155,6 +142,19 @@ ostrel::DiskImage editImage(const std::string& path,
     edit(copy);
     if (copy.bytes() != original.bytes()) writeAtomically(path, copy.bytes(), true);
     return copy;
+}
+
+bool writeAll(int fd, const ostrel::Bytes& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 } // namespace cli

@@ -23,4 +23,7 @@ void writeAtomically(const std::string& path, const ostrel::Bytes& bytes, bool r
 ostrel::DiskImage editImage(const std::string& path,
                             const std::function<void(ostrel::DiskImage&)>& edit);
 
+/// Writes every byte to the descriptor, resuming after interrupted writes.
+[[nodiscard]] bool writeAll(int fd, const ostrel::Bytes& bytes);
+
 } // namespace cli
