@@ -4,6 +4,7 @@
 
 // std
 #include <cerrno>
+#include <cstdint>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 
 // POSIX
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,6 +59,21 @@ mode_t newFileMode() {
     return 0666 & ~mask;
 }
 
+/// Maps the buffer's pages in one call. A fresh image buffer otherwise takes one page
+/// fault per 4 KiB on first touch, which for a D81 costs more than the rest of a listing.
+void prefault(ostrel::Bytes& bytes) {
+#ifdef MADV_POPULATE_WRITE
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(bytes.data());
+    const auto first = (begin + page - 1) / page * page;
+    const auto last = (begin + bytes.size()) / page * page;
+    // Best effort: older kernels refuse the advice, and then the pages fault as usual.
+    if (last > first) (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#else
+    (void)bytes;
+#endif
+}
+
 } // namespace
 
 ostrel::DiskImage loadImage(const std::string& path) {
@@ -72,6 +89,7 @@ ostrel::DiskImage loadImage(const std::string& path) {
         throw ostrel::DiskError::unrecognizedImage(size);
 
     ostrel::Bytes bytes(static_cast<std::size_t>(size));
+    prefault(bytes);
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::read(file.get(), bytes.data() + done, bytes.size() - done);
