@@ -23,9 +23,13 @@ struct Variant {
     bool errorBytes;
 };
 
-std::string variantName(const testing::TestParamInfo<Variant>& info) {
-    return std::string(layouts()[info.param.layout].label) + (info.param.errorBytes ? "_errors" : "");
+std::string describe(const Variant& variant) {
+    return std::string(layouts()[variant.layout].label) + (variant.errorBytes ? "_errors" : "");
 }
+
+std::string variantName(const testing::TestParamInfo<Variant>& info) { return describe(info.param); }
+
+void PrintTo(const Variant& variant, std::ostream* out) { *out << describe(variant); }
 
 class RoundTripTest : public testing::TestWithParam<Variant> {
 protected:
