@@ -7,6 +7,7 @@
 
 // Qt
 #include <QLocale>
+#include <QObject>
 
 // std
 #include <algorithm>
@@ -59,6 +60,8 @@ QString sizeText(const ostrel::DiskImage& image, const ostrel::DirEntry& entry) 
         size.reset();
     }
     if (!size) return QString(QChar(0x2014));
+    // Qt's formatter says "1 bytes".
+    if (*size == 1) return QObject::tr("1 byte");
     return QLocale().formattedDataSize(*size, 1, QLocale::DataSizeSIFormat);
 }
 

@@ -10,17 +10,13 @@
 // Qt
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
+
+// std
+#include <algorithm>
+#include <string_view>
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Tavrik"));
-    QApplication::setApplicationName(QStringLiteral("Tavrik"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tavrik"));
-    QApplication::setApplicationVersion(QStringLiteral(TAVRIK_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("io.github.tavrik.Tavrik"));
-    QApplication::setWindowIcon(tavrik::Icons::application());
-    tavrik::Fonts::registerFallbacks();
-
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Commodore D64, D71 and D81 disk images"));
     parser.addHelpOption();
@@ -36,6 +32,30 @@ int main(int argc, char* argv[]) {
     output.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(screenshot);
     parser.addOption(output);
+
+    // Help and version need no display: answer them from a plain core application, so
+    // they work on a machine without one. process() prints and exits.
+    const auto asksForText = [](const char* argument) {
+        const std::string_view a(argument);
+        return a == "-h" || a == "--help" || a == "--help-all" || a == "-?" || a == "-v" ||
+               a == "--version";
+    };
+    if (std::any_of(argv + 1, argv + argc, asksForText)) {
+        QCoreApplication core(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("tavrik"));
+        QCoreApplication::setApplicationVersion(QStringLiteral(TAVRIK_VERSION));
+        parser.process(core);
+        return 0;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Tavrik"));
+    QApplication::setApplicationName(QStringLiteral("Tavrik"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tavrik"));
+    QApplication::setApplicationVersion(QStringLiteral(TAVRIK_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("io.github.tavrik.Tavrik"));
+    QApplication::setWindowIcon(tavrik::Icons::application());
+    tavrik::Fonts::registerFallbacks();
     parser.process(app);
 
     if (parser.isSet(screenshot))

@@ -5,6 +5,7 @@
 #include "ostrel/petscii.h"
 #include "tavrik/block_map_view.h"
 #include "tavrik/disk_document.h"
+#include "tavrik/disk_listing.h"
 #include "tavrik/disk_view.h"
 #include "tavrik/file_table_model.h"
 #include "tavrik/fonts.h"
@@ -23,6 +24,7 @@
 
 // std
 #include <memory>
+#include <string>
 
 using ostrel::DiskImage;
 using tavrik::DiskDocument;
@@ -49,6 +51,21 @@ class DiskViewTest : public QObject {
 
 private Q_SLOTS:
     void init() { QSettings().clear(); }
+
+    void sizeColumnCountsInDecimalUnits() {
+        struct Case {
+            std::size_t bytes;
+            const char* text;
+        };
+        const Case cases[] = {{0, "0 bytes"}, {1, "1 byte"}, {2, "2 bytes"}, {999, "999 bytes"},
+                              {1000, "1.0 kB"}, {1500, "1.5 kB"}};
+        DiskImage image = test_support::blankImage(test_support::layouts()[0]);
+        for (const auto& c : cases) {
+            const ostrel::DirEntry entry =
+                image.addFile(ascii(std::to_string(c.bytes)), ostrel::CBMFileType::prg, ostrel::Bytes(c.bytes, 0x42));
+            QCOMPARE(tavrik::DiskListing::sizeText(image, entry), QString::fromUtf8(c.text));
+        }
+    }
 
     void newDocumentShowsBlankDisk() {
         tavrik::Preferences preferences;
