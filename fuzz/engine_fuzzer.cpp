@@ -137,12 +137,7 @@ void readEverything(const DiskImage& image, bool lowercase, bool everyBit) {
 /// d71's 53/0, whose link bytes are a bitmap), a second run can see a different disk, so the
 /// second run is only required to be a no-op for images without such overlaps.
 bool validateReadsWhatItWrites(const DiskImage& image) {
-    std::vector<ostrel::TrackSector> bam;
-    switch (image.format()) {
-    case ostrel::DiskFormat::d64: bam = {{18, 0}}; break;
-    case ostrel::DiskFormat::d71: bam = {{18, 0}, {53, 0}}; break;
-    case ostrel::DiskFormat::d81: bam = {{40, 1}, {40, 2}}; break;
-    }
+    const std::vector<ostrel::TrackSector> bam = image.bamSectors();
     const auto contains = [](const std::vector<ostrel::TrackSector>& list, ostrel::TrackSector p) {
         return std::find(list.begin(), list.end(), p) != list.end();
     };

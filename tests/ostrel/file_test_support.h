@@ -31,20 +31,11 @@ using ostrel::DiskFormat;
 using ostrel::DiskImage;
 using ostrel::TrackSector;
 
-inline int zoneSectors(DiskFormat format, int track) {
-    if (format == DiskFormat::d81) return 40;
-    if (format == DiskFormat::d71 && track > 35) track -= 35;
-    if (track <= 17) return 21;
-    if (track <= 24) return 19;
-    if (track <= 30) return 18;
-    return 17;
-}
+using test_support::zoneSectors;
 
 /// Byte position of a sector, summed from the zone table rather than asked of the engine.
 inline std::size_t at(DiskFormat format, int track, int sector) {
-    std::size_t offset = 0;
-    for (int t = 1; t < track; ++t) offset += static_cast<std::size_t>(zoneSectors(format, t)) * 256;
-    return offset + static_cast<std::size_t>(sector) * 256;
+    return test_support::sectorOffset(format, track, sector);
 }
 
 inline std::size_t at(const DiskImage& image, int track, int sector) {

@@ -61,6 +61,8 @@ public:
     [[nodiscard]] TrackSector headerSector() const;
     /// Header and BAM sectors, in order: 18/0, or 40/0, 40/1, 40/2.
     [[nodiscard]] std::vector<TrackSector> systemSectors() const;
+    /// The sectors that hold BAM entries: 18/0, 53/0 on d71, 40/1 and 40/2 on d81.
+    [[nodiscard]] std::vector<TrackSector> bamSectors() const;
     /// Makes every block free except the system sectors, the directory chain and d71's track 53.
     void resetBAM();
 
@@ -149,8 +151,6 @@ private:
 
     [[nodiscard]] Offset headerOffset() const;
     [[nodiscard]] int extendedBAMBase() const;
-    /// The sectors that hold BAM entries: 18/0, 53/0 on d71, 40/1 and 40/2 on d81.
-    [[nodiscard]] std::vector<TrackSector> bamSectors() const;
     [[nodiscard]] TrackSector firstDirectorySector() const;
 
     Geometry geometry_;
