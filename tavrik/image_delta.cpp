@@ -40,16 +40,15 @@ ostrel::DiskImage ImageDelta::backward(const ostrel::DiskImage& image) const {
 }
 
 ostrel::DiskImage ImageDelta::patched(const ostrel::DiskImage& image, bool toAfter) const {
-    ostrel::Bytes bytes = image.bytes();
+    // A copy, not an image rebuilt from bytes: the image keeps the choices it made when it
+    // was read.
+    ostrel::DiskImage result = image;
     for (const Block& block : blocks_) {
         const std::size_t length = block.length();
-        if (block.offset + length > bytes.size()) continue;
-        const auto from = block.contents.begin() + static_cast<std::ptrdiff_t>(toAfter ? length : 0);
-        std::copy(from, from + static_cast<std::ptrdiff_t>(length),
-                  bytes.begin() + static_cast<std::ptrdiff_t>(block.offset));
+        const auto* from = block.contents.data() + (toAfter ? length : 0);
+        result.overwrite(block.offset, ostrel::ByteView(from, length));
     }
-    // The size is unchanged, so the layout recognised is the image's own.
-    return ostrel::DiskImage(std::move(bytes));
+    return result;
 }
 
 std::size_t ImageDelta::bytesHeld() const {

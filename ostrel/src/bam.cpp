@@ -2,6 +2,9 @@
 
 #include "ostrel/disk_image.h"
 
+// std
+#include <bit>
+
 namespace ostrel {
 
 Track DiskImage::directoryTrack() const { return format() == DiskFormat::d81 ? 40 : 18; }
@@ -24,7 +27,22 @@ std::vector<TrackSector> DiskImage::bamSectors() const {
     return {};
 }
 
-int DiskImage::extendedBAMBase() const {
+bool DiskImage::isValidExtendedBAM(Offset base) const {
+    const Offset header = headerOffset();
+    for (Offset entry = 0; entry < 5; ++entry) {
+        const Offset at = header + base + 4 * entry;
+        const int count = bytes_[at];
+        // Tracks 36 to 40 have 17 sectors: bits 17 to 23 are never set in a real entry.
+        if (count > 17 || (bytes_[at + 3] & 0xFE) != 0) return false;
+        int set = 0;
+        for (Offset i = 1; i <= 3; ++i) set += std::popcount(bytes_[at + i]);
+        if (set != count) return false;
+    }
+    return true;
+}
+
+int DiskImage::chooseExtendedBAMBase() const {
+    if (format() != DiskFormat::d64 || geometry_.tracks() <= 35) return 0xC0;
     const Offset header = headerOffset();
     auto allZero = [&](Offset from, Offset to) {
         for (Offset at = from; at <= to; ++at) {
@@ -34,8 +52,13 @@ int DiskImage::extendedBAMBase() const {
     };
     // Some images keep the entries of tracks 36 to 40 at 0xAC; honour that layout
     // only when the 0xC0 area is unused.
-    if (!allZero(0xAC, 0xBF)) return allZero(0xC0, 0xD3) ? 0xAC : 0xC0;
-    return 0xC0;
+    const int chosen = !allZero(0xAC, 0xBF) && allZero(0xC0, 0xD3) ? 0xAC : 0xC0;
+    // A disk message at 0xAC next to full (all-zero) tracks 36 to 40 looks like that
+    // layout; an area that cannot be a BAM loses to one that can. An unused 0xAC area is
+    // no BAM at all, so stray bytes at 0xC0 never move the entries there.
+    if (isValidExtendedBAM(static_cast<Offset>(chosen))) return chosen;
+    if (chosen == 0xAC) return isValidExtendedBAM(0xC0) ? 0xC0 : 0xAC;
+    return !allZero(0xAC, 0xBF) && isValidExtendedBAM(0xAC) ? 0xAC : 0xC0;
 }
 
 std::optional<DiskImage::BAMLocation> DiskImage::bamLocation(Track track) const {
@@ -55,7 +78,7 @@ std::optional<DiskImage::BAMLocation> DiskImage::bamLocation(Track track) const 
         break;
     case DiskFormat::d64:
         if (track > 35) {
-            const Offset count = headerOffset() + static_cast<Offset>(extendedBAMBase()) + 4 * (t - 36);
+            const Offset count = headerOffset() + static_cast<Offset>(extendedBAMBase_) + 4 * (t - 36);
             return BAMLocation{count, count + 1};
         }
         break;

@@ -11,6 +11,7 @@
 // gtest
 #include <gtest/gtest.h>
 
+using ostrel::Byte;
 using ostrel::Bytes;
 using ostrel::DiskFormat;
 using ostrel::DiskImage;
@@ -94,29 +95,74 @@ TEST(BAMLocationTest, ErrorBytesDoNotMoveTheBAM) {
 }
 
 TEST(BAMLocationTest, FortyTrackBaseFollowsTheHeaderContents) {
+    // Five 4-byte entries for tracks 36 to 40: a count and a 17-bit bitmap.
+    const std::vector<Byte> allFree{0x11, 0xFF, 0xFF, 0x01};
+    const std::vector<Byte> twoUsed{0x0F, 0xFC, 0xFF, 0x01};
+    const std::vector<Byte> message{'H', 'E', 'L', 'O'};
+    const std::vector<Byte> countWithoutBits{0x01, 0x00, 0x00, 0x00};
+    const std::vector<Byte> bitPastSector16{0x01, 0x00, 0x00, 0x02};
+    struct Area {
+        std::size_t base;
+        std::vector<Byte> entry;  // written for all five tracks
+    };
     struct Case {
         const char* label;
-        std::vector<std::size_t> nonZero;  // header offsets set to 1, all else zero
+        std::vector<Area> areas;
+        std::vector<std::size_t> stray;  // further header offsets set to 1
         std::size_t base;
     };
     const Case cases[] = {
-        {"both areas zero", {}, 0xC0},
-        {"only the 0xAC area in use", {0xAC}, 0xAC},
-        {"last byte of the 0xAC area", {0xBF}, 0xAC},
-        {"0xAB is outside the area", {0xAB}, 0xC0},
-        {"only the 0xC0 area in use", {0xC0}, 0xC0},
-        {"both in use", {0xB0, 0xD3}, 0xC0},
-        {"0xD4 is outside the 0xC0 area", {0xAC, 0xD4}, 0xAC},
+        {"both areas zero", {}, {}, 0xC0},
+        {"a sound BAM at 0xAC, 0xC0 unused", {{0xAC, allFree}}, {}, 0xAC},
+        {"a sound, partly used BAM at 0xAC", {{0xAC, twoUsed}}, {}, 0xAC},
+        {"0xAB is outside the area", {}, {0xAB}, 0xC0},
+        {"a sound BAM at 0xC0", {{0xC0, allFree}}, {}, 0xC0},
+        {"both in use", {{0xAC, allFree}, {0xC0, twoUsed}}, {}, 0xC0},
+        {"0xD4 is outside the 0xC0 area", {{0xAC, allFree}}, {0xD4}, 0xAC},
+        // Full tracks 36 to 40 have all-zero entries: a message at 0xAC is no BAM.
+        {"a message at 0xAC beside full tracks", {{0xAC, message}}, {}, 0xC0},
+        {"a count that disagrees with its bits at 0xAC", {{0xAC, countWithoutBits}}, {}, 0xC0},
+        {"a bit for sector 17 at 0xAC", {{0xAC, bitPastSector16}}, {}, 0xC0},
+        {"a damaged 0xC0 area beside a sound 0xAC one", {{0xAC, twoUsed}, {0xC0, message}}, {}, 0xAC},
+        {"neither area sound: the drive's rule stands", {{0xAC, message}, {0xC0, message}}, {}, 0xC0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         Bytes data(196608, 0);
-        for (std::size_t offset : c.nonZero) data[header + offset] = 1;
+        for (const Area& area : c.areas) {
+            for (std::size_t track = 0; track < 5; ++track)
+                std::copy(area.entry.begin(), area.entry.end(),
+                          data.begin() + static_cast<std::ptrdiff_t>(header + area.base + 4 * track));
+        }
+        for (std::size_t offset : c.stray) data[header + offset] = 1;
         const DiskImage image(data);
         EXPECT_EQ(image.bamLocation(36), (Location{header + c.base, header + c.base + 1}));
         EXPECT_EQ(image.bamLocation(40), (Location{header + c.base + 16, header + c.base + 17}));
         EXPECT_EQ(image.bamLocation(35), (Location{header + 0x8C, header + 0x8D}));
     }
+}
+
+TEST(BAMLocationTest, FortyTrackBaseStaysWhenTheTracksFillUp) {
+    // Entries kept at 0xAC: filling tracks 36 to 40 zeroes them, which would look like
+    // an unused 0xAC area to a fresh choice. The value keeps reading and writing there.
+    Bytes data = test_support::blankImage(layout(1)).bytes();
+    for (std::size_t i = 0; i < 20; ++i) {
+        data[header + 0xAC + i] = data[header + 0xC0 + i];
+        data[header + 0xC0 + i] = 0;
+    }
+    DiskImage image(data);
+    for (int t = 36; t <= 40; ++t) {
+        for (int s = 0; s < 17; ++s) image.setBit(t, s, false);
+        image.recount(t);
+    }
+    for (std::size_t i = 0; i < 40; ++i) ASSERT_EQ(image.bytes()[header + 0xAC + i], 0) << i;
+    image.setBit(38, 3, true);
+    image.recount(38);
+    EXPECT_EQ(image.bytes()[header + 0xAC + 8], 1);
+    EXPECT_EQ(image.bytes()[header + 0xC0 + 8], 0);
+    const DiskImage copy = image;
+    EXPECT_EQ(copy.bamLocation(36), image.bamLocation(36));
+    EXPECT_TRUE(copy.isFree(38, 3));
 }
 
 TEST(BAMTest, FortyTrackEntriesKeptAt0xACAreReadAndWrittenThere) {
@@ -137,13 +183,16 @@ TEST(BAMTest, FortyTrackEntriesKeptAt0xACAreReadAndWrittenThere) {
     for (std::size_t i = 0; i < 20; ++i) EXPECT_EQ(image.bytes()[header + 0xC0 + i], 0) << i;
     EXPECT_EQ(image.blocksFree(), 748);
 
-    // One non-zero byte in the 0xC0 area moves every reader back there.
+    // A sound entry in the 0xC0 area moves every reader back there; a stray byte does not.
     data = image.bytes();
     data[header + 0xD3] = 0x01;
+    EXPECT_EQ(DiskImage(data).bamLocation(36)->count, header + 0xAC);
+    const Byte track40[] = {0x11, 0xFF, 0xFF, 0x01};
+    std::copy(std::begin(track40), std::end(track40), data.begin() + header + 0xD0);
     const DiskImage moved(data);
     EXPECT_FALSE(moved.isFree(37, 0));
-    EXPECT_FALSE(moved.isFree(40, 0));
-    EXPECT_EQ(moved.blocksFree(), 749 - 85);
+    EXPECT_TRUE(moved.isFree(40, 0));
+    EXPECT_EQ(moved.blocksFree(), 664 + 17);
 }
 
 struct BitCase {

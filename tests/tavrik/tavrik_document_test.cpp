@@ -247,6 +247,32 @@ private Q_SLOTS:
         }
     }
 
+    void undoKeepsTheFortyTrackBAMWhereTheImageReadIt() {
+        // Entries of tracks 36 to 40 kept at 0xAC. Filling those tracks zeroes them, and an
+        // image rebuilt from the bytes would then look for them at 0xC0.
+        ostrel::Bytes bytes = test_support::blankImage(test_support::layouts()[1]).bytes();
+        const std::size_t header = test_support::sectorOffset(ostrel::DiskFormat::d64, 18, 0);
+        for (std::size_t i = 0; i < 20; ++i) {
+            bytes[header + 0xAC + i] = bytes[header + 0xC0 + i];
+            bytes[header + 0xC0 + i] = 0;
+        }
+        DiskDocument document{DiskImage(bytes), QString()};
+        const auto kept = document.image().bamLocation(36);
+        QCOMPARE(kept->count, header + 0xAC);
+        document.apply(QStringLiteral("Add File"), [](DiskImage& image) {
+            image.addFile(ascii("BIG"), ostrel::CBMFileType::prg,
+                          test_support::patternBytes(254 * 749, 4));
+        });
+        QCOMPARE(document.image().blocksFree(), 0);
+        document.undoStack()->undo();
+        document.undoStack()->redo();
+        QVERIFY(document.image().bamLocation(36) == kept);
+        document.apply(QStringLiteral("Delete File"),
+                       [](DiskImage& image) { image.deleteFile(entryNamed(image, "BIG")); });
+        QCOMPARE(document.image().blocksFree(), 749);
+        QCOMPARE(document.image().bytes()[header + 0xAC], std::uint8_t{17});
+    }
+
     void deltaKeepsOnlyChangedBlocks() {
         const DiskImage before = twoFiles(test_support::layouts()[3]);
         DiskImage after = before;

@@ -50,6 +50,11 @@ public:
     /// A view of 256 bytes; throws badTrackSector for a pair off the disk.
     [[nodiscard]] ByteView sector(Track track, Sector sector) const;
 
+    /// Copies `data` over the image from byte `at`, keeping the layout and the BAM choices
+    /// made when the image was read (for restoring blocks an edit changed). Bytes that
+    /// would fall past the end of the image are not written.
+    void overwrite(Offset at, ByteView data);
+
     // Header (header.cpp)
     /// The 16 stored name bytes, 0xA0 fill included.
     [[nodiscard]] Bytes diskName() const;
@@ -150,11 +155,18 @@ private:
     Offset takeSlot(const SlotPlan& plan);
 
     [[nodiscard]] Offset headerOffset() const;
-    [[nodiscard]] int extendedBAMBase() const;
+    /// Where a 40-track d64 keeps the entries of tracks 36 to 40 (0xAC or 0xC0), chosen
+    /// once from the bytes an image is made of.
+    [[nodiscard]] int chooseExtendedBAMBase() const;
+    [[nodiscard]] bool isValidExtendedBAM(Offset base) const;
     [[nodiscard]] TrackSector firstDirectorySector() const;
 
     Geometry geometry_;
     Bytes bytes_;
+    /// Kept for the life of the value: an edit that fills tracks 36 to 40 zeroes their
+    /// entries, and choosing again from the bytes could then move the BAM onto bytes that
+    /// are no BAM.
+    int extendedBAMBase_ = 0xC0;
 };
 
 } // namespace ostrel

@@ -1,0 +1,76 @@
+// Regression tests on images that once made the engine lose or corrupt data.
+
+// project
+#include "file_test_support.h"
+
+// std
+#include <fstream>
+#include <iterator>
+#include <string>
+
+// gtest
+#include <gtest/gtest.h>
+
+using namespace file_tests;
+using ostrel::CBMFileType;
+using test_support::ascii;
+using test_support::patternBytes;
+
+namespace {
+
+Bytes readData(const std::string& name) {
+    const std::string path = std::string(TAVRIK_TEST_DATA) + "/findings/" + name;
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in) << path;
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+DiskImage finding(const std::string& name) { return DiskImage(readData(name)); }
+
+const DirEntry& named(const std::vector<DirEntry>& entries, std::string_view name) {
+    for (const DirEntry& e : entries)
+        if (e.name() == ascii(name)) return e;
+    ADD_FAILURE() << "no file " << name;
+    return entries.front();
+}
+
+} // namespace
+
+TEST(FindingsTest, AFullFortyTrackDiskWithAMessageStaysFull) {
+    const DiskImage full = finding("speeddos-message-full.d64");
+    ASSERT_TRUE(full.geometry().tracks() == 40);
+    EXPECT_EQ(full.blocksFree(), 0);
+    EXPECT_EQ(full.allocatableFree(), 0);
+    const Bytes fill = readData("speeddos-message-full.fill.prg");
+    EXPECT_EQ(full.readFile(named(full.directory(), "FILL")), fill);
+
+    DiskImage next = full;
+    EXPECT_THROW((void)next.addFile(ascii("MORE"), CBMFileType::prg, patternBytes(300)), DiskError);
+    EXPECT_EQ(next, full);
+
+    // Emptied and filled again, then read afresh from its bytes, as the CLI does between runs.
+    DiskImage refilled = full;
+    refilled.deleteFile(named(refilled.directory(), "FILL"));
+    EXPECT_GT(refilled.blocksFree(), 0);
+    (void)refilled.addFile(ascii("FILL"), CBMFileType::prg, fill);
+    const DiskImage reread(refilled.bytes());
+    EXPECT_EQ(reread.blocksFree(), 0);
+    EXPECT_EQ(reread.readFile(named(reread.directory(), "FILL")), fill);
+    DiskImage refused = reread;
+    EXPECT_THROW((void)refused.addFile(ascii("MORE"), CBMFileType::prg, {1}), DiskError);
+    EXPECT_EQ(refused, reread);
+}
+
+TEST(FindingsTest, ValidateTwiceOnAFortyTrackDiskWithErrorBytesChangesNothingTheSecondTime) {
+    DiskImage image = finding("validate-twice-differs.d64");
+    (void)image.validate();
+    const Bytes once = image.bytes();
+    const DiskImage::ValidateReport second = image.validate();
+    EXPECT_EQ(image.bytes(), once);
+    EXPECT_EQ(second.removedUnclosed, 0);
+    EXPECT_EQ(second.freeBefore, second.freeAfter);
+
+    DiskImage reread(once);
+    (void)reread.validate();
+    EXPECT_EQ(reread.bytes(), once);
+}
