@@ -2,6 +2,9 @@
 
 #include "ostrel/disk_image.h"
 
+// std
+#include <algorithm>
+
 namespace ostrel {
 
 namespace {
@@ -39,20 +42,41 @@ int DiskImage::interleave() const {
     return 1;
 }
 
+std::vector<Block> DiskImage::structureBlocks() const {
+    std::vector<Block> blocks;
+    for (const auto& ts : systemSectors()) blocks.push_back(ts.block());
+    for (const auto& ts : directorySectors()) blocks.push_back(ts.block());
+    if (format() == DiskFormat::d71) {
+        for (Sector s = 0; s < geometry_.sectors(53); ++s) blocks.push_back(TrackSector{53, s}.block());
+    }
+    std::sort(blocks.begin(), blocks.end());
+    blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
+    return blocks;
+}
+
 std::optional<Sector> DiskImage::findFree(Track track, int start) const {
+    return findFree(track, start, structureBlocks());
+}
+
+std::optional<Sector> DiskImage::findFree(Track track, int start,
+                                          const std::vector<Block>& structures) const {
     if (track < 1 || track > geometry_.tracks()) return std::nullopt;
     const int n = geometry_.sectors(track);
     // Negative starts cannot come from the allocator; fold them in all the same.
     const int first = ((start % n) + n) % n;
     for (int i = 0; i < n; ++i) {
         const Sector s = (first + i) % n;
-        if (isFree(track, s)) return s;
+        // Some tools continue a full directory off the directory track; a damaged BAM may
+        // mark such a sector, or the header, free. Handing it out would destroy the directory.
+        if (isFree(track, s) && !std::binary_search(structures.begin(), structures.end(), track * 256 + s))
+            return s;
     }
     return std::nullopt;
 }
 
 std::vector<TrackSector> DiskImage::allocateBlocks(int count) {
-    const int free = allocatableFree();
+    const std::vector<Block> structures = structureBlocks();
+    const int free = allocatableFree(structures);
     if (free < count) throw DiskError::diskFull(count, free);
     std::vector<TrackSector> blocks;
     if (count <= 0) return blocks;
@@ -64,7 +88,7 @@ std::vector<TrackSector> DiskImage::allocateBlocks(int count) {
     while (static_cast<int>(blocks.size()) < count) {
         if (index >= order.size()) throw DiskError::diskFull(count, free);
         const Track t = order[index];
-        const auto s = findFree(t, start);
+        const auto s = findFree(t, start, structures);
         if (!s) {
             ++index;
             start = 0;

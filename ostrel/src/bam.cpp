@@ -3,6 +3,7 @@
 #include "ostrel/disk_image.h"
 
 // std
+#include <algorithm>
 #include <bit>
 
 namespace ostrel {
@@ -122,11 +123,14 @@ int DiskImage::blocksFree() const {
     return total;
 }
 
-int DiskImage::allocatableFree() const {
+int DiskImage::allocatableFree() const { return allocatableFree(structureBlocks()); }
+
+int DiskImage::allocatableFree(const std::vector<Block>& structures) const {
     int total = 0;
     for (Track t : allocationTracks()) {
         for (Sector s = 0; s < geometry_.sectors(t); ++s) {
-            if (isFree(t, s)) ++total;
+            if (isFree(t, s) && !std::binary_search(structures.begin(), structures.end(), t * 256 + s))
+                ++total;
         }
     }
     return total;

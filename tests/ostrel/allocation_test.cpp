@@ -177,7 +177,7 @@ TEST(AllocationTest, D71NeverHandsOutTrack53) {
     for (int s = 0; s < 19; ++s) image.setBit(53, s, true);
     image.recount(53);
     EXPECT_EQ(image.allocatableFree(), 1328);
-    EXPECT_EQ(image.findFree(53, 0), 0);
+    EXPECT_EQ(image.findFree(53, 0), std::nullopt);
 
     const std::size_t header = at(DiskFormat::d71, 18, 0);
     const auto blocks = image.allocateBlocks(700);
@@ -195,6 +195,34 @@ TEST(AllocationTest, D71NeverHandsOutTrack53) {
     EXPECT_EQ(image.allocatableFree(), 0);
     for (int s = 0; s < 19; ++s) EXPECT_TRUE(image.isFree(53, s)) << s;
     EXPECT_EQ(thrown([&] { (void)image.allocateBlocks(1); }), DiskError::diskFull(1, 0));
+}
+
+TEST(AllocationTest, TheDisksOwnStructuresAreNeverHandedOut) {
+    // A directory continued off the directory track (at 17/0), and a header, that a
+    // damaged BAM marks free.
+    for (const test_support::Layout* layout : {&d64, &d71, &d81}) {
+        SCOPED_TRACE(layout->label);
+        const int dirTrack = layout->format == DiskFormat::d81 ? 40 : 18;
+        const TrackSector first{dirTrack, layout->format == DiskFormat::d81 ? 3 : 1};
+        DiskImage damaged = edited(blankImage(*layout), [&](Bytes& bytes) {
+            put(bytes, at(layout->format, first.track, first.sector), {17, 0});
+            put(bytes, at(layout->format, 17, 0), {0, 0xFF, 0x82, 1, 1, 'X'});
+        });
+        damaged.setBit(dirTrack, 0, true);
+        damaged.recount(dirTrack);
+        ASSERT_TRUE(damaged.isFree(17, 0));
+        EXPECT_EQ(damaged.structureBlocks().size(),
+                  layout->format == DiskFormat::d71 ? 22u : layout->format == DiskFormat::d81 ? 5u : 3u);
+        EXPECT_EQ(damaged.allocatableFree(), layout->blocksFree - 1);
+        EXPECT_EQ(damaged.findFree(17, 0), 1);
+        EXPECT_EQ(damaged.findFree(dirTrack, 0), damaged.format() == DiskFormat::d81 ? 4 : 2);
+
+        DiskImage image = damaged;
+        const auto blocks = image.allocateBlocks(image.allocatableFree());
+        for (const auto& b : blocks) EXPECT_FALSE(b.track == 17 && b.sector == 0) << b;
+        EXPECT_EQ(image.allocatableFree(), 0);
+        EXPECT_TRUE(image.isFree(17, 0));
+    }
 }
 
 } // namespace

@@ -74,3 +74,25 @@ TEST(FindingsTest, ValidateTwiceOnAFortyTrackDiskWithErrorBytesChangesNothingThe
     (void)reread.validate();
     EXPECT_EQ(reread.bytes(), once);
 }
+
+TEST(FindingsTest, ALargeAddKeepsADirectoryThatContinuesOnAFreeMarkedSector) {
+    const DiskImage before = finding("dirspill-dir-sector-marked-free.d64");
+    const std::vector<DirEntry> entries = before.directory();
+    ASSERT_EQ(entries.size(), 150u);
+    std::vector<Bytes> contents;
+    for (const DirEntry& e : entries) contents.push_back(before.readFile(e));
+
+    DiskImage image = before;
+    const Bytes big = patternBytes(254 * 500);
+    const DirEntry added = image.addFile(ascii("BIG"), CBMFileType::prg, big);
+    const std::vector<DirEntry> after = image.directory();
+    ASSERT_EQ(after.size(), 151u);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(after[i].name(), entries[i].name());
+        EXPECT_EQ(image.readFile(after[i]), contents[i]);
+    }
+    EXPECT_EQ(image.readFile(added), big);
+    for (const TrackSector& ts : image.sectors(added))
+        for (const TrackSector& dir : image.directorySectors()) EXPECT_NE(ts, dir);
+}

@@ -120,11 +120,18 @@ void readEverything(const DiskImage& image) {
     }
 
     const auto tracks = image.allocationTracks();
+    std::set<int> structures;
+    for (const auto& ts : chain) structures.insert(ts.block());
+    for (const auto& ts : image.systemSectors()) structures.insert(ts.block());
+    if (image.format() == ostrel::DiskFormat::d71)
+        for (int s = 0; s < 19; ++s) structures.insert(53 * 256 + s);
+    const std::vector<int> structureBlocks = image.structureBlocks();
+    EXPECT_EQ(std::set<int>(structureBlocks.begin(), structureBlocks.end()), structures);
     int freeBits = 0;
     for (int t = 1; t <= g.tracks(); ++t) {
         for (int s = 0; s < g.sectors(t); ++s) {
             const bool free = image.isFree(t, s);
-            if (!image.isDirectoryTrack(t)) freeBits += free;
+            if (!image.isDirectoryTrack(t) && !structures.count(t * 256 + s)) freeBits += free;
         }
         EXPECT_FALSE(image.isFree(t, g.sectors(t)));
         EXPECT_FALSE(image.isFree(t, -1));

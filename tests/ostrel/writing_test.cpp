@@ -270,7 +270,7 @@ TEST(WritingTest, FailedAddLeavesTheImageAsItWas) {
     }();
     static const DiskImage sectorFullNoSpace = withoutSpace(withFiles(d64, 8));
     // A damaged BAM that calls the header sector the only free sector of the directory track:
-    // the directory grows into 18/0, which wipes the BAM, and then no block is left.
+    // the directory must not grow into 18/0, which would wipe the BAM.
     static const DiskImage headerMarkedFree = [] {
         DiskImage image = withFiles(d64, 8);
         for (int s = 2; s < 19; ++s) image.setBit(18, s, false);
@@ -309,7 +309,7 @@ TEST(WritingTest, FailedAddLeavesTheImageAsItWas) {
         {"300 bytes with one block free", oneFree, CBMFileType::prg, 300, DiskError::diskFull(2, 1)},
         {"directory would grow but no block is free", sectorFullNoSpace, CBMFileType::prg, 0,
          DiskError::diskFull(1, 0)},
-        {"directory grows over the BAM", headerMarkedFree, CBMFileType::prg, 0, DiskError::diskFull(1, 0)},
+        {"directory never grows over the BAM", headerMarkedFree, CBMFileType::prg, 0, DiskError::directoryFull()},
         {"too large for an image with error bytes", withErrorBytes, CBMFileType::usr, 200000,
          DiskError::diskFull(788, 661)},
     };

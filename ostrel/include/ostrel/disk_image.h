@@ -81,7 +81,7 @@ public:
     void recount(Track track);
     /// The sum of the count bytes of every track but the directory tracks.
     [[nodiscard]] int blocksFree() const;
-    /// The free bits over the tracks of allocationTracks().
+    /// The free bits over the tracks of allocationTracks(), less the disk's own structures.
     [[nodiscard]] int allocatableFree() const;
     /// 18 on d64; 18 and 53 on d71; 40 on d81.
     [[nodiscard]] bool isDirectoryTrack(Track track) const;
@@ -92,7 +92,11 @@ public:
     [[nodiscard]] std::vector<Track> allocationTracks() const;
     /// 10 on d64, 6 on d71, 1 on d81.
     [[nodiscard]] int interleave() const;
-    /// The first free sector at or after `start` (taken modulo the sector count), wrapping.
+    /// The header and BAM sectors, the directory chain and d71's track 53, as blocks.
+    /// They are never handed out, whatever a damaged BAM says of them.
+    [[nodiscard]] std::vector<Block> structureBlocks() const;
+    /// The first free sector at or after `start` (taken modulo the sector count), wrapping;
+    /// the disk's own structures are never free here.
     [[nodiscard]] std::optional<Sector> findFree(Track track, int start) const;
     /// Marks `count` blocks used and returns them in chain order; throws diskFull.
     std::vector<TrackSector> allocateBlocks(int count);
@@ -153,6 +157,10 @@ private:
     /// Throws directoryFull; changes nothing.
     [[nodiscard]] SlotPlan planDirectorySlot() const;
     Offset takeSlot(const SlotPlan& plan);
+
+    [[nodiscard]] std::optional<Sector> findFree(Track track, int start,
+                                                 const std::vector<Block>& structures) const;
+    [[nodiscard]] int allocatableFree(const std::vector<Block>& structures) const;
 
     [[nodiscard]] Offset headerOffset() const;
     /// Where a 40-track d64 keeps the entries of tracks 36 to 40 (0xAC or 0xC0), chosen
