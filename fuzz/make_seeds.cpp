@@ -217,7 +217,7 @@ void hostFileSeeds(const std::filesystem::path& folder) {
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: make_seeds <output folder>\n");
+        std::fprintf(stderr, "usage: make_seeds <output folder, one folder per target inside>\n");
         return 2;
     }
     const std::filesystem::path root = argv[1];
@@ -251,7 +251,8 @@ int main(int argc, char** argv) {
     }
     // The read target takes the same descriptions of images.
     std::filesystem::create_directories(root / "read_fuzzer");
-    std::filesystem::copy(folder, root / "read_fuzzer", std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
+    std::filesystem::copy(folder, root / "read_fuzzer",
+                          std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
     petsciiSeeds(root / "petscii_fuzzer");
     hostFileSeeds(root / "hostfile_fuzzer");
     return failures == 0 ? 0 : 1;

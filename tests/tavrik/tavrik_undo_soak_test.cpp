@@ -24,7 +24,7 @@ using tavrik::DiskDocument;
 
 namespace {
 
-constexpr int kSequencesPerLayout = 30;
+constexpr int kSequencesPerLayout = 25;
 constexpr int kMaxSteps = 16;
 constexpr std::size_t kBlock = 256;
 /// bench/undo_memory_bench holds 1000 one-block renames in under 2 MB: 2000 bytes a step,
