@@ -32,10 +32,13 @@ const std::array table{
             "Create a blank image",
             "The defaults are d64, NEW DISK and 01. An existing file is only replaced with --force.",
             runNew},
-    Command{"add", "IMAGE HOSTFILE... [--as NAME] [--type del|seq|prg|usr] [--lowercase]",
+    Command{"add", "IMAGE HOSTFILE... [--as NAME] [--type del|seq|prg|usr] [--force] [--lowercase]",
             "Copy host files onto the disk",
-            "A name already on the disk gets a number. PC64 files (.P00, .S00, .U00) are\n"
-            "unpacked. Files that do not fit are reported; the others are still added.",
+            "A name taken from a host file that is already on the disk gets a number; a name\n"
+            "given with --as is refused unless --force is given. PC64 files (.P00, .S00, .U00)\n"
+            "are unpacked. Files that do not fit are reported; the others are still added. A\n"
+            "disk whose block map marks blocks of its files as free is refused, since the new\n"
+            "file could overwrite them: run 'ostrel validate' first, or give --force.",
             runAdd},
     Command{"extract", "IMAGE [PATTERN...] [-o DIR] [--lowercase]", "Save files from the disk into a folder",
             "Every file when no pattern is given. An existing host file is never replaced: the\n"
@@ -44,11 +47,15 @@ const std::array table{
     Command{"cat", "IMAGE NAME [--lowercase]", "Write a file's bytes to standard output", namesHelp, runCat},
     Command{"view", "IMAGE NAME [--basic|--hex] [--lowercase]", "Show a BASIC listing or a hex dump",
             "A PRG file holding a BASIC program is listed; anything else is dumped in hex.", runView},
-    Command{"delete", "IMAGE PATTERN... [--lowercase]", "Delete every matching file",
-            "All or nothing: if one file cannot be deleted, none is.", runDelete},
+    Command{"delete", "IMAGE PATTERN... [--force] [--lowercase]", "Delete every matching file",
+            "Locked files are skipped, each named on standard error, unless --force is given;\n"
+            "when every match is locked, nothing changes and the exit status is 1. When a\n"
+            "pattern matches nothing or a file cannot be deleted, nothing is deleted.",
+            runDelete},
     Command{"lock", "IMAGE PATTERN... [--lowercase]", "Lock every matching file", namesHelp, runLock},
     Command{"unlock", "IMAGE PATTERN... [--lowercase]", "Unlock every matching file", namesHelp, runUnlock},
-    Command{"rename", "IMAGE NAME NEWNAME [--lowercase]", "Rename a file", namesHelp, runRename},
+    Command{"rename", "IMAGE NAME NEWNAME [--force] [--lowercase]", "Rename a file",
+            "A name already on the disk is refused unless --force is given.", runRename},
     Command{"move", "IMAGE NAME up|down|N [--lowercase]", "Move a file's entry within the directory",
             "The entry changes places with the one N places further down (up when N is\n"
             "negative); a step past either end of the directory does nothing.",

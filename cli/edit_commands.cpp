@@ -5,6 +5,7 @@
 #include "command.h"
 #include "image_file.h"
 #include "name_match.h"
+#include "output.h"
 
 // std
 #include <charconv>
@@ -40,9 +41,26 @@ int parseStep(const std::string& text) {
 } // namespace
 
 int runDelete(const Invocation& call) {
-    return editMatches(call, [](ostrel::DiskImage& image, const ostrel::DirEntry& entry) {
-        image.deleteFile(entry);
+    const Args args(call.args, {{"--force"}, {"--lowercase"}});
+    args.expectPositional(2, SIZE_MAX);
+    const bool lowercase = args.flag("--lowercase");
+    const std::string& path = args.positional()[0];
+    const std::vector<std::string> patterns(args.positional().begin() + 1, args.positional().end());
+    std::vector<std::string> skipped;
+    int deleted = 0;
+    (void)editImage(path, [&](ostrel::DiskImage& image) {
+        // As the drive's scratch command does, a locked file stays.
+        for (const ostrel::DirEntry& entry : matchingEntries(image, patterns, lowercase)) {
+            if (entry.isLocked() && !args.flag("--force")) {
+                skipped.push_back("skipped \"" + ostrel::PETSCII::display(entry.name(), lowercase) + "\": locked");
+                continue;
+            }
+            image.deleteFile(entry);
+            ++deleted;
+        }
     });
+    for (const std::string& line : skipped) errLine("ostrel: " + path + ": " + line);
+    return deleted == 0 ? exitFailure : exitOk;
 }
 
 int runLock(const Invocation& call) {
@@ -58,12 +76,19 @@ int runUnlock(const Invocation& call) {
 }
 
 int runRename(const Invocation& call) {
-    const Args args(call.args, {{"--lowercase"}});
+    const Args args(call.args, {{"--force"}, {"--lowercase"}});
     args.expectPositional(3, 3);
     const bool lowercase = args.flag("--lowercase");
     const ostrel::Bytes newName = ostrel::PETSCII::encode(args.positional()[2], 16, lowercase);
     (void)editImage(args.positional()[0], [&](ostrel::DiskImage& image) {
-        image.rename(findEntry(image, args.positional()[1], lowercase), newName);
+        const ostrel::DirEntry entry = findEntry(image, args.positional()[1], lowercase);
+        // Two files of one name leave the second out of reach of the drive's commands.
+        if (!args.flag("--force"))
+            for (const ostrel::DirEntry& other : image.directory())
+                if (other.id != entry.id && other.name() == newName)
+                    throw HostError(args.positional()[0] + ": \"" + ostrel::PETSCII::display(newName, lowercase) +
+                                    "\" is already on the disk; --force gives a second file that name");
+        image.rename(entry, newName);
     });
     return exitOk;
 }

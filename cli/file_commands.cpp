@@ -3,6 +3,7 @@
 // project
 #include "args.h"
 #include "command.h"
+#include "disk_checks.h"
 #include "host_files.h"
 #include "image_file.h"
 #include "name_match.h"
@@ -33,7 +34,8 @@ std::string failureLine(const ostrel::Bytes& name, bool lowercase, std::string_v
 } // namespace
 
 int runAdd(const Invocation& call) {
-    const Args args(call.args, {{"--as", true}, {"--type", true}, {"--lowercase"}});
+    const Args args(call.args, {{"--as", true}, {"--type", true}, {"--force"}, {"--lowercase"}});
+    const bool force = args.flag("--force");
     args.expectPositional(2, SIZE_MAX);
     const bool lowercase = args.flag("--lowercase");
     const auto& paths = args.positional();
@@ -70,8 +72,23 @@ int runAdd(const Invocation& call) {
     try {
         // Every file that fits lands; each failure leaves the working copy as it was.
         (void)editImage(paths[0], [&](ostrel::DiskImage& image) {
+            // Blocks of existing files marked free could be handed to the new file.
+            if (const int marked = fileBlocksMarkedFree(image); marked > 0 && !force)
+                throw HostError(paths[0] + ": the block map marks " + std::to_string(marked) +
+                                (marked == 1 ? " block" : " blocks") +
+                                " of files on this disk as free, and a new file could overwrite them; run "
+                                "'ostrel validate " + paths[0] + "' first, or add with --force");
             for (const ostrel::HostFile& file : files) {
                 try {
+                    if (typedName && image.nameExists(file.name)) {
+                        if (!force) {
+                            failures.push_back(failureLine(file.name, lowercase,
+                                                           "already on the disk; --force adds a second file of that name"));
+                            continue;
+                        }
+                        (void)image.addFile(file.name, file.type, file.data);
+                        continue;
+                    }
                     (void)image.addFile(image.uniqueName(file.name), file.type, file.data);
                 } catch (const ostrel::DiskError& error) {
                     failures.push_back(failureLine(file.name, lowercase, error.what()));

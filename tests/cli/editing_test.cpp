@@ -179,7 +179,7 @@ TEST(EditTest, DeleteLockAndUnlockActOnEveryMatch) {
                                      "1    \"C\"                PRG<",
                                  }));
     ASSERT_EQ(ostrel({"unlock", image, "B"}).status, 0);
-    ASSERT_EQ(ostrel({"delete", image, "A", "C*"}).status, 0);
+    ASSERT_EQ(ostrel({"delete", image, "A", "C*", "--force"}).status, 0);
     EXPECT_EQ(lines(ostrel({"list", image}).out),
               (std::vector<std::string>{"0 \"TEST            \" 01 2A", "1    \"B\"                PRG",
                                         "663 BLOCKS FREE."}));
