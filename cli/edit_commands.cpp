@@ -102,7 +102,7 @@ int runRename(const Invocation& call) {
     const bool lowercase = args.flag("--lowercase");
     const std::string& path = args.positional()[0];
     const std::string& typed = args.positional()[1 + names];
-    if (const auto why = unusableName(typed)) throw UsageError(*why + ": \"" + typed + "\"");
+    if (const auto why = unusableName(typed)) throw UsageError(*why);
     const NameSelector selector = oneNameSelector(args, 1, lowercase);
     const StoredText newName = storedText("name", typed, 16, lowercase);
 

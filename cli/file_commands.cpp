@@ -170,7 +170,7 @@ int runAdd(const Invocation& call) {
     const auto typedName = args.value("--as");
     if (typedName && paths.size() != 2) throw UsageError("--as names exactly one file");
     if (typedName)
-        if (const auto why = unusableName(*typedName)) throw UsageError(*why + ": \"" + *typedName + "\"");
+        if (const auto why = unusableName(*typedName)) throw UsageError(*why);
     std::optional<ostrel::CBMFileType> forcedType;
     if (const auto typeText = args.value("--type")) {
         forcedType = writableType(*typeText);

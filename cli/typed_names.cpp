@@ -42,8 +42,8 @@ std::optional<std::string> unusableName(std::string_view text) {
     if (text.empty()) return "a file name cannot be empty";
     const auto bad = text.find_first_of("*?,:\"");
     if (bad == std::string_view::npos) return std::nullopt;
-    return "a file name cannot hold " + std::string(1, text[bad]) +
-           ", which the drive's commands read as syntax";
+    return "\"" + std::string(text) + "\": the drive's commands would read the " + std::string(1, text[bad]) +
+           " in it as syntax";
 }
 
 } // namespace cli

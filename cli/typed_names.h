@@ -23,7 +23,7 @@ struct StoredText {
 [[nodiscard]] StoredText storedText(std::string_view what, std::string_view text, int maxLength, bool lowercase);
 
 /// Why a typed file name would trouble the drive's commands (empty, or holding one of
-/// * ? , : "), or nothing when it is fine.
+/// * ? , : "), quoting the name; nothing when it is fine.
 [[nodiscard]] std::optional<std::string> unusableName(std::string_view text);
 
 /// The bytes quoted as the listing shows them.

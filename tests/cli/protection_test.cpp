@@ -92,11 +92,11 @@ TEST(ProtectionTest, NamesTheDrivesCommandsWouldMisreadAreRefused) {
         const char* reason;
     } cases[] = {
         {"", "a file name cannot be empty"},
-        {"GAME*", "a file name cannot hold *, which the drive's commands read as syntax"},
-        {"WHAT?", "a file name cannot hold ?, which the drive's commands read as syntax"},
-        {"A,B", "a file name cannot hold ,, which the drive's commands read as syntax"},
-        {"0:X", "a file name cannot hold :, which the drive's commands read as syntax"},
-        {"SAY \"HI\"", "a file name cannot hold \", which the drive's commands read as syntax"},
+        {"GAME*", "\"GAME*\": the drive's commands would read the * in it as syntax"},
+        {"WHAT?", "\"WHAT?\": the drive's commands would read the ? in it as syntax"},
+        {"A,B", "\"A,B\": the drive's commands would read the , in it as syntax"},
+        {"0:X", "\"0:X\": the drive's commands would read the : in it as syntax"},
+        {"SAY \"HI\"", "\"SAY \"HI\"\": the drive's commands would read the \" in it as syntax"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,7 +104,7 @@ TEST(ProtectionTest, NamesTheDrivesCommandsWouldMisreadAreRefused) {
                                  std::vector<std::string>{"add", image, (dir / "x.prg").string(), "--as", c.name}}) {
             const RunResult result = ostrel(args);
             EXPECT_EQ(result.status, 2);
-            EXPECT_EQ(lines(result.err).at(0), "ostrel: " + std::string(c.reason) + ": \"" + c.name + "\"");
+            EXPECT_EQ(lines(result.err).at(0), "ostrel: " + std::string(c.reason));
         }
     }
     EXPECT_EQ(readBytes(image), before);
