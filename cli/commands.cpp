@@ -66,8 +66,8 @@ const std::array table{
             "Create a blank image",
             "The format follows the extension (.d64, .d71 or .d81; d64 for any other), and a\n"
             "--format that contradicts the extension is refused. The name and ID default to\n"
-            "NEW DISK and 01; a warning shows one stored differently from what was typed. An\n"
-            "existing file is only replaced with --force.",
+            "NEW DISK and 01; a warning shows one stored differently from what was typed (-q\n"
+            "silences it). An existing file is only replaced with --force.",
             newOptions, noNotes, runNew},
     Command{"add",
             "IMAGE HOSTFILE... [--as NAME] [--type del|seq|prg|usr] [--replace] [--force] [--lowercase] [-v] [-q]",
@@ -119,7 +119,8 @@ const std::array table{
             oneNameOptions, namesNote, runMove},
     Command{"header", "IMAGE [--name TEXT] [--id TEXT] [--lowercase] [-q]", "Show or change the disk name and ID",
             "Without --name and --id, prints the header line. A field left out keeps its stored\n"
-            "bytes; a warning shows a name or ID stored differently from what was typed.",
+            "bytes; a warning shows a name or ID stored differently from what was typed, and\n"
+            "-q silences it.",
             headerOptions, noNotes, runHeader},
     Command{"validate", "IMAGE [--dry-run]", "Rebuild the block map from the directory",
             "Like the drive's VALIDATE command: unclosed (*) files are removed, each named.\n"

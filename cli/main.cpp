@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
         status = cli::exitFailure;
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        cli::errLine("ostrel: cannot write to standard output");
+        cli::errLine("ostrel: standard output: cannot write");
         return cli::exitFailure;
     }
     return status;
