@@ -5,6 +5,7 @@
 #include "ostrel/disk_error.h"
 #include "ostrel/disk_image.h"
 #include "ostrel/file_viewer.h"
+#include "ostrel/g64.h"
 #include "ostrel/geometry.h"
 #include "ostrel/host_file.h"
 #include "ostrel/petscii.h"
