@@ -1,6 +1,7 @@
 #pragma once
 
 // The whole engine in one include.
+#include "ostrel/archive.h"
 #include "ostrel/dir_entry.h"
 #include "ostrel/disk_error.h"
 #include "ostrel/disk_image.h"
@@ -8,5 +9,7 @@
 #include "ostrel/g64.h"
 #include "ostrel/geometry.h"
 #include "ostrel/host_file.h"
+#include "ostrel/lynx.h"
 #include "ostrel/petscii.h"
+#include "ostrel/t64.h"
 #include "ostrel/types.h"
