@@ -83,6 +83,19 @@ CBMFileType typeOf(Byte type1541) {
     }
 }
 
+ArchiveFile file(Bytes name, const Entry& e, ByteView contents) {
+    ArchiveFile file;
+    file.file.name = std::move(name);
+    file.file.type = typeOf(e.type1541);
+    if (file.file.type == CBMFileType::prg) {
+        file.file.data = {static_cast<Byte>(e.start & 0xFF), static_cast<Byte>(e.start >> 8)};
+    }
+    file.file.data.insert(file.file.data.end(), contents.begin(), contents.end());
+    file.loadAddress = e.start;
+    file.blocks = static_cast<int>(std::max<std::size_t>(1, (file.file.data.size() + 253) / 254));
+    return file;
+}
+
 } // namespace
 
 Archive T64::read(ByteView data) {
@@ -127,7 +140,13 @@ Archive T64::read(ByteView data) {
             continue;
         }
         if (e.offset >= data.size()) {
-            archive.unreadable.push_back({name, "its data lies past the end of the archive."});
+            // An empty file at the archive's end has nothing to read; any other file there
+            // has lost its data.
+            if (e.offset == data.size() && e.end == e.start) {
+                archive.files.push_back(file(std::move(name), e, {}));
+            } else {
+                archive.unreadable.push_back({name, "its data lies past the end of the archive."});
+            }
             continue;
         }
         const auto next = std::upper_bound(offsets.begin(), offsets.end(), e.offset);
@@ -145,17 +164,7 @@ Archive T64::read(ByteView data) {
                      (lastFile ? "the end of the archive." : "the next file.")});
         }
 
-        ArchiveFile file;
-        file.file.name = std::move(name);
-        file.file.type = typeOf(e.type1541);
-        if (file.file.type == CBMFileType::prg) {
-            file.file.data = {static_cast<Byte>(e.start & 0xFF), static_cast<Byte>(e.start >> 8)};
-        }
-        const auto begin = data.begin() + static_cast<std::ptrdiff_t>(e.offset);
-        file.file.data.insert(file.file.data.end(), begin, begin + static_cast<std::ptrdiff_t>(length));
-        file.loadAddress = e.start;
-        file.blocks = static_cast<int>(std::max<std::size_t>(1, (file.file.data.size() + 253) / 254));
-        archive.files.push_back(std::move(file));
+        archive.files.push_back(file(std::move(name), e, data.subspan(e.offset, length)));
     }
     if (padded > 0) {
         archive.repairs.push_back({ArchiveRepair::Kind::namePadding,

@@ -197,6 +197,10 @@ std::vector<Case> cases() {
                    {{ascii("LOST"), "its data lies past the end of the archive."},
                     {ascii("HEADER"), "its data offset points into the archive's header."}}});
 
+    const TapeEntry empty = entry("EMPTY", {});
+    all.push_back({"an empty file at the archive's end", tapeOf({gameEntry(), empty}),
+                   {gameFile, {"EMPTY", CBMFileType::prg, 0x0801, withLoadAddress(0x0801, {})}}, {}, {}});
+
     TapeEntry free = notesEntry();
     free.entryType = 0;
     all.push_back({"a free slot between files", tapeOf({gameEntry(), free, notesEntry()}), {gameFile, notesFile},
