@@ -65,7 +65,7 @@ std::vector<std::string> errorByteWarnings(const ostrel::DiskImage& image, const
     if (!image.geometry().hasErrorInfo()) return lines;
     std::set<ostrel::Block> seen;
     for (const ostrel::TrackSector& ts : image.sectors(entry)) {
-        const auto code = ostrel::errorByte(image, ts.track, ts.sector);
+        const auto code = ostrel::sectorErrorByte(image, ts.track, ts.sector);
         if (!code || !ostrel::marksError(*code) || !seen.insert(ts.block()).second) continue;
         std::string error;
         if (const auto description = ostrel::errorCodeDescription(*code)) {

@@ -7,13 +7,13 @@ namespace ostrel {
 
 namespace {
 
-struct DriveError {
+struct CodeDescription {
     Byte code;
     std::string_view description;
 };
 
 // The drive's error number and message for each code, with the cause it stands for.
-constexpr std::array<DriveError, 11> driveErrors{{
+constexpr std::array<CodeDescription, 11> descriptions{{
     {0x02, "20 READ ERROR (header block not found)"},
     {0x03, "21 READ ERROR (no sync)"},
     {0x04, "22 READ ERROR (data block not present)"},
@@ -29,7 +29,7 @@ constexpr std::array<DriveError, 11> driveErrors{{
 
 } // namespace
 
-std::optional<Byte> errorByte(const DiskImage& image, Track track, Sector sector) {
+std::optional<Byte> sectorErrorByte(const DiskImage& image, Track track, Sector sector) {
     const Geometry& geometry = image.geometry();
     if (!geometry.hasErrorInfo()) return std::nullopt;
     const auto offset = geometry.offset(track, sector);
@@ -41,8 +41,8 @@ std::optional<Byte> errorByte(const DiskImage& image, Track track, Sector sector
 }
 
 std::optional<std::string_view> errorCodeDescription(Byte code) {
-    for (const DriveError& error : driveErrors)
-        if (error.code == code) return error.description;
+    for (const CodeDescription& entry : descriptions)
+        if (entry.code == code) return entry.description;
     return std::nullopt;
 }
 

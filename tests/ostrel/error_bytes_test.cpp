@@ -1,5 +1,6 @@
 // project
 #include "ostrel/error_bytes.h"
+#include "ostrel/g64.h"
 #include "test_support.h"
 
 // gtest
@@ -30,12 +31,12 @@ TEST_P(ErrorBytesTest, EachSectorReadsItsOwnByte) {
     for (const auto& p : pairs) {
         SCOPED_TRACE(std::to_string(p.track) + "/" + std::to_string(p.sector));
         const std::size_t index = test_support::sectorOffset(layout.format, p.track, p.sector) / 256;
-        EXPECT_EQ(ostrel::errorByte(image, p.track, p.sector), static_cast<Byte>(index % 251));
+        EXPECT_EQ(ostrel::sectorErrorByte(image, p.track, p.sector), static_cast<Byte>(index % 251));
     }
-    EXPECT_EQ(ostrel::errorByte(image, lastTrack + 1, 0), std::nullopt);
-    EXPECT_EQ(ostrel::errorByte(image, 1, 40), std::nullopt);
-    EXPECT_EQ(ostrel::errorByte(image, 0, 0), std::nullopt);
-    EXPECT_EQ(ostrel::errorByte(test_support::blankImage(layout), 1, 0), std::nullopt);
+    EXPECT_EQ(ostrel::sectorErrorByte(image, lastTrack + 1, 0), std::nullopt);
+    EXPECT_EQ(ostrel::sectorErrorByte(image, 1, 40), std::nullopt);
+    EXPECT_EQ(ostrel::sectorErrorByte(image, 0, 0), std::nullopt);
+    EXPECT_EQ(ostrel::sectorErrorByte(test_support::blankImage(layout), 1, 0), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ErrorBytesTest, ::testing::ValuesIn(test_support::layouts()),
@@ -71,6 +72,15 @@ TEST(ErrorCodeTest, NamesTheDrivesErrorForEachCode) {
         else
             EXPECT_EQ(description, std::nullopt);
     }
+    // The bytes a G64 decode writes for its failures read back as the same drive errors.
+    for (const ostrel::DriveError error : {ostrel::DriveError::headerNotFound, ostrel::DriveError::noSync,
+                                           ostrel::DriveError::dataBlockNotFound, ostrel::DriveError::dataChecksum,
+                                           ostrel::DriveError::headerChecksum, ostrel::DriveError::idMismatch}) {
+        const auto description = ostrel::errorCodeDescription(ostrel::errorByte(error));
+        ASSERT_TRUE(description.has_value()) << static_cast<int>(error);
+        EXPECT_EQ(description->substr(0, 3), std::to_string(static_cast<int>(error)) + " ");
+    }
+    EXPECT_FALSE(ostrel::marksError(ostrel::noErrorByte));
     EXPECT_FALSE(ostrel::marksError(0x00));
     EXPECT_FALSE(ostrel::marksError(0x01));
     EXPECT_TRUE(ostrel::marksError(0x02));

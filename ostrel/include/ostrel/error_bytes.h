@@ -14,7 +14,7 @@
 namespace ostrel {
 
 /// The sector's error byte; nothing when the image has no error bytes or the pair is off the disk.
-[[nodiscard]] std::optional<Byte> errorByte(const DiskImage& image, Track track, Sector sector);
+[[nodiscard]] std::optional<Byte> sectorErrorByte(const DiskImage& image, Track track, Sector sector);
 
 /// False for 0x00 and 0x01, which both mean the sector was read without error.
 [[nodiscard]] constexpr bool marksError(Byte code) { return code > 0x01; }
