@@ -8,7 +8,7 @@
 
 // project
 #include "fuzz_input.h"
-#include "fuzz_checks.h"
+#include "image_checks.h"
 #include "ostrel/ostrel.h"
 
 // std
@@ -22,8 +22,8 @@
 
 namespace {
 
-using fuzz_checks::attempt;
-using fuzz_checks::violated;
+using image_checks::attempt;
+using image_checks::violated;
 using ostrel::Bytes;
 using ostrel::DirEntry;
 using ostrel::DiskError;
@@ -241,7 +241,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     attempt([&] { (void)image.allocateBlocks(static_cast<int>(choices.next(40)) - 5); });
     frame.check(image, "allocateBlocks");
 
-    fuzz_checks::checkListing(image);
+    image_checks::checkListing(image);
     validateTwice(image, frame);
     return 0;
 }

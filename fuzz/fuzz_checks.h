@@ -1,7 +1,7 @@
 #pragma once
 
-// What the fuzz targets share: how a broken promise is reported, how an expected engine
-// error is told from a wrong one, what holds of any listing, and a strict UTF-8 reader.
+// What every fuzz target shares: how a broken promise is reported, how an expected engine
+// error is told from a wrong one, and a strict UTF-8 reader.
 
 // project
 #include "ostrel/ostrel.h"
@@ -28,29 +28,6 @@ void attempt(Operation&& operation) {
     } catch (const ostrel::DiskError& error) {
         if (error.description().empty() && error.kind() != ostrel::DiskError::Kind::unsupportedFile)
             violated("error without a description");
-    }
-}
-
-/// Every listed entry is what its slot holds today, its size agrees with its chain, and the
-/// sectors it occupies lie on the disk.
-inline void checkListing(const ostrel::DiskImage& image) {
-    const ostrel::Geometry& geometry = image.geometry();
-    for (const ostrel::DirEntry& entry : image.directory()) {
-        if (!(image.entry(entry.id) == entry)) violated("listed entry differs from its slot");
-        try {
-            if (!(image.current(entry) == entry)) violated("current() changed a listed entry");
-        } catch (const ostrel::DiskError&) {
-            violated("current() refused a listed entry");
-        }
-        std::optional<std::size_t> chainLength;
-        attempt([&] { chainLength = image.readChain(entry.firstTrack, entry.firstSector).size(); });
-        const auto size = image.fileSize(entry);
-        if (size && (!chainLength || static_cast<std::size_t>(*size) != *chainLength))
-            violated("fileSize differs from the chain read");
-        if (!size && chainLength && entry.typeCode() != 5 && !entry.isVLIR())
-            violated("fileSize gave nothing for a chain that reads");
-        for (const auto& p : image.sectors(entry))
-            if (!geometry.isValid(p.track, p.sector)) violated("sectors(of:) gave a pair off the disk");
     }
 }
 

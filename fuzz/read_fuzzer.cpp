@@ -5,7 +5,7 @@
 
 // project
 #include "fuzz_input.h"
-#include "fuzz_checks.h"
+#include "image_checks.h"
 #include "ostrel/ostrel.h"
 
 // std
@@ -18,8 +18,8 @@
 
 namespace {
 
-using fuzz_checks::attempt;
-using fuzz_checks::violated;
+using image_checks::attempt;
+using image_checks::violated;
 using ostrel::Bytes;
 using ostrel::DirEntry;
 using ostrel::DiskImage;
@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const DiskImage image{std::move(*bytes)};
     readHeader(image);
     readBAM(image);
-    fuzz_checks::checkListing(image);
+    image_checks::checkListing(image);
     readFiles(image, lowercase);
     return 0;
 }

@@ -52,7 +52,7 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
 }
 
 std::string message(const fs::path& path, int error) {
-    return "ostrel: cannot write " + path.string() + ": " + ::strerror(error) + "\n";
+    return "ostrel: " + path.string() + ": cannot write: " + ::strerror(error) + "\n";
 }
 
 struct FailedWrite {
@@ -96,7 +96,7 @@ TEST(WriteFailureTest, AFailedWriteLeavesEverythingAsItWas) {
          [](const fs::path& dir) {
              fs::create_directory(dir / "folder.d64");
              return std::pair{std::vector<std::string>{"lock", (dir / "folder.d64").string(), "A"},
-                              "ostrel: " + (dir / "folder.d64").string() + " is a folder, not a disk image\n"};
+                              "ostrel: " + (dir / "folder.d64").string() + ": a folder, not a disk image\n"};
          },
          {}},
         {"image path that is a folder, new image",
