@@ -4,6 +4,7 @@
 #include "ostrel/disk_error.h"
 #include "ostrel/petscii.h"
 #include "tavrik/image_delta.h"
+#include "tavrik/image_file.h"
 
 // Qt
 #include <QFileInfo>
@@ -88,12 +89,7 @@ void DiskDocument::apply(const QString& actionName, const Operation& operation) 
 }
 
 ostrel::Bytes DiskDocument::snapshot(const QString& extension) const {
-    const QString lowered = extension.toLower();
-    if (lowered == QLatin1String("d64") || lowered == QLatin1String("d71") ||
-        lowered == QLatin1String("d81")) {
-        const std::string own(ostrel::fileExtension(image_.format()));
-        if (lowered.toStdString() != own) throw ostrel::DiskError::formatMismatch(own);
-    }
+    requireImageExtension(image_.format(), extension);
     return image_.bytes();
 }
 

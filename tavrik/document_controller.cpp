@@ -13,23 +13,9 @@
 // Qt
 #include <QApplication>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTimer>
 
 namespace tavrik {
-
-namespace {
-
-const QStringList imageExtensions{QStringLiteral("d64"), QStringLiteral("d71"), QStringLiteral("d81")};
-
-/// The extension a save filter such as "D71 image (*.d71)" stands for.
-QString filterExtension(const QString& filter) {
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("\\*\\.([A-Za-z0-9]+)")).match(filter);
-    return match.hasMatch() ? match.captured(1).toLower() : QString();
-}
-
-} // namespace
 
 DocumentController::DocumentController(HostInterface& host, Preferences& preferences, QObject* parent)
     : QObject(parent), host_(host), preferences_(preferences) {}
@@ -137,16 +123,15 @@ bool DocumentController::saveAs(DiskView* view) {
     QString proposed = document->displayName();
     if (document->filePath().isEmpty()) proposed += QLatin1Char('.') + own;
 
-    const std::optional<HostInterface::SaveTarget> target =
-        host_.getSaveFileName(view, tr("Save As"), proposed, saveFilters(),
-                              saveFilters().value(static_cast<int>(imageExtensions.indexOf(own))));
+    const QStringList filters = saveFilters();
+    const std::optional<HostInterface::SaveTarget> target = host_.getSaveFileName(
+        view, {tr("Save As"), proposed, filters,
+               filters.value(static_cast<int>(imageExtensions().indexOf(own))), own});
     if (!target || target->path.isEmpty()) return false;
 
-    QString path = target->path;
-    if (!imageExtensions.contains(QFileInfo(path).suffix().toLower())) {
-        const QString extension = filterExtension(target->filter);
-        if (!extension.isEmpty()) path += QLatin1Char('.') + extension;
-    }
+    const QString extension = filterExtension(target->filter);
+    const QString path = withImageExtension(target->path, extension.isEmpty() ? own : extension);
+    if (!host_.confirmUnseenPath(view, target->path, path)) return false;
     return writeTo(view, path);
 }
 

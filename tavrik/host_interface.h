@@ -1,6 +1,7 @@
 #pragma once
 
 // Qt
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,18 @@ namespace tavrik {
 /// so tests can script the answers and never block on a real dialog.
 class HostInterface {
 public:
+    struct SavePanel {
+        QString caption;
+        /// A file name, or a path whose folder the panel starts in.
+        QString proposedName;
+        QStringList filters;
+        /// The one of `filters` chosen at first.
+        QString selectedFilter;
+        /// Added by the panel itself to a typed name without an extension, so it asks about
+        /// replacing the file that will really be written.
+        QString defaultSuffix;
+    };
+
     struct SaveTarget {
         QString path;
         /// The filter the user chose, one of those offered.
@@ -28,13 +41,18 @@ public:
     /// Empty when the user cancels.
     [[nodiscard]] virtual QStringList getOpenFileNames(QWidget* parent, const QString& caption,
                                                        const QStringList& filters) = 0;
-    /// `proposedName` is a file name, `selectedFilter` the one of `filters` chosen at first;
-    /// nothing when the user cancels.
+    /// Nothing when the user cancels.
     [[nodiscard]] virtual std::optional<SaveTarget> getSaveFileName(QWidget* parent,
-                                                                    const QString& caption,
-                                                                    const QString& proposedName,
-                                                                    const QStringList& filters,
-                                                                    const QString& selectedFilter) = 0;
+                                                                    const SavePanel& panel) = 0;
+    /// Asked before writing over an existing file at a path the user did not see in the
+    /// save panel; true replaces it.
+    [[nodiscard]] virtual bool confirmReplace(QWidget* parent, const QString& fileName) = 0;
+    /// The panel returned `chosen`, and `path` may have had an extension added since: a file
+    /// at `path` that the panel did not ask about is replaced only when the user says so.
+    [[nodiscard]] bool confirmUnseenPath(QWidget* parent, const QString& chosen, const QString& path) {
+        if (path == chosen || !QFileInfo::exists(path)) return true;
+        return confirmReplace(parent, QFileInfo(path).fileName());
+    }
     virtual void showAlert(QWidget* parent, const QString& title, const QString& message) = 0;
     /// Asked before a modified document is closed.
     [[nodiscard]] virtual SaveChanges askSaveChanges(QWidget* parent, const QString& documentName) = 0;

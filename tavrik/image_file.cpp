@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace tavrik {
@@ -18,6 +19,29 @@ namespace {
 QString tr(const char* text) { return QCoreApplication::translate("ImageFile", text); }
 
 } // namespace
+
+const QStringList& imageExtensions() {
+    static const QStringList extensions{QStringLiteral("d64"), QStringLiteral("d71"), QStringLiteral("d81")};
+    return extensions;
+}
+
+QString filterExtension(const QString& filter) {
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+    const QRegularExpressionMatch match = pattern.match(filter);
+    return match.hasMatch() ? match.captured(1).toLower() : QString();
+}
+
+QString withImageExtension(const QString& path, const QString& extension) {
+    if (imageExtensions().contains(QFileInfo(path).suffix().toLower())) return path;
+    return path + QLatin1Char('.') + extension;
+}
+
+void requireImageExtension(ostrel::DiskFormat format, const QString& extension) {
+    const QString lowered = extension.toLower();
+    if (!imageExtensions().contains(lowered)) return;
+    const std::string own(ostrel::fileExtension(format));
+    if (lowered.toStdString() != own) throw ostrel::DiskError::formatMismatch(own);
+}
 
 ReadResult readImageFile(const QString& path) {
     const QFileInfo info(path);

@@ -6,6 +6,7 @@
 
 // Qt
 #include <QString>
+#include <QStringList>
 
 // std
 #include <optional>
@@ -21,6 +22,20 @@ struct ReadResult {
 /// Reads an image file. The size is checked before any byte is read, so a file of a size
 /// no layout has is refused without loading it.
 [[nodiscard]] ReadResult readImageFile(const QString& path);
+
+/// "d64", "d71" and "d81", the extensions an image file is saved under.
+[[nodiscard]] const QStringList& imageExtensions();
+
+/// The extension, in lower case, that a save filter such as "D71 image (*.d71)" stands for.
+[[nodiscard]] QString filterExtension(const QString& filter);
+
+/// `path` when it already ends in an image extension (in any case), otherwise `path`
+/// with "." and `extension` added.
+[[nodiscard]] QString withImageExtension(const QString& path, const QString& extension);
+
+/// Throws formatMismatch when `extension` names another image format than `format`;
+/// any other extension passes.
+void requireImageExtension(ostrel::DiskFormat format, const QString& extension);
 
 /// Writes `bytes` atomically: either the whole new file lands or the old one stays.
 /// Gives the message for the user on failure, an empty string on success.

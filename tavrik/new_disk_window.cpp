@@ -1,6 +1,7 @@
 #include "tavrik/new_disk_window.h"
 
 // project
+#include "ostrel/disk_error.h"
 #include "ostrel/disk_image.h"
 #include "tavrik/fonts.h"
 #include "tavrik/host_interface.h"
@@ -144,11 +145,18 @@ void NewDiskWindow::create() {
     const QString extension = fromUtf8(std::string(ostrel::fileExtension(format)));
     const QString filter = tr("%1 image (*.%2)").arg(extension.toUpper(), extension);
     const std::optional<HostInterface::SaveTarget> target =
-        host_.getSaveFileName(this, tr("New Disk Image"), proposedFileName(), {filter}, filter);
+        host_.getSaveFileName(this, {tr("New Disk Image"), proposedFileName(), {filter}, filter, extension});
     if (!target || target->path.isEmpty()) return;
 
-    QString path = target->path;
-    if (QFileInfo(path).suffix().isEmpty()) path += QLatin1Char('.') + extension;
+    const QString path = withImageExtension(target->path, extension);
+    try {
+        requireImageExtension(format, QFileInfo(path).suffix());
+    } catch (const ostrel::DiskError& mismatch) {
+        error_->setText(fromUtf8(mismatch.description()));
+        error_->show();
+        return;
+    }
+    if (!host_.confirmUnseenPath(this, target->path, path)) return;
     const QString error = writeImageFile(path, image.bytes());
     if (!error.isEmpty()) {
         error_->setText(error);

@@ -1,10 +1,14 @@
 #include "tavrik/qt_host.h"
 
+// project
+#include "tavrik/image_file.h"
+
 // Qt
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace tavrik {
 
@@ -18,20 +22,43 @@ QStringList QtHost::getOpenFileNames(QWidget* parent, const QString& caption,
 }
 
 std::optional<HostInterface::SaveTarget> QtHost::getSaveFileName(QWidget* parent,
-                                                                 const QString& caption,
-                                                                 const QString& proposedName,
-                                                                 const QStringList& filters,
-                                                                 const QString& selectedFilter) {
-    const QFileInfo proposed(proposedName);
-    QString start = proposedName;
-    if (proposed.isRelative())
-        start = QDir(lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_).filePath(proposedName);
-    QString selected = filters.contains(selectedFilter) ? selectedFilter : filters.value(0);
-    const QString path = QFileDialog::getSaveFileName(parent, caption, start,
-                                                      filters.join(QStringLiteral(";;")), &selected);
+                                                                 const SavePanel& panel) {
+    QString start = panel.proposedName;
+    if (QFileInfo(start).isRelative())
+        start = QDir(lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_).filePath(start);
+
+    QFileDialog dialog(parent, panel.caption);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(panel.filters);
+    dialog.selectNameFilter(panel.filters.contains(panel.selectedFilter) ? panel.selectedFilter
+                                                                         : panel.filters.value(0));
+    // The dialog adds the suffix before it checks for an existing file, so the question
+    // about replacing names the file that is really written.
+    dialog.setDefaultSuffix(panel.defaultSuffix);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        const QString extension = filterExtension(filter);
+        if (!extension.isEmpty()) dialog.setDefaultSuffix(extension);
+    });
+    dialog.setDirectory(QFileInfo(start).absolutePath());
+    dialog.selectFile(QFileInfo(start).fileName());
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QString path = dialog.selectedFiles().value(0);
     if (path.isEmpty()) return std::nullopt;
     lastFolder_ = QFileInfo(path).absolutePath();
-    return SaveTarget{path, selected};
+    return SaveTarget{path, dialog.selectedNameFilter()};
+}
+
+bool QtHost::confirmReplace(QWidget* parent, const QString& fileName) {
+    QMessageBox box(QMessageBox::Warning, fileName,
+                    QObject::tr("“%1” already exists. Do you want to replace it?").arg(fileName),
+                    QMessageBox::Cancel, parent);
+    QPushButton* replace = box.addButton(QObject::tr("Replace"), QMessageBox::DestructiveRole);
+    box.setInformativeText(QObject::tr("Replacing it overwrites its current contents."));
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    box.exec();
+    return box.clickedButton() == replace;
 }
 
 void QtHost::showAlert(QWidget* parent, const QString& title, const QString& message) {

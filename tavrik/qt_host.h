@@ -10,10 +10,8 @@ class QtHost : public HostInterface {
 public:
     QStringList getOpenFileNames(QWidget* parent, const QString& caption,
                                  const QStringList& filters) override;
-    std::optional<SaveTarget> getSaveFileName(QWidget* parent, const QString& caption,
-                                              const QString& proposedName,
-                                              const QStringList& filters,
-                                              const QString& selectedFilter) override;
+    std::optional<SaveTarget> getSaveFileName(QWidget* parent, const SavePanel& panel) override;
+    bool confirmReplace(QWidget* parent, const QString& fileName) override;
     void showAlert(QWidget* parent, const QString& title, const QString& message) override;
     SaveChanges askSaveChanges(QWidget* parent, const QString& documentName) override;
 

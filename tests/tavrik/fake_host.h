@@ -21,18 +21,15 @@ public:
         QString title;
         QString message;
     };
-    struct SaveRequest {
-        QString proposedName;
-        QStringList filters;
-        QString selectedFilter;
-    };
 
     QList<QStringList> openAnswers;
     QList<std::optional<SaveTarget>> saveAnswers;
     QList<SaveChanges> saveChangesAnswers;
+    QList<bool> replaceAnswers;
 
     QList<QStringList> openRequests;
-    QList<SaveRequest> saveRequests;
+    QList<SavePanel> saveRequests;
+    QStringList replaceAsked;
     QStringList saveChangesAsked;
     QList<Alert> alerts;
     int unexpected = 0;
@@ -43,12 +40,16 @@ public:
         return openAnswers.takeFirst();
     }
 
-    std::optional<SaveTarget> getSaveFileName(QWidget*, const QString&, const QString& proposedName,
-                                              const QStringList& filters,
-                                              const QString& selectedFilter) override {
-        saveRequests.append({proposedName, filters, selectedFilter});
+    std::optional<SaveTarget> getSaveFileName(QWidget*, const SavePanel& panel) override {
+        saveRequests.append(panel);
         if (saveAnswers.isEmpty()) return ++unexpected, std::nullopt;
         return saveAnswers.takeFirst();
+    }
+
+    bool confirmReplace(QWidget*, const QString& fileName) override {
+        replaceAsked.append(fileName);
+        if (replaceAnswers.isEmpty()) return ++unexpected, false;
+        return replaceAnswers.takeFirst();
     }
 
     void showAlert(QWidget*, const QString& title, const QString& message) override {

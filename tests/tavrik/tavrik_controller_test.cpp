@@ -184,6 +184,7 @@ private Q_SLOTS:
         QVERIFY(controller_->saveAs(view));
         QCOMPARE(host_.saveRequests[0].proposedName, QStringLiteral("Untitled.d64"));
         QCOMPARE(host_.saveRequests[0].selectedFilter, QStringLiteral("D64 image (*.d64)"));
+        QCOMPARE(host_.saveRequests[0].defaultSuffix, QStringLiteral("d64"));
         QCOMPARE(host_.saveRequests[0].filters,
                  (QStringList{"D64 image (*.d64)", "D71 image (*.d71)", "D81 image (*.d81)"}));
         QCOMPARE(readAll(path(written)), asBytes(view->document()->image().bytes()));
@@ -191,6 +192,43 @@ private Q_SLOTS:
         QCOMPARE(view->windowTitle(), written + QStringLiteral("[*]"));
         QCOMPARE(view->document()->filePath(), path(written));
         QVERIFY(host_.alerts.isEmpty());
+    }
+
+    void saveAsAsksBeforeReplacingAFileThePanelDidNotName_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<bool>("replace");
+        QTest::addRow("no extension, keep") << "plain" << "plain.d64" << false;
+        QTest::addRow("no extension, replace") << "plain" << "plain.d64" << true;
+        QTest::addRow("other extension, keep") << "notes.txt" << "notes.txt.d64" << false;
+    }
+
+    void saveAsAsksBeforeReplacingAFileThePanelDidNotName() {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QFETCH(bool, replace);
+        // The panel asked about `typed`; the file the extension leads to already exists.
+        const QString existing = diskFile(written);
+        const QByteArray before = readAll(existing);
+        DiskView* view = controller_->newDocument();
+        host_.saveAnswers.append(tavrik::HostInterface::SaveTarget{path(typed), DocumentController::saveFilters()[0]});
+        host_.replaceAnswers.append(replace);
+
+        QCOMPARE(controller_->saveAs(view), replace);
+        QCOMPARE(host_.replaceAsked, QStringList{written});
+        if (replace) {
+            QCOMPARE(readAll(existing), asBytes(view->document()->image().bytes()));
+            QCOMPARE(view->document()->filePath(), existing);
+        } else {
+            QCOMPARE(readAll(existing), before);
+            QVERIFY(view->document()->filePath().isEmpty());
+        }
+        QVERIFY(host_.alerts.isEmpty());
+
+        // A path the panel itself returned was already confirmed there.
+        host_.saveAnswers.append(tavrik::HostInterface::SaveTarget{existing, DocumentController::saveFilters()[0]});
+        QVERIFY(controller_->saveAs(view));
+        QCOMPARE(host_.replaceAsked.size(), 1);
     }
 
     void saveAsStartsFromTheDocumentsOwnType() {

@@ -106,6 +106,7 @@ private Q_SLOTS:
         QCOMPARE(host_.saveRequests[0].proposedName, proposed);
         QCOMPARE(host_.saveRequests[0].filters, QStringList{filter});
         QCOMPARE(host_.saveRequests[0].selectedFilter, filter);
+        QCOMPARE(host_.saveRequests[0].defaultSuffix, proposed.right(3));
 
         // The typed name had no extension; the format's own is added.
         const QString written = folder_->filePath(QStringLiteral("made.") + proposed.right(3));
@@ -152,11 +153,12 @@ private Q_SLOTS:
         QCOMPARE(image.diskName(), padded("GAMES", 16));
         QCOMPARE(image.diskID(), padded("G1", 2));
 
+        // The next window starts at the remembered D71.
         window = makeWindow();
         window->nameField()->clear();
-        answerSave(QStringLiteral("empty.d64"));
+        answerSave(QStringLiteral("empty"));
         window->create();
-        QCOMPARE(readImage(folder_->filePath(QStringLiteral("empty.d64"))).diskName(), padded("", 16));
+        QCOMPARE(readImage(folder_->filePath(QStringLiteral("empty.d71"))).diskName(), padded("", 16));
     }
 
     void theChosenLayoutIsRemembered() {
@@ -188,6 +190,56 @@ private Q_SLOTS:
         QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
         QVERIFY(!window->isVisible());
         QVERIFY(host_.saveRequests.size() == 1);
+    }
+
+    void neverReplacesAFileThePanelDidNotName() {
+        // The panel asked about "made"; "made.d64" exists and holds something else.
+        const QString existing = folder_->filePath(QStringLiteral("made.d64"));
+        {
+            QFile file(existing);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("keep me");
+        }
+        auto window = makeWindow();
+        QSignalSpy created(window.get(), &NewDiskWindow::created);
+        answerSave(QStringLiteral("made"));
+        host_.replaceAnswers.append(false);
+        window->create();
+        QCOMPARE(host_.replaceAsked, QStringList{QStringLiteral("made.d64")});
+        QCOMPARE(QFileInfo(existing).size(), qint64(7));
+        QCOMPARE(created.count(), 0);
+        QVERIFY(window->isVisible());
+
+        answerSave(QStringLiteral("made"));
+        host_.replaceAnswers.append(true);
+        window->create();
+        QCOMPARE(QFileInfo(existing).size(), qint64(174848));
+        QCOMPARE(created.count(), 1);
+    }
+
+    void refusesTheExtensionOfAnotherFormat_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("d71 for d64") << 0 << "x.d71" << "This image must be saved with the .d64 extension.";
+        QTest::addRow("D81 for d64x40") << 1 << "x.D81" << "This image must be saved with the .d64 extension.";
+        QTest::addRow("d64 for d81") << 3 << "x.d64" << "This image must be saved with the .d81 extension.";
+    }
+
+    void refusesTheExtensionOfAnotherFormat() {
+        QFETCH(int, kind);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        auto window = makeWindow();
+        window->formatBox()->setCurrentIndex(kind);
+        QSignalSpy created(window.get(), &NewDiskWindow::created);
+        answerSave(typed);
+        window->create();
+        QCOMPARE(window->errorLabel()->text(), message);
+        QVERIFY(!window->errorLabel()->isHidden());
+        QVERIFY(QDir(folder_->path()).isEmpty());
+        QCOMPARE(created.count(), 0);
+        QVERIFY(window->isVisible());
     }
 
     void aFailedWriteShowsTheErrorAndStays() {
