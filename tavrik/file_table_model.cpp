@@ -26,8 +26,8 @@ const QColor unclosedRed(215, 38, 38);
 
 FileTableModel::FileTableModel(QObject* parent) : QAbstractTableModel(parent) {
     const int body = QFontInfo(QGuiApplication::font()).pixelSize();
-    nameFont_ = Fonts::monospace(body);
-    digitsFont_ = QGuiApplication::font();
+    // Names need the PETSCII fallbacks; numbers need digits of equal width to line up.
+    font_ = Fonts::monospace(body);
 }
 
 void FileTableModel::setImage(const ostrel::DiskImage& image, bool lowercase) {
@@ -61,7 +61,8 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         switch (column) {
-        case blocksColumn: return entry.blocks;
+        // Text, not a number: the delegate would group the digits by the locale.
+        case blocksColumn: return QString::number(entry.blocks);
         case nameColumn: return DiskListing::quotedName(entry, lowercase_);
         case typeColumn: return QString::fromStdString(entry.typeLabel());
         case sizeColumn: return sizes_[static_cast<std::size_t>(index.row())];
@@ -69,7 +70,7 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const {
         default: return {};
         }
     case Qt::FontRole:
-        return column == nameColumn || column == typeColumn ? nameFont_ : digitsFont_;
+        return font_;
     case Qt::ForegroundRole:
         if (column == typeColumn) return entry.isClosed() ? QVariant() : QVariant(unclosedRed);
         if (column == nameColumn) return {};

@@ -15,7 +15,9 @@
 
 // Qt
 #include <QAction>
+#include <QStyledItemDelegate>
 #include <QDockWidget>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QItemSelectionModel>
 #include <QPushButton>
@@ -159,6 +161,23 @@ private Q_SLOTS:
         QVERIFY(red.red() > 150 && red.green() < 80 && red.blue() < 80);
 
         QCOMPARE(view->footerDetailsText(), QStringLiteral("1541 · 35 tracks · 3 files"));
+    }
+
+    void numbersArePlainDecimalsInEqualWidthDigits() {
+        DiskImage image = test_support::blankImage(test_support::layouts()[3]);
+        image.addFile(ascii("LARGE"), ostrel::CBMFileType::seq, test_support::patternBytes(1234 * 254));
+        tavrik::Preferences preferences;
+        auto view = windowFor(new DiskDocument(image, QString()), preferences);
+        const QModelIndex blocks = view->model()->index(0, FileTableModel::blocksColumn);
+        // What the table's delegate draws, in a locale that groups thousands.
+        auto* delegate = qobject_cast<QStyledItemDelegate*>(view->table()->itemDelegate());
+        QVERIFY(delegate);
+        const QString drawn = delegate->displayText(blocks.data(), QLocale(QLocale::German));
+        QCOMPARE(drawn, QStringLiteral("1234"));
+        for (int column : {FileTableModel::blocksColumn, FileTableModel::sizeColumn, FileTableModel::startColumn}) {
+            const QFont font = view->model()->index(0, column).data(Qt::FontRole).value<QFont>();
+            QVERIFY2(QFontInfo(font).fixedPitch(), qPrintable(QString::number(column)));
+        }
     }
 
     void footerCountsAndErrorInfo() {
