@@ -371,14 +371,23 @@ void DiskView::redraw() {
     headerButton_->setText(DiskListing::headerLine(image, lowercase));
     badge_->setText(DiskListing::formatBadge(image));
 
-    model_->setImage(image, lowercase);
+    // Rows that go away drop out of the table's selection; the window's own selection,
+    // by slot id, stays and is put back below.
     restoringSelection_ = true;
+    model_->setImage(image, lowercase);
     QItemSelection rows;
     for (int id : std::as_const(selection_)) {
         const int row = model_->rowOf(id);
         if (row >= 0) rows.select(model_->index(row, 0), model_->index(row, model_->columnCount() - 1));
     }
-    table_->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
+    QItemSelectionModel* selectionModel = table_->selectionModel();
+    selectionModel->select(rows, QItemSelectionModel::ClearAndSelect);
+    // A selection set by a command (a move) brings the current row along.
+    if (!rows.isEmpty() && !selectionModel->isSelected(table_->currentIndex())) {
+        const QModelIndex first = rows.first().topLeft();
+        selectionModel->setCurrentIndex(model_->index(first.row(), std::max(0, table_->currentIndex().column())),
+                                        QItemSelectionModel::NoUpdate);
+    }
     restoringSelection_ = false;
 
     const int fileCount = static_cast<int>(model_->entries().size());

@@ -9,6 +9,10 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+// std
+#include <algorithm>
+#include <utility>
+
 namespace tavrik {
 
 namespace {
@@ -31,13 +35,33 @@ FileTableModel::FileTableModel(QObject* parent) : QAbstractTableModel(parent) {
 }
 
 void FileTableModel::setImage(const ostrel::DiskImage& image, bool lowercase) {
-    beginResetModel();
-    lowercase_ = lowercase;
-    entries_ = image.directory();
-    sizes_.clear();
-    sizes_.reserve(entries_.size());
-    for (const ostrel::DirEntry& entry : entries_) sizes_.push_back(DiskListing::sizeText(image, entry));
-    endResetModel();
+    std::vector<ostrel::DirEntry> entries = image.directory();
+    std::vector<QString> sizes;
+    sizes.reserve(entries.size());
+    for (const ostrel::DirEntry& entry : entries) sizes.push_back(DiskListing::sizeText(image, entry));
+
+    // Rows change in place, never by a reset, so the view keeps its current row and the
+    // keyboard goes on from where it was.
+    const int before = rowCount();
+    const int after = static_cast<int>(entries.size());
+    const auto install = [&] {
+        entries_ = std::move(entries);
+        sizes_ = std::move(sizes);
+        lowercase_ = lowercase;
+    };
+    if (after < before) {
+        beginRemoveRows({}, after, before - 1);
+        install();
+        endRemoveRows();
+    } else if (after > before) {
+        beginInsertRows({}, before, after - 1);
+        install();
+        endInsertRows();
+    } else {
+        install();
+    }
+    const int kept = std::min(before, after);
+    if (kept > 0) Q_EMIT dataChanged(index(0, 0), index(kept - 1, columnCount_ - 1));
 }
 
 int FileTableModel::rowOf(int id) const {

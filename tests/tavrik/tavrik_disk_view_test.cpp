@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTableView>
+#include <QUndoStack>
 
 // std
 #include <memory>
@@ -242,6 +243,41 @@ private Q_SLOTS:
         view->redoAction()->trigger();
         QCOMPARE(cell(*view, 0, FileTableModel::nameColumn), QStringLiteral("\"NEW\""));
         QCOMPARE(view->undoAction()->shortcut(), QKeySequence(QKeySequence::Undo));
+    }
+
+    void theCurrentRowSurvivesEveryRedraw() {
+        DiskImage image = test_support::blankImage(test_support::layouts()[0]);
+        for (const char* name : {"A", "B", "C"})
+            image.addFile(ascii(name), ostrel::CBMFileType::prg, test_support::patternBytes(100));
+        tavrik::Preferences preferences;
+        auto* document = new DiskDocument(image, QString());
+        auto view = windowFor(document, preferences);
+        QTableView* table = view->table();
+        // As a click on the second row leaves it: current and selected.
+        table->selectionModel()->setCurrentIndex(view->model()->index(1, 0),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        const int b = view->model()->entries()[1].id;
+        QCOMPARE(view->selection(), QSet<int>{b});
+
+        document->apply(QStringLiteral("Rename"), [](DiskImage& disk) {
+            disk.rename(disk.directory()[1], ascii("BEE"));
+        });
+        QCOMPARE(table->currentIndex().row(), 1);
+        QCOMPARE(cell(*view, 1, FileTableModel::nameColumn), QStringLiteral("\"BEE\""));
+
+        // A selection set by a command brings the current row along, so the keyboard goes on from there.
+        view->setSelection({view->model()->entries()[2].id});
+        QCOMPARE(table->currentIndex().row(), 2);
+
+        // Rows that go away take the current row with them only when it was one of them.
+        document->apply(QStringLiteral("Delete File"), [](DiskImage& disk) { disk.deleteFile(disk.directory()[0]); });
+        QCOMPARE(view->model()->rowCount(), 2);
+        QVERIFY(table->currentIndex().isValid());
+        document->undoStack()->undo();
+        QCOMPARE(view->model()->rowCount(), 3);
+        QCOMPARE(cell(*view, 0, FileTableModel::nameColumn), QStringLiteral("\"A\""));
+        QCOMPARE(table->selectionModel()->selectedRows().value(0).row(), 2);
+        QCOMPARE(table->currentIndex().row(), 2);
     }
 
     void twoWindowsShareBothPreferences() {
