@@ -86,7 +86,6 @@ DiskView::DiskView(DiskDocument* document, Preferences& preferences, QWidget* pa
     : QMainWindow(parent), document_(document), preferences_(preferences) {
     document_->setParent(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    setMinimumSize(560, 360);
     resize(900, 560);
     setWindowIcon(Icons::application());
 
@@ -102,6 +101,10 @@ DiskView::DiskView(DiskDocument* document, Preferences& preferences, QWidget* pa
     buildDock();
     buildMenus();
     buildToolBar();
+    // The least size is the content's, below the menu bar and the toolbar.
+    const int bars = (menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height()) +
+                     toolBar_->sizeHint().height();
+    setMinimumSize(560, 360 + bars);
 
     connect(document_, &DiskDocument::imageChanged, this, &DiskView::redraw);
     connect(document_, &DiskDocument::modifiedChanged, this, &DiskView::updateTitle);
@@ -296,7 +299,7 @@ void DiskView::buildMenus() {
 }
 
 void DiskView::buildToolBar() {
-    QToolBar* tools = addToolBar(tr("Disk"));
+    QToolBar* tools = toolBar_ = addToolBar(tr("Disk"));
     tools->setObjectName(QStringLiteral("diskToolBar"));
     tools->setMovable(false);
     tools->setFloatable(false);

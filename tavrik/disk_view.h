@@ -18,6 +18,7 @@ class QMenu;
 class QPushButton;
 class QScrollArea;
 class QTableView;
+class QToolBar;
 
 namespace tavrik {
 
@@ -143,6 +144,7 @@ private:
     QAction* blockMapAction_ = nullptr;
     QAction* lowercaseAction_ = nullptr;
     QMenu* recentMenu_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
 };
 
 } // namespace tavrik

@@ -114,8 +114,6 @@ NewDiskWindow::NewDiskWindow(HostInterface& host, Preferences& preferences, QWid
     limitField(id_, idLimit);
     connect(cancel_, &QPushButton::clicked, this, &QWidget::close);
     connect(create_, &QPushButton::clicked, this, &NewDiskWindow::create);
-    connect(name_, &QLineEdit::returnPressed, this, &NewDiskWindow::create);
-    connect(id_, &QLineEdit::returnPressed, this, &NewDiskWindow::create);
 }
 
 NewDiskKind NewDiskWindow::kind() const {
@@ -179,9 +177,19 @@ void NewDiskWindow::showEvent(QShowEvent* event) {
 }
 
 void NewDiskWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        close();
+    // Controls pass on the keys they do not use, so these arrive from any of them, as in
+    // a dialog: Return presses the default button, Escape cancels.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (event->modifiers() & ~Qt::KeypadModifier) break;
+        create_->click();
         return;
+    case Qt::Key_Escape:
+        cancel_->click();
+        return;
+    default:
+        break;
     }
     QWidget::keyPressEvent(event);
 }

@@ -82,9 +82,26 @@ private Q_SLOTS:
         QCOMPARE(view->model()->rowCount(), 0);
         QVERIFY(view->isBlockMapShown());
         QVERIFY(!view->isDropOutlineShown());
-        QCOMPARE(view->minimumSize(), QSize(560, 360));
         QCOMPARE(view->windowTitle(), QStringLiteral("Untitled[*]"));
         QVERIFY(!view->isWindowModified());
+    }
+
+    void theContentIsAtLeast560By360() {
+        tavrik::Preferences preferences;
+        for (bool blockMap : {true, false}) {
+            preferences.setShowBAM(blockMap);
+            auto view = windowFor(new DiskDocument, preferences);
+            view->show();
+            view->resize(1, 1);
+            QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+            QTRY_VERIFY(view->centralWidget()->height() > 0);
+            // The content is what lies below the menu bar and the toolbar: the banner, the
+            // table and the footer, and the block map beside them.
+            const QRect content = view->centralWidget()->geometry().united(
+                blockMap ? view->blockMapDock()->geometry() : view->centralWidget()->geometry());
+            QVERIFY2(content.width() >= 560, qPrintable(QString::number(content.width())));
+            QVERIFY2(content.height() >= 360, qPrintable(QString::number(content.height())));
+        }
     }
 
     void eachLayoutOpens_data() {

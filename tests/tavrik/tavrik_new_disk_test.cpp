@@ -161,6 +161,43 @@ private Q_SLOTS:
         QCOMPARE(readImage(folder_->filePath(QStringLiteral("empty.d71"))).diskName(), padded("", 16));
     }
 
+    void returnCreatesAndEscapeCancelsFromEveryControl_data() {
+        QTest::addColumn<QString>("control");
+        for (const char* control : {"format", "name", "id", "cancel", "create"}) QTest::newRow(control) << control;
+    }
+
+    void returnCreatesAndEscapeCancelsFromEveryControl() {
+        QFETCH(QString, control);
+        const auto pick = [&control](NewDiskWindow& window) -> QWidget* {
+            if (control == QLatin1String("format")) return window.formatBox();
+            if (control == QLatin1String("name")) return window.nameField();
+            if (control == QLatin1String("id")) return window.idField();
+            if (control == QLatin1String("cancel")) return window.cancelButton();
+            return window.createButton();
+        };
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            auto window = makeWindow();
+            QSignalSpy created(window.get(), &NewDiskWindow::created);
+            answerSave(QStringLiteral("pressed"));
+            QWidget* target = pick(*window);
+            target->setFocus();
+            QTest::keyClick(target, key);
+            // Exactly one save panel: Return must not create twice.
+            QCOMPARE(host_.saveRequests.size(), 1);
+            QCOMPARE(created.count(), 1);
+            QVERIFY(!window->isVisible());
+            QVERIFY(QFile::remove(folder_->filePath(QStringLiteral("pressed.d64"))));
+            host_.saveRequests.clear();
+        }
+
+        auto window = makeWindow();
+        QWidget* target = pick(*window);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Escape);
+        QVERIFY(!window->isVisible());
+        QVERIFY(host_.saveRequests.isEmpty());
+    }
+
     void theChosenLayoutIsRemembered() {
         auto window = makeWindow();
         QCOMPARE(window->kind(), NewDiskKind::d64);
