@@ -4,7 +4,6 @@
 #include "ostrel/disk_error.h"
 #include "ostrel/petscii.h"
 #include "tavrik/image_delta.h"
-#include "tavrik/image_file.h"
 
 // Qt
 #include <QFileInfo>
@@ -61,6 +60,7 @@ DiskDocument::DiskDocument(QObject* parent) : DiskDocument(untitledImage(), QStr
 DiskDocument::DiskDocument(ostrel::DiskImage image, QString filePath, QObject* parent)
     : QObject(parent), image_(std::move(image)), instanceID_(QUuid::createUuid()),
       filePath_(std::move(filePath)), untitledName_(tr("Untitled")) {
+    if (!filePath_.isEmpty()) fileFingerprint_ = FileFingerprint::of(image_.bytes());
     connect(&undoStack_, &QUndoStack::cleanChanged, this,
             [this](bool clean) { Q_EMIT modifiedChanged(!clean); });
 }
@@ -96,8 +96,15 @@ ostrel::Bytes DiskDocument::snapshot(const QString& extension) const {
 void DiskDocument::markSaved(const QString& filePath) {
     const bool moved = filePath != filePath_;
     filePath_ = filePath;
+    fileFingerprint_ = FileFingerprint::of(image_.bytes());
     undoStack_.setClean();
     if (moved) Q_EMIT filePathChanged();
+}
+
+void DiskDocument::reload(ostrel::DiskImage image) {
+    fileFingerprint_ = FileFingerprint::of(image.bytes());
+    undoStack_.clear();
+    setImage(std::move(image));
 }
 
 std::size_t DiskDocument::undoBytesHeld() const {

@@ -35,6 +35,7 @@ public:
     };
 
     enum class SaveChanges { save, discard, cancel };
+    enum class ChangedFile { overwrite, reload, cancel };
 
     virtual ~HostInterface() = default;
 
@@ -56,6 +57,9 @@ public:
     virtual void showAlert(QWidget* parent, const QString& title, const QString& message) = 0;
     /// Asked before a modified document is closed.
     [[nodiscard]] virtual SaveChanges askSaveChanges(QWidget* parent, const QString& documentName) = 0;
+    /// Asked before saving over a file that another program changed since the window read
+    /// or wrote it.
+    [[nodiscard]] virtual ChangedFile askChangedFile(QWidget* parent, const QString& documentName) = 0;
 };
 
 } // namespace tavrik

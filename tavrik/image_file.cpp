@@ -7,6 +7,7 @@
 
 // Qt
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -19,6 +20,23 @@ namespace {
 QString tr(const char* text) { return QCoreApplication::translate("ImageFile", text); }
 
 } // namespace
+
+FileFingerprint FileFingerprint::of(const ostrel::Bytes& bytes) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(QByteArrayView(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    return {static_cast<qint64>(bytes.size()), hash.result()};
+}
+
+FileState compareFile(const QString& path, const FileFingerprint& expected) {
+    const QFileInfo info(path);
+    if (!info.exists()) return FileState::missing;
+    if (!info.isFile() || info.size() != expected.size) return FileState::changed;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return FileState::changed;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file) || file.size() != expected.size) return FileState::changed;
+    return hash.result() == expected.sha256 ? FileState::unchanged : FileState::changed;
+}
 
 const QStringList& imageExtensions() {
     static const QStringList extensions{QStringLiteral("d64"), QStringLiteral("d71"), QStringLiteral("d81")};

@@ -5,6 +5,7 @@
 #include "ostrel/types.h"
 
 // Qt
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,21 @@ struct ReadResult {
 /// Reads an image file. The size is checked before any byte is read, so a file of a size
 /// no layout has is refused without loading it.
 [[nodiscard]] ReadResult readImageFile(const QString& path);
+
+/// What a file held when a window read or wrote it, to tell later whether another program
+/// has changed it since.
+struct FileFingerprint {
+    qint64 size = -1;
+    QByteArray sha256;
+
+    [[nodiscard]] static FileFingerprint of(const ostrel::Bytes& bytes);
+    bool operator==(const FileFingerprint&) const = default;
+};
+
+enum class FileState { unchanged, changed, missing };
+
+/// Compares the file at `path` with `expected`; reads it only when the sizes agree.
+[[nodiscard]] FileState compareFile(const QString& path, const FileFingerprint& expected);
 
 /// "d64", "d71" and "d81", the extensions an image file is saved under.
 [[nodiscard]] const QStringList& imageExtensions();

@@ -82,4 +82,20 @@ HostInterface::SaveChanges QtHost::askSaveChanges(QWidget* parent, const QString
     }
 }
 
+HostInterface::ChangedFile QtHost::askChangedFile(QWidget* parent, const QString& documentName) {
+    QMessageBox box(QMessageBox::Warning, documentName,
+                    QObject::tr("“%1” was changed by another program.").arg(documentName),
+                    QMessageBox::Cancel, parent);
+    QPushButton* overwrite = box.addButton(QObject::tr("Overwrite"), QMessageBox::DestructiveRole);
+    QPushButton* reload = box.addButton(QObject::tr("Reload"), QMessageBox::ResetRole);
+    box.setInformativeText(QObject::tr("Overwrite replaces the file with this window's disk. "
+                                       "Reload shows the file as it is now and discards this window's changes."));
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    box.exec();
+    if (box.clickedButton() == overwrite) return ChangedFile::overwrite;
+    if (box.clickedButton() == reload) return ChangedFile::reload;
+    return ChangedFile::cancel;
+}
+
 } // namespace tavrik

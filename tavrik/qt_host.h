@@ -14,6 +14,7 @@ public:
     bool confirmReplace(QWidget* parent, const QString& fileName) override;
     void showAlert(QWidget* parent, const QString& title, const QString& message) override;
     SaveChanges askSaveChanges(QWidget* parent, const QString& documentName) override;
+    ChangedFile askChangedFile(QWidget* parent, const QString& documentName) override;
 
 private:
     QString lastFolder_;

@@ -26,10 +26,12 @@ public:
     QList<std::optional<SaveTarget>> saveAnswers;
     QList<SaveChanges> saveChangesAnswers;
     QList<bool> replaceAnswers;
+    QList<ChangedFile> changedFileAnswers;
 
     QList<QStringList> openRequests;
     QList<SavePanel> saveRequests;
     QStringList replaceAsked;
+    QStringList changedFileAsked;
     QStringList saveChangesAsked;
     QList<Alert> alerts;
     int unexpected = 0;
@@ -60,6 +62,12 @@ public:
         saveChangesAsked.append(documentName);
         if (saveChangesAnswers.isEmpty()) return ++unexpected, SaveChanges::cancel;
         return saveChangesAnswers.takeFirst();
+    }
+
+    ChangedFile askChangedFile(QWidget*, const QString& documentName) override {
+        changedFileAsked.append(documentName);
+        if (changedFileAnswers.isEmpty()) return ++unexpected, ChangedFile::cancel;
+        return changedFileAnswers.takeFirst();
     }
 };
 

@@ -4,6 +4,7 @@
 #include "fake_host.h"
 #include "tavrik/disk_document.h"
 #include "tavrik/disk_view.h"
+#include "tavrik/file_table_model.h"
 #include "tavrik/document_controller.h"
 #include "tavrik/new_disk_window.h"
 #include "tavrik/preferences.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -336,6 +338,89 @@ private Q_SLOTS:
         QCOMPARE(controller_->windows().size(), 2);
         QCOMPARE(preferences_->recentFiles().size(), 2);
         QCOMPARE(QFileInfo(preferences_->recentFiles().front()).fileName(), QStringLiteral("two.d64"));
+    }
+
+    void aCleanWindowReloadsWhenAnotherProgramChangesItsFile_data() {
+        QTest::addColumn<bool>("replaced");
+        QTest::addRow("written in place") << false;
+        QTest::addRow("replaced by a rename") << true;
+    }
+
+    void aCleanWindowReloadsWhenAnotherProgramChangesItsFile() {
+        QFETCH(bool, replaced);
+        const QString file = diskFile(QStringLiteral("watched.d64"));
+        DiskView* view = controller_->openFile(file);
+        // Edited and saved: clean, with an undo history.
+        renameFirst(view, "SAVED");
+        QVERIFY(controller_->save(view));
+        QCOMPARE(view->document()->undoStack()->count(), 1);
+
+        for (const char* name : {"OUTSIDE", "AGAIN"}) {
+            DiskImage changed = test_support::blankImage(test_support::layouts()[0], "SAVED", "SV");
+            changed.addFile(ascii(name), ostrel::CBMFileType::seq, test_support::patternBytes(300));
+            if (replaced) {
+                writeAll(path(QStringLiteral("new.tmp")), changed.bytes());
+                QFile::remove(file);
+                QVERIFY(QFile::rename(path(QStringLiteral("new.tmp")), file));
+            } else {
+                writeAll(file, changed.bytes());
+            }
+            QTRY_COMPARE(view->model()->entries().front().name(), ascii(name));
+            QVERIFY(!view->document()->isModified());
+            QCOMPARE(view->document()->undoStack()->count(), 0);
+        }
+        QVERIFY(host_.changedFileAsked.isEmpty());
+    }
+
+    void savingOverAnotherProgramsChangeAsksFirst_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addRow("overwrite") << int(tavrik::HostInterface::ChangedFile::overwrite);
+        QTest::addRow("reload") << int(tavrik::HostInterface::ChangedFile::reload);
+        QTest::addRow("cancel") << int(tavrik::HostInterface::ChangedFile::cancel);
+    }
+
+    void savingOverAnotherProgramsChangeAsksFirst() {
+        QFETCH(int, answer);
+        const auto choice = static_cast<tavrik::HostInterface::ChangedFile>(answer);
+        const QString file = diskFile(QStringLiteral("shared.d64"));
+        DiskView* view = controller_->openFile(file);
+        renameFirst(view, "MINE");
+        DiskImage theirs = test_support::blankImage(test_support::layouts()[0], "THEIRS", "TH");
+        theirs.addFile(ascii("THEIRS"), ostrel::CBMFileType::seq, test_support::patternBytes(300));
+        writeAll(file, theirs.bytes());
+        // A window with unsaved changes keeps them while the file changes underneath.
+        QTest::qWait(400);
+        QCOMPARE(view->model()->entries().front().name(), ascii("MINE"));
+
+        host_.changedFileAnswers.append(choice);
+        const bool saved = controller_->save(view);
+        QCOMPARE(host_.changedFileAsked, QStringList{QStringLiteral("shared.d64")});
+        QCOMPARE(saved, choice == tavrik::HostInterface::ChangedFile::overwrite);
+        switch (choice) {
+        case tavrik::HostInterface::ChangedFile::overwrite:
+            QCOMPARE(readAll(file), asBytes(view->document()->image().bytes()));
+            QCOMPARE(view->model()->entries().front().name(), ascii("MINE"));
+            QVERIFY(!view->document()->isModified());
+            break;
+        case tavrik::HostInterface::ChangedFile::reload:
+            QCOMPARE(readAll(file), asBytes(theirs.bytes()));
+            QCOMPARE(view->model()->entries().front().name(), ascii("THEIRS"));
+            QVERIFY(!view->document()->isModified());
+            QCOMPARE(view->document()->undoStack()->count(), 0);
+            break;
+        case tavrik::HostInterface::ChangedFile::cancel:
+            QCOMPARE(readAll(file), asBytes(theirs.bytes()));
+            QCOMPARE(view->model()->entries().front().name(), ascii("MINE"));
+            QVERIFY(view->document()->isModified());
+            break;
+        }
+
+        // Once saved or reloaded, the next save of the same contents asks nothing.
+        if (choice != tavrik::HostInterface::ChangedFile::cancel) {
+            renameFirst(view, "NEXT");
+            QVERIFY(controller_->save(view));
+            QCOMPARE(host_.changedFileAsked.size(), 1);
+        }
     }
 
     void newDiskImageWindowIsSingleAndOpensItsImage() {
