@@ -242,9 +242,21 @@ bool DocumentController::quit() {
 NewDiskWindow* DocumentController::showNewDiskWindow() {
     if (!newDiskWindow_) {
         newDiskWindow_ = new NewDiskWindow(host_, preferences_);
+        newDiskWindow_->setWriteGuard([this](const QString& path) {
+            DiskView* view = windowShowing(path);
+            if (!view || !view->document()->isModified()) return QString();
+            return tr("“%1” is open in a window with unsaved changes. Save or close that window first, "
+                      "or choose another name.")
+                .arg(QFileInfo(path).fileName());
+        });
         connect(newDiskWindow_, &NewDiskWindow::created, this, [this](const QString& path) {
-            // Opened once the window has gone; a failure to open is not reported.
-            QTimer::singleShot(0, this, [this, path] { openFile(path, false); });
+            // Opened once the window has gone; a failure to open is not reported. A window
+            // that showed the file before shows the new disk.
+            QTimer::singleShot(0, this, [this, path] {
+                if (DiskView* view = windowShowing(path); view && !view->document()->isModified())
+                    reloadIfChanged(view);
+                openFile(path, false);
+            });
         });
     }
     newDiskWindow_->show();

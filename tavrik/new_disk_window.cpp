@@ -150,19 +150,26 @@ void NewDiskWindow::create() {
     try {
         requireImageExtension(format, QFileInfo(path).suffix());
     } catch (const ostrel::DiskError& mismatch) {
-        error_->setText(fromUtf8(mismatch.description()));
-        error_->show();
+        showError(fromUtf8(mismatch.description()));
+        return;
+    }
+    if (const QString refusal = writeGuard_ ? writeGuard_(path) : QString(); !refusal.isEmpty()) {
+        showError(refusal);
         return;
     }
     if (!host_.confirmUnseenPath(this, target->path, path)) return;
     const QString error = writeImageFile(path, image.bytes());
     if (!error.isEmpty()) {
-        error_->setText(error);
-        error_->show();
+        showError(error);
         return;
     }
     close();
     Q_EMIT created(path);
+}
+
+void NewDiskWindow::showError(const QString& text) {
+    error_->setText(text);
+    error_->show();
 }
 
 void NewDiskWindow::showEvent(QShowEvent* event) {

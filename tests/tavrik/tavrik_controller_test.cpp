@@ -340,6 +340,36 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(preferences_->recentFiles().front()).fileName(), QStringLiteral("two.d64"));
     }
 
+    void newDiskImageOverAnOpenFile() {
+        const QString file = diskFile(QStringLiteral("open.d64"));
+        DiskView* view = controller_->openFile(file);
+        QCOMPARE(view->model()->rowCount(), 1);
+
+        // With unsaved changes in the window, the file is not written over.
+        renameFirst(view, "EDITED");
+        const QByteArray before = readAll(file);
+        tavrik::NewDiskWindow* window = controller_->showNewDiskWindow();
+        host_.saveAnswers.append(tavrik::HostInterface::SaveTarget{file, QString()});
+        window->create();
+        QCOMPARE(window->errorLabel()->text(),
+                 QStringLiteral("“open.d64” is open in a window with unsaved changes. Save or close that "
+                                "window first, or choose another name."));
+        QCOMPARE(readAll(file), before);
+        QVERIFY(view->document()->isModified());
+
+        // Without them, the window shows the new blank disk at once.
+        view->undoAction()->trigger();
+        QVERIFY(!view->document()->isModified());
+        host_.saveAnswers.append(tavrik::HostInterface::SaveTarget{file, QString()});
+        window->create();
+        QTRY_COMPARE(view->model()->rowCount(), 0);
+        QCOMPARE(controller_->windows(), QList<DiskView*>{view});
+        QCOMPARE(view->blocksFreeText(), QStringLiteral("664 BLOCKS FREE."));
+        QCOMPARE(asBytes(view->document()->image().bytes()), readAll(file));
+        QVERIFY(!view->document()->isModified());
+        QCOMPARE(view->document()->undoStack()->count(), 0);
+    }
+
     void aCleanWindowReloadsWhenAnotherProgramChangesItsFile_data() {
         QTest::addColumn<bool>("replaced");
         QTest::addRow("written in place") << false;
