@@ -110,7 +110,7 @@ void DocumentController::open(QWidget* parent) {
 }
 
 DiskView* DocumentController::addWindow(DiskDocument* document) {
-    auto* view = new DiskView(document, preferences_);
+    auto* view = new DiskView(document, preferences_, host_);
     windows_.append(view);
     connect(view, &DiskView::newRequested, this, &DocumentController::newDocument);
     connect(view, &DiskView::newDiskImageRequested, this, &DocumentController::showNewDiskWindow);

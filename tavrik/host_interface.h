@@ -12,6 +12,8 @@ class QWidget;
 
 namespace tavrik {
 
+struct ViewedFile;
+
 /// Every panel, alert and confirmation the application shows goes through this interface,
 /// so tests can script the answers and never block on a real dialog.
 class HostInterface {
@@ -34,6 +36,30 @@ public:
         QString filter;
     };
 
+    /// A question with one action button besides Cancel.
+    struct Confirmation {
+        QString title;
+        QString message;
+        QString action;
+        /// The action destroys something (it can still be undone).
+        bool destructive = false;
+    };
+
+    /// The rename sheet's set-up.
+    struct NameRequest {
+        QString title;
+        QString label;
+        QString text;
+        int maxLength = 16;
+        bool lowercase = false;
+    };
+
+    /// The disk name and ID, as the header sheet opens with them and as it saves them.
+    struct HeaderFields {
+        QString name;
+        QString id;
+    };
+
     enum class SaveChanges { save, discard, cancel };
     enum class ChangedFile { overwrite, reload, cancel };
 
@@ -54,7 +80,20 @@ public:
         if (path == chosen || !QFileInfo::exists(path)) return true;
         return confirmReplace(parent, QFileInfo(path).fileName());
     }
+    /// A failure: the title names what failed, the message says why.
     virtual void showAlert(QWidget* parent, const QString& title, const QString& message) = 0;
+    /// A report of something that worked.
+    virtual void showInformation(QWidget* parent, const QString& title, const QString& message) = 0;
+    /// True when the user chose the action.
+    [[nodiscard]] virtual bool confirm(QWidget* parent, const Confirmation& confirmation) = 0;
+
+    /// The rename sheet, window-modal; the edited text, or nothing when cancelled.
+    [[nodiscard]] virtual std::optional<QString> editName(QWidget* parent, const NameRequest& request) = 0;
+    /// The disk name and ID sheet, window-modal; nothing when cancelled.
+    [[nodiscard]] virtual std::optional<HeaderFields> editHeader(QWidget* parent, const HeaderFields& fields,
+                                                                 bool lowercase) = 0;
+    /// The file viewer sheet, window-modal, until the user closes it.
+    virtual void showFile(QWidget* parent, const ViewedFile& file, bool lowercase) = 0;
     /// Asked before a modified document is closed.
     [[nodiscard]] virtual SaveChanges askSaveChanges(QWidget* parent, const QString& documentName) = 0;
     /// Asked before saving over a file that another program changed since the window read

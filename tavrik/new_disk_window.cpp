@@ -6,6 +6,7 @@
 #include "tavrik/fonts.h"
 #include "tavrik/host_interface.h"
 #include "tavrik/icons.h"
+#include "tavrik/limited_field.h"
 #include "tavrik/image_file.h"
 #include "tavrik/preferences.h"
 #include "tavrik/text.h"
@@ -21,30 +22,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
 namespace tavrik {
-
-QString limitCharacters(const QString& text, int limit) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() >= 0) {
-        if (++count == limit) return text.left(finder.position());
-    }
-    return text;
-}
-
-namespace {
-
-void limitField(QLineEdit* field, int limit) {
-    QObject::connect(field, &QLineEdit::textChanged, field, [field, limit](const QString& text) {
-        const QString kept = limitCharacters(text, limit);
-        if (kept != text) field->setText(kept);
-    });
-}
-
-} // namespace
 
 NewDiskWindow::NewDiskWindow(HostInterface& host, Preferences& preferences, QWidget* parent)
     : QWidget(parent, Qt::Window), host_(host), preferences_(preferences) {

@@ -74,7 +74,4 @@ private:
     std::function<QString(const QString&)> writeGuard_;
 };
 
-/// The first `limit` user-perceived characters of `text`.
-[[nodiscard]] QString limitCharacters(const QString& text, int limit);
-
 } // namespace tavrik

@@ -1,7 +1,10 @@
 #include "tavrik/qt_host.h"
 
 // project
+#include "tavrik/file_viewer_sheet.h"
+#include "tavrik/header_sheet.h"
 #include "tavrik/image_file.h"
+#include "tavrik/name_sheet.h"
 
 // Qt
 #include <QDir>
@@ -61,11 +64,64 @@ bool QtHost::confirmReplace(QWidget* parent, const QString& fileName) {
     return box.clickedButton() == replace;
 }
 
-void QtHost::showAlert(QWidget* parent, const QString& title, const QString& message) {
-    QMessageBox box(QMessageBox::Warning, title, title, QMessageBox::Ok, parent);
+namespace {
+
+void showMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& message) {
+    QMessageBox box(icon, title, title, QMessageBox::Ok, parent);
     box.setInformativeText(message);
+    box.setTextFormat(Qt::PlainText);
     box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     box.exec();
+}
+
+/// Sheets stay over their window; with no window they block the whole application.
+void runModal(QDialog& dialog, QWidget* parent) {
+    dialog.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    dialog.exec();
+}
+
+} // namespace
+
+void QtHost::showAlert(QWidget* parent, const QString& title, const QString& message) {
+    showMessage(parent, QMessageBox::Warning, title, message);
+}
+
+void QtHost::showInformation(QWidget* parent, const QString& title, const QString& message) {
+    showMessage(parent, QMessageBox::Information, title, message);
+}
+
+bool QtHost::confirm(QWidget* parent, const Confirmation& confirmation) {
+    QMessageBox box(confirmation.destructive ? QMessageBox::Warning : QMessageBox::Question, confirmation.title,
+                    confirmation.title, QMessageBox::Cancel, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(confirmation.message);
+    QPushButton* action = box.addButton(
+        confirmation.action, confirmation.destructive ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
+    box.setDefaultButton(action);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    box.exec();
+    return box.clickedButton() == action;
+}
+
+std::optional<QString> QtHost::editName(QWidget* parent, const NameRequest& request) {
+    NameSheet sheet(request.title, request.label, request.text, request.maxLength, request.lowercase, parent);
+    runModal(sheet, parent);
+    if (sheet.result() != QDialog::Accepted) return std::nullopt;
+    return sheet.text();
+}
+
+std::optional<HostInterface::HeaderFields> QtHost::editHeader(QWidget* parent, const HeaderFields& fields,
+                                                              bool lowercase) {
+    HeaderSheet sheet(fields.name, fields.id, lowercase, parent);
+    runModal(sheet, parent);
+    if (sheet.result() != QDialog::Accepted) return std::nullopt;
+    return HeaderFields{sheet.name(), sheet.id()};
+}
+
+void QtHost::showFile(QWidget* parent, const ViewedFile& file, bool lowercase) {
+    FileViewerSheet sheet(file, lowercase, parent);
+    runModal(sheet, parent);
 }
 
 HostInterface::SaveChanges QtHost::askSaveChanges(QWidget* parent, const QString& documentName) {

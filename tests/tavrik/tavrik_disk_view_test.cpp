@@ -2,12 +2,14 @@
 // preferences and fonts that cover every PETSCII character.
 
 // project
+#include "fake_host.h"
 #include "ostrel/petscii.h"
 #include "tavrik/block_map_view.h"
 #include "tavrik/disk_document.h"
 #include "tavrik/disk_listing.h"
 #include "tavrik/disk_view.h"
 #include "tavrik/file_table_model.h"
+#include "tavrik/file_table_view.h"
 #include "tavrik/fonts.h"
 #include "tavrik/preferences.h"
 #include "tavrik_test_main.h"
@@ -37,8 +39,14 @@ using test_support::ascii;
 
 namespace {
 
+/// Nothing in these tests asks the user anything.
+tavrik_test::FakeHost& silentHost() {
+    static tavrik_test::FakeHost host;
+    return host;
+}
+
 std::unique_ptr<DiskView> windowFor(DiskDocument* document, tavrik::Preferences& preferences) {
-    auto view = std::make_unique<DiskView>(document, preferences);
+    auto view = std::make_unique<DiskView>(document, preferences, silentHost());
     view->setAttribute(Qt::WA_DeleteOnClose, false);
     return view;
 }
@@ -54,6 +62,7 @@ class DiskViewTest : public QObject {
 
 private Q_SLOTS:
     void init() { QSettings().clear(); }
+    void cleanup() { QCOMPARE(silentHost().unexpected, 0); }
 
     void sizeColumnCountsInDecimalUnits() {
         struct Case {

@@ -6,6 +6,7 @@
 #include "ostrel/disk_image.h"
 #include "tavrik/new_disk_window.h"
 #include "tavrik/preferences.h"
+#include "tavrik/text.h"
 #include "tavrik_test_main.h"
 
 // Qt

@@ -1,6 +1,8 @@
 // The real host's dialogs, driven from inside their own event loop.
 
 // project
+#include "tavrik/header_sheet.h"
+#include "tavrik/name_sheet.h"
 #include "tavrik/qt_host.h"
 #include "tavrik_test_main.h"
 
@@ -8,6 +10,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -53,6 +57,58 @@ private Q_SLOTS:
         // The panel's own question about replacing would have named this path.
         QCOMPARE(target->path, folder.filePath(QStringLiteral("plain.d64")));
         QCOMPARE(target->filter, QStringLiteral("D64 image (*.d64)"));
+    }
+
+    void sheetsAreWindowModalAndGiveTheirText() {
+        QWidget window;
+        window.show();
+        tavrik::QtHost host;
+        whenModal([](QWidget* modal) {
+            auto* sheet = qobject_cast<tavrik::NameSheet*>(modal);
+            QVERIFY(sheet);
+            QCOMPARE(sheet->windowModality(), Qt::WindowModal);
+            QCOMPARE(sheet->text(), QStringLiteral("OLD"));
+            sheet->field()->setText(QStringLiteral("NEW"));
+            sheet->saveButton()->click();
+        });
+        QCOMPARE(host.editName(&window, {QStringLiteral("Rename File"), QStringLiteral("Name"), QStringLiteral("OLD"), 16, false}),
+                 std::optional<QString>(QStringLiteral("NEW")));
+
+        whenModal([](QWidget* modal) {
+            auto* sheet = qobject_cast<tavrik::HeaderSheet*>(modal);
+            QVERIFY(sheet);
+            QCOMPARE(sheet->windowModality(), Qt::WindowModal);
+            sheet->cancelButton()->click();
+        });
+        QVERIFY(!host.editHeader(&window, {QStringLiteral("DISK"), QStringLiteral("01")}, false));
+    }
+
+    void confirmationsAnswerWithTheirActionButton_data() {
+        QTest::addColumn<bool>("choose");
+        QTest::addRow("action") << true;
+        QTest::addRow("cancel") << false;
+    }
+
+    void confirmationsAnswerWithTheirActionButton() {
+        QFETCH(bool, choose);
+        QWidget window;
+        window.show();
+        tavrik::QtHost host;
+        whenModal([choose](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            QCOMPARE(box->text(), QStringLiteral("Delete \"HELLO\"?"));
+            QCOMPARE(box->informativeText(), QStringLiteral("The blocks are freed on the disk. You can undo this."));
+            QAbstractButton* target = nullptr;
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == (choose ? QStringLiteral("Delete") : QStringLiteral("Cancel"))) target = button;
+            QVERIFY(target);
+            target->click();
+        });
+        QCOMPARE(host.confirm(&window, {QStringLiteral("Delete \"HELLO\"?"),
+                                        QStringLiteral("The blocks are freed on the disk. You can undo this."),
+                                        QStringLiteral("Delete"), true}),
+                 choose);
     }
 };
 
