@@ -218,19 +218,27 @@ void DiskCommands::rename(const ostrel::DirEntry& entry) {
     const QString shown = petsciiText(entry.name(), lowercase());
     const std::optional<QString> text =
         host_.editName(parentWidget(), {tr("Rename File"), tr("Name"), shown, nameLimit, lowercase()});
-    if (!text) return;
+    // A name shown with "·" for a control code cannot be typed back: text the user left
+    // as it was keeps the stored bytes, and saving it changes nothing.
+    if (!text || *text == shown) return;
     const ostrel::Bytes name = petsciiBytes(*text, nameLimit, lowercase());
     run(ActionName::rename, [entry, name](ostrel::DiskImage& image) { image.rename(entry, name); });
 }
 
 void DiskCommands::editHeader() {
     const ostrel::DiskImage& image = window_.document()->image();
-    const HostInterface::HeaderFields shown{petsciiText(DiskListing::trimmed(image.diskName()), lowercase()),
-                                            petsciiText(image.diskID(), lowercase())};
+    const ostrel::Bytes storedName = image.diskName();
+    const ostrel::Bytes storedID = image.diskID();
+    const HostInterface::HeaderFields shown{petsciiText(DiskListing::trimmed(storedName), lowercase()),
+                                            petsciiText(storedID, lowercase())};
     const std::optional<HostInterface::HeaderFields> edited = host_.editHeader(parentWidget(), shown, lowercase());
     if (!edited) return;
-    const ostrel::Bytes name = petsciiBytes(edited->name, nameLimit, lowercase());
-    const ostrel::Bytes id = petsciiBytes(edited->id, idLimit, lowercase());
+    const bool nameEdited = edited->name != shown.name;
+    const bool idEdited = edited->id != shown.id;
+    if (!nameEdited && !idEdited) return;
+    // A field left as it was keeps its stored bytes, fill and all.
+    const ostrel::Bytes name = nameEdited ? petsciiBytes(edited->name, nameLimit, lowercase()) : storedName;
+    const ostrel::Bytes id = idEdited ? petsciiBytes(edited->id, idLimit, lowercase()) : storedID;
     run(ActionName::changeDiskName, [name, id](ostrel::DiskImage& disk) { disk.setHeader(name, id); });
 }
 

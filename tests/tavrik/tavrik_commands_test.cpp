@@ -408,6 +408,50 @@ private Q_SLOTS:
         QCOMPARE(document().undoStack()->count(), 1);
     }
 
+    void unchangedFieldsKeepTheirStoredBytes() {
+        DiskImage image = fourFiles();
+        // A name with a carriage return and a shifted space, neither of which can be typed back.
+        const ostrel::Bytes odd{0x48, 0x0D, 0x49, 0xA0, 0x4A};
+        image.rename(image.directory()[0], odd);
+        const ostrel::Bytes oddDisk{0x44, 0x0D, 0x4B};
+        image.setHeader(oddDisk, ascii("ZZ"));
+        open(image);
+        const DiskImage before = document().image();
+
+        host_.nameAnswers = {FakeHost::savesUnchanged()};
+        commands().rename(entry(0));
+        QCOMPARE(host_.nameRequests[0].text, QStringLiteral("H·I"));
+        QVERIFY(document().image() == before);
+        QCOMPARE(document().undoStack()->count(), 0);
+
+        host_.headerAnswers = {FakeHost::savesHeader([](auto shown) { return shown; })};
+        view_->headerButton()->click();
+        QCOMPARE(host_.headerRequests[0].name, QStringLiteral("D·K"));
+        QCOMPARE(host_.headerRequests[0].id, QStringLiteral("ZZ"));
+        QVERIFY(document().image() == before);
+
+        // Only the ID changed: the name keeps its bytes.
+        host_.headerAnswers = {FakeHost::savesHeader([](auto shown) {
+            shown.id = QStringLiteral("AB");
+            return shown;
+        })};
+        commands().editHeaderAction()->trigger();
+        QCOMPARE(document().image().diskName(), before.diskName());
+        QCOMPARE(document().image().diskID(), ascii("AB"));
+        QCOMPARE(view_->undoAction()->text(), QStringLiteral("Undo Change Disk Name"));
+
+        // A name the user did change is encoded as typed.
+        host_.headerAnswers = {FakeHost::savesHeader([](auto shown) {
+            shown.name = QStringLiteral("fresh");
+            return shown;
+        })};
+        commands().editHeader();
+        ostrel::Bytes fresh = ascii("FRESH");
+        fresh.resize(16, 0xA0);
+        QCOMPARE(document().image().diskName(), fresh);
+        QCOMPARE(document().image().diskID(), ascii("AB"));
+    }
+
     void theLowerCaseSetReachesTheSheetsAndTheConfirmation() {
         preferences_->setLowercase(true);
         open(fourFiles());
