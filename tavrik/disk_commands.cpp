@@ -80,7 +80,8 @@ DiskCommands::DiskCommands(DiskView& window, HostInterface& host, Preferences& p
         const std::vector<ostrel::DirEntry> selected = window_.selected();
         if (!selected.empty()) rename(selected.front());
     });
-    editHeader_ = new QAction(tr("Edit Disk Name & ID…"), this);
+    // "&&" is a plain ampersand; a single one would mark a mnemonic.
+    editHeader_ = new QAction(tr("Edit Disk Name && ID…"), this);
     connect(editHeader_, &QAction::triggered, this, &DiskCommands::editHeader);
 
     moveUp_ = new QAction(tr("Move Up"), this);

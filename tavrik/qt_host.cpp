@@ -10,10 +10,43 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace tavrik {
+
+namespace {
+
+/// The title in bold over the message, in a box wide enough not to wrap a short sentence.
+void prepare(QMessageBox& box) {
+    box.setTextFormat(Qt::PlainText);
+    if (auto* title = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        QFont bold = title->font();
+        bold.setBold(true);
+        title->setFont(bold);
+    }
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(380, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
+
+void showMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& message) {
+    QMessageBox box(icon, title, title, QMessageBox::Ok, parent);
+    box.setInformativeText(message);
+    prepare(box);
+    box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    box.exec();
+}
+
+/// Sheets stay over their window; with no window they block the whole application.
+void runModal(QDialog& dialog, QWidget* parent) {
+    dialog.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    dialog.exec();
+}
+
+} // namespace
 
 QStringList QtHost::getOpenFileNames(QWidget* parent, const QString& caption,
                                      const QStringList& filters) {
@@ -58,29 +91,13 @@ bool QtHost::confirmReplace(QWidget* parent, const QString& fileName) {
                     QMessageBox::Cancel, parent);
     QPushButton* replace = box.addButton(QObject::tr("Replace"), QMessageBox::DestructiveRole);
     box.setInformativeText(QObject::tr("Replacing it overwrites its current contents."));
+    prepare(box);
     box.setDefaultButton(QMessageBox::Cancel);
     box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     box.exec();
     return box.clickedButton() == replace;
 }
 
-namespace {
-
-void showMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& message) {
-    QMessageBox box(icon, title, title, QMessageBox::Ok, parent);
-    box.setInformativeText(message);
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
-    box.exec();
-}
-
-/// Sheets stay over their window; with no window they block the whole application.
-void runModal(QDialog& dialog, QWidget* parent) {
-    dialog.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
-    dialog.exec();
-}
-
-} // namespace
 
 void QtHost::showAlert(QWidget* parent, const QString& title, const QString& message) {
     showMessage(parent, QMessageBox::Warning, title, message);
@@ -93,8 +110,8 @@ void QtHost::showInformation(QWidget* parent, const QString& title, const QStrin
 bool QtHost::confirm(QWidget* parent, const Confirmation& confirmation) {
     QMessageBox box(confirmation.destructive ? QMessageBox::Warning : QMessageBox::Question, confirmation.title,
                     confirmation.title, QMessageBox::Cancel, parent);
-    box.setTextFormat(Qt::PlainText);
     box.setInformativeText(confirmation.message);
+    prepare(box);
     QPushButton* action = box.addButton(
         confirmation.action, confirmation.destructive ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
     box.setDefaultButton(action);
@@ -129,6 +146,7 @@ HostInterface::SaveChanges QtHost::askSaveChanges(QWidget* parent, const QString
                     QObject::tr("Do you want to save the changes made to “%1”?").arg(documentName),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
     box.setInformativeText(QObject::tr("Your changes will be lost if you don't save them."));
+    prepare(box);
     box.setDefaultButton(QMessageBox::Save);
     box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     switch (box.exec()) {
@@ -146,6 +164,7 @@ HostInterface::ChangedFile QtHost::askChangedFile(QWidget* parent, const QString
     QPushButton* reload = box.addButton(QObject::tr("Reload"), QMessageBox::ResetRole);
     box.setInformativeText(QObject::tr("Overwrite replaces the file with this window's disk. "
                                        "Reload shows the file as it is now and discards this window's changes."));
+    prepare(box);
     box.setDefaultButton(QMessageBox::Cancel);
     box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     box.exec();

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QToolBar>
 #include <QToolButton>
@@ -58,10 +59,15 @@ QStringList names(const DiskImage& image) {
     return list;
 }
 
-/// Menu item texts, separators as "".
+/// Menu item texts as shown, separators as "".
 QStringList texts(const QMenu& menu) {
     QStringList list;
-    for (const QAction* action : menu.actions()) list << (action->isSeparator() ? QString() : action->text());
+    for (const QAction* action : menu.actions()) {
+        QString text = action->isSeparator() ? QString() : action->text();
+        // A single "&" marks a mnemonic and is not shown; "&&" shows one.
+        static const QRegularExpression mnemonic(QStringLiteral("&(.)"));
+        list << text.replace(mnemonic, QStringLiteral("\\1"));
+    }
     return list;
 }
 
