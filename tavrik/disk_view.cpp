@@ -326,8 +326,8 @@ void DiskView::buildToolBar() {
     if (auto* remove = qobject_cast<QToolButton*>(tools->widgetForAction(commands_->deleteAction()))) {
         // A destructive command reads in red while it can run.
         QPalette red = remove->palette();
-        red.setColor(QPalette::Active, QPalette::ButtonText, QColor(200, 30, 30));
-        red.setColor(QPalette::Inactive, QPalette::ButtonText, QColor(200, 30, 30));
+        red.setColor(QPalette::Active, QPalette::ButtonText, WarningColor::red());
+        red.setColor(QPalette::Inactive, QPalette::ButtonText, WarningColor::red());
         remove->setPalette(red);
     }
 

@@ -1,6 +1,7 @@
 #include "tavrik/file_table_model.h"
 
 // project
+#include "tavrik/c64_color.h"
 #include "tavrik/disk_listing.h"
 #include "tavrik/fonts.h"
 
@@ -22,9 +23,6 @@ QColor secondaryText() {
     colour.setAlphaF(0.55f);
     return colour;
 }
-
-/// The red of an unclosed file's type.
-const QColor unclosedRed(215, 38, 38);
 
 } // namespace
 
@@ -96,7 +94,7 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const {
     case Qt::FontRole:
         return font_;
     case Qt::ForegroundRole:
-        if (column == typeColumn) return entry.isClosed() ? QVariant() : QVariant(unclosedRed);
+        if (column == typeColumn) return entry.isClosed() ? QVariant() : QVariant(WarningColor::red());
         if (column == nameColumn) return {};
         return secondaryText();
     case Qt::TextAlignmentRole:

@@ -3,6 +3,7 @@
 // project
 #include "ostrel/disk_error.h"
 #include "ostrel/disk_image.h"
+#include "tavrik/c64_color.h"
 #include "tavrik/fonts.h"
 #include "tavrik/host_interface.h"
 #include "tavrik/icons.h"
@@ -70,7 +71,7 @@ NewDiskWindow::NewDiskWindow(HostInterface& host, Preferences& preferences, QWid
     error_->setObjectName(QStringLiteral("error"));
     error_->setWordWrap(true);
     QPalette red = error_->palette();
-    red.setColor(QPalette::WindowText, QColor(215, 38, 38));
+    red.setColor(QPalette::WindowText, WarningColor::red());
     error_->setPalette(red);
     error_->setFont(Fonts::sized(std::max(9, body - 2)));
     error_->hide();
