@@ -51,18 +51,12 @@ DiskCommands::DiskCommands(DiskView& window, HostInterface& host, Preferences& p
     export_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     export_->setToolTip(CommandTexts::withShortcut(tr("Save the selected files to a folder on this computer"),
                                                    export_->shortcut()));
-    connect(export_, &QAction::triggered, this, [this] {
-        const std::vector<ostrel::DirEntry> selected = window_.selected();
-        if (!selected.empty()) exportFiles(selected);
-    });
+    onSelection(export_, [this](const auto& selected) { exportFiles(selected); });
 
     view_ = makeAction(this, Icons::view(), tr("View"));
     view_->setShortcut(QKeySequence(Qt::Key_Space));
     view_->setToolTip(CommandTexts::withShortcut(tr("Show a BASIC listing or hex dump"), view_->shortcut()));
-    connect(view_, &QAction::triggered, this, [this] {
-        const std::vector<ostrel::DirEntry> selected = window_.selected();
-        if (!selected.empty()) view(selected.front());
-    });
+    onSelection(view_, [this](const auto& selected) { view(selected.front()); });
 
     delete_ = makeAction(this, Icons::trash(), tr("Delete"));
     delete_->setObjectName(QStringLiteral("delete"));
@@ -70,16 +64,10 @@ DiskCommands::DiskCommands(DiskView& window, HostInterface& host, Preferences& p
     delete_->setShortcut(QKeySequence(QKeySequence::Delete));
     delete_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     delete_->setToolTip(CommandTexts::withShortcut(tr("Delete the selected files"), delete_->shortcut()));
-    connect(delete_, &QAction::triggered, this, [this] {
-        const std::vector<ostrel::DirEntry> selected = window_.selected();
-        if (!selected.empty()) requestDelete(selected);
-    });
+    onSelection(delete_, [this](const auto& selected) { requestDelete(selected); });
 
     rename_ = new QAction(tr("Rename…"), this);
-    connect(rename_, &QAction::triggered, this, [this] {
-        const std::vector<ostrel::DirEntry> selected = window_.selected();
-        if (!selected.empty()) rename(selected.front());
-    });
+    onSelection(rename_, [this](const auto& selected) { rename(selected.front()); });
     // "&&" is a plain ampersand; a single one would mark a mnemonic.
     editHeader_ = new QAction(tr("Edit Disk Name && ID…"), this);
     connect(editHeader_, &QAction::triggered, this, &DiskCommands::editHeader);
@@ -88,12 +76,8 @@ DiskCommands::DiskCommands(DiskView& window, HostInterface& host, Preferences& p
     moveUp_->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Up));
     moveDown_ = new QAction(tr("Move Down"), this);
     moveDown_->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Down));
-    for (auto [action, step] : {std::pair{moveUp_, -1}, std::pair{moveDown_, 1}}) {
-        connect(action, &QAction::triggered, this, [this, step] {
-            const std::vector<ostrel::DirEntry> selected = window_.selected();
-            if (!selected.empty()) move(selected.front(), step);
-        });
-    }
+    onSelection(moveUp_, [this](const auto& selected) { move(selected.front(), -1); });
+    onSelection(moveDown_, [this](const auto& selected) { move(selected.front(), 1); });
 
     validate_ = new QAction(tr("Validate Disk…"), this);
     connect(validate_, &QAction::triggered, this, &DiskCommands::requestValidate);
@@ -108,6 +92,13 @@ DiskCommands::DiskCommands(DiskView& window, HostInterface& host, Preferences& p
     more_->addAction(lowercaseAction);
     more_->addSeparator();
     more_->addAction(validate_);
+}
+
+void DiskCommands::onSelection(QAction* action, const SelectionCommand& command) {
+    connect(action, &QAction::triggered, this, [this, command] {
+        const std::vector<ostrel::DirEntry> selected = window_.selected();
+        if (!selected.empty()) command(selected);
+    });
 }
 
 void DiskCommands::updateEnablement() {

@@ -10,6 +10,7 @@
 #include <QString>
 
 // std
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -74,6 +75,10 @@ public:
     void validate();
 
 private:
+    using SelectionCommand = std::function<void(const std::vector<ostrel::DirEntry>&)>;
+
+    /// When `action` fires, runs `command` on the window's selected entries, if any.
+    void onSelection(QAction* action, const SelectionCommand& command);
     [[nodiscard]] bool lowercase() const;
     [[nodiscard]] QWidget* parentWidget() const;
     /// The listed entries of the current image whose id is in `ids`, in directory order.
