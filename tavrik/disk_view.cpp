@@ -15,6 +15,7 @@
 // Qt
 #include <QAction>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -355,6 +356,17 @@ void DiskView::showEvent(QShowEvent* event) {
 }
 
 void DiskView::closeEvent(QCloseEvent* event) {
+    // A sheet or alert over the window runs in the middle of a command that still needs
+    // the window; it closes first, as a sheet must be dismissed on any desktop.
+    for (QDialog* dialog : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+        if (dialog->isVisible()) {
+            event->ignore();
+            raise();
+            activateWindow();
+            dialog->raise();
+            return;
+        }
+    }
     if (closeGuard_ && !closeGuard_()) {
         event->ignore();
         return;

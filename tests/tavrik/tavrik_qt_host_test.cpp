@@ -1,16 +1,22 @@
 // The real host's dialogs, driven from inside their own event loop.
 
 // project
+#include "tavrik/disk_commands.h"
+#include "tavrik/disk_document.h"
+#include "tavrik/disk_view.h"
 #include "tavrik/header_sheet.h"
 #include "tavrik/name_sheet.h"
+#include "tavrik/preferences.h"
 #include "tavrik/qt_host.h"
 #include "tavrik_test_main.h"
+#include "test_support.h"
 
 // Qt
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -109,6 +115,26 @@ private Q_SLOTS:
                                         QStringLiteral("The blocks are freed on the disk. You can undo this."),
                                         QStringLiteral("Delete"), true}),
                  choose);
+    }
+
+    void aWindowDoesNotCloseUnderItsSheet() {
+        tavrik::Preferences preferences;
+        tavrik::QtHost host;
+        ostrel::DiskImage image = test_support::blankImage(test_support::layouts()[0]);
+        image.addFile(test_support::ascii("FILE"), ostrel::CBMFileType::prg, test_support::patternBytes(10));
+        QPointer<tavrik::DiskView> view = new tavrik::DiskView(new tavrik::DiskDocument(image, QString()), preferences, host);
+        view->show();
+        bool closedUnderSheet = true;
+        whenModal([&](QWidget* modal) {
+            // Quit from another window would close this one while the rename waits for its sheet.
+            closedUnderSheet = view->close();
+            qobject_cast<tavrik::NameSheet*>(modal)->cancelButton()->click();
+        });
+        view->commands()->rename(view->document()->image().directory().front());
+        QVERIFY(!closedUnderSheet);
+        QVERIFY(view);
+        QVERIFY(view->close());
+        QTRY_VERIFY(!view);
     }
 };
 
