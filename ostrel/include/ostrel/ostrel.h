@@ -6,6 +6,7 @@
 #include "ostrel/dir_entry.h"
 #include "ostrel/disk_error.h"
 #include "ostrel/disk_image.h"
+#include "ostrel/error_bytes.h"
 #include "ostrel/file_viewer.h"
 #include "ostrel/g64.h"
 #include "ostrel/geometry.h"
