@@ -5,12 +5,15 @@
 
 // Qt
 #include <QDir>
+#include <QUuid>
 
 // std
 #include <cerrno>
 
 // POSIX
 #include <fcntl.h>
+#include <ftw.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tavrik::Transfer {
@@ -19,6 +22,32 @@ namespace {
 
 /// More numbered names than any folder holds; past it the folder is taken to be full.
 constexpr int lastNumber = 100000;
+
+/// A real folder (not a link to one) of this user that nobody else may enter.
+bool isPrivateFolder(const QString& path) {
+    struct stat status {};
+    if (::lstat(PosixFile::encoded(path).constData(), &status) != 0) return false;
+    return S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() && (status.st_mode & 0077) == 0;
+}
+
+/// Creates `path` with mode 0700 unless something is there already; true when a private
+/// folder is there afterwards.
+bool makePrivateFolder(const QString& path) {
+    if (::mkdir(PosixFile::encoded(path).constData(), 0700) != 0 && errno != EEXIST) return false;
+    return isPrivateFolder(path);
+}
+
+int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
+    ::remove(path);
+    return 0;
+}
+
+/// Removes `path` and, when it is a folder, everything in it, depth first; a link is
+/// removed as a link and never followed, wherever it sits.
+void removeTree(const QString& path) {
+    constexpr int openFolders = 16;
+    ::nftw(PosixFile::encoded(path).constData(), removeEntry, openFolders, FTW_DEPTH | FTW_PHYS | FTW_MOUNT);
+}
 
 } // namespace
 
@@ -60,6 +89,35 @@ Written writeNewFile(const QString& folder, const QString& filename, const ostre
         return {path, {}};
     }
     return {{}, PosixFile::describe(EEXIST)};
+}
+
+QString prepareTempRoot(const QString& runtimeDir, const QString& tempDir) {
+    QString base = runtimeDir;
+    if (base.isEmpty() || !isPrivateFolder(base)) {
+        // A name in a shared folder that anyone could have taken first: it is used only
+        // when it turns out to be ours alone.
+        base = QDir(tempDir).filePath(QStringLiteral("tavrik-%1").arg(::geteuid()));
+        if (!makePrivateFolder(base)) return {};
+    }
+    const QString root = QDir(base).filePath(QString::fromLatin1(tempFolderName));
+    removeTree(root);
+    return root;
+}
+
+QString tempRoot() {
+    static const QString root =
+        prepareTempRoot(qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath());
+    return root;
+}
+
+std::optional<QString> writeTemp(const QString& name, const ostrel::Bytes& data) {
+    const QString root = tempRoot();
+    if (root.isEmpty() || !makePrivateFolder(root)) return std::nullopt;
+    const QString folder = QDir(root).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+    if (!makePrivateFolder(folder)) return std::nullopt;
+    const Written written = writeNewFile(folder, name, data);
+    if (written.path.isEmpty()) return std::nullopt;
+    return written.path;
 }
 
 } // namespace tavrik::Transfer

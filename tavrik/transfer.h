@@ -8,6 +8,7 @@
 
 // std
 #include <functional>
+#include <optional>
 
 /// Host files on their way onto a disk or off it: free names in a folder and files
 /// written without ever replacing one.
@@ -36,5 +37,23 @@ using BeforeCreate = std::function<void(const QString& path)>;
 /// fails half written is removed again.
 [[nodiscard]] Written writeNewFile(const QString& folder, const QString& filename, const ostrel::Bytes& data,
                                    const BeforeCreate& beforeCreate = {});
+
+/// The name of the drags folder inside the per-user folder.
+inline constexpr char tempFolderName[] = "Tavrik Drags";
+
+/// The drags folder for this run, inside a folder that only this user can enter:
+/// `runtimeDir` when it is such a folder, otherwise "tavrik-<uid>" in `tempDir`, created
+/// with mode 0700 and refused unless it is a real folder of this user with no access for
+/// others. Whatever the drags folder held is removed first, links as links, never what
+/// they point at. Empty when no safe folder can be had. The folder itself is not created.
+[[nodiscard]] QString prepareTempRoot(const QString& runtimeDir, const QString& tempDir);
+
+/// prepareTempRoot() of $XDG_RUNTIME_DIR and the temporary directory, worked out and
+/// cleared on the first call of a run and remembered after.
+[[nodiscard]] QString tempRoot();
+
+/// Writes `data` as `name` into a new folder of its own in tempRoot(); the file's path,
+/// or nothing when it could not be written.
+[[nodiscard]] std::optional<QString> writeTemp(const QString& name, const ostrel::Bytes& data);
 
 } // namespace tavrik::Transfer

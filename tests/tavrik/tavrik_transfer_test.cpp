@@ -9,11 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUuid>
 
 // std
 #include <memory>
 
 // POSIX
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -27,6 +29,21 @@ void writeAll(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+/// A folder holding one file that must survive whatever the drags folder goes through.
+QString makeVictim(const QString& parent) {
+    const QString victim = QDir(parent).filePath(QStringLiteral("victim"));
+    QDir().mkdir(victim);
+    writeAll(QDir(victim).filePath(QStringLiteral("thesis.txt")), "precious");
+    return victim;
+}
+
+QString perUserName() { return QStringLiteral("tavrik-%1").arg(::geteuid()); }
+
+int modeOf(const QString& path) {
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
 }
 
 QByteArray asBytes(const ostrel::Bytes& bytes) {
@@ -114,6 +131,96 @@ private Q_SLOTS:
         QVERIFY(written.error.isEmpty());
         for (const QString& theirs : std::as_const(planted)) QCOMPARE(readAll(theirs), QByteArray("theirs"));
         QCOMPARE(readAll(written.path), asBytes(ours));
+    }
+
+    void aPrivateRuntimeFolderHoldsTheDrags() {
+        const QString runtime = path(QStringLiteral("runtime"));
+        QVERIFY(QDir().mkdir(runtime));
+        QVERIFY(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        const QString root = tavrik::Transfer::prepareTempRoot(runtime, path(QStringLiteral("tmp")));
+        QCOMPARE(root, QDir(runtime).filePath(QStringLiteral("Tavrik Drags")));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("tmp"))));
+    }
+
+    void leftOversAreClearedButLinksAreNotFollowed() {
+        const QString victim = makeVictim(folder_->path());
+        const QString base = path(perUserName());
+        const QString root = QDir(base).filePath(QStringLiteral("Tavrik Drags"));
+        QVERIFY(QDir().mkpath(QDir(root).filePath(QStringLiteral("OLD"))));
+        QVERIFY(::chmod(QFile::encodeName(base).constData(), 0700) == 0);
+        writeAll(QDir(root).filePath(QStringLiteral("OLD/GAME.prg")), "old");
+        QVERIFY(QFile::link(victim, QDir(root).filePath(QStringLiteral("OLD/link"))));
+
+        QCOMPARE(tavrik::Transfer::prepareTempRoot({}, folder_->path()), root);
+        QVERIFY(!QFileInfo::exists(root));
+        QCOMPARE(readAll(QDir(victim).filePath(QStringLiteral("thesis.txt"))), QByteArray("precious"));
+    }
+
+    void aDragsFolderThatIsALinkIsRemovedAsALink() {
+        const QString victim = makeVictim(folder_->path());
+        const QString base = path(perUserName());
+        QVERIFY(::mkdir(QFile::encodeName(base).constData(), 0700) == 0);
+        QVERIFY(QFile::link(victim, QDir(base).filePath(QStringLiteral("Tavrik Drags"))));
+        QVERIFY(!tavrik::Transfer::prepareTempRoot({}, folder_->path()).isEmpty());
+        QVERIFY(!QFileInfo(QDir(base).filePath(QStringLiteral("Tavrik Drags"))).isSymLink());
+        QCOMPARE(readAll(QDir(victim).filePath(QStringLiteral("thesis.txt"))), QByteArray("precious"));
+    }
+
+    void aPerUserFolderIsCreatedPrivate() {
+        const QString root = tavrik::Transfer::prepareTempRoot({}, folder_->path());
+        QCOMPARE(root, QDir(path(perUserName())).filePath(QStringLiteral("Tavrik Drags")));
+        QCOMPARE(modeOf(path(perUserName())), 0700);
+    }
+
+    void aPlantedPerUserFolderIsRefused_data() {
+        QTest::addColumn<bool>("link");
+        QTest::addColumn<int>("mode");
+        // Another user cannot plant a folder owned by us, but can plant a link, or we may
+        // have made the folder open to others by hand.
+        QTest::newRow("link to another folder") << true << 0700;
+        QTest::newRow("folder others may enter") << false << 0755;
+        QTest::newRow("folder others may write") << false << 0733;
+    }
+
+    void aPlantedPerUserFolderIsRefused() {
+        QFETCH(bool, link);
+        QFETCH(int, mode);
+        const QString victim = makeVictim(folder_->path());
+        QVERIFY(QDir().mkdir(QDir(victim).filePath(QStringLiteral("Tavrik Drags"))));
+        const QString base = path(perUserName());
+        if (link) {
+            QVERIFY(::chmod(QFile::encodeName(victim).constData(), mode_t(mode)) == 0);
+            QVERIFY(QFile::link(victim, base));
+        } else {
+            QVERIFY(::mkdir(QFile::encodeName(base).constData(), 0700) == 0);
+            QVERIFY(::chmod(QFile::encodeName(base).constData(), mode_t(mode)) == 0);
+        }
+        // A runtime folder that is not private is passed over as well.
+        QCOMPARE(tavrik::Transfer::prepareTempRoot(victim + QStringLiteral("-absent"), folder_->path()), QString());
+        QCOMPARE(readAll(QDir(victim).filePath(QStringLiteral("thesis.txt"))), QByteArray("precious"));
+        QVERIFY(QFileInfo(QDir(victim).filePath(QStringLiteral("Tavrik Drags"))).isDir());
+    }
+
+    void everyTempFileGetsAFolderOfItsOwn() {
+        // tempRoot() reads the environment once per run; this is the only test that uses it.
+        QTemporaryDir runtime;
+        QVERIFY(::chmod(QFile::encodeName(runtime.path()).constData(), 0700) == 0);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        const auto first = tavrik::Transfer::writeTemp(QStringLiteral("GAME.prg"), {1, 2});
+        const auto second = tavrik::Transfer::writeTemp(QStringLiteral("GAME.prg"), {3});
+        QVERIFY(first && second);
+        const QString root = QDir(runtime.path()).filePath(QStringLiteral("Tavrik Drags"));
+        QCOMPARE(QFileInfo(*first).fileName(), QStringLiteral("GAME.prg"));
+        QCOMPARE(QFileInfo(*second).fileName(), QStringLiteral("GAME.prg"));
+        QVERIFY(QFileInfo(*first).absolutePath() != QFileInfo(*second).absolutePath());
+        for (const QString& file : {*first, *second}) {
+            const QString uuid = QFileInfo(QFileInfo(file).absolutePath()).fileName();
+            QCOMPARE(QFileInfo(QFileInfo(file).absolutePath()).absolutePath(), root);
+            QCOMPARE(uuid, QUuid(uuid).toString(QUuid::WithoutBraces).toUpper());
+            QCOMPARE(modeOf(QFileInfo(file).absolutePath()), 0700);
+        }
+        QCOMPARE(readAll(*second), QByteArray("\x03"));
+        QCOMPARE(tavrik::Transfer::tempRoot(), root);
     }
 
     void aFolderThatCannotBeWrittenSaysWhy() {
