@@ -1,10 +1,14 @@
 #include "tavrik/transfer.h"
 
 // project
+#include "ostrel/disk_error.h"
 #include "tavrik/posix_file.h"
+#include "tavrik/text.h"
 
 // Qt
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QUuid>
 
 // std
@@ -89,6 +93,45 @@ Written writeNewFile(const QString& folder, const QString& filename, const ostre
         return {path, {}};
     }
     return {{}, PosixFile::describe(EEXIST)};
+}
+
+HostFiles hostFiles(const QStringList& paths, int blocksFree) {
+    HostFiles result;
+    for (const QString& path : paths) {
+        const QString name = QFileInfo(path).fileName();
+        const auto fail = [&](const QString& why) { result.failures << name + QStringLiteral(": ") + why; };
+        // Anything but a plain file (a folder, a pipe, a device) has no contents to copy.
+        if (!QFileInfo(path).isFile()) {
+            fail(QStringLiteral("folders can't be copied to a disk."));
+            continue;
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            fail(file.errorString());
+            continue;
+        }
+        const auto tooLarge = [&](qint64 size) {
+            const int needed = static_cast<int>((size + 253) / 254);
+            fail(fromUtf8(ostrel::DiskError::diskFull(needed, blocksFree).description()));
+        };
+        if (file.size() > maxHostFileSize) {
+            tooLarge(file.size());
+            continue;
+        }
+        // Read no more than a disk could hold, even from a file that grows meanwhile.
+        const QByteArray bytes = file.read(maxHostFileSize + 1);
+        if (bytes.size() > maxHostFileSize) {
+            tooLarge(bytes.size());
+            continue;
+        }
+        if (file.error() != QFileDevice::NoError) {
+            fail(file.errorString());
+            continue;
+        }
+        ostrel::Bytes data(bytes.begin(), bytes.end());
+        result.files.push_back(ostrel::HostFile::fromHost(toUtf8(name), std::move(data)));
+    }
+    return result;
 }
 
 QString prepareTempRoot(const QString& runtimeDir, const QString& tempDir) {

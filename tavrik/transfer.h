@@ -1,14 +1,17 @@
 #pragma once
 
 // project
+#include "ostrel/host_file.h"
 #include "ostrel/types.h"
 
 // Qt
 #include <QString>
+#include <QStringList>
 
 // std
 #include <functional>
 #include <optional>
+#include <vector>
 
 /// Host files on their way onto a disk or off it: free names in a folder and files
 /// written without ever replacing one.
@@ -37,6 +40,21 @@ using BeforeCreate = std::function<void(const QString& path)>;
 /// fails half written is removed again.
 [[nodiscard]] Written writeNewFile(const QString& folder, const QString& filename, const ostrel::Bytes& data,
                                    const BeforeCreate& beforeCreate = {});
+
+/// More than the largest disk can hold (a D81's 3160 blocks, plus a PC64 header): a host
+/// file this long is refused before it is read.
+inline constexpr qint64 maxHostFileSize = 3160 * 254 + 26;
+
+struct HostFiles {
+    std::vector<ostrel::HostFile> files;
+    /// One line per path that was not taken: its name, ": " and why.
+    QStringList failures;
+};
+
+/// Reads the host files at `paths`, in order. A folder, a vanished path or anything else
+/// that is not a plain file gives the folder line; a file larger than any disk the
+/// disk-full line with `blocksFree`, the free blocks of the disk they are meant for.
+[[nodiscard]] HostFiles hostFiles(const QStringList& paths, int blocksFree);
 
 /// The name of the drags folder inside the per-user folder.
 inline constexpr char tempFolderName[] = "Tavrik Drags";

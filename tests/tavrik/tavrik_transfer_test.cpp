@@ -133,6 +133,39 @@ private Q_SLOTS:
         QCOMPARE(readAll(written.path), asBytes(ours));
     }
 
+    void hostFilesTakeOnlyReadableFiles() {
+        QVERIFY(QDir().mkdir(path(QStringLiteral("Folder"))));
+        writeAll(path(QStringLiteral("notes.seq")), "abc");
+        const auto read = tavrik::Transfer::hostFiles(
+            {path(QStringLiteral("Folder")), path(QStringLiteral("notes.seq")), path(QStringLiteral("gone.prg"))}, 664);
+        QCOMPARE(read.files.size(), std::size_t(1));
+        QCOMPARE(read.files[0], (ostrel::HostFile{{'N', 'O', 'T', 'E', 'S'}, ostrel::CBMFileType::seq, {'a', 'b', 'c'}}));
+        QCOMPARE(read.failures, (QStringList{QStringLiteral("Folder: folders can't be copied to a disk."),
+                                             QStringLiteral("gone.prg: folders can't be copied to a disk.")}));
+    }
+
+    void aFileLargerThanAnyDiskIsRefusedUnread() {
+        // Sparse: its size is what counts, and it is never read into memory.
+        QFile huge(path(QStringLiteral("huge.prg")));
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        QVERIFY(huge.resize(qint64(4) << 30));
+        huge.close();
+        writeAll(path(QStringLiteral("fits.prg")), QByteArray(tavrik::Transfer::maxHostFileSize, 'x'));
+        const auto read = tavrik::Transfer::hostFiles({huge.fileName(), path(QStringLiteral("fits.prg"))}, 12);
+        QCOMPARE(read.failures,
+                 QStringList{QStringLiteral("huge.prg: Disk full: needs 16909321 blocks, only 12 free.")});
+        QCOMPARE(read.files.size(), std::size_t(1));
+        QCOMPARE(qint64(read.files[0].data.size()), tavrik::Transfer::maxHostFileSize);
+    }
+
+    void anUnreadableFileSaysWhy() {
+        if (::geteuid() == 0) QSKIP("root reads any file");
+        writeAll(path(QStringLiteral("secret.prg")), "x");
+        QVERIFY(QFile::setPermissions(path(QStringLiteral("secret.prg")), QFileDevice::WriteOwner));
+        const auto read = tavrik::Transfer::hostFiles({path(QStringLiteral("secret.prg"))}, 664);
+        QCOMPARE(read.failures, QStringList{QStringLiteral("secret.prg: Permission denied")});
+    }
+
     void aPrivateRuntimeFolderHoldsTheDrags() {
         const QString runtime = path(QStringLiteral("runtime"));
         QVERIFY(QDir().mkdir(runtime));
