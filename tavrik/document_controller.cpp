@@ -116,6 +116,7 @@ DiskView* DocumentController::addWindow(DiskDocument* document) {
     connect(view, &DiskView::newDiskImageRequested, this, &DocumentController::showNewDiskWindow);
     connect(view, &DiskView::openRequested, this, [this, view] { open(view); });
     connect(view, &DiskView::openRecentRequested, this, [this](const QString& path) { openFile(path); });
+    connect(view, &DiskView::openDocumentRequested, this, [this](const QString& path) { openFile(path, false); });
     connect(view, &DiskView::saveRequested, this, [this, view] { save(view); });
     connect(view, &DiskView::saveAsRequested, this, [this, view] { saveAs(view); });
     connect(view, &DiskView::quitRequested, this, &DocumentController::quit);

@@ -60,6 +60,15 @@ public:
         QString id;
     };
 
+    /// An open panel for choosing existing items: several files, or one folder.
+    struct OpenPanel {
+        QString message;
+        /// The confirm button's text.
+        QString action;
+        /// One folder, which the user may create in the panel; otherwise files only.
+        bool folder = false;
+    };
+
     enum class SaveChanges { save, discard, cancel };
     enum class ChangedFile { overwrite, reload, cancel };
 
@@ -68,6 +77,9 @@ public:
     /// Empty when the user cancels.
     [[nodiscard]] virtual QStringList getOpenFileNames(QWidget* parent, const QString& caption,
                                                        const QStringList& filters) = 0;
+    /// The chosen paths in the panel's order, modal for the whole application; empty when
+    /// the user cancels.
+    [[nodiscard]] virtual QStringList chooseItems(QWidget* parent, const OpenPanel& panel) = 0;
     /// Nothing when the user cancels.
     [[nodiscard]] virtual std::optional<SaveTarget> getSaveFileName(QWidget* parent,
                                                                     const SavePanel& panel) = 0;

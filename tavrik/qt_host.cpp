@@ -57,6 +57,22 @@ QStringList QtHost::getOpenFileNames(QWidget* parent, const QString& caption,
     return files;
 }
 
+QStringList QtHost::chooseItems(QWidget* parent, const OpenPanel& panel) {
+    QFileDialog dialog(parent, panel.message, lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_);
+    // Qt's own dialog, so the confirm button reads as the command does.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(panel.folder ? QFileDialog::Directory : QFileDialog::ExistingFiles);
+    dialog.setOption(QFileDialog::ShowDirsOnly, panel.folder);
+    dialog.setLabelText(QFileDialog::Accept, panel.action);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    QStringList chosen = dialog.selectedFiles();
+    if (!chosen.isEmpty())
+        lastFolder_ = panel.folder ? chosen.first() : QFileInfo(chosen.first()).absolutePath();
+    if (panel.folder && chosen.size() > 1) chosen = chosen.mid(0, 1);
+    return chosen;
+}
+
 std::optional<HostInterface::SaveTarget> QtHost::getSaveFileName(QWidget* parent,
                                                                  const SavePanel& panel) {
     QString start = panel.proposedName;

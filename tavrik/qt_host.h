@@ -10,6 +10,7 @@ class QtHost : public HostInterface {
 public:
     QStringList getOpenFileNames(QWidget* parent, const QString& caption,
                                  const QStringList& filters) override;
+    QStringList chooseItems(QWidget* parent, const OpenPanel& panel) override;
     std::optional<SaveTarget> getSaveFileName(QWidget* parent, const SavePanel& panel) override;
     bool confirmReplace(QWidget* parent, const QString& fileName) override;
     void showAlert(QWidget* parent, const QString& title, const QString& message) override;

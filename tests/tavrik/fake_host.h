@@ -33,6 +33,8 @@ public:
     using HeaderAnswer = std::function<std::optional<HeaderFields>(const HeaderFields&)>;
 
     QList<QStringList> openAnswers;
+    /// Answers to chooseItems(); each may also act, like another program writing a file.
+    QList<std::function<QStringList()>> chooseAnswers;
     QList<std::optional<SaveTarget>> saveAnswers;
     QList<SaveChanges> saveChangesAnswers;
     QList<bool> replaceAnswers;
@@ -42,6 +44,7 @@ public:
     QList<HeaderAnswer> headerAnswers;
 
     QList<QStringList> openRequests;
+    QList<OpenPanel> chooseRequests;
     QList<SavePanel> saveRequests;
     QStringList replaceAsked;
     QStringList changedFileAsked;
@@ -69,6 +72,17 @@ public:
         openRequests.append(filters);
         if (openAnswers.isEmpty()) return ++unexpected, QStringList();
         return openAnswers.takeFirst();
+    }
+
+    /// The panel returns `paths`.
+    static std::function<QStringList()> chooses(const QStringList& paths) {
+        return [paths] { return paths; };
+    }
+
+    QStringList chooseItems(QWidget*, const OpenPanel& panel) override {
+        chooseRequests.append(panel);
+        if (chooseAnswers.isEmpty()) return ++unexpected, QStringList();
+        return chooseAnswers.takeFirst()();
     }
 
     std::optional<SaveTarget> getSaveFileName(QWidget*, const SavePanel& panel) override {
