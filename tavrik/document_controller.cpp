@@ -105,6 +105,16 @@ void DocumentController::openFiles(const QStringList& paths) {
     for (const QString& path : paths) openFile(path);
 }
 
+void DocumentController::openFromLaunch(const QStringList& paths) {
+    QList<DiskView*> opened;
+    for (const QString& path : paths)
+        if (DiskView* view = openFile(path)) opened << view;
+    if (paths.isEmpty() || windows().isEmpty()) opened << newDocument();
+    if (opened.isEmpty()) return;
+    opened.back()->raise();
+    opened.back()->activateWindow();
+}
+
 void DocumentController::open(QWidget* parent) {
     openFiles(host_.getOpenFileNames(parent, tr("Open"), openFilters()));
 }

@@ -134,14 +134,19 @@ HostFiles hostFiles(const QStringList& paths, int blocksFree) {
     return result;
 }
 
+QString userFolder(const QString& runtimeDir, const QString& tempDir) {
+    if (!runtimeDir.isEmpty() && isPrivateFolder(runtimeDir)) return runtimeDir;
+    // A name in a shared folder that anyone could have taken first: it is used only when
+    // it turns out to be ours alone.
+    const QString folder = QDir(tempDir).filePath(QStringLiteral("tavrik-%1").arg(::geteuid()));
+    return makePrivateFolder(folder) ? folder : QString();
+}
+
+QString userFolder() { return userFolder(qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath()); }
+
 QString prepareTempRoot(const QString& runtimeDir, const QString& tempDir) {
-    QString base = runtimeDir;
-    if (base.isEmpty() || !isPrivateFolder(base)) {
-        // A name in a shared folder that anyone could have taken first: it is used only
-        // when it turns out to be ours alone.
-        base = QDir(tempDir).filePath(QStringLiteral("tavrik-%1").arg(::geteuid()));
-        if (!makePrivateFolder(base)) return {};
-    }
+    const QString base = userFolder(runtimeDir, tempDir);
+    if (base.isEmpty()) return {};
     const QString root = QDir(base).filePath(QString::fromLatin1(tempFolderName));
     removeTree(root);
     return root;

@@ -56,13 +56,18 @@ struct HostFiles {
 /// disk-full line with `blocksFree`, the free blocks of the disk they are meant for.
 [[nodiscard]] HostFiles hostFiles(const QStringList& paths, int blocksFree);
 
+/// A folder only this user can enter: `runtimeDir` when it is one, otherwise
+/// "tavrik-<uid>" in `tempDir`, created with mode 0700 and refused unless it is a real
+/// folder of this user closed to others. Empty when there is no such folder.
+[[nodiscard]] QString userFolder(const QString& runtimeDir, const QString& tempDir);
+
+/// userFolder() of $XDG_RUNTIME_DIR and the temporary directory.
+[[nodiscard]] QString userFolder();
+
 /// The name of the drags folder inside the per-user folder.
 inline constexpr char tempFolderName[] = "Tavrik Drags";
 
-/// The drags folder for this run, inside a folder that only this user can enter:
-/// `runtimeDir` when it is such a folder, otherwise "tavrik-<uid>" in `tempDir`, created
-/// with mode 0700 and refused unless it is a real folder of this user with no access for
-/// others. Whatever the drags folder held is removed first, links as links, never what
+/// The drags folder for this run, inside userFolder(). Whatever the drags folder held is removed first, links as links, never what
 /// they point at. Empty when no safe folder can be had. The folder itself is not created.
 [[nodiscard]] QString prepareTempRoot(const QString& runtimeDir, const QString& tempDir);
 
