@@ -180,7 +180,7 @@ QWidget* DiskView::buildTableArea() {
     table_->setColumnWidth(FileTableModel::startColumn, 54);
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &DiskView::selectionChangedInTable);
-    table_->setDragProvider([this](const QList<int>& ids) { return dragData(ids); });
+    table_->setDragProvider([this](const QList<int>& ids) { return dragProvider(ids); });
     connect(table_, &FileTableView::dropHovering, this, &DiskView::setDropTargeted);
     connect(table_, &FileTableView::dropped, this, [this](const QMimeData& data, bool fromThisProcess) {
         // The data is copied out now; the work runs once the drag's own event loop, which
@@ -409,7 +409,7 @@ QSet<int> DiskView::highlightedSectors() const {
     return DiskListing::highlightedSectors(document_->image(), selected());
 }
 
-QMimeData* DiskView::dragData(const QList<int>& ids) const {
+QMimeData* DiskView::dragProvider(const QList<int>& ids) const {
     const ostrel::DiskImage& image = document_->image();
     const std::vector<ostrel::DirEntry> entries = image.directory();
     std::vector<DropItem> items;

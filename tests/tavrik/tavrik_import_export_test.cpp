@@ -111,7 +111,7 @@ private:
 
     /// The items a window of this process sees when `from`'s rows with `ids` are dropped.
     static std::vector<DropItem> dragged(const DiskView& from, const QList<int>& ids) {
-        std::unique_ptr<QMimeData> data(from.dragData(ids));
+        std::unique_ptr<QMimeData> data(from.dragProvider(ids));
         return data ? tavrik::Drops::items(*data, true) : std::vector<DropItem>{};
     }
 
@@ -272,12 +272,12 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("DATA.seq"))));
 
         // Nor is a broken file dragged: a drag of it alone is no drag at all.
-        QVERIFY(view.dragData({named(view, "DATA").id}) == nullptr);
+        QVERIFY(view.dragProvider({named(view, "DATA").id}) == nullptr);
     }
 
     void aDragCarriesTheFileAndThePayload() {
         DiskView& view = open(threeFiles());
-        std::unique_ptr<QMimeData> data(view.dragData({named(view, "HELLO").id, named(view, "GONE").id}));
+        std::unique_ptr<QMimeData> data(view.dragProvider({named(view, "HELLO").id, named(view, "GONE").id}));
         QVERIFY(data);
         QCOMPARE(data->urls().size(), 2);
         QCOMPARE(data->urls()[0].fileName(), QStringLiteral("HELLO.prg"));
