@@ -3,7 +3,9 @@
 // The whole engine in one include.
 #include "ostrel/dir_entry.h"
 #include "ostrel/disk_error.h"
+#include "ostrel/disk_health.h"
 #include "ostrel/disk_image.h"
+#include "ostrel/error_bytes.h"
 #include "ostrel/file_viewer.h"
 #include "ostrel/geometry.h"
 #include "ostrel/host_file.h"
