@@ -1,12 +1,13 @@
 # make test   installs missing packages, builds, runs every test (normal and sanitizer builds)
 # make run    the same set-up, then starts Tavrik; ARGS="disk.d64" opens images
 # make deps   installs missing packages only
+# make package builds the Debian package build/tavrik_VERSION_ARCH.deb
 # make fuzz   runs the engine fuzzer for FUZZ_SECONDS seconds (default 60)
 
 FUZZ_SECONDS ?= 60
 ARGS ?=
 
-.PHONY: all deps build test test-default test-asan run fuzz bench clean
+.PHONY: all deps build test test-default test-asan package run fuzz bench clean
 
 all: build
 
@@ -28,6 +29,9 @@ test-asan:
 	cmake --preset asan
 	cmake --build --preset asan
 	ctest --preset asan
+
+package: build
+	cmake --build --preset default --target package
 
 run: build
 	@scripts/run-tavrik $(ARGS)
