@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <numeric>
 
 namespace ostrel {
 
@@ -161,31 +162,20 @@ DiskHealth::DiskHealth(const DiskImage& image) {
         if (geometry.hasErrorInfo()) blocks_[i].errorByte = bytes[blockCount * 256 + i];
     }
 
-    // Where one sector is two structures at once, the first name given here wins.
-    const auto markStructure = [&](TrackSector pair, BlockStructure structure) {
-        if (const auto i = indexOf(pair); i && blocks_[at(*i)].structure == BlockStructure::none)
-            blocks_[at(*i)].structure = structure;
-    };
+    markStructures(image);
     const std::vector<TrackSector> bamSectors = image.bamSectors();
     const std::vector<TrackSector> directory = image.directorySectors();
-    markStructure(image.headerSector(), BlockStructure::header);
-    for (const auto& pair : image.systemSectors()) markStructure(pair, BlockStructure::bam);
-    for (const auto& pair : bamSectors) markStructure(pair, BlockStructure::bam);
-    for (const auto& pair : directory) markStructure(pair, BlockStructure::directory);
-    if (image.format() == DiskFormat::d71) {
-        for (Sector s = 0; s < geometry.sectors(53); ++s) markStructure({53, s}, BlockStructure::reserved);
-    }
 
     // Validate writes BAM bytes and type bytes while it reads the directory and the files'
     // links. Where those reads share a sector with the writes (a directory or a chain through
     // a BAM sector, a VLIR index in a structure), it may find another disk than this one, and
     // only running it tells what it makes of it.
-    std::vector<bool> bamSector(blockCount, false);
-    for (const auto& pair : bamSectors) bamSector[at(*indexOf(pair))] = true;
+    std::vector<bool> inBAMSector(blockCount, false);
+    for (const auto& pair : bamSectors) inBAMSector[at(*indexOf(pair))] = true;
     bool validateReadsItsWrites =
-        std::any_of(directory.begin(), directory.end(), [&](TrackSector pair) { return bamSector[at(*indexOf(pair))]; });
+        std::any_of(directory.begin(), directory.end(), [&](TrackSector pair) { return inBAMSector[at(*indexOf(pair))]; });
 
-    ChainMap chains(*this, bytes, &bamSector);
+    ChainMap chains(*this, bytes, &inBAMSector);
     entries_ = image.directory();
     pieceStart_.reserve(entries_.size() + 1);
     for (const DirEntry& entry : entries_) {
@@ -199,8 +189,42 @@ DiskHealth::DiskHealth(const DiskImage& image) {
     }
     pieceStart_.push_back(static_cast<int>(pieces_.size()));
 
-    // The closed files of each block, counted up to two. A chain's files pass on to every
-    // block after its start, so blocks farther from their chain's end are settled first.
+    const std::vector<int> closedFiles = closedFilesPerBlock(chains);
+    const std::vector<bool> validated = validateReadsItsWrites ? usedAfterValidate(image) : std::vector<bool>{};
+    for (std::size_t i = 0; i < blockCount; ++i) {
+        BlockHealth& health = blocks_[i];
+        // Validate leaves the structures and the closed files' blocks used, and frees the rest.
+        const bool usedAfter =
+            validateReadsItsWrites ? validated[i] : health.structure != BlockStructure::none || closedFiles[i] > 0;
+        health.crossLinked = closedFiles[i] >= 2;
+        health.orphaned = health.used && !usedAfter;
+        health.unprotected = !health.used && usedAfter && health.structure == BlockStructure::none;
+        counts_.orphaned += health.orphaned;
+        counts_.unprotected += health.unprotected;
+        counts_.crossLinked += health.crossLinked;
+        counts_.errorSectors += health.hasError();
+    }
+    next_ = std::move(chains.next_);
+    remaining_ = std::move(chains.remaining_);
+}
+
+void DiskHealth::markStructures(const DiskImage& image) {
+    // Where one sector is two structures at once, the first name given here wins.
+    const auto mark = [&](TrackSector pair, BlockStructure structure) {
+        if (const auto i = indexOf(pair); i && blocks_[at(*i)].structure == BlockStructure::none)
+            blocks_[at(*i)].structure = structure;
+    };
+    mark(image.headerSector(), BlockStructure::header);
+    for (const auto& pair : image.systemSectors()) mark(pair, BlockStructure::bam);
+    for (const auto& pair : image.bamSectors()) mark(pair, BlockStructure::bam);
+    for (const auto& pair : image.directorySectors()) mark(pair, BlockStructure::directory);
+    if (image.format() == DiskFormat::d71) {
+        for (Sector s = 0; s < image.geometry().sectors(53); ++s) mark({53, s}, BlockStructure::reserved);
+    }
+}
+
+std::vector<int> DiskHealth::closedFilesPerBlock(const ChainMap& chains) const {
+    const std::size_t blockCount = pairs_.size();
     std::vector<TwoOwners> direct(blockCount);
     std::vector<TwoOwners> viaChain(blockCount);
     std::vector<int> runEdges(blockCount + 1, 0);
@@ -218,32 +242,22 @@ DiskHealth::DiskHealth(const DiskImage& image) {
             }
         }
     }
+    // A chain's files own every block after its start: blocks farther from their chain's end
+    // pass their files on first, so each block has them all before it passes them on.
     for (int block : farthestFromEndFirst(chains.remaining_)) {
         if (const int following = chains.next(block); following >= 0)
             viaChain[at(following)].add(viaChain[at(block)]);
     }
-
-    const std::vector<bool> validated = validateReadsItsWrites ? usedAfterValidate(image) : std::vector<bool>{};
+    std::vector<int> files(blockCount);
     int runs = 0;
     for (std::size_t i = 0; i < blockCount; ++i) {
-        BlockHealth& health = blocks_[i];
         runs += runEdges[i];
         TwoOwners owners = direct[i];
         owners.add(viaChain[i]);
         // A partition has nothing but its run, so runs never count a file twice.
-        const int closedOwners = owners.size() + runs;
-        const bool usedAfter =
-            validateReadsItsWrites ? validated[i] : health.structure != BlockStructure::none || closedOwners > 0;
-        health.crossLinked = closedOwners >= 2;
-        health.orphaned = health.used && !usedAfter;
-        health.unprotected = !health.used && usedAfter && health.structure == BlockStructure::none;
-        counts_.orphaned += health.orphaned;
-        counts_.unprotected += health.unprotected;
-        counts_.crossLinked += health.crossLinked;
-        counts_.errorSectors += health.hasError();
+        files[i] = owners.size() + runs;
     }
-    next_ = std::move(chains.next_);
-    remaining_ = std::move(chains.remaining_);
+    return files;
 }
 
 void DiskHealth::appendPieces(const DirEntry& entry, const Bytes& bytes, const ChainMap& chains,
@@ -300,6 +314,17 @@ std::vector<bool> DiskHealth::usedAfterValidate(const DiskImage& image) const {
     std::optional<ChainMap> chains(std::in_place, *this, copy.bytes(), nullptr);
     std::vector<int> walkedIn(pairs_.size(), -1);
     int links = 0;
+    // Partitions may overlap each other: each block of a run is marked once, and later runs
+    // jump over the blocks runs marked before.
+    std::vector<int> nextUnmarked(pairs_.size() + 1);
+    std::iota(nextUnmarked.begin(), nextUnmarked.end(), 0);
+    const auto firstUnmarked = [&](int block) {
+        while (nextUnmarked[at(block)] != block) {
+            nextUnmarked[at(block)] = nextUnmarked[at(nextUnmarked[at(block)])];
+            block = nextUnmarked[at(block)];
+        }
+        return block;
+    };
     std::vector<Piece> pieces;
     const auto markUsed = [&](int block) { copy.setBit(pairs_[at(block)].track, pairs_[at(block)].sector, false); };
     for (const DirEntry& entry : copy.directory()) {
@@ -312,8 +337,15 @@ std::vector<bool> DiskHealth::usedAfterValidate(const DiskImage& image) const {
         appendPieces(entry, copy.bytes(), *chains, pieces, nullptr);
         const auto before = bamLinks();
         for (const Piece& piece : pieces) {
-            if (piece.kind != Piece::Kind::chain) {
-                for (int k = 0; k < piece.length; ++k) markUsed(piece.first + k);
+            if (piece.kind == Piece::Kind::block) {
+                markUsed(piece.first);
+                continue;
+            }
+            if (piece.kind == Piece::Kind::run) {
+                for (int b = firstUnmarked(piece.first); b < piece.first + piece.length; b = firstUnmarked(b + 1)) {
+                    markUsed(b);
+                    nextUnmarked[at(b)] = b + 1;
+                }
                 continue;
             }
             // A block walked before under the same links has had its whole chain marked.

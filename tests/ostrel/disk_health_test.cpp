@@ -376,6 +376,15 @@ TEST(DiskHealthTest, FollowsValidateWhereItReadsItsOwnWrites) {
              writeSlot(bytes, dir + 64,
                        Slot{.type = 0x83, .track = 18, .sector = 1, .name = "VLIR", .byte17 = 1, .geosType = 5});
          })},
+        {"overlapping partitions where validate's steps are run",
+         edited(blankImage(d81), [](Bytes& bytes) {
+             const std::size_t dir = firstSlot(DiskFormat::d81);
+             writeSlot(bytes, dir, Slot{.type = 0x85, .track = 10, .sector = 30, .name = "P1", .blocks = 20});
+             writeSlot(bytes, dir + 32, Slot{.type = 0x85, .track = 10, .sector = 35, .name = "P2", .blocks = 10});
+             writeSlot(bytes, dir + 64, Slot{.type = 0x85, .track = 80, .sector = 38, .name = "P3", .blocks = 900});
+             writeSlot(bytes, dir + 96,
+                       Slot{.type = 0x83, .track = 40, .sector = 3, .name = "VLIR", .byte17 = 1, .geosType = 5});
+         })},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

@@ -117,6 +117,9 @@ private:
     /// Calls `visit(block)` for each distinct block of the entry in order, until it returns false.
     template <class Visit>
     void forEachBlock(int entry, Visit&& visit) const;
+    void markStructures(const DiskImage& image);
+    /// The number of closed files that own each block, exact up to two.
+    [[nodiscard]] std::vector<int> closedFilesPerBlock(const ChainMap& chains) const;
     /// The entry's pieces as sectors(of:) finds them in `bytes`; `readsBAM`, when given, is set
     /// when a chain() walk there would read a BAM sector.
     void appendPieces(const DirEntry& entry, const Bytes& bytes, const ChainMap& chains,
