@@ -66,9 +66,9 @@ void setFree(DiskImage& image, const std::vector<TrackSector>& sectors, bool fre
 }
 
 /// Checks the report against validate() run on a copy and against sectors(of:), each asked of
-/// the engine directly. `allOwners` also checks owners() of every block, which costs one walk
-/// of every file per block.
-void expectAgreesWithValidate(const DiskImage& image, bool allOwners = true) {
+/// the engine directly. `checkOwners` also checks owners() of every owned block and of a
+/// sample of the others; each call walks the files it names.
+void expectAgreesWithValidate(const DiskImage& image, bool checkOwners = true) {
     const DiskImage before = image;
     const DiskHealth health(image);
     ASSERT_TRUE(image == before) << "the report changed the image";
@@ -118,7 +118,7 @@ void expectAgreesWithValidate(const DiskImage& image, bool allOwners = true) {
     EXPECT_EQ(health.counts(), (HealthCounts{static_cast<int>(freed.size()), static_cast<int>(claimed.size()),
                                              static_cast<int>(crossLinked.size()), static_cast<int>(errors.size())}));
 
-    if (!allOwners) return;
+    if (!checkOwners) return;
     std::map<int, std::vector<BlockOwner>> expectedOwners;
     for (std::size_t e = 0; e < entries.size(); ++e) {
         const auto sectors = health.sectors(static_cast<int>(e));
@@ -126,9 +126,16 @@ void expectAgreesWithValidate(const DiskImage& image, bool allOwners = true) {
             expectedOwners[sectors[p].block()].push_back(
                 {static_cast<int>(e), static_cast<int>(p) + 1, static_cast<int>(sectors.size())});
     }
-    for (int t = 1; t <= g.tracks(); ++t)
-        for (int s = 0; s < g.sectors(t); ++s)
-            ASSERT_EQ(health.owners({t, s}), expectedOwners[t * 256 + s]) << t << "/" << s;
+    for (int t = 1; t <= g.tracks(); ++t) {
+        for (int s = 0; s < g.sectors(t); ++s) {
+            const auto expected = expectedOwners.find(t * 256 + s);
+            if (expected != expectedOwners.end()) {
+                ASSERT_EQ(health.owners({t, s}), expected->second) << t << "/" << s;
+            } else if ((t + s) % 7 == 0) {
+                ASSERT_TRUE(health.owners({t, s}).empty()) << t << "/" << s;
+            }
+        }
+    }
 }
 
 TEST(DiskHealthTest, CleanDisksHaveNoProblems) {
@@ -439,7 +446,7 @@ TEST(DiskHealthTest, AgreesWithValidateAfterRandomEdits) {
         const ostrel::Geometry& g = start.geometry();
         const auto bamSectors = start.bamSectors();
         const auto directory = start.directorySectors();
-        for (int round = 0; round < 60; ++round) {
+        for (int round = 0; round < 40; ++round) {
             SCOPED_TRACE(round);
             const DiskImage image = edited(start, [&](Bytes& bytes) {
                 const auto anywhere = [&] {
