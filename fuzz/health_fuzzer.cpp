@@ -1,7 +1,8 @@
 // Builds the health report of an image described by the input and aborts when it breaks a
 // promise: it throws, changes the image, or disagrees with validate run on a copy (orphaned
 // blocks are those validate frees, unprotected ones those it marks used that are no
-// structure), with sectors(of:) (each file's blocks, cross-links) or with the error bytes.
+// structure), with DiskImage::sectors() (each file's blocks, cross-links) or with the error
+// bytes.
 
 // project
 #include "fuzz_input.h"
@@ -78,7 +79,7 @@ void check(const DiskImage& image) {
     (void)validated.validate();
     const std::vector<int> structures = image.structureBlocks();
 
-    // Each file's blocks, once each in first-seen order, as sectors(of:) gives them.
+    // Each file's blocks, once each in first-seen order, as DiskImage::sectors() gives them.
     const std::vector<DirEntry> entries = image.directory();
     if (!(health.entries() == entries)) violated("entries differ from the directory");
     std::vector<int> closedFiles(n, 0);
@@ -91,7 +92,7 @@ void check(const DiskImage& image) {
             lastSeen[blocks.of(at)] = static_cast<int>(e);
             expected.push_back(at);
         }
-        if (health.sectors(static_cast<int>(e)) != expected) violated("sectors(entry) differs from sectors(of:)");
+        if (health.sectors(static_cast<int>(e)) != expected) violated("sectors() differs from DiskImage::sectors()");
         for (std::size_t p = 0; p < expected.size(); ++p) {
             const std::size_t i = blocks.of(expected[p]);
             if (entries[e].isClosed()) ++closedFiles[i];
@@ -115,7 +116,7 @@ void check(const DiskImage& image) {
             if (b.orphaned != (usedBefore && !usedAfter)) violated("orphaned differs from what validate frees");
             if (b.unprotected != (!usedBefore && usedAfter && !structure))
                 violated("unprotected differs from what validate marks used");
-            if (b.crossLinked != (closedFiles[i] >= 2)) violated("crossLinked differs from sectors(of:)");
+            if (b.crossLinked != (closedFiles[i] >= 2)) violated("crossLinked differs from DiskImage::sectors()");
             if (b.errorByte != errorByte || b.hasError() != (errorByte > 1)) violated("error byte differs");
             counts.orphaned += b.orphaned;
             counts.unprotected += b.unprotected;
@@ -124,7 +125,7 @@ void check(const DiskImage& image) {
             // owners() walks every file it names; ask it of a sample of the blocks.
             if ((!owners[i].empty() && ownersChecked < 48) || i % 97 == 0) {
                 ++ownersChecked;
-                if (health.owners(at) != owners[i]) violated("owners differ from sectors(of:)");
+                if (health.owners(at) != owners[i]) violated("owners differ from DiskImage::sectors()");
             }
         }
     }

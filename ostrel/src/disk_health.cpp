@@ -172,8 +172,8 @@ DiskHealth::DiskHealth(const DiskImage& image) {
     // only running it tells what it makes of it.
     std::vector<bool> inBAMSector(blockCount, false);
     for (const auto& pair : bamSectors) inBAMSector[at(*indexOf(pair))] = true;
-    bool validateReadsItsWrites =
-        std::any_of(directory.begin(), directory.end(), [&](TrackSector pair) { return inBAMSector[at(*indexOf(pair))]; });
+    bool validateReadsItsWrites = std::any_of(directory.begin(), directory.end(),
+                                              [&](TrackSector pair) { return inBAMSector[at(*indexOf(pair))]; });
 
     ChainMap chains(*this, bytes, &inBAMSector);
     entries_ = image.directory();
@@ -263,7 +263,7 @@ std::vector<int> DiskHealth::closedFilesPerBlock(const ChainMap& chains) const {
 void DiskHealth::appendPieces(const DirEntry& entry, const Bytes& bytes, const ChainMap& chains,
                               std::vector<Piece>& out, bool* readsBAM) const {
     const auto block = [&](int first) { out.push_back({Piece::Kind::block, first, 1}); };
-    // A chain that breaks leaves its first sector only, as in sectors(of:).
+    // A chain that breaks leaves its first sector only, as in DiskImage::sectors().
     const auto chain = [&](Track t, Sector s) {
         const auto first = indexOf({t, s});
         if (!first) return;

@@ -65,8 +65,8 @@ void setFree(DiskImage& image, const std::vector<TrackSector>& sectors, bool fre
     for (const auto& s : sectors) image.recount(s.track);
 }
 
-/// Checks the report against validate() run on a copy and against sectors(of:), each asked of
-/// the engine directly. `checkOwners` also checks owners() of every owned block and of a
+/// Checks the report against validate() run on a copy and against DiskImage::sectors(), each
+/// asked of the engine directly. `checkOwners` also checks owners() of every owned block and of a
 /// sample of the others; each call walks the files it names.
 void expectAgreesWithValidate(const DiskImage& image, bool checkOwners = true) {
     const DiskImage before = image;
@@ -80,8 +80,8 @@ void expectAgreesWithValidate(const DiskImage& image, bool checkOwners = true) {
 
     const std::vector<DirEntry> entries = image.directory();
     ASSERT_EQ(health.entries(), entries);
-    // sectors(of:) walks every chain anew, which takes seconds on a directory of thousands of
-    // entries over one long chain; there a sample of the entries is compared.
+    // DiskImage::sectors() walks every chain anew, which takes seconds on a directory of
+    // thousands of entries over one long chain; there a sample of the entries is compared.
     const std::size_t every = entries.size() > 500 ? 37 : 1;
     std::map<int, int> closedFiles;
     for (std::size_t e = 0; e < entries.size(); ++e) {
@@ -279,13 +279,14 @@ TEST(DiskHealthTest, StructuresOfOneFileAreNoCrossLink) {
         const std::size_t dir = firstSlot(f);
         writeChain(bytes, f, ts({{1, 0}, {1, 1}, {1, 2}}));
         link(bytes, f, {2, 0}, 1, 1);
-        writeSlot(bytes, dir, Slot{.type = 0x84, .track = 1, .name = "REL", .auxTrack = 2, .auxSector = 0, .byte17 = 10});
+        writeSlot(bytes, dir,
+                  Slot{.type = 0x84, .track = 1, .name = "REL", .auxTrack = 2, .auxSector = 0, .byte17 = 10});
         link(bytes, f, {3, 0}, 0, 0xFF);
         put(bytes, at(f, 3, 0) + 2, {3, 1, 3, 2});
         writeChain(bytes, f, ts({{3, 1}, {3, 3}}));
         link(bytes, f, {3, 2}, 3, 3);
         writeSlot(bytes, dir + 32,
-                  Slot{.type = 0x83, .track = 3, .name = "VLIR", .auxTrack = 4, .auxSector = 0, .byte17 = 1, .geosType = 5});
+                  Slot{.type = 0x83, .track = 3, .name = "VLIR", .auxTrack = 4, .byte17 = 1, .geosType = 5});
     });
     DiskImage validated = image;
     (void)validated.validate();
@@ -422,7 +423,9 @@ DiskImage busyDisk(const test_support::Layout& layout) {
         const std::size_t free = dir + 32 * 2;
         writeChain(bytes, f, ts({{t, 0}, {t, 1}}));
         writeChain(bytes, f, ts({{t, 2}}));
-        writeSlot(bytes, free, Slot{.type = 0x84, .track = static_cast<Byte>(t), .name = "REL", .auxTrack = static_cast<Byte>(t), .auxSector = 2, .byte17 = 10});
+        writeSlot(bytes, free,
+                  Slot{.type = 0x84, .track = static_cast<Byte>(t), .name = "REL",
+                       .auxTrack = static_cast<Byte>(t), .auxSector = 2, .byte17 = 10});
         link(bytes, f, {t, 3}, 0, 0xFF);
         put(bytes, at(f, t, 3) + 2, {static_cast<Byte>(t), 4, 0, 0, static_cast<Byte>(t), 5});
         writeChain(bytes, f, ts({{t, 4}, {t, 5}, {t, 6}}));

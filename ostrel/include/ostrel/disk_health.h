@@ -91,9 +91,9 @@ public:
     [[nodiscard]] const std::vector<DirEntry>& entries() const { return entries_; }
     /// A pair off the disk reads as an unused block with no problem.
     [[nodiscard]] const BlockHealth& block(TrackSector at) const;
-    /// Every entry whose sectors(of:) contain the block, in directory order.
+    /// Every entry whose DiskImage::sectors() contain the block, in directory order.
     [[nodiscard]] std::vector<BlockOwner> owners(TrackSector at) const;
-    /// The entry's distinct sectors, in the order sectors(of:) first gives them.
+    /// The entry's distinct sectors, in the order DiskImage::sectors() first gives them.
     [[nodiscard]] std::vector<TrackSector> sectors(int entry) const;
     /// The blocks of one class, in track and sector order.
     [[nodiscard]] std::vector<TrackSector> blocks(HealthClass of) const;
@@ -120,8 +120,8 @@ private:
     void markStructures(const DiskImage& image);
     /// The number of closed files that own each block, exact up to two.
     [[nodiscard]] std::vector<int> closedFilesPerBlock(const ChainMap& chains) const;
-    /// The entry's pieces as sectors(of:) finds them in `bytes`; `readsBAM`, when given, is set
-    /// when a chain() walk there would read a BAM sector.
+    /// The entry's pieces as DiskImage::sectors() finds them in `bytes`; `readsBAM`, when
+    /// given, is set when a chain() walk there would read a BAM sector.
     void appendPieces(const DirEntry& entry, const Bytes& bytes, const ChainMap& chains,
                       std::vector<Piece>& out, bool* readsBAM) const;
     /// Which blocks validate() would leave used, found by running it on a copy of the image.
