@@ -4,6 +4,7 @@
 
 // project
 #include "fuzz_input.h"
+#include "image_checks.h"
 #include "ostrel/ostrel.h"
 
 // std
@@ -24,11 +25,9 @@ using ostrel::Bytes;
 using ostrel::DirEntry;
 using ostrel::DiskError;
 using ostrel::DiskImage;
-
-[[noreturn]] void violated(const char* what) {
-    std::fprintf(stderr, "invariant violated: %s\n", what);
-    std::abort();
-}
+using image_checks::attempt;
+using image_checks::readEverything;
+using image_checks::violated;
 
 /// A small deterministic generator for the edit choices.
 class Choices {
@@ -72,64 +71,11 @@ private:
     Bytes errors_;
 };
 
-template <class Operation>
-void attempt(Operation&& operation) {
-    try {
-        operation();
-    } catch (const DiskError& error) {
-        if (error.description().empty() && error.kind() != DiskError::Kind::unsupportedFile)
-            violated("error without a description");
-    }
-}
-
 /// A fingerprint of the whole image; cheaper than keeping a copy of up to 822400 bytes.
 std::size_t fingerprint(const DiskImage& image) {
     const auto& bytes = image.bytes();
     return std::hash<std::string_view>{}(
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-}
-
-void readEverything(const DiskImage& image, bool lowercase, bool everyBit) {
-    const ostrel::Geometry& geometry = image.geometry();
-    (void)image.diskName();
-    (void)image.diskID();
-    (void)image.dosType();
-    (void)image.headerSector();
-    (void)image.systemSectors();
-    (void)image.blocksFree();
-    (void)image.allocatableFree();
-    (void)image.allocationTracks();
-    (void)image.directorySectors();
-    for (int t = -1; t <= geometry.tracks() + 1; ++t) {
-        (void)image.bamLocation(t);
-        (void)image.findFree(t, t * 7);
-        (void)image.isDirectoryTrack(t);
-        if (everyBit)
-            for (int s = -1; s <= geometry.maxSectorsPerTrack(); ++s) (void)image.isFree(t, s);
-    }
-
-    for (const DirEntry& entry : image.directory()) {
-        if (!(image.entry(entry.id) == entry)) violated("listed entry differs from its slot");
-        (void)entry.typeLabel();
-        (void)entry.name();
-        (void)entry.fileType();
-        attempt([&] { (void)image.current(entry); });
-        attempt([&] { (void)image.chain(entry.firstTrack, entry.firstSector); });
-        std::optional<std::size_t> chainLength;
-        attempt([&] { chainLength = image.readChain(entry.firstTrack, entry.firstSector).size(); });
-        const auto size = image.fileSize(entry);
-        if (size && (!chainLength || static_cast<std::size_t>(*size) != *chainLength))
-            violated("fileSize differs from the chain read");
-        for (const auto& p : image.sectors(entry))
-            if (!geometry.isValid(p.track, p.sector)) violated("sectors(of:) gave a pair off the disk");
-        attempt([&] {
-            const Bytes data = image.readFile(entry);
-            (void)ostrel::FileViewer::basicListing(data, lowercase);
-            (void)ostrel::FileViewer::hexDump(data, true, lowercase, 65536);
-            (void)ostrel::FileViewer::hexDump(data, false, lowercase, 300);
-            (void)ostrel::HostFile::hostFilename(entry.name(), entry.fileType(), lowercase);
-        });
-    }
 }
 
 /// Validate rewrites BAM bytes and type bytes. When what it reads shares bytes with those (a

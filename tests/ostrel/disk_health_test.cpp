@@ -330,8 +330,7 @@ TEST(DiskHealthTest, ErrorBytesMarkSectorsWithTheDrivesError) {
         EXPECT_EQ(block.errorByte, m.code);
         EXPECT_EQ(block.hasError(), m.message != nullptr);
         EXPECT_EQ(block.is(HealthClass::error), m.message != nullptr);
-        const auto error = ostrel::driveError(block.errorByte);
-        EXPECT_EQ(error ? error->message() : "", m.message ? m.message : "");
+        EXPECT_EQ(ostrel::errorMessage(block.errorByte).value_or(""), m.message ? m.message : "");
     }
     EXPECT_EQ(health.blocks(HealthClass::error), ts({{1, 2}, {17, 20}, {18, 0}, {20, 3}, {30, 0}, {31, 0}, {35, 16}}));
     // A clean sector list on the same disk: all 0x00 or 0x01.

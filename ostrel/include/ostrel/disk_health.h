@@ -39,7 +39,7 @@ struct BlockHealth {
     bool unprotected = false;
     /// In the sectors of two or more closed files.
     bool crossLinked = false;
-    /// The sector's error byte; 0x00 on an image without error bytes (see driveError()).
+    /// The sector's error byte; 0x00 on an image without error bytes (see errorMessage()).
     Byte errorByte = 0;
 
     /// The image's error byte marks the sector as damaged.

@@ -10,27 +10,43 @@
 
 namespace ostrel {
 
-/// What the drive reported for one sector when the image was made, as its error byte records it.
-struct DriveError {
-    /// The error byte itself.
-    Byte code = 0;
-    /// The drive's error number (20 to 29, or 74); nothing for a code no drive reports.
-    std::optional<int> number;
-    /// The drive's own words: "READ ERROR", "WRITE ERROR", …; "UNKNOWN ERROR" for an unnamed code.
-    std::string_view text;
-    /// What went wrong, in a few plain words: "no sync", "data checksum".
-    std::string_view cause;
-
-    /// "21 READ ERROR"; an unnamed code reads "UNKNOWN ERROR $42".
-    [[nodiscard]] std::string message() const;
-
-    bool operator==(const DriveError&) const = default;
+/// What the drive reported for a sector, as an image's error bytes record it. The values are
+/// the drive's own error numbers.
+enum class DriveError {
+    headerNotFound = 20,
+    noSync = 21,
+    dataBlockNotFound = 22,
+    dataChecksum = 23,
+    byteDecoding = 24,
+    writeVerify = 25,
+    writeProtectOn = 26,
+    headerChecksum = 27,
+    longDataBlock = 28,
+    idMismatch = 29,
+    driveNotReady = 74,
 };
 
-/// Whether an error byte marks a sector as damaged: anything but 0x00 (not recorded) and 0x01 (read fine).
-[[nodiscard]] constexpr bool isErrorByte(Byte code) { return code > 0x01; }
+/// The error byte of a sector that read without error.
+inline constexpr Byte noErrorByte = 0x01;
 
-/// The drive error an error byte stands for; nothing for 0x00 and 0x01.
+/// Whether an error byte marks a sector as damaged: anything but 0x00 (nothing recorded) and
+/// 0x01 (read without error).
+[[nodiscard]] constexpr bool isErrorByte(Byte code) { return code > noErrorByte; }
+
+/// The error byte that records a drive error: 2 to 11, or 15.
+[[nodiscard]] Byte errorByte(DriveError error);
+/// The drive error an error byte records; nothing for 0x00, 0x01 and the codes no drive
+/// reports (0x0C to 0x0E, 0x10 and above), which still mark their sector as damaged.
 [[nodiscard]] std::optional<DriveError> driveError(Byte code);
+/// The drive's number for the error: 20 to 29, or 74.
+[[nodiscard]] constexpr int errorNumber(DriveError error) { return static_cast<int>(error); }
+/// The drive's own words: "READ ERROR", "WRITE ERROR", "WRITE PROTECT ON", "DISK ID
+/// MISMATCH" or "DRIVE NOT READY".
+[[nodiscard]] std::string_view errorText(DriveError error);
+/// What went wrong, in a few plain words: "no sync", "data checksum".
+[[nodiscard]] std::string_view errorCause(DriveError error);
+/// The error as the drive reported it, "21 READ ERROR"; a code no drive reports reads
+/// "UNKNOWN ERROR $42". Nothing for 0x00 and 0x01.
+[[nodiscard]] std::optional<std::string> errorMessage(Byte code);
 
 } // namespace ostrel

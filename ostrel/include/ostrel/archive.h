@@ -1,0 +1,77 @@
+#pragma once
+
+// project
+#include "ostrel/host_file.h"
+#include "ostrel/types.h"
+
+// std
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ostrel {
+
+enum class ArchiveFormat { t64, lynx };
+
+/// One file of an archive, ready to be put onto a disk.
+struct ArchiveFile {
+    /// The name without padding, the type, and the contents as a disk holds them (a PRG
+    /// starts with its load address).
+    HostFile file;
+    /// T64: the load address the directory records; Lynx archives record none.
+    std::optional<std::uint16_t> loadAddress;
+    /// The blocks the directory records (Lynx), or the blocks the contents take on a disk (T64).
+    int blocks = 0;
+
+    bool operator==(const ArchiveFile&) const = default;
+};
+
+/// A fault in an archive that reading worked around.
+struct ArchiveRepair {
+    enum class Kind {
+        /// T64: an end address that does not fit the data; the data was read up to the next
+        /// file or the end of the archive.
+        endAddress,
+        /// T64: a file count in the header that differs from the entries the directory holds.
+        entryCount,
+        /// T64: names padded with spaces (or zeros) instead of 0xA0; the padding was removed.
+        namePadding,
+        /// Lynx: no usable size for a file's last block; the whole block was read.
+        lastBlockSize,
+        /// Lynx: a type letter of no file type; the file was read as PRG.
+        unknownType,
+        /// Lynx: the archive ends inside its last file; what is there was read.
+        cutShort,
+    };
+    Kind kind = Kind::endAddress;
+    /// What was repaired, as shown to the user.
+    std::string message;
+
+    bool operator==(const ArchiveRepair&) const = default;
+};
+
+/// A file that could not be carried over, and why.
+struct FileFailure {
+    /// PETSCII, without padding.
+    Bytes name;
+    std::string reason;
+
+    /// The name in the upper-case set, ": " and the reason.
+    [[nodiscard]] std::string line() const;
+    bool operator==(const FileFailure&) const = default;
+};
+
+/// The files of a T64 or Lynx archive, in archive order, and what reading it met.
+struct Archive {
+    ArchiveFormat format = ArchiveFormat::t64;
+    /// T64: the tape name from the header, without padding; Lynx archives have none.
+    Bytes name;
+    std::vector<ArchiveFile> files;
+    std::vector<ArchiveRepair> repairs;
+    /// Directory entries whose files could not be read at all.
+    std::vector<FileFailure> unreadable;
+
+    bool operator==(const Archive&) const = default;
+};
+
+} // namespace ostrel
