@@ -18,7 +18,7 @@ bool isSignedNumber(std::string_view text) {
 
 } // namespace
 
-Args::Args(const std::vector<std::string>& args, std::initializer_list<OptionSpec> options) {
+Args::Args(const std::vector<std::string>& args, std::span<const OptionSpec> options) {
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -45,9 +45,9 @@ Args::Args(const std::vector<std::string>& args, std::initializer_list<OptionSpe
             continue;
         }
         if (inlineValue) {
-            values_.insert_or_assign(std::string(name), *inlineValue);
+            values_[std::string(name)].push_back(*inlineValue);
         } else if (i + 1 < args.size()) {
-            values_.insert_or_assign(std::string(name), args[++i]);
+            values_[std::string(name)].push_back(args[++i]);
         } else {
             throw UsageError(std::string(name) + " needs a value");
         }
@@ -59,7 +59,12 @@ bool Args::flag(std::string_view name) const { return flags_.find(name) != flags
 std::optional<std::string> Args::value(std::string_view name) const {
     const auto it = values_.find(name);
     if (it == values_.end()) return std::nullopt;
-    return it->second;
+    return it->second.back();
+}
+
+std::vector<std::string> Args::values(std::string_view name) const {
+    const auto it = values_.find(name);
+    return it == values_.end() ? std::vector<std::string>{} : it->second;
 }
 
 void Args::expectPositional(std::size_t min, std::size_t max) const {

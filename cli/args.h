@@ -1,10 +1,10 @@
 #pragma once
 
 // std
-#include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,15 +18,17 @@ struct OptionSpec {
 };
 
 /// Options may come before, between or after the positional arguments; "--" ends them.
-/// A signed number such as "-3" is positional. Throws UsageError.
+/// A signed number such as "-3" and a lone "-" are positional. Throws UsageError.
 class Args {
 public:
-    Args(const std::vector<std::string>& args, std::initializer_list<OptionSpec> options);
+    Args(const std::vector<std::string>& args, std::span<const OptionSpec> options);
 
     [[nodiscard]] const std::vector<std::string>& positional() const { return positional_; }
     [[nodiscard]] bool flag(std::string_view name) const;
     /// The value of the last occurrence of a valued option.
     [[nodiscard]] std::optional<std::string> value(std::string_view name) const;
+    /// Every value of a valued option, in the order given.
+    [[nodiscard]] std::vector<std::string> values(std::string_view name) const;
 
     /// Throws UsageError unless there are between min and max positional arguments.
     void expectPositional(std::size_t min, std::size_t max) const;
@@ -34,7 +36,7 @@ public:
 private:
     std::vector<std::string> positional_;
     std::set<std::string, std::less<>> flags_;
-    std::map<std::string, std::string, std::less<>> values_;
+    std::map<std::string, std::vector<std::string>, std::less<>> values_;
 };
 
 } // namespace cli

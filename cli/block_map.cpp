@@ -1,5 +1,6 @@
 // project
 #include "block_map.h"
+#include "listing.h"
 
 // other
 #include <nlohmann/json.hpp>
@@ -27,6 +28,9 @@ DiskStatistics statistics(const ostrel::DiskImage& image) {
             if (image.isFree(t, s)) ++freeBits;
     return {
         .format = image.format(),
+        .diskName = trimmed(image.diskName()),
+        .diskID = image.diskID(),
+        .dosType = image.dosType(),
         .tracks = geometry.tracks(),
         .errorInfo = geometry.hasErrorInfo(),
         .totalSectors = geometry.totalSectors(),
@@ -36,9 +40,12 @@ DiskStatistics statistics(const ostrel::DiskImage& image) {
     };
 }
 
-std::string statisticsText(const DiskStatistics& stats) {
+std::string statisticsText(const DiskStatistics& stats, bool lowercase) {
+    using ostrel::PETSCII::display;
     return "Format       " + upper(ostrel::rawValue(stats.format)) + " (" +
            std::string(ostrel::drive(stats.format)) + ")\n" +
+           "Header       \"" + display(stats.diskName, lowercase) + "\" " + display(stats.diskID, lowercase) + " " +
+           display(stats.dosType, lowercase) + "\n" +
            "Tracks       " + std::to_string(stats.tracks) + "\n" +
            "Error bytes  " + (stats.errorInfo ? "yes" : "no") + "\n" +
            "Sectors      " + std::to_string(stats.totalSectors) + " total, " +
@@ -47,10 +54,17 @@ std::string statisticsText(const DiskStatistics& stats) {
            "Files        " + std::to_string(stats.files) + "\n";
 }
 
-nlohmann::ordered_json statisticsJson(const DiskStatistics& stats) {
+nlohmann::ordered_json statisticsJson(const DiskStatistics& stats, bool lowercase) {
+    using ostrel::PETSCII::display;
+    nlohmann::ordered_json nameBytes = nlohmann::ordered_json::array();
+    for (const ostrel::Byte b : stats.diskName) nameBytes.push_back(b);
     return {
         {"format", std::string(ostrel::rawValue(stats.format))},
         {"drive", std::string(ostrel::drive(stats.format))},
+        {"diskName", display(stats.diskName, lowercase)},
+        {"diskNameBytes", std::move(nameBytes)},
+        {"diskId", display(stats.diskID, lowercase)},
+        {"dosType", display(stats.dosType, lowercase)},
         {"tracks", stats.tracks},
         {"errorInfo", stats.errorInfo},
         {"totalSectors", stats.totalSectors},

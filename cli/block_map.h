@@ -11,9 +11,13 @@
 
 namespace cli {
 
-/// The block map's statistics.
+/// The header and the block map's statistics.
 struct DiskStatistics {
     ostrel::DiskFormat format;
+    /// Up to the first 0xA0 fill.
+    ostrel::Bytes diskName;
+    ostrel::Bytes diskID;
+    ostrel::Bytes dosType;
     int tracks = 0;
     bool errorInfo = false;
     int totalSectors = 0;
@@ -24,8 +28,8 @@ struct DiskStatistics {
 };
 
 [[nodiscard]] DiskStatistics statistics(const ostrel::DiskImage& image);
-[[nodiscard]] std::string statisticsText(const DiskStatistics& stats);
-[[nodiscard]] nlohmann::ordered_json statisticsJson(const DiskStatistics& stats);
+[[nodiscard]] std::string statisticsText(const DiskStatistics& stats, bool lowercase);
+[[nodiscard]] nlohmann::ordered_json statisticsJson(const DiskStatistics& stats, bool lowercase);
 
 /// One line per track: the number right-aligned in 2 columns, a space, then per sector
 /// "." free, "#" used, "S" used on a directory track.

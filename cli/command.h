@@ -1,5 +1,8 @@
 #pragma once
 
+// project
+#include "args.h"
+
 // std
 #include <span>
 #include <stdexcept>
@@ -11,14 +14,23 @@ namespace cli {
 
 struct Command;
 
-/// What a handler gets: the arguments after the command name and the command's own row.
+/// What a handler gets: the command's own row and its arguments, parsed by its options.
 struct Invocation {
     const Command& command;
-    std::vector<std::string> args;
+    Args args;
 };
 
 /// A handler returns the process exit status.
 using Handler = int (*)(const Invocation&);
+
+/// Paragraphs that several commands share; help prints them after a command's details.
+enum HelpNote : unsigned {
+    noNotes = 0,
+    /// How NAME and PATTERN arguments are read, #N and --raw-name.
+    namesNote = 1u << 0,
+    /// IMAGE may be "-".
+    standardInputNote = 1u << 1,
+};
 
 struct Command {
     std::string_view name;
@@ -27,7 +39,12 @@ struct Command {
     std::string_view summary;
     /// Further help for "ostrel help NAME"; may be empty.
     std::string_view details;
+    std::span<const OptionSpec> options;
+    unsigned notes;
     Handler handler;
+
+    /// Whether the first argument names an image, as for every command but help.
+    [[nodiscard]] bool takesImage() const { return usage.starts_with("IMAGE"); }
 };
 
 /// Every subcommand, in the order help lists them.
@@ -35,22 +52,30 @@ struct Command {
 [[nodiscard]] const Command* findCommand(std::string_view name);
 /// The command a mistyped name most likely meant, or nullptr.
 [[nodiscard]] const Command* suggestCommand(std::string_view typed);
+/// When the first argument is no image but a later one is: a hint that shows the same
+/// command line with that image first. Empty otherwise.
+[[nodiscard]] std::string suggestImageOrder(const Command& command, const std::vector<std::string>& rawArgs,
+                                            const Args& args);
 
 /// Exit statuses.
 inline constexpr int exitOk = 0;
 inline constexpr int exitFailure = 1;
 inline constexpr int exitUsage = 2;
 
-/// Bad arguments: main prints the message and the command's usage line, then exits 2.
+/// Bad arguments: main prints "ostrel: " and the message, then the command's usage line,
+/// and exits 2.
 class UsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-/// A host-side failure (file system, output): main prints "ostrel: " and the message, exits 1.
+/// A failure that concerns a file (an image or a host file): main prints "ostrel: " and
+/// the message and exits 1.
 class HostError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    /// The form every error line takes: "PATH: MESSAGE".
+    HostError(std::string_view path, std::string_view message);
 };
 
 // Handlers, one group per file.

@@ -5,10 +5,17 @@
 #include "command.h"
 #include "output.h"
 
+// project
+#include "ostrel/geometry.h"
+
 // std
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <numeric>
+
+// POSIX
+#include <sys/stat.h>
 
 namespace cli {
 
@@ -17,49 +24,112 @@ namespace {
 constexpr std::string_view namesHelp =
     "Names and patterns are typed in the upper-case character set, or the lower-case set\n"
     "with --lowercase. A pattern uses the drive's wildcards: * matches the rest of the\n"
-    "name and ? any one character.";
+    "name and ? any one character. '#N' is the entry at index N of 'list --json'\n"
+    "(counting from 0; quote it, or the shell takes # for a comment). --raw-name HEX is\n"
+    "the file whose name bytes are HEX, as rawNameHex of 'list --json' gives them, or\n"
+    "the name alone without its fill; it takes the place of NAME, or stands beside the\n"
+    "patterns and may be given more than once.";
+
+constexpr std::string_view standardInputHelp = "IMAGE may be - to read the image from standard input.";
+
+constexpr OptionSpec listOptions[] = {{"--json"}, {"--lowercase"}, {"-q"}};
+constexpr OptionSpec bamOptions[] = {{"--json"}};
+constexpr OptionSpec newOptions[] = {{"--format", true}, {"--name", true}, {"--id", true},
+                                     {"--force"},        {"--lowercase"},  {"-q"}};
+constexpr OptionSpec addOptions[] = {{"--as", true}, {"--type", true}, {"--replace"}, {"--force"},
+                                     {"--lowercase"}, {"-v"},          {"-q"}};
+constexpr OptionSpec extractOptions[] = {{"-o", true}, {"--raw-name", true}, {"--force"}, {"--lowercase"}, {"-q"}};
+constexpr OptionSpec catOptions[] = {{"--raw-name", true}, {"--lowercase"}, {"-q"}};
+constexpr OptionSpec viewOptions[] = {{"--raw-name", true}, {"--basic"}, {"--hex"}, {"--lowercase"}};
+constexpr OptionSpec deleteOptions[] = {{"--raw-name", true}, {"--force"}, {"--lowercase"}, {"-v"}, {"-q"}};
+constexpr OptionSpec lockOptions[] = {{"--raw-name", true}, {"--lowercase"}, {"-v"}, {"-q"}};
+constexpr OptionSpec renameOptions[] = {{"--raw-name", true}, {"--force"}, {"--lowercase"}, {"-v"}, {"-q"}};
+constexpr OptionSpec oneNameOptions[] = {{"--raw-name", true}, {"--lowercase"}};
+constexpr OptionSpec headerOptions[] = {{"--name", true}, {"--id", true}, {"--lowercase"}, {"-q"}};
+constexpr OptionSpec validateOptions[] = {{"--dry-run"}};
 
 const std::array table{
-    Command{"list", "IMAGE [--json] [--lowercase]", "Print the directory as the drive lists it",
-            "--json gives one object with the disk's fields and one entry per file.\n"
-            "--lowercase shows names in the lower-case character set.",
-            runList},
-    Command{"info", "IMAGE [--json]", "Print the format, the tracks and the block statistics", "",
-            runInfo},
+    Command{"list", "IMAGE [--json] [--lowercase] [-q]", "Print the directory as the drive lists it",
+            "--json gives one object with the disk's fields and one entry per file (the README\n"
+            "describes each field). --lowercase shows names in the lower-case character set.\n"
+            "A warning tells when the tracks' free counts disagree with their bitmaps; -q\n"
+            "silences it.",
+            listOptions, standardInputNote, runList},
+    Command{"info", "IMAGE [--json] [--lowercase] [-q]", "Print the format, the header and the block statistics",
+            "A warning tells when the tracks' free counts disagree with their bitmaps; -q\n"
+            "silences it.",
+            listOptions, standardInputNote, runInfo},
     Command{"bam", "IMAGE [--json]", "Print the block map, one line per track",
-            "Each sector is . when free, # when used and S when used on a directory track.", runBam},
-    Command{"new", "IMAGE [--format d64|d64x40|d71|d81] [--name TEXT] [--id TEXT] [--force]",
+            "Each sector is . when free, # when used and S when used on a directory track.", bamOptions,
+            standardInputNote, runBam},
+    Command{"new", "IMAGE [--format d64|d64x40|d71|d81] [--name TEXT] [--id TEXT] [--force] [--lowercase] [-q]",
             "Create a blank image",
-            "The defaults are d64, NEW DISK and 01. An existing file is only replaced with --force.",
-            runNew},
-    Command{"add", "IMAGE HOSTFILE... [--as NAME] [--type del|seq|prg|usr] [--lowercase]",
+            "The format follows the extension (.d64, .d71 or .d81; d64 for any other), and a\n"
+            "--format that contradicts the extension is refused. The name and ID default to\n"
+            "NEW DISK and 01; a warning shows one stored differently from what was typed (-q\n"
+            "silences it). An existing file is only replaced with --force.",
+            newOptions, noNotes, runNew},
+    Command{"add",
+            "IMAGE HOSTFILE... [--as NAME] [--type del|seq|prg|usr] [--replace] [--force] [--lowercase] [-v] [-q]",
             "Copy host files onto the disk",
-            "A name already on the disk gets a number. PC64 files (.P00, .S00, .U00) are\n"
-            "unpacked. Files that do not fit are reported; the others are still added.",
-            runAdd},
-    Command{"extract", "IMAGE [PATTERN...] [-o DIR] [--lowercase]", "Save files from the disk into a folder",
+            "A name taken from a host file that is already on the disk gets a number, and a\n"
+            "warning says so. A name given with --as must not be on the disk already unless\n"
+            "--force is given, and must not be empty or hold * ? , : or \". --replace replaces\n"
+            "the file of the same name in the same write (a locked one only with --force).\n"
+            "PC64 files (.P00, .S00, .U00) are unpacked. Files that do not fit are reported;\n"
+            "the others are still added. A disk whose block map marks blocks of its files as\n"
+            "free is refused, since the new file could overwrite them: run 'ostrel validate'\n"
+            "first, or give --force. -v names each file added; -q silences the warnings.",
+            addOptions, noNotes, runAdd},
+    Command{"extract", "IMAGE [PATTERN...] [--raw-name HEX]... [-o DIR] [--force] [--lowercase] [-q]",
+            "Save files from the disk into a folder",
             "Every file when no pattern is given. An existing host file is never replaced: the\n"
-            "new one is saved under the next free numbered name.",
-            runExtract},
-    Command{"cat", "IMAGE NAME [--lowercase]", "Write a file's bytes to standard output", namesHelp, runCat},
-    Command{"view", "IMAGE NAME [--basic|--hex] [--lowercase]", "Show a BASIC listing or a hex dump",
-            "A PRG file holding a BASIC program is listed; anything else is dumped in hex.", runView},
-    Command{"delete", "IMAGE PATTERN... [--lowercase]", "Delete every matching file",
-            "All or nothing: if one file cannot be deleted, none is.", runDelete},
-    Command{"lock", "IMAGE PATTERN... [--lowercase]", "Lock every matching file", namesHelp, runLock},
-    Command{"unlock", "IMAGE PATTERN... [--lowercase]", "Unlock every matching file", namesHelp, runUnlock},
-    Command{"rename", "IMAGE NAME NEWNAME [--lowercase]", "Rename a file", namesHelp, runRename},
-    Command{"move", "IMAGE NAME up|down|N [--lowercase]", "Move a file's entry within the directory",
+            "new one is saved under the next free numbered name, unless --force is given. A\n"
+            "warning names each sector of a file that the image's error bytes mark as failed\n"
+            "on the original disk; -q silences it.",
+            extractOptions, namesNote | standardInputNote, runExtract},
+    Command{"cat", "IMAGE NAME|--raw-name HEX [--lowercase] [-q]", "Write a file's bytes to standard output",
+            "The name must pick one file. A warning names each sector of the file that the\n"
+            "image's error bytes mark as failed on the original disk; -q silences it.",
+            catOptions, namesNote | standardInputNote, runCat},
+    Command{"view", "IMAGE NAME|--raw-name HEX [--basic|--hex] [--lowercase]", "Show a BASIC listing or a hex dump",
+            "A PRG file holding a BASIC program is listed; anything else is dumped in hex.\n"
+            "The name must pick one file.",
+            viewOptions, namesNote | standardInputNote, runView},
+    Command{"delete", "IMAGE PATTERN... [--raw-name HEX]... [--force] [--lowercase] [-v] [-q]",
+            "Delete every matching file",
+            "Locked files are skipped, each named on standard error, unless --force is given;\n"
+            "when every match is locked, nothing changes and the exit status is 1. When a\n"
+            "pattern matches nothing or a file cannot be deleted, nothing is deleted.\n"
+            "-v names each file deleted; -q silences the warnings.",
+            deleteOptions, namesNote, runDelete},
+    Command{"lock", "IMAGE PATTERN... [--raw-name HEX]... [--lowercase] [-v] [-q]", "Lock every matching file",
+            "-v names each file locked.", lockOptions, namesNote, runLock},
+    Command{"unlock", "IMAGE PATTERN... [--raw-name HEX]... [--lowercase] [-v] [-q]", "Unlock every matching file",
+            "-v names each file unlocked.", lockOptions, namesNote, runUnlock},
+    Command{"rename", "IMAGE NAME|--raw-name HEX NEWNAME [--force] [--lowercase] [-v] [-q]", "Rename a file",
+            "The name must pick one file. NEWNAME must not be empty or hold * ? , : or \", and\n"
+            "must not be on the disk already unless --force is given. A warning shows a name\n"
+            "stored differently from what was typed; -q silences it. -v names the change.",
+            renameOptions, namesNote, runRename},
+    Command{"move", "IMAGE NAME|--raw-name HEX up|down|N [--lowercase]", "Move a file's entry within the directory",
             "The entry changes places with the one N places further down (up when N is\n"
-            "negative); a step past either end of the directory does nothing.",
-            runMove},
-    Command{"header", "IMAGE [--name TEXT] [--id TEXT] [--lowercase]", "Change the disk name and ID",
-            "A field left out keeps its stored bytes.", runHeader},
-    Command{"validate", "IMAGE", "Rebuild the block map from the directory",
-            "Like the drive's VALIDATE command: unclosed (*) files are removed.", runValidate},
-    Command{"sectors", "IMAGE NAME [--lowercase]", "Print every sector a file occupies, in order", namesHelp,
-            runSectors},
-    Command{"help", "[COMMAND]", "Show the commands, or one command's usage", "", runHelp},
+            "negative); a step past either end of the directory does nothing. The name must\n"
+            "pick one file.",
+            oneNameOptions, namesNote, runMove},
+    Command{"header", "IMAGE [--name TEXT] [--id TEXT] [--lowercase] [-q]", "Show or change the disk name and ID",
+            "Without --name and --id, prints the header line. A field left out keeps its stored\n"
+            "bytes; a warning shows a name or ID stored differently from what was typed, and\n"
+            "-q silences it.",
+            headerOptions, noNotes, runHeader},
+    Command{"validate", "IMAGE [--dry-run]", "Rebuild the block map from the directory",
+            "Like the drive's VALIDATE command: unclosed (*) files are removed, each named.\n"
+            "--dry-run prints what would change (files removed, blocks freed and claimed,\n"
+            "free counts corrected) and writes nothing.",
+            validateOptions, noNotes, runValidate},
+    Command{"sectors", "IMAGE NAME|--raw-name HEX [--lowercase]", "Print every sector a file occupies, in order",
+            "The name must pick one file.", oneNameOptions, namesNote | standardInputNote, runSectors},
+    Command{"help", "[COMMAND]", "Show the commands, or one command's usage", "", {}, noNotes, runHelp},
 };
 
 std::size_t editDistance(std::string_view a, std::string_view b) {
@@ -77,9 +147,33 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
     return row[b.size()];
 }
 
+/// A regular file of an image's size: what the suggestions take for an image.
+bool isImageFile(const std::string& path) {
+    struct stat info {};
+    return path != "-" && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           ostrel::Geometry::detect(static_cast<std::uint64_t>(info.st_size)).has_value();
+}
+
 } // namespace
 
 std::span<const Command> commands() { return table; }
+
+std::string suggestImageOrder(const Command& command, const std::vector<std::string>& rawArgs,
+                              const Args& args) {
+    const std::vector<std::string>& positional = args.positional();
+    if (!command.takesImage() || positional.size() < 2 || isImageFile(positional[0])) return {};
+    for (std::size_t i = 1; i < positional.size(); ++i) {
+        if (!isImageFile(positional[i])) continue;
+        std::vector<std::string> reordered = rawArgs;
+        const auto first = std::find(reordered.begin(), reordered.end(), positional[0]);
+        const auto image = std::find(reordered.rbegin(), reordered.rend(), positional[i]).base() - 1;
+        if (first < image) std::rotate(first, image, image + 1);
+        std::string line = "ostrel " + std::string(command.name);
+        for (const std::string& word : reordered) line += " " + shellWord(word);
+        return shellWord(positional[i]) + " is the disk image, and the image comes first: " + line;
+    }
+    return {};
+}
 
 const Command* findCommand(std::string_view name) {
     const auto it = std::find_if(table.begin(), table.end(), [&](const Command& c) { return c.name == name; });
@@ -112,7 +206,7 @@ const Command* suggestCommand(std::string_view typed) {
 }
 
 int runHelp(const Invocation& call) {
-    const Args args(call.args, {});
+    const Args& args = call.args;
     args.expectPositional(0, 1);
     if (args.positional().empty()) {
         std::size_t width = 0;
@@ -137,6 +231,8 @@ int runHelp(const Invocation& call) {
     std::string text = "usage: ostrel " + std::string(command->name) + " " + std::string(command->usage) +
                        "\n\n" + std::string(command->summary) + ".\n";
     if (!command->details.empty()) text += "\n" + std::string(command->details) + "\n";
+    if ((command->notes & namesNote) != 0) text += "\n" + std::string(namesHelp) + "\n";
+    if ((command->notes & standardInputNote) != 0) text += "\n" + std::string(standardInputHelp) + "\n";
     out(text);
     return exitOk;
 }

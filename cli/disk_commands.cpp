@@ -3,8 +3,11 @@
 // project
 #include "args.h"
 #include "command.h"
+#include "disk_checks.h"
 #include "image_file.h"
+#include "listing.h"
 #include "output.h"
+#include "typed_names.h"
 
 // std
 #include <algorithm>
@@ -28,70 +31,157 @@ constexpr Layout layouts[] = {
     {"d81", ostrel::DiskFormat::d81, std::nullopt},
 };
 
-/// An image file named with another layout's extension would be mistaken for one.
-void checkExtension(const std::string& path, ostrel::DiskFormat format) {
-    const auto dot = path.rfind('.');
-    if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return;
-    std::string extension = path.substr(dot + 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
+std::string lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    const auto named = ostrel::diskFormatFromRaw(extension);
-    if (named && *named != format)
-        throw ostrel::DiskError::formatMismatch(std::string(ostrel::rawValue(format)));
+    return text;
+}
+
+/// The format a path's extension names, in any case: "x.D81" is a d81.
+std::optional<ostrel::DiskFormat> extensionFormat(const std::string& path) {
+    const auto dot = path.rfind('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return std::nullopt;
+    return ostrel::diskFormatFromRaw(lowered(path.substr(dot + 1)));
+}
+
+/// --format in any case, or the layout the extension names, or a 35-track d64.
+const Layout& chooseLayout(const std::string& path, const std::optional<std::string>& formatText) {
+    const auto named = extensionFormat(path);
+    if (!formatText) {
+        const auto layout = std::find_if(std::begin(layouts), std::end(layouts), [&](const Layout& l) {
+            return l.format == named.value_or(ostrel::DiskFormat::d64) && !l.tracks;
+        });
+        return *layout;
+    }
+    const std::string wanted = lowered(*formatText);
+    const auto layout =
+        std::find_if(std::begin(layouts), std::end(layouts), [&](const Layout& l) { return l.name == wanted; });
+    if (layout == std::end(layouts)) throw UsageError("--format must be d64, d64x40, d71 or d81");
+    if (named && *named != layout->format)
+        throw UsageError(shownPath(path) + ": --format " + *formatText + " contradicts the ." +
+                         std::string(ostrel::fileExtension(*named)) + " extension");
+    return *layout;
+}
+
+/// What validate changes, from the image before and after.
+struct ValidateChanges {
+    std::vector<ostrel::DirEntry> removed;
+    std::vector<ostrel::TrackSector> freed;
+    std::vector<ostrel::TrackSector> claimed;
+    int recountedTracks = 0;
+};
+
+ValidateChanges compare(const ostrel::DiskImage& before, const ostrel::DiskImage& after) {
+    ValidateChanges changes;
+    for (const ostrel::DirEntry& entry : before.directory())
+        if (!entry.isClosed()) changes.removed.push_back(entry);
+    const ostrel::Geometry& geometry = before.geometry();
+    for (ostrel::Track t = 1; t <= geometry.tracks(); ++t) {
+        for (ostrel::Sector s = 0; s < geometry.sectors(t); ++s) {
+            const bool wasFree = before.isFree(t, s);
+            if (wasFree == after.isFree(t, s)) continue;
+            (wasFree ? changes.claimed : changes.freed).push_back({t, s});
+        }
+    }
+    if (const auto mismatch = freeCountMismatch(before)) changes.recountedTracks = mismatch->tracks;
+    return changes;
+}
+
+std::string blockList(std::string_view verb, const std::vector<ostrel::TrackSector>& blocks) {
+    std::string line = std::string(verb) + " " + std::to_string(blocks.size()) +
+                       (blocks.size() == 1 ? " block:" : " blocks:");
+    for (const ostrel::TrackSector& ts : blocks) line += " " + std::to_string(ts.track) + "/" + std::to_string(ts.sector);
+    return line + ".\n";
+}
+
+std::string dryRunText(const ostrel::DiskImage& before, const ostrel::DiskImage& after,
+                       const ostrel::DiskImage::ValidateReport& report) {
+    if (before == after) return "Nothing would change; " + std::to_string(report.freeAfter) + " blocks free.\n";
+    const ValidateChanges changes = compare(before, after);
+    std::string text;
+    for (const ostrel::DirEntry& entry : changes.removed)
+        text += "Would remove unclosed file " + quoted(entry.name(), false) + ".\n";
+    if (!changes.freed.empty()) text += blockList("Would free", changes.freed);
+    if (!changes.claimed.empty()) text += blockList("Would claim", changes.claimed);
+    if (changes.recountedTracks > 0)
+        text += "Would correct the free counts of " + std::to_string(changes.recountedTracks) +
+                (changes.recountedTracks == 1 ? " track.\n" : " tracks.\n");
+    return text + std::to_string(report.freeAfter) + " blocks would be free (" + std::to_string(report.freeBefore) +
+           " now). Nothing was written.\n";
 }
 
 } // namespace
 
 int runNew(const Invocation& call) {
-    const Args args(call.args, {{"--format", true}, {"--name", true}, {"--id", true},
-                                {"--force"}, {"--lowercase"}});
+    const Args& args = call.args;
     args.expectPositional(1, 1);
     const std::string& path = args.positional()[0];
+    if (path == "-") throw UsageError("name the file of the new image");
     const bool lowercase = args.flag("--lowercase");
-
-    const std::string formatText = args.value("--format").value_or("d64");
-    const auto layout = std::find_if(std::begin(layouts), std::end(layouts),
-                                     [&](const Layout& l) { return l.name == formatText; });
-    if (layout == std::end(layouts)) throw UsageError("--format must be d64, d64x40, d71 or d81");
-    checkExtension(path, layout->format);
+    const Layout& layout = chooseLayout(path, args.value("--format"));
 
     const bool force = args.flag("--force");
     struct stat existing {};
     if (!force && ::stat(path.c_str(), &existing) == 0)
-        throw HostError(path + " already exists (use --force to replace it)");
+        throw HostError(path, "already exists (use --force to replace it)");
 
-    const ostrel::DiskImage image = ostrel::DiskImage::blank(
-        layout->format, layout->tracks,
-        ostrel::PETSCII::encode(args.value("--name").value_or("NEW DISK"), 16, lowercase),
-        ostrel::PETSCII::encode(args.value("--id").value_or("01"), 2, lowercase));
+    const StoredText name = storedText("disk name", args.value("--name").value_or("NEW DISK"), 16, lowercase);
+    const StoredText id = storedText("ID", args.value("--id").value_or("01"), 2, lowercase);
+    const ostrel::DiskImage image = ostrel::DiskImage::blank(layout.format, layout.tracks, name.bytes, id.bytes);
     writeAtomically(path, image.bytes(), force);
+    const Reporter reporter(args);
+    for (const auto& notice : {name.notice, id.notice})
+        if (notice) reporter.warn(path, *notice);
     return exitOk;
 }
 
 int runHeader(const Invocation& call) {
-    const Args args(call.args, {{"--name", true}, {"--id", true}, {"--lowercase"}});
+    const Args& args = call.args;
     args.expectPositional(1, 1);
+    const std::string& path = args.positional()[0];
     const bool lowercase = args.flag("--lowercase");
-    const auto name = args.value("--name");
-    const auto id = args.value("--id");
-    (void)editImage(args.positional()[0], [&](ostrel::DiskImage& image) {
+    const auto nameText = args.value("--name");
+    const auto idText = args.value("--id");
+    if (!nameText && !idText) {
+        out(headerLine(loadImage(path), lowercase) + '\n');
+        return exitOk;
+    }
+    const auto name = nameText ? std::optional(storedText("disk name", *nameText, 16, lowercase)) : std::nullopt;
+    const auto id = idText ? std::optional(storedText("ID", *idText, 2, lowercase)) : std::nullopt;
+    (void)editImage(path, [&](ostrel::DiskImage& image) {
         // A field left out is passed back exactly as stored, fill included.
-        image.setHeader(name ? ostrel::PETSCII::encode(*name, 16, lowercase) : image.diskName(),
-                        id ? ostrel::PETSCII::encode(*id, 2, lowercase) : image.diskID());
+        image.setHeader(name ? name->bytes : image.diskName(), id ? id->bytes : image.diskID());
     });
+    const Reporter reporter(args);
+    for (const auto& field : {name, id})
+        if (field && field->notice) reporter.warn(path, *field->notice);
     return exitOk;
 }
 
 int runValidate(const Invocation& call) {
-    const Args args(call.args, {});
+    const Args& args = call.args;
     args.expectPositional(1, 1);
+    const std::string& path = args.positional()[0];
     ostrel::DiskImage::ValidateReport report;
-    (void)editImage(args.positional()[0], [&](ostrel::DiskImage& image) { report = image.validate(); });
-    std::string sentence = std::to_string(report.freeAfter) + " blocks free (was " +
-                           std::to_string(report.freeBefore) + ").";
+    if (args.flag("--dry-run")) {
+        const ostrel::DiskImage before = loadImage(path);
+        ostrel::DiskImage after = before;
+        report = after.validate();
+        out(dryRunText(before, after, report));
+        return exitOk;
+    }
+    std::vector<ostrel::DirEntry> removed;
+    (void)editImage(path, [&](ostrel::DiskImage& image) {
+        for (const ostrel::DirEntry& entry : image.directory())
+            if (!entry.isClosed()) removed.push_back(entry);
+        report = image.validate();
+    });
+    std::string text;
+    for (const ostrel::DirEntry& entry : removed) text += "Removed unclosed file " + quoted(entry.name(), false) + ".\n";
+    text += std::to_string(report.freeAfter) + " blocks free (was " + std::to_string(report.freeBefore) + ").";
     if (report.removedUnclosed > 0)
-        sentence += " Removed " + std::to_string(report.removedUnclosed) + " unclosed file(s).";
-    out(sentence + '\n');
+        text += " Removed " + std::to_string(report.removedUnclosed) + " unclosed file(s).";
+    out(text + '\n');
     return exitOk;
 }
 

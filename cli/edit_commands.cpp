@@ -5,6 +5,8 @@
 #include "command.h"
 #include "image_file.h"
 #include "name_match.h"
+#include "output.h"
+#include "typed_names.h"
 
 // std
 #include <charconv>
@@ -13,17 +15,35 @@ namespace cli {
 
 namespace {
 
-/// Runs the change on every entry the patterns match; the first failure discards all.
-int editMatches(const Invocation& call, void (*change)(ostrel::DiskImage&, const ostrel::DirEntry&)) {
-    const Args args(call.args, {{"--lowercase"}});
-    args.expectPositional(2, SIZE_MAX);
-    const std::vector<std::string> patterns(args.positional().begin() + 1, args.positional().end());
-    (void)editImage(args.positional()[0], [&](ostrel::DiskImage& image) {
-        for (const ostrel::DirEntry& entry : matchingEntries(image, patterns, args.flag("--lowercase")))
-            change(image, entry);
+/// The patterns and --raw-name selectors after IMAGE; at least one of them.
+std::vector<NameSelector> patternSelectors(const Args& args, bool lowercase) {
+    args.expectPositional(1, SIZE_MAX);
+    std::vector<NameSelector> selectors = nameSelectors(args, 1, lowercase);
+    if (selectors.empty()) throw UsageError("missing arguments");
+    return selectors;
+}
+
+/// Sets the lock bit of every entry the patterns match; -v names those that changed.
+int setLocks(const Invocation& call, bool locked) {
+    const Args& args = call.args;
+    const bool lowercase = args.flag("--lowercase");
+    const std::vector<NameSelector> selectors = patternSelectors(args, lowercase);
+    const std::string& path = args.positional()[0];
+    std::vector<std::string> changes;
+    (void)editImage(path, [&](ostrel::DiskImage& image) {
+        for (const ostrel::DirEntry& entry : matchingEntries(path, image, selectors)) {
+            if (entry.isLocked() == locked) continue;
+            image.setLocked(entry, locked);
+            changes.push_back((locked ? "locked " : "unlocked ") + quoted(entry.name(), lowercase));
+        }
     });
+    const Reporter reporter(args);
+    for (const std::string& line : changes) reporter.changed(line);
     return exitOk;
 }
+
+/// NAME, or --raw-name in its place: how many positional arguments it takes.
+std::size_t namePositionals(const Args& args) { return args.values("--raw-name").empty() ? 1 : 0; }
 
 int parseStep(const std::string& text) {
     if (text == "up") return -1;
@@ -40,40 +60,80 @@ int parseStep(const std::string& text) {
 } // namespace
 
 int runDelete(const Invocation& call) {
-    return editMatches(call, [](ostrel::DiskImage& image, const ostrel::DirEntry& entry) {
-        image.deleteFile(entry);
+    const Args& args = call.args;
+    const bool lowercase = args.flag("--lowercase");
+    const bool force = args.flag("--force");
+    const std::vector<NameSelector> selectors = patternSelectors(args, lowercase);
+    const std::string& path = args.positional()[0];
+    const Reporter reporter(args);
+
+    std::vector<std::string> skipped;
+    std::vector<std::string> changes;
+    (void)editImage(path, [&](ostrel::DiskImage& image) {
+        // As the drive's scratch command does, a locked file stays.
+        for (const ostrel::DirEntry& entry : matchingEntries(path, image, selectors)) {
+            if (entry.isLocked() && !force) {
+                skipped.push_back("skipped " + quoted(entry.name(), lowercase) + ": locked");
+                continue;
+            }
+            image.deleteFile(entry);
+            changes.push_back("deleted " + quoted(entry.name(), lowercase));
+        }
     });
+    // With nothing deleted the skips are the failure itself, so -q keeps them.
+    for (const std::string& line : skipped) {
+        if (changes.empty())
+            fileLine(path, line);
+        else
+            reporter.warn(path, line);
+    }
+    for (const std::string& line : changes) reporter.changed(line);
+    return changes.empty() ? exitFailure : exitOk;
 }
 
-int runLock(const Invocation& call) {
-    return editMatches(call, [](ostrel::DiskImage& image, const ostrel::DirEntry& entry) {
-        image.setLocked(entry, true);
-    });
-}
+int runLock(const Invocation& call) { return setLocks(call, true); }
 
-int runUnlock(const Invocation& call) {
-    return editMatches(call, [](ostrel::DiskImage& image, const ostrel::DirEntry& entry) {
-        image.setLocked(entry, false);
-    });
-}
+int runUnlock(const Invocation& call) { return setLocks(call, false); }
 
 int runRename(const Invocation& call) {
-    const Args args(call.args, {{"--lowercase"}});
-    args.expectPositional(3, 3);
+    const Args& args = call.args;
+    const std::size_t names = namePositionals(args);
+    args.expectPositional(2 + names, 2 + names);
     const bool lowercase = args.flag("--lowercase");
-    const ostrel::Bytes newName = ostrel::PETSCII::encode(args.positional()[2], 16, lowercase);
-    (void)editImage(args.positional()[0], [&](ostrel::DiskImage& image) {
-        image.rename(findEntry(image, args.positional()[1], lowercase), newName);
+    const std::string& path = args.positional()[0];
+    const std::string& typed = args.positional()[1 + names];
+    if (const auto why = unusableName(typed)) throw UsageError(*why);
+    const NameSelector selector = oneNameSelector(args, 1, lowercase);
+    const StoredText newName = storedText("name", typed, 16, lowercase);
+
+    std::string change;
+    (void)editImage(path, [&](ostrel::DiskImage& image) {
+        const ostrel::DirEntry entry = findOneEntry(path, image, selector);
+        if (!args.flag("--force")) {
+            for (const ostrel::DirEntry& other : image.directory())
+                if (other.id != entry.id && other.name() == newName.bytes)
+                    throw HostError(path, quoted(newName.bytes, lowercase) +
+                                              " is already on the disk; --force gives a second file that name");
+        }
+        image.rename(entry, newName.bytes);
+        if (image.entry(entry.id).rawName == entry.rawName) return;
+        change = "renamed " + quoted(entry.name(), lowercase) + " to " + quoted(newName.bytes, lowercase);
     });
+    const Reporter reporter(args);
+    if (newName.notice) reporter.warn(path, *newName.notice);
+    if (!change.empty()) reporter.changed(change);
     return exitOk;
 }
 
 int runMove(const Invocation& call) {
-    const Args args(call.args, {{"--lowercase"}});
-    args.expectPositional(3, 3);
-    const int step = parseStep(args.positional()[2]);
-    (void)editImage(args.positional()[0], [&](ostrel::DiskImage& image) {
-        image.moveEntry(findEntry(image, args.positional()[1], args.flag("--lowercase")), step);
+    const Args& args = call.args;
+    const std::size_t names = namePositionals(args);
+    args.expectPositional(2 + names, 2 + names);
+    const std::string& path = args.positional()[0];
+    const int step = parseStep(args.positional()[1 + names]);
+    const NameSelector selector = oneNameSelector(args, 1, args.flag("--lowercase"));
+    (void)editImage(path, [&](ostrel::DiskImage& image) {
+        image.moveEntry(findOneEntry(path, image, selector), step);
     });
     return exitOk;
 }

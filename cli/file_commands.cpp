@@ -3,21 +3,23 @@
 // project
 #include "args.h"
 #include "command.h"
+#include "disk_checks.h"
 #include "host_files.h"
 #include "image_file.h"
 #include "name_match.h"
 #include "output.h"
+#include "typed_names.h"
 
 // std
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 namespace cli {
 
 namespace {
+
+constexpr int nameLength = 16;
 
 std::optional<ostrel::CBMFileType> writableType(std::string_view text) {
     const auto type = ostrel::fileTypeFromLabel(text);
@@ -26,93 +28,238 @@ std::optional<ostrel::CBMFileType> writableType(std::string_view text) {
     return type;
 }
 
-std::string failureLine(const ostrel::Bytes& name, bool lowercase, std::string_view reason) {
-    return ostrel::PETSCII::display(name, lowercase) + ": " + std::string(reason);
+/// A host file on its way onto the disk.
+struct Incoming {
+    std::string path;
+    ostrel::HostFile file;
+    /// Given with --as rather than taken from the host file.
+    bool typed = false;
+    /// How the name is stored, when that differs from what it was made from.
+    std::optional<std::string> notice;
+};
+
+/// A line for standard error about one file; warnings give way to -q.
+struct FileNote {
+    std::string path;
+    std::string text;
+    bool warning = false;
+};
+
+/// The name the import makes from a host file name's last component, before encoding.
+std::string hostBaseName(const std::string& component) {
+    const auto dot = component.rfind('.');
+    return dot == std::string::npos ? component : component.substr(0, dot);
+}
+
+Incoming incoming(const std::string& path, ostrel::Bytes data, const std::optional<std::string>& typedName,
+                  std::optional<ostrel::CBMFileType> forcedType, bool lowercase) {
+    const std::string component = lastPathComponent(path);
+    Incoming in{path, ostrel::HostFile::fromHost(component, std::move(data)), typedName.has_value(), std::nullopt};
+    if (typedName) {
+        StoredText stored = storedText("name", *typedName, nameLength, lowercase);
+        in.file.name = std::move(stored.bytes);
+        in.notice = std::move(stored.notice);
+    } else {
+        // A PC64 container brings its own name bytes; only a name made from text can differ from it.
+        const std::string base = hostBaseName(component);
+        if (in.file.name == ostrel::PETSCII::encode(base, nameLength, false))
+            in.notice = storedText("name", base, nameLength, false).notice;
+    }
+    if (forcedType) in.file.type = *forcedType;
+    return in;
+}
+
+/// The first entry stored under exactly that name.
+std::optional<ostrel::DirEntry> entryNamed(const ostrel::DiskImage& image, const ostrel::Bytes& name) {
+    for (const ostrel::DirEntry& entry : image.directory())
+        if (entry.name() == name) return entry;
+    return std::nullopt;
+}
+
+/// Puts a replacement's entry into the slot of the file it replaced, so that the
+/// directory keeps its order. The slot it was added in is freed as delete frees one.
+void moveIntoSlot(ostrel::DiskImage& image, const ostrel::DirEntry& added, int slot) {
+    if (added.id == slot) return;
+    const auto from = image.bytes().begin() + added.id;
+    const ostrel::Bytes fields(from + 2, from + 32);
+    image.overwrite(static_cast<ostrel::Offset>(slot) + 2, fields);
+    const ostrel::Byte freed = 0;
+    image.overwrite(static_cast<ostrel::Offset>(added.id) + 2, ostrel::ByteView(&freed, 1));
+}
+
+std::string addedLine(std::string_view verb, const ostrel::DirEntry& entry, bool lowercase) {
+    const auto type = entry.fileType();
+    return std::string(verb) + " " + quoted(entry.name(), lowercase) + " (" +
+           std::string(type ? ostrel::label(*type) : "???") + ", " + std::to_string(entry.blocks) +
+           (entry.blocks == 1 ? " block)" : " blocks)");
+}
+
+ostrel::Bytes readEntry(const std::string& path, const ostrel::DiskImage& image, const ostrel::DirEntry& entry,
+                        bool lowercase) {
+    try {
+        return image.readFile(entry);
+    } catch (const ostrel::DiskError& error) {
+        throw HostError(path, quoted(entry.name(), lowercase) + ": " + error.what());
+    }
+}
+
+void warnOfErrorBytes(const Reporter& reporter, const std::string& path, const ostrel::DiskImage& image,
+                      const ostrel::DirEntry& entry, bool lowercase) {
+    for (const std::string& line : errorByteWarnings(image, entry, lowercase)) reporter.warn(path, line);
+}
+
+struct AddOptions {
+    bool replace = false;
+    bool force = false;
+    bool lowercase = false;
+};
+
+/// Adds one file as the options say. False when it was refused with a note; an engine
+/// error leaves the image as it was.
+bool addOne(ostrel::DiskImage& image, const Incoming& in, const AddOptions& options, std::vector<FileNote>& notes,
+            std::vector<std::string>& changes) {
+    const ostrel::HostFile& file = in.file;
+    const std::string shown = quoted(file.name, options.lowercase);
+    const auto existing = entryNamed(image, file.name);
+    ostrel::Bytes name = file.name;
+    std::optional<std::string> numbered;
+    if (existing && options.replace) {
+        if (existing->isLocked() && !options.force) {
+            notes.push_back({in.path, shown + " is locked on the disk; --force replaces it"});
+            return false;
+        }
+    } else if (existing && in.typed && !options.force) {
+        notes.push_back(
+            {in.path, shown + " is already on the disk; --replace replaces it, --force adds a second file of that name"});
+        return false;
+    } else if (existing && !in.typed) {
+        name = image.uniqueName(file.name);
+        numbered = "name " + shown + " is stored as " + quoted(name, options.lowercase) + " (" + shown +
+                   " is already on the disk)";
+    }
+
+    if (existing && options.replace) {
+        const ostrel::DiskImage before = image;
+        try {
+            image.deleteFile(*existing);
+            const ostrel::DirEntry added = image.addFile(file.name, file.type, file.data);
+            moveIntoSlot(image, added, existing->id);
+            changes.push_back(addedLine("replaced", added, options.lowercase));
+        } catch (...) {
+            image = before;
+            throw;
+        }
+    } else {
+        changes.push_back(addedLine("added", image.addFile(name, file.type, file.data), options.lowercase));
+    }
+    if (in.notice) notes.push_back({in.path, *in.notice, true});
+    if (numbered) notes.push_back({in.path, *numbered, true});
+    return true;
 }
 
 } // namespace
 
 int runAdd(const Invocation& call) {
-    const Args args(call.args, {{"--as", true}, {"--type", true}, {"--lowercase"}});
+    const Args& args = call.args;
     args.expectPositional(2, SIZE_MAX);
+    const Reporter reporter(args);
     const bool lowercase = args.flag("--lowercase");
+    const AddOptions options{args.flag("--replace"), args.flag("--force"), lowercase};
     const auto& paths = args.positional();
+    const std::string& imagePath = paths[0];
     const auto typedName = args.value("--as");
     if (typedName && paths.size() != 2) throw UsageError("--as names exactly one file");
+    if (typedName)
+        if (const auto why = unusableName(*typedName)) throw UsageError(*why);
     std::optional<ostrel::CBMFileType> forcedType;
     if (const auto typeText = args.value("--type")) {
         forcedType = writableType(*typeText);
         if (!forcedType) throw UsageError("--type must be del, seq, prg or usr");
     }
 
-    std::vector<std::string> failures;
-    std::vector<ostrel::HostFile> files;
+    std::vector<FileNote> notes;
+    bool failed = false;
+    std::vector<Incoming> files;
     for (std::size_t i = 1; i < paths.size(); ++i) {
         HostRead read = readHostFile(paths[i]);
         if (!read.data) {
-            failures.push_back(std::move(read.failure));
+            notes.push_back({paths[i], std::move(read.failure)});
+            failed = true;
             continue;
         }
-        ostrel::HostFile file = ostrel::HostFile::fromHost(lastPathComponent(paths[i]), std::move(*read.data));
-        if (typedName) file.name = ostrel::PETSCII::encode(*typedName, 16, lowercase);
-        if (forcedType) file.type = *forcedType;
-        files.push_back(std::move(file));
+        files.push_back(incoming(paths[i], std::move(*read.data), typedName, forcedType, lowercase));
     }
 
-    const auto reportFailures = [&] {
-        for (const std::string& line : failures) errLine(line);
+    const auto report = [&](bool withWarnings) {
+        for (const FileNote& note : notes) {
+            if (!note.warning)
+                fileLine(note.path, note.text);
+            else if (withWarnings)
+                reporter.warn(note.path, note.text);
+        }
     };
     if (files.empty()) {
-        (void)loadImage(paths[0]);
-        reportFailures();
+        (void)loadImage(imagePath);
+        report(true);
         return exitFailure;
     }
+
+    std::vector<std::string> changes;
     try {
         // Every file that fits lands; each failure leaves the working copy as it was.
-        (void)editImage(paths[0], [&](ostrel::DiskImage& image) {
-            for (const ostrel::HostFile& file : files) {
+        (void)editImage(imagePath, [&](ostrel::DiskImage& image) {
+            if (const int marked = fileBlocksMarkedFree(image); marked > 0 && !options.force)
+                throw HostError(imagePath, "the block map marks " + std::to_string(marked) +
+                                               (marked == 1 ? " block" : " blocks") +
+                                               " of files on this disk as free, and a new file could "
+                                               "overwrite them; run '" +
+                                               validateCommand(imagePath) + "' first, or add with --force");
+            for (const Incoming& in : files) {
                 try {
-                    (void)image.addFile(image.uniqueName(file.name), file.type, file.data);
+                    if (!addOne(image, in, options, notes, changes)) failed = true;
                 } catch (const ostrel::DiskError& error) {
-                    failures.push_back(failureLine(file.name, lowercase, error.what()));
+                    notes.push_back({in.path, error.what()});
+                    failed = true;
                 }
             }
         });
     } catch (const HostError&) {
-        reportFailures();
+        report(false);
         throw;
     }
-    reportFailures();
-    return failures.empty() ? exitOk : exitFailure;
+    report(true);
+    for (const std::string& line : changes) reporter.changed(line);
+    return failed ? exitFailure : exitOk;
 }
 
 int runExtract(const Invocation& call) {
-    const Args args(call.args, {{"-o", true}, {"--lowercase"}});
+    const Args& args = call.args;
     args.expectPositional(1, SIZE_MAX);
+    const Reporter reporter(args);
     const bool lowercase = args.flag("--lowercase");
-    const ostrel::DiskImage image = loadImage(args.positional()[0]);
-    const std::vector<std::string> patterns(args.positional().begin() + 1, args.positional().end());
+    const std::string& path = args.positional()[0];
+    const ostrel::DiskImage image = loadImage(path);
+    const std::vector<NameSelector> selectors = nameSelectors(args, 1, lowercase);
     const std::vector<ostrel::DirEntry> entries =
-        patterns.empty() ? image.directory() : matchingEntries(image, patterns, lowercase);
+        selectors.empty() ? image.directory() : matchingEntries(path, image, selectors);
 
     const std::string folder = args.value("-o").value_or(".");
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (ec) throw HostError("cannot create " + folder + ": " + ec.message());
+    if (ec) throw HostError(folder, "cannot create: " + ec.message());
 
     bool failed = false;
     std::string written;
     for (const ostrel::DirEntry& entry : entries) {
-        const ostrel::Bytes name = entry.name();
+        warnOfErrorBytes(reporter, path, image, entry, lowercase);
         try {
-            const ostrel::Bytes data = image.readFile(entry);
-            const std::string filename = ostrel::HostFile::hostFilename(name, entry.fileType(), lowercase);
-            written += writeFreeFile(folder, filename, data) + '\n';
-        } catch (const ostrel::DiskError& error) {
-            errLine(failureLine(name, lowercase, error.what()));
-            failed = true;
+            const ostrel::Bytes data = readEntry(path, image, entry, lowercase);
+            const std::string filename = ostrel::HostFile::hostFilename(entry.name(), entry.fileType(), lowercase);
+            written += (args.flag("--force") ? replaceFile(folder, filename, data)
+                                             : writeFreeFile(folder, filename, data)) +
+                       '\n';
         } catch (const HostError& error) {
-            errLine(failureLine(name, lowercase, error.what()));
+            errLine(std::string("ostrel: ") + error.what());
             failed = true;
         }
     }
@@ -121,23 +268,29 @@ int runExtract(const Invocation& call) {
 }
 
 int runCat(const Invocation& call) {
-    const Args args(call.args, {{"--lowercase"}});
-    args.expectPositional(2, 2);
-    const ostrel::DiskImage image = loadImage(args.positional()[0]);
-    const ostrel::Bytes data =
-        image.readFile(findEntry(image, args.positional()[1], args.flag("--lowercase")));
+    const Args& args = call.args;
+    const bool raw = !args.values("--raw-name").empty();
+    args.expectPositional(raw ? 1 : 2, raw ? 1 : 2);
+    const bool lowercase = args.flag("--lowercase");
+    const std::string& path = args.positional()[0];
+    const ostrel::DiskImage image = loadImage(path);
+    const ostrel::DirEntry entry = findOneEntry(path, image, oneNameSelector(args, 1, lowercase));
+    warnOfErrorBytes(Reporter(args), path, image, entry, lowercase);
+    const ostrel::Bytes data = readEntry(path, image, entry, lowercase);
     std::fwrite(data.data(), 1, data.size(), stdout);
     return exitOk;
 }
 
 int runView(const Invocation& call) {
-    const Args args(call.args, {{"--basic"}, {"--hex"}, {"--lowercase"}});
-    args.expectPositional(2, 2);
+    const Args& args = call.args;
+    const bool raw = !args.values("--raw-name").empty();
+    args.expectPositional(raw ? 1 : 2, raw ? 1 : 2);
     if (args.flag("--basic") && args.flag("--hex")) throw UsageError("choose --basic or --hex, not both");
     const bool lowercase = args.flag("--lowercase");
-    const ostrel::DiskImage image = loadImage(args.positional()[0]);
-    const ostrel::DirEntry entry = findEntry(image, args.positional()[1], lowercase);
-    const ostrel::Bytes data = image.readFile(entry);
+    const std::string& path = args.positional()[0];
+    const ostrel::DiskImage image = loadImage(path);
+    const ostrel::DirEntry entry = findOneEntry(path, image, oneNameSelector(args, 1, lowercase));
+    const ostrel::Bytes data = readEntry(path, image, entry, lowercase);
     const bool isPRG = entry.fileType() == ostrel::CBMFileType::prg;
 
     // As the viewer opens: BASIC for a PRG that has a listing, otherwise hex.
@@ -145,7 +298,7 @@ int runView(const Invocation& call) {
                                                 ostrel::FileViewer::basicListing(data, false));
     if (basic) {
         const auto listing = isPRG ? ostrel::FileViewer::basicListing(data, lowercase) : std::nullopt;
-        if (!listing) throw HostError("\"" + args.positional()[1] + "\" is not a BASIC program");
+        if (!listing) throw HostError(path, quoted(entry.name(), lowercase) + " is not a BASIC program");
         out(*listing + '\n');
     } else {
         out(ostrel::FileViewer::hexDump(data, isPRG, lowercase, 65536));

@@ -34,12 +34,11 @@ std::string lastPathComponent(const std::string& path) {
 }
 
 HostRead readHostFile(const std::string& path) {
-    const std::string name = lastPathComponent(path);
-    const auto failure = [&](std::string reason) { return HostRead{std::nullopt, name + ": " + reason}; };
+    const auto failure = [&](std::string reason) { return HostRead{std::nullopt, std::move(reason)}; };
     const std::string notAFile = "folders can't be copied to a disk.";
 
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return failure(errno == ENOENT ? notAFile : std::strerror(errno));
+    if (fd < 0) return failure(errno == ENOENT ? "no such file" : std::strerror(errno));
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
@@ -80,17 +79,23 @@ std::string writeFreeFile(const std::string& folder, const std::string& filename
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST) continue;
-            throw HostError("cannot write " + candidate + ": " + std::strerror(errno));
+            throw HostError(candidate, std::string("cannot write: ") + std::strerror(errno));
         }
         const bool written = writeAll(fd, bytes);
         const int error = errno;
         if (::close(fd) != 0 || !written) {
             ::unlink(candidate.c_str());
-            throw HostError("cannot write " + candidate + ": " + std::strerror(written ? errno : error));
+            throw HostError(candidate, std::string("cannot write: ") + std::strerror(written ? errno : error));
         }
         return candidate;
     }
-    throw HostError("no free name for " + joinPath(folder, filename));
+    throw HostError(joinPath(folder, filename), "no free numbered name left");
+}
+
+std::string replaceFile(const std::string& folder, const std::string& filename, const ostrel::Bytes& bytes) {
+    const std::string path = joinPath(folder, filename);
+    writeAtomically(path, bytes, true);
+    return path;
 }
 
 } // namespace cli

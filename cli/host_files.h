@@ -9,7 +9,7 @@
 
 namespace cli {
 
-/// The host file's bytes, or the failure line that reports it, for import.
+/// The host file's bytes, or why they could not be read, for import.
 struct HostRead {
     std::optional<ostrel::Bytes> data;
     std::string failure;
@@ -28,5 +28,9 @@ inline constexpr std::int64_t maxHostFileSize = 16 * 1024 * 1024;
 /// Returns the path written; throws HostError.
 std::string writeFreeFile(const std::string& folder, const std::string& filename,
                           const ostrel::Bytes& bytes);
+
+/// Writes the file in the folder under `filename`, replacing whatever file has that name
+/// in one step. Returns the path written; throws HostError.
+std::string replaceFile(const std::string& folder, const std::string& filename, const ostrel::Bytes& bytes);
 
 } // namespace cli

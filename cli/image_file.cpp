@@ -20,8 +20,9 @@ namespace cli {
 
 namespace {
 
+/// "PATH: WHAT: REASON", as every error line names its file first.
 std::string systemError(std::string_view what, const std::string& path, int error) {
-    return std::string(what) + " " + path + ": " + std::strerror(error);
+    return path + ": " + std::string(what) + ": " + std::strerror(error);
 }
 
 class FileDescriptor {
@@ -74,19 +75,51 @@ void prefault(ostrel::Bytes& bytes) {
 #endif
 }
 
+/// No layout is larger than a D81 with error bytes.
+const std::size_t largestImageSize = ostrel::Geometry(ostrel::DiskFormat::d81, 80, true).imageSize();
+
+/// The whole of a pipe or terminal, reading at most one byte more than any image holds.
+ostrel::Bytes readStream(int fd, const std::string& path) {
+    const std::size_t limit = largestImageSize + 1;
+    ostrel::Bytes bytes(limit);
+    std::size_t done = 0;
+    while (done < limit) {
+        const ssize_t n = ::read(fd, bytes.data() + done, limit - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw HostError(path, std::string("cannot read: ") + std::strerror(errno));
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    if (done == limit)
+        throw HostError(path, "more than " + std::to_string(largestImageSize) + " bytes, larger than any disk image");
+    bytes.resize(done);
+    return bytes;
+}
+
 } // namespace
 
 ostrel::DiskImage loadImage(const std::string& path) {
+    if (path == "-") {
+        ostrel::Bytes bytes = readStream(STDIN_FILENO, path);
+        if (!ostrel::Geometry::detect(bytes.size()))
+            throw HostError(path, ostrel::DiskError::unrecognizedImage(static_cast<std::int64_t>(bytes.size())).what());
+        return ostrel::DiskImage(std::move(bytes));
+    }
     // O_NONBLOCK keeps a FIFO from blocking the open; the fstat below refuses it anyway.
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.get() < 0) throw HostError(systemError("cannot open", path, errno));
+    if (file.get() < 0) {
+        if (errno == ENOENT) throw HostError(path, "no such file");
+        throw HostError(systemError("cannot open", path, errno));
+    }
     struct stat info {};
     if (::fstat(file.get(), &info) != 0) throw HostError(systemError("cannot read", path, errno));
-    if (S_ISDIR(info.st_mode)) throw HostError(path + " is a folder, not a disk image");
-    if (!S_ISREG(info.st_mode)) throw HostError(path + " is not a regular file");
+    if (S_ISDIR(info.st_mode)) throw HostError(path, "a folder, not a disk image");
+    if (!S_ISREG(info.st_mode)) throw HostError(path, "not a regular file (use - to read standard input)");
     const auto size = static_cast<std::int64_t>(info.st_size);
     if (!ostrel::Geometry::detect(static_cast<std::uint64_t>(size)))
-        throw ostrel::DiskError::unrecognizedImage(size);
+        throw HostError(path, ostrel::DiskError::unrecognizedImage(size).what());
 
     ostrel::Bytes bytes(static_cast<std::size_t>(size));
     prefault(bytes);
@@ -97,7 +130,7 @@ ostrel::DiskImage loadImage(const std::string& path) {
             if (errno == EINTR) continue;
             throw HostError(systemError("cannot read", path, errno));
         }
-        if (n == 0) throw HostError(path + " changed while it was read");
+        if (n == 0) throw HostError(path, "changed while it was read");
         done += static_cast<std::size_t>(n);
     }
     return ostrel::DiskImage(std::move(bytes));
@@ -155,9 +188,14 @@ void writeAtomically(const std::string& path, const ostrel::Bytes& bytes, bool r
 
 ostrel::DiskImage editImage(const std::string& path,
                             const std::function<void(ostrel::DiskImage&)>& edit) {
+    if (path == "-") throw UsageError("standard input can only be read; name the image file to change");
     const ostrel::DiskImage original = loadImage(path);
     ostrel::DiskImage copy = original;
-    edit(copy);
+    try {
+        edit(copy);
+    } catch (const ostrel::DiskError& error) {
+        throw HostError(path, error.what());
+    }
     if (copy.bytes() != original.bytes()) writeAtomically(path, copy.bytes(), true);
     return copy;
 }

@@ -9,8 +9,9 @@
 
 namespace cli {
 
-/// Reads an image file. The size is checked against the known layouts before any byte
-/// is read, so a wrong file of any size costs nothing. Throws DiskError or HostError.
+/// Reads an image file, or standard input for "-". The size is checked against the known
+/// layouts before any byte is read, so a wrong file of any size costs nothing; standard
+/// input is read up to the largest image size. Throws HostError naming the path.
 [[nodiscard]] ostrel::DiskImage loadImage(const std::string& path);
 
 /// Replaces (or, with replace false, creates) the file through a temporary file in the
@@ -19,7 +20,8 @@ namespace cli {
 void writeAtomically(const std::string& path, const ostrel::Bytes& bytes, bool replace);
 
 /// Loads the image, runs the edit on a copy and writes the copy back only when a byte
-/// changed. A throwing edit writes nothing. Returns the edited image.
+/// changed. A throwing edit writes nothing; an engine error becomes a HostError naming
+/// the image. "-" is a UsageError. Returns the edited image.
 ostrel::DiskImage editImage(const std::string& path,
                             const std::function<void(ostrel::DiskImage&)>& edit);
 

@@ -1,5 +1,6 @@
 // project
 #include "listing.h"
+#include "name_match.h"
 
 // other
 #include <nlohmann/json.hpp>
@@ -70,14 +71,19 @@ nlohmann::ordered_json listingJson(const ostrel::DiskImage& image, bool lowercas
     using ostrel::PETSCII::display;
     const ostrel::Bytes diskName = trimmed(image.diskName());
     nlohmann::ordered_json entries = nlohmann::ordered_json::array();
-    for (const ostrel::DirEntry& entry : image.directory()) {
+    const std::vector<ostrel::DirEntry> directory = image.directory();
+    for (std::size_t index = 0; index < directory.size(); ++index) {
+        const ostrel::DirEntry& entry = directory[index];
         const ostrel::Bytes name = entry.name();
         const auto type = entry.fileType();
         const auto size = image.fileSize(entry);
         entries.push_back({
+            {"index", index},
             {"slot", entry.id},
             {"name", display(name, lowercase)},
             {"nameBytes", byteList(name)},
+            {"rawNameBytes", byteList(entry.rawName)},
+            {"rawNameHex", hexText(entry.rawName)},
             {"type", type ? nlohmann::ordered_json(std::string(ostrel::label(*type))) : nlohmann::ordered_json()},
             {"typeByte", entry.typeByte},
             {"closed", entry.isClosed()},

@@ -11,17 +11,30 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
+
+// POSIX
+#include <sys/stat.h>
 
 namespace {
 
 int unknownCommand(const std::string& name) {
     std::string message = "ostrel: unknown command '" + name + "'";
-    if (const cli::Command* guess = cli::suggestCommand(name))
+    struct stat info {};
+    if (::stat(name.c_str(), &info) == 0 && !S_ISDIR(info.st_mode))
+        message += ". To list that file: ostrel list " + cli::shellWord(name);
+    else if (const cli::Command* guess = cli::suggestCommand(name))
         message += ". Did you mean '" + std::string(guess->name) + "'?";
     cli::errLine(message);
     cli::errLine("Run 'ostrel help' for the list of commands.");
+    return cli::exitUsage;
+}
+
+int usageError(const cli::Command& command, const std::string& message) {
+    cli::errLine("ostrel: " + message);
+    cli::errLine("usage: ostrel " + std::string(command.name) + " " + std::string(command.usage));
     return cli::exitUsage;
 }
 
@@ -48,20 +61,25 @@ int run(const std::vector<std::string>& argv) {
         command = cli::findCommand("help");
     }
 
+    std::optional<cli::Invocation> call;
     try {
-        return command->handler(cli::Invocation{*command, std::move(args)});
+        call.emplace(cli::Invocation{*command, cli::Args(args, command->options)});
+        return command->handler(*call);
     } catch (const cli::UsageError& error) {
-        cli::errLine("ostrel " + std::string(command->name) + ": " + error.what());
-        cli::errLine("usage: ostrel " + std::string(command->name) + " " + std::string(command->usage));
-        return cli::exitUsage;
+        return usageError(*command, error.what());
     } catch (const ostrel::DiskError& error) {
-        cli::errLine(error.what());
+        // Handlers name the image of an engine error; this is the last resort.
+        cli::errLine(std::string("ostrel: ") + error.what());
     } catch (const cli::HostError& error) {
         cli::errLine(std::string("ostrel: ") + error.what());
     } catch (const std::bad_alloc&) {
         cli::errLine("ostrel: out of memory");
     } catch (const std::exception& error) {
         cli::errLine(std::string("ostrel: ") + error.what());
+    }
+    if (call) {
+        const std::string hint = cli::suggestImageOrder(*command, args, call->args);
+        if (!hint.empty()) cli::errLine("ostrel: " + hint);
     }
     return cli::exitFailure;
 }
@@ -77,7 +95,7 @@ int main(int argc, char** argv) {
         status = cli::exitFailure;
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        cli::errLine("ostrel: cannot write to standard output");
+        cli::errLine("ostrel: standard output: cannot write");
         return cli::exitFailure;
     }
     return status;

@@ -1,63 +1,65 @@
-// The error-byte codes that images carry after their sectors, and the drive errors they record.
-
 #include "ostrel/error_bytes.h"
 
 // std
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
 namespace ostrel {
 
 namespace {
 
 struct Code {
-    DriveError error;
     Byte code;
-    std::string_view text;
-    std::string_view cause;
+    DriveError error;
+    std::string_view description;
 };
 
-// The codes are the job results of the drive's controller; 0x0C to 0x0E name nothing.
+// The one table of codes: the drive's error number and message for each, with the cause it
+// stands for. 0x0C to 0x0E and everything above 0x0F name nothing.
 constexpr std::array<Code, 11> codes{{
-    {DriveError::headerNotFound, 0x02, "READ ERROR", "header block not found"},
-    {DriveError::noSync, 0x03, "READ ERROR", "no sync"},
-    {DriveError::dataBlockNotFound, 0x04, "READ ERROR", "data block not present"},
-    {DriveError::dataChecksum, 0x05, "READ ERROR", "data checksum"},
-    {DriveError::byteDecoding, 0x06, "READ ERROR", "byte decoding"},
-    {DriveError::writeVerify, 0x07, "WRITE ERROR", "write verify"},
-    {DriveError::writeProtectOn, 0x08, "WRITE PROTECT ON", "write protect on"},
-    {DriveError::headerChecksum, 0x09, "READ ERROR", "header checksum"},
-    {DriveError::longDataBlock, 0x0A, "WRITE ERROR", "long data block"},
-    {DriveError::idMismatch, 0x0B, "DISK ID MISMATCH", "disk ID mismatch"},
-    {DriveError::driveNotReady, 0x0F, "DRIVE NOT READY", "drive not ready"},
+    {0x02, DriveError::headerNotFound, "20 READ ERROR (header block not found)"},
+    {0x03, DriveError::noSync, "21 READ ERROR (no sync)"},
+    {0x04, DriveError::dataBlockNotFound, "22 READ ERROR (data block not present)"},
+    {0x05, DriveError::dataChecksum, "23 READ ERROR (checksum error in data block)"},
+    {0x06, DriveError::writeVerifyOnFormat, "24 READ ERROR (write verify)"},
+    {0x07, DriveError::writeVerify, "25 WRITE ERROR (write verify error)"},
+    {0x08, DriveError::writeProtectOn, "26 WRITE PROTECT ON"},
+    {0x09, DriveError::headerChecksum, "27 READ ERROR (checksum error in header block)"},
+    {0x0A, DriveError::writeError, "28 WRITE ERROR"},
+    {0x0B, DriveError::idMismatch, "29 DISK ID MISMATCH"},
+    {0x0F, DriveError::driveNotReady, "74 DRIVE NOT READY"},
 }};
 
-const Code& row(DriveError error) {
-    return *std::find_if(codes.begin(), codes.end(), [&](const Code& c) { return c.error == error; });
+const Code* find(Byte code) {
+    const auto found = std::find_if(codes.begin(), codes.end(), [&](const Code& c) { return c.code == code; });
+    return found == codes.end() ? nullptr : &*found;
 }
 
 } // namespace
 
-Byte errorByte(DriveError error) { return row(error).code; }
-
-std::optional<DriveError> driveError(Byte code) {
-    const auto found = std::find_if(codes.begin(), codes.end(), [&](const Code& c) { return c.code == code; });
-    if (found == codes.end()) return std::nullopt;
-    return found->error;
+std::optional<Byte> sectorErrorByte(const DiskImage& image, Track track, Sector sector) {
+    const Geometry& geometry = image.geometry();
+    if (!geometry.hasErrorInfo()) return std::nullopt;
+    const auto offset = geometry.offset(track, sector);
+    if (!offset) return std::nullopt;
+    // Sectors follow one another without gaps, so a sector's index is its offset / 256.
+    const auto at = static_cast<Offset>(geometry.totalSectors()) * 256 + *offset / 256;
+    if (at >= image.bytes().size()) return std::nullopt;
+    return image.bytes()[at];
 }
 
-std::string_view errorText(DriveError error) { return row(error).text; }
+std::optional<std::string_view> errorCodeDescription(Byte code) {
+    if (const Code* row = find(code)) return row->description;
+    return std::nullopt;
+}
 
-std::string_view errorCause(DriveError error) { return row(error).cause; }
+std::optional<DriveError> driveError(Byte code) {
+    if (const Code* row = find(code)) return row->error;
+    return std::nullopt;
+}
 
-std::optional<std::string> errorMessage(Byte code) {
-    if (!isErrorByte(code)) return std::nullopt;
-    if (const auto error = driveError(code))
-        return std::to_string(errorNumber(*error)) + " " + std::string(errorText(*error));
-    char hex[3];
-    std::snprintf(hex, sizeof hex, "%02X", code);
-    return std::string("UNKNOWN ERROR $") + hex;
+Byte errorByte(DriveError error) {
+    return std::find_if(codes.begin(), codes.end(), [&](const Code& c) { return c.error == error; })->code;
 }
 
 } // namespace ostrel

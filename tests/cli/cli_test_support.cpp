@@ -36,8 +36,12 @@ RunResult run(const std::string& program, const std::vector<std::string>& args,
               const RunOptions& options) {
     int outPipe[2];
     int errPipe[2];
-    if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0)
+    int inPipe[2] = {-1, -1};
+    if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0 ||
+        (options.input && ::pipe2(inPipe, O_CLOEXEC) != 0))
         throw std::runtime_error("pipe failed");
+    // A child that stops reading early must fail the write, not end the test run.
+    if (options.input) ::signal(SIGPIPE, SIG_IGN);
 
     std::vector<std::string> argvText{program};
     argvText.insert(argvText.end(), args.begin(), args.end());
@@ -50,8 +54,12 @@ RunResult run(const std::string& program, const std::vector<std::string>& args,
     if (pid == 0) {
         ::dup2(outPipe[1], 1);
         ::dup2(errPipe[1], 2);
-        const int devNull = ::open("/dev/null", O_RDONLY);
-        if (devNull >= 0) ::dup2(devNull, 0);
+        if (options.input) {
+            ::dup2(inPipe[0], 0);
+        } else {
+            const int devNull = ::open("/dev/null", O_RDONLY);
+            if (devNull >= 0) ::dup2(devNull, 0);
+        }
         if (options.workingDirectory && ::chdir(options.workingDirectory->c_str()) != 0) ::_exit(126);
         if (options.fileSizeLimit) {
             // Ignored, the signal turns an oversized write into an ordinary EFBIG error.
@@ -65,9 +73,18 @@ RunResult run(const std::string& program, const std::vector<std::string>& args,
     }
     ::close(outPipe[1]);
     ::close(errPipe[1]);
+    std::size_t written = 0;
+    if (options.input) {
+        ::close(inPipe[0]);
+        ::fcntl(inPipe[1], F_SETFL, O_NONBLOCK);
+        if (options.input->empty()) {
+            ::close(inPipe[1]);
+            inPipe[1] = -1;
+        }
+    }
 
     RunResult result;
-    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+    pollfd fds[3] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}, {inPipe[1], POLLOUT, 0}};
     std::string* sinks[2] = {&result.out, &result.err};
     int open = 2;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -79,9 +96,19 @@ RunResult run(const std::string& program, const std::vector<std::string>& args,
             timedOut = true;
             break;
         }
-        const int ready = ::poll(fds, 2, static_cast<int>(left.count()));
+        const int ready = ::poll(fds, 3, static_cast<int>(left.count()));
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0) continue;
+        if (fds[2].fd >= 0 && fds[2].revents != 0) {
+            const ssize_t n = (fds[2].revents & POLLOUT) != 0
+                                  ? ::write(fds[2].fd, options.input->data() + written, options.input->size() - written)
+                                  : -1;
+            if (n > 0) written += static_cast<std::size_t>(n);
+            if ((n < 0 && errno != EAGAIN && errno != EINTR) || written == options.input->size()) {
+                ::close(fds[2].fd);
+                fds[2].fd = -1;
+            }
+        }
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || fds[i].revents == 0) continue;
             char buffer[65536];

@@ -26,9 +26,11 @@ struct RunResult {
 };
 
 struct RunOptions {
-    std::optional<fs::path> workingDirectory;
+    std::optional<fs::path> workingDirectory = std::nullopt;
     /// Sets RLIMIT_FSIZE in the child, so that writing past it fails.
-    std::optional<long> fileSizeLimit;
+    std::optional<long> fileSizeLimit = std::nullopt;
+    /// Fed to standard input through a pipe; otherwise standard input is /dev/null.
+    std::optional<std::string> input = std::nullopt;
 };
 
 /// A fresh folder under the system's temporary folder, removed with everything in it.

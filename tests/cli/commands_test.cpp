@@ -30,10 +30,12 @@ TEST(CommandsTest, HelpShowsTheUsageLinesOfTheIssue) {
         const char* command;
         const char* usage;
     } cases[] = {
-        {"list", "usage: ostrel list IMAGE [--json] [--lowercase]"},
-        {"new", "usage: ostrel new IMAGE [--format d64|d64x40|d71|d81] [--name TEXT] [--id TEXT] [--force]"},
-        {"move", "usage: ostrel move IMAGE NAME up|down|N [--lowercase]"},
-        {"view", "usage: ostrel view IMAGE NAME [--basic|--hex] [--lowercase]"},
+        {"list", "usage: ostrel list IMAGE [--json] [--lowercase] [-q]"},
+        {"new", "usage: ostrel new IMAGE [--format d64|d64x40|d71|d81] [--name TEXT] [--id TEXT] [--force] "
+                "[--lowercase] [-q]"},
+        {"move", "usage: ostrel move IMAGE NAME|--raw-name HEX up|down|N [--lowercase]"},
+        {"view", "usage: ostrel view IMAGE NAME|--raw-name HEX [--basic|--hex] [--lowercase]"},
+        {"delete", "usage: ostrel delete IMAGE PATTERN... [--raw-name HEX]... [--force] [--lowercase] [-v] [-q]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);

@@ -85,11 +85,12 @@ TEST(NewTest, EncodesNameAndIdAndRefusesToReplaceWithoutForce) {
     EXPECT_EQ(lines(ostrel({"list", path, "--lowercase"}).out).at(0), "0 \"Mixed           \" 01 2a");
 }
 
-TEST(NewTest, RefusesAnExtensionOfAnotherFormat) {
+TEST(NewTest, RefusesAFormatThatContradictsTheExtension) {
     TempDir dir;
-    const RunResult result = ostrel({"new", (dir / "disk.D71").string()});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "This image must be saved with the .d64 extension.\n");
+    const RunResult result = ostrel({"new", (dir / "disk.D71").string(), "--format", "d64"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(lines(result.err).at(0),
+              "ostrel: " + (dir / "disk.D71").string() + ": --format d64 contradicts the .d71 extension");
     EXPECT_FALSE(fs::exists(dir / "disk.D71"));
     EXPECT_EQ(ostrel({"new", (dir / "disk.img").string(), "--format", "d71"}).status, 0);
 }
@@ -111,7 +112,8 @@ TEST(AddTest, ImportsHostFilesAsTheApplicationDoes) {
     const RunResult result = ostrel({"add", image, (dir / "hello.prg").string(), (dir / "notes.seq").string(),
                                      (dir / "Hello").string(), (dir / "game.s07").string()});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.err, "ostrel: " + (dir / "Hello").string() +
+                              ": name \"HELLO\" is stored as \"HELLO 2\" (\"HELLO\" is already on the disk)\n");
     EXPECT_EQ(entryLines(image), (std::vector<std::string>{
                                      "4    \"HELLO\"            PRG",
                                      "1    \"NOTES\"            SEQ",
@@ -147,9 +149,10 @@ TEST(AddTest, FilesThatFitLandAndEachFailureIsReported) {
                 (dir / "huge.prg").string(), (dir / "folder").string(), (dir / "after.prg").string()});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(lines(result.err), (std::vector<std::string>{
-                                     "missing.prg: folders can't be copied to a disk.",
-                                     "folder: folders can't be copied to a disk.",
-                                     "HUGE: Disk full: needs 788 blocks, only 663 free.",
+                                     "ostrel: " + (dir / "missing.prg").string() + ": no such file",
+                                     "ostrel: " + (dir / "folder").string() + ": folders can't be copied to a disk.",
+                                     "ostrel: " + (dir / "huge.prg").string() +
+                                         ": Disk full: needs 788 blocks, only 663 free.",
                                  }));
     EXPECT_EQ(entryLines(image), (std::vector<std::string>{
                                      "1    \"SMALL\"            PRG",
@@ -164,7 +167,7 @@ TEST(AddTest, NothingAddedLeavesTheImageUntouched) {
     const ino_t before = inode(image);
     const RunResult result = ostrel({"add", image, (dir / "huge.seq").string()});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "HUGE: Disk full: needs 788 blocks, only 664 free.\n");
+    EXPECT_EQ(result.err, "ostrel: " + (dir / "huge.seq").string() + ": Disk full: needs 788 blocks, only 664 free.\n");
     EXPECT_EQ(inode(image), before);
     EXPECT_EQ(readBytes(image), test_support::blankImage(d64()).bytes());
 }
@@ -179,7 +182,7 @@ TEST(EditTest, DeleteLockAndUnlockActOnEveryMatch) {
                                      "1    \"C\"                PRG<",
                                  }));
     ASSERT_EQ(ostrel({"unlock", image, "B"}).status, 0);
-    ASSERT_EQ(ostrel({"delete", image, "A", "C*"}).status, 0);
+    ASSERT_EQ(ostrel({"delete", image, "A", "C*", "--force"}).status, 0);
     EXPECT_EQ(lines(ostrel({"list", image}).out),
               (std::vector<std::string>{"0 \"TEST            \" 01 2A", "1    \"B\"                PRG",
                                         "663 BLOCKS FREE."}));
@@ -193,12 +196,12 @@ TEST(EditTest, APatternThatMatchesNothingChangesNothing) {
         SCOPED_TRACE(command);
         const RunResult result = ostrel({command, image, "A", "Z*"});
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.err, "ostrel: no file matches \"Z*\"\n");
+        EXPECT_EQ(result.err, "ostrel: " + image + ": no file matches \"Z*\"\n");
         EXPECT_EQ(readBytes(image), before);
     }
     const RunResult rename = ostrel({"rename", image, "NOPE", "X"});
     EXPECT_EQ(rename.status, 1);
-    EXPECT_EQ(rename.err, "ostrel: no file matches \"NOPE\"\n");
+    EXPECT_EQ(rename.err, "ostrel: " + image + ": no file matches \"NOPE\"\n");
 }
 
 TEST(EditTest, RenameAndMoveChangeTheDirectory) {
@@ -275,7 +278,7 @@ TEST(EditTest, ValidateReportsTheSentenceOfTheApplication) {
     const std::string unclosed = saveImage(dir, "open.d64", image);
     const RunResult result = ostrel({"validate", unclosed});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "664 blocks free (was 661). Removed 1 unclosed file(s).\n");
+    EXPECT_EQ(result.out, "Removed unclosed file \"OPEN\".\n664 blocks free (was 661). Removed 1 unclosed file(s).\n");
     EXPECT_EQ(lines(ostrel({"list", unclosed}).out).size(), 2u);
 }
 
@@ -298,7 +301,7 @@ TEST(WriteTest, AFailedWriteLeavesTheFileAsItWasAndNoTemporaryBehind) {
     const ostrel::Bytes before = readBytes(image);
     const RunResult result = ostrel({"delete", image, "A"}, {.workingDirectory = std::nullopt, .fileSizeLimit = 100000});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err.rfind("ostrel: cannot write " + image + ": ", 0), 0u) << result.err;
+    EXPECT_EQ(result.err.rfind("ostrel: " + image + ": cannot write: ", 0), 0u) << result.err;
     EXPECT_EQ(readBytes(image), before);
     EXPECT_EQ(fileNames(dir.path()), std::vector<std::string>{"disk.d64"});
 }
@@ -317,7 +320,7 @@ TEST(WriteTest, EngineErrorsPrintTheirExactText) {
     writeBytes(dir / "short.d64", ostrel::Bytes(1000));
     const RunResult result = ostrel({"list", (dir / "short.d64").string()});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "Not a D64, D71 or D81 image (1000 bytes).\n");
+    EXPECT_EQ(result.err, "ostrel: " + (dir / "short.d64").string() + ": Not a D64, D71 or D81 image (1000 bytes).\n");
 
     ostrel::DiskImage full = test_support::blankImage(d64());
     for (int i = 0; i < 144; ++i) (void)full.addFile(ascii("F" + std::to_string(i)), ostrel::CBMFileType::prg, {});
@@ -325,7 +328,7 @@ TEST(WriteTest, EngineErrorsPrintTheirExactText) {
     writeBytes(dir / "one.prg", {1});
     const RunResult add = ostrel({"add", image, (dir / "one.prg").string()});
     EXPECT_EQ(add.status, 1);
-    EXPECT_EQ(add.err, "ONE: The directory is full.\n");
+    EXPECT_EQ(add.err, "ostrel: " + (dir / "one.prg").string() + ": The directory is full.\n");
 }
 
 } // namespace

@@ -134,6 +134,7 @@ TEST_P(ListingTest, InfoGivesTheBlockMapStatistics) {
                                                                          : "1581";
     EXPECT_EQ(lines(text.out), (std::vector<std::string>{
                                    "Format       " + format + " (" + drive + ")",
+                                   "Header       \"TEST\" 01 " + dosType(layout),
                                    "Tracks       " + std::to_string(layout.trackCount),
                                    "Error bytes  no",
                                    "Sectors      " + std::to_string(blank.total) + " total, " +
@@ -145,6 +146,10 @@ TEST_P(ListingTest, InfoGivesTheBlockMapStatistics) {
     const auto json = nlohmann::json::parse(ostrel({"info", path, "--json"}).out);
     EXPECT_EQ(json["format"], std::string(layout.label).substr(0, 3));
     EXPECT_EQ(json["drive"], drive);
+    EXPECT_EQ(json["diskName"], "TEST");
+    EXPECT_EQ(json["diskNameBytes"], nlohmann::json({0x54, 0x45, 0x53, 0x54}));
+    EXPECT_EQ(json["diskId"], "01");
+    EXPECT_EQ(json["dosType"], dosType(layout));
     EXPECT_EQ(json["tracks"], layout.trackCount);
     EXPECT_EQ(json["errorInfo"], false);
     EXPECT_EQ(json["totalSectors"], blank.total);
@@ -242,7 +247,7 @@ TEST(ListingEdgeTest, UnnamedTypesBrokenChainsAndErrorBytes) {
     EXPECT_EQ(json["entries"][0]["typeByte"], 0x87);
     EXPECT_TRUE(json["entries"][1]["size"].is_null());
     EXPECT_EQ(json["entries"][1]["track"], 99);
-    EXPECT_EQ(lines(ostrel({"info", path}).out).at(2), "Error bytes  yes");
+    EXPECT_EQ(lines(ostrel({"info", path}).out).at(3), "Error bytes  yes");
 }
 
 } // namespace

@@ -95,10 +95,9 @@ TEST(RobustnessTest, ThingsThatAreNoImageFile) {
         std::string path;
         std::string error;
     } cases[] = {
-        {(dir / "missing.d64").string(), "ostrel: cannot open " + (dir / "missing.d64").string() +
-                                             ": No such file or directory\n"},
-        {(dir / "folder.d64").string(), "ostrel: " + (dir / "folder.d64").string() + " is a folder, not a disk image\n"},
-        {"/dev/null", "ostrel: /dev/null is not a regular file\n"},
+        {(dir / "missing.d64").string(), "ostrel: " + (dir / "missing.d64").string() + ": no such file\n"},
+        {(dir / "folder.d64").string(), "ostrel: " + (dir / "folder.d64").string() + ": a folder, not a disk image\n"},
+        {"/dev/null", "ostrel: /dev/null: not a regular file (use - to read standard input)\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

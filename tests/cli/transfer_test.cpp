@@ -41,7 +41,7 @@ TEST(ExtractTest, WritesEveryFileUnderItsHostNameAndReportsTheUnreadable) {
     const fs::path out = dir / "out";
     const RunResult result = ostrel({"extract", image, "-o", out.string()});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "BROKEN: Illegal track or sector (99/0) — the image may be damaged.\n");
+    EXPECT_EQ(result.err, "ostrel: " + image + ": \"BROKEN\": Illegal track or sector (99/0) — the image may be damaged.\n");
     EXPECT_EQ(fileNames(out), (std::vector<std::string>{"A_B.usr", "DATA.seq", "HELLO.prg"}));
     EXPECT_EQ(readBytes(out / "HELLO.prg"), s.hello);
     EXPECT_EQ(readBytes(out / "DATA.seq"), s.data);
@@ -92,7 +92,7 @@ TEST(ExtractTest, PatternsSelectAndLowercaseNamesTheFiles) {
 
     const RunResult none = ostrel({"extract", image, "HELLO", "NOPE", "-o", (dir / "none").string()});
     EXPECT_EQ(none.status, 1);
-    EXPECT_EQ(none.err, "ostrel: no file matches \"NOPE\"\n");
+    EXPECT_EQ(none.err, "ostrel: " + image + ": no file matches \"NOPE\"\n");
     EXPECT_FALSE(fs::exists(dir / "none"));
 }
 
@@ -101,12 +101,12 @@ TEST(CatTest, WritesTheFilesBytesAndFailsOnABrokenChain) {
     const Sample s = sample();
     const std::string image = saveImage(dir, "disk.d64", s.image);
     EXPECT_EQ(ascii(ostrel({"cat", image, "DATA"}).out), s.data);
-    // A pattern picks the first match, as the drive's LOAD does.
+    // A pattern that matches one file picks it.
     EXPECT_EQ(ascii(ostrel({"cat", image, "H*"}).out), s.hello);
     const RunResult broken = ostrel({"cat", image, "BROKEN"});
     EXPECT_EQ(broken.status, 1);
     EXPECT_EQ(broken.out, "");
-    EXPECT_EQ(broken.err, "Illegal track or sector (99/0) — the image may be damaged.\n");
+    EXPECT_EQ(broken.err, "ostrel: " + image + ": \"BROKEN\": Illegal track or sector (99/0) — the image may be damaged.\n");
 }
 
 TEST(ViewTest, DefaultsAsTheViewerDoes) {

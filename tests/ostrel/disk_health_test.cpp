@@ -303,18 +303,20 @@ TEST(DiskHealthTest, ErrorBytesMarkSectorsWithTheDrivesError) {
     struct Mark {
         TrackSector block;
         Byte code;
-        const char* message;
+        bool error;
+        const char* description;
     };
     const Mark marks[] = {
-        {{1, 0}, 0x00, nullptr},
-        {{1, 1}, 0x01, nullptr},
-        {{1, 2}, 0x02, "20 READ ERROR"},
-        {{17, 20}, 0x03, "21 READ ERROR"},
-        {{18, 0}, 0x05, "23 READ ERROR"},
-        {{20, 3}, 0x09, "27 READ ERROR"},
-        {{35, 16}, 0x0B, "29 DISK ID MISMATCH"},
-        {{30, 0}, 0x0F, "74 DRIVE NOT READY"},
-        {{31, 0}, 0x42, "UNKNOWN ERROR $42"},
+        {{1, 0}, 0x00, false, ""},
+        {{1, 1}, 0x01, false, ""},
+        {{1, 2}, 0x02, true, "20 READ ERROR (header block not found)"},
+        {{17, 20}, 0x03, true, "21 READ ERROR (no sync)"},
+        {{18, 0}, 0x05, true, "23 READ ERROR (checksum error in data block)"},
+        {{20, 3}, 0x09, true, "27 READ ERROR (checksum error in header block)"},
+        {{35, 16}, 0x0B, true, "29 DISK ID MISMATCH"},
+        {{30, 0}, 0x0F, true, "74 DRIVE NOT READY"},
+        // A code no drive writes still marks its sector, without a description.
+        {{31, 0}, 0x42, true, ""},
     };
     const DiskImage blank = blankImage(d64);
     Bytes bytes = blank.bytes();
@@ -328,9 +330,9 @@ TEST(DiskHealthTest, ErrorBytesMarkSectorsWithTheDrivesError) {
         SCOPED_TRACE(static_cast<int>(m.code));
         const BlockHealth& block = health.block(m.block);
         EXPECT_EQ(block.errorByte, m.code);
-        EXPECT_EQ(block.hasError(), m.message != nullptr);
-        EXPECT_EQ(block.is(HealthClass::error), m.message != nullptr);
-        EXPECT_EQ(ostrel::errorMessage(block.errorByte).value_or(""), m.message ? m.message : "");
+        EXPECT_EQ(block.hasError(), m.error);
+        EXPECT_EQ(block.is(HealthClass::error), m.error);
+        EXPECT_EQ(ostrel::errorCodeDescription(block.errorByte).value_or(""), m.description);
     }
     EXPECT_EQ(health.blocks(HealthClass::error), ts({{1, 2}, {17, 20}, {18, 0}, {20, 3}, {30, 0}, {31, 0}, {35, 16}}));
     // A clean sector list on the same disk: all 0x00 or 0x01.

@@ -3,6 +3,7 @@
 // project
 #include "ostrel/dir_entry.h"
 #include "ostrel/disk_image.h"
+#include "ostrel/error_bytes.h"
 #include "ostrel/types.h"
 
 // std
@@ -39,11 +40,11 @@ struct BlockHealth {
     bool unprotected = false;
     /// In the sectors of two or more closed files.
     bool crossLinked = false;
-    /// The sector's error byte; 0x00 on an image without error bytes (see errorMessage()).
+    /// The sector's error byte; 0x00 on an image without error bytes (see errorCodeDescription()).
     Byte errorByte = 0;
 
     /// The image's error byte marks the sector as damaged.
-    [[nodiscard]] bool hasError() const { return errorByte > 0x01; }
+    [[nodiscard]] bool hasError() const { return marksError(errorByte); }
     [[nodiscard]] bool is(HealthClass of) const;
 
     bool operator==(const BlockHealth&) const = default;

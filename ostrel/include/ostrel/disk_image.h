@@ -16,7 +16,7 @@ namespace ostrel {
 ///
 /// Reading operations never fail on damaged structures; editing operations change
 /// the image in place and throw DiskError. Every operation is safe on any bytes.
-/// The error bytes of an image that has them are never read or changed.
+/// The error bytes of an image that has them are never changed; error_bytes.h reads them.
 class DiskImage {
 public:
     struct ValidateReport {

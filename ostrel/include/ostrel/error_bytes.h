@@ -1,27 +1,30 @@
 #pragma once
 
 // project
+#include "ostrel/disk_image.h"
 #include "ostrel/types.h"
 
 // std
 #include <optional>
-#include <string>
 #include <string_view>
+
+// The error bytes some images carry after their sectors: one per sector, in sector
+// order, recording what the drive met when the disk was read.
 
 namespace ostrel {
 
-/// What the drive reported for a sector, as an image's error bytes record it. The values are
-/// the drive's own error numbers.
+/// What the drive met on a sector, as error bytes record it; the values are the drive's own
+/// error numbers.
 enum class DriveError {
     headerNotFound = 20,
     noSync = 21,
     dataBlockNotFound = 22,
     dataChecksum = 23,
-    byteDecoding = 24,
+    writeVerifyOnFormat = 24,
     writeVerify = 25,
     writeProtectOn = 26,
     headerChecksum = 27,
-    longDataBlock = 28,
+    writeError = 28,
     idMismatch = 29,
     driveNotReady = 74,
 };
@@ -29,24 +32,20 @@ enum class DriveError {
 /// The error byte of a sector that read without error.
 inline constexpr Byte noErrorByte = 0x01;
 
-/// Whether an error byte marks a sector as damaged: anything but 0x00 (nothing recorded) and
-/// 0x01 (read without error).
-[[nodiscard]] constexpr bool isErrorByte(Byte code) { return code > noErrorByte; }
+/// The sector's error byte; nothing when the image has no error bytes or the pair is off the disk.
+[[nodiscard]] std::optional<Byte> sectorErrorByte(const DiskImage& image, Track track, Sector sector);
 
-/// The error byte that records a drive error: 2 to 11, or 15.
-[[nodiscard]] Byte errorByte(DriveError error);
-/// The drive error an error byte records; nothing for 0x00, 0x01 and the codes no drive
-/// reports (0x0C to 0x0E, 0x10 and above), which still mark their sector as damaged.
+/// False for 0x00 and 0x01, which both mean the sector was read without error.
+[[nodiscard]] constexpr bool marksError(Byte code) { return code > 0x01; }
+
+/// The drive's error for a code, such as "21 READ ERROR (no sync)"; nothing for the
+/// codes that mean no error and for codes the drives never write.
+[[nodiscard]] std::optional<std::string_view> errorCodeDescription(Byte code);
+
+/// The drive error a code records; nothing where errorCodeDescription() gives nothing.
 [[nodiscard]] std::optional<DriveError> driveError(Byte code);
-/// The drive's number for the error: 20 to 29, or 74.
-[[nodiscard]] constexpr int errorNumber(DriveError error) { return static_cast<int>(error); }
-/// The drive's own words: "READ ERROR", "WRITE ERROR", "WRITE PROTECT ON", "DISK ID
-/// MISMATCH" or "DRIVE NOT READY".
-[[nodiscard]] std::string_view errorText(DriveError error);
-/// What went wrong, in a few plain words: "no sync", "data checksum".
-[[nodiscard]] std::string_view errorCause(DriveError error);
-/// The error as the drive reported it, "21 READ ERROR"; a code no drive reports reads
-/// "UNKNOWN ERROR $42". Nothing for 0x00 and 0x01.
-[[nodiscard]] std::optional<std::string> errorMessage(Byte code);
+
+/// The code that records a drive error: 0x02 to 0x0B, or 0x0F.
+[[nodiscard]] Byte errorByte(DriveError error);
 
 } // namespace ostrel

@@ -1,0 +1,84 @@
+// project
+#include "disk_checks.h"
+#include "output.h"
+#include "typed_names.h"
+
+// std
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+namespace cli {
+
+namespace {
+
+std::string plural(int count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+} // namespace
+
+std::optional<CountMismatch> freeCountMismatch(const ostrel::DiskImage& image) {
+    CountMismatch mismatch;
+    for (ostrel::Track t = 1; t <= image.geometry().tracks(); ++t) {
+        const auto location = image.bamLocation(t);
+        if (!location) continue;
+        int mapped = 0;
+        for (ostrel::Sector s = 0; s < image.geometry().sectors(t); ++s)
+            if (image.isFree(t, s)) ++mapped;
+        const int counted = image.bytes()[location->count];
+        if (counted == mapped) continue;
+        ++mismatch.tracks;
+        mismatch.counted += counted;
+        mismatch.mapped += mapped;
+    }
+    if (mismatch.tracks == 0) return std::nullopt;
+    return mismatch;
+}
+
+std::string validateCommand(const std::string& path) {
+    return "ostrel validate " + (path == "-" ? std::string("IMAGE") : shellWord(path));
+}
+
+std::string countMismatchWarning(const CountMismatch& mismatch, const std::string& path) {
+    const bool one = mismatch.tracks == 1;
+    return std::string(one ? "the free count of " : "the free counts of ") + plural(mismatch.tracks, "track", "tracks") +
+           (one ? " disagrees with its bitmap: " : " disagree with their bitmaps: ") +
+           plural(mismatch.counted, "block", "blocks") + " counted free, " + std::to_string(mismatch.mapped) +
+           " free in the " + (one ? "bitmap" : "bitmaps") + "; '" + validateCommand(path) + "' recounts " +
+           (one ? "it" : "them");
+}
+
+int fileBlocksMarkedFree(const ostrel::DiskImage& image) {
+    std::set<ostrel::Block> marked;
+    for (const ostrel::DirEntry& entry : image.directory()) {
+        if (!entry.isClosed()) continue;
+        for (const ostrel::TrackSector& ts : image.sectors(entry))
+            if (image.isFree(ts.track, ts.sector)) marked.insert(ts.block());
+    }
+    return static_cast<int>(marked.size());
+}
+
+std::vector<std::string> errorByteWarnings(const ostrel::DiskImage& image, const ostrel::DirEntry& entry,
+                                           bool lowercase) {
+    std::vector<std::string> lines;
+    if (!image.geometry().hasErrorInfo()) return lines;
+    std::set<ostrel::Block> seen;
+    for (const ostrel::TrackSector& ts : image.sectors(entry)) {
+        const auto code = ostrel::sectorErrorByte(image, ts.track, ts.sector);
+        if (!code || !ostrel::marksError(*code) || !seen.insert(ts.block()).second) continue;
+        std::string error;
+        if (const auto description = ostrel::errorCodeDescription(*code)) {
+            error = std::string(*description);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "$%02X", *code);
+            error = std::string("error code ") + hex;
+        }
+        lines.push_back(quoted(entry.name(), lowercase) + ": sector " + std::to_string(ts.track) + "/" +
+                        std::to_string(ts.sector) + " is marked " + error + " from the original disk");
+    }
+    return lines;
+}
+
+} // namespace cli

@@ -1,0 +1,37 @@
+#pragma once
+
+// Inconsistencies a careful command mentions before it reads or writes.
+
+// project
+#include "ostrel/ostrel.h"
+
+// std
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+/// The tracks whose free count disagrees with their bitmap, and both sums over them.
+struct CountMismatch {
+    int tracks = 0;
+    int counted = 0;
+    int mapped = 0;
+};
+
+[[nodiscard]] std::optional<CountMismatch> freeCountMismatch(const ostrel::DiskImage& image);
+/// For the image at `path`, suggesting validate.
+[[nodiscard]] std::string countMismatchWarning(const CountMismatch& mismatch, const std::string& path);
+
+/// Blocks of closed files that the bitmap marks free, each counted once: the blocks a
+/// new file could be given over an existing one.
+[[nodiscard]] int fileBlocksMarkedFree(const ostrel::DiskImage& image);
+
+/// One line per sector of the file whose error byte marks a failure on the original disk.
+[[nodiscard]] std::vector<std::string> errorByteWarnings(const ostrel::DiskImage& image, const ostrel::DirEntry& entry,
+                                                         bool lowercase);
+
+/// "ostrel validate PATH", or with IMAGE in place of standard input.
+[[nodiscard]] std::string validateCommand(const std::string& path);
+
+} // namespace cli

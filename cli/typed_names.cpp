@@ -1,0 +1,49 @@
+// project
+#include "typed_names.h"
+
+// std
+#include <algorithm>
+
+namespace cli {
+
+namespace {
+
+/// More characters than any field holds, so that a cut shows as a longer result.
+constexpr int beyondAnyField = 255;
+
+} // namespace
+
+std::string quoted(const ostrel::Bytes& name, bool lowercase) {
+    return "\"" + ostrel::PETSCII::display(name, lowercase) + "\"";
+}
+
+StoredText storedText(std::string_view what, std::string_view text, int maxLength, bool lowercase) {
+    StoredText stored{ostrel::PETSCII::encode(text, maxLength, lowercase), std::nullopt};
+    const bool cut = ostrel::PETSCII::encode(text, maxLength + 1, lowercase).size() >
+                     static_cast<std::size_t>(maxLength);
+    // A typed "?" is stored as itself; with each one made a letter first, any "?" left
+    // in the result stands for a character PETSCII lacks. The grapheme clusters stay the
+    // same, since "?" and "A" join no neighbour.
+    std::string withoutQuestionMarks(text);
+    std::replace(withoutQuestionMarks.begin(), withoutQuestionMarks.end(), '?', 'A');
+    const ostrel::Bytes probe = ostrel::PETSCII::encode(withoutQuestionMarks, maxLength, lowercase);
+    const bool substituted = std::find(probe.begin(), probe.end(), ostrel::Byte{'?'}) != probe.end();
+    if (!cut && !substituted) return stored;
+
+    std::string reason;
+    if (cut) reason = "at most " + std::to_string(maxLength) + " characters";
+    if (substituted) reason += std::string(cut ? "; " : "") + "? for characters PETSCII lacks";
+    stored.notice = std::string(what) + " \"" + std::string(text) + "\" is stored as " +
+                    quoted(stored.bytes, lowercase) + " (" + reason + ")";
+    return stored;
+}
+
+std::optional<std::string> unusableName(std::string_view text) {
+    if (text.empty()) return "a file name cannot be empty";
+    const auto bad = text.find_first_of("*?,:\"");
+    if (bad == std::string_view::npos) return std::nullopt;
+    return "\"" + std::string(text) + "\": the drive's commands would read the " + std::string(1, text[bad]) +
+           " in it as syntax";
+}
+
+} // namespace cli

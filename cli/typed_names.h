@@ -1,0 +1,32 @@
+#pragma once
+
+// project
+#include "ostrel/ostrel.h"
+
+// std
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+/// Text typed for a name, disk name or ID, as it will be stored.
+struct StoredText {
+    ostrel::Bytes bytes;
+    /// Set when the bytes read back differently from the text: a cut, or characters
+    /// PETSCII lacks stored as "?". Letters changing case is no difference.
+    std::optional<std::string> notice;
+};
+
+/// PETSCII.encode of the text, with a notice such as
+/// `name "Café" is stored as "CAF?" (? for characters PETSCII lacks)`. `what` names the field.
+[[nodiscard]] StoredText storedText(std::string_view what, std::string_view text, int maxLength, bool lowercase);
+
+/// Why a typed file name would trouble the drive's commands (empty, or holding one of
+/// * ? , : "), quoting the name; nothing when it is fine.
+[[nodiscard]] std::optional<std::string> unusableName(std::string_view text);
+
+/// The bytes quoted as the listing shows them.
+[[nodiscard]] std::string quoted(const ostrel::Bytes& name, bool lowercase);
+
+} // namespace cli

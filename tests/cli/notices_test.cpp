@@ -1,0 +1,229 @@
+// What the tool tells besides its output: names stored differently from what was
+// typed, the changes -v lists, inconsistent block maps, error bytes, validate's report.
+
+// project
+#include "cli/cli_test_support.h"
+
+// other
+#include <gtest/gtest.h>
+
+// std
+#include <bit>
+
+// POSIX
+#include <sys/stat.h>
+
+namespace cli_test {
+namespace {
+
+using test_support::ascii;
+
+const test_support::Layout& d64() { return test_support::layouts()[0]; }
+
+std::string twoFiles(const TempDir& dir) {
+    ostrel::DiskImage image = test_support::blankImage(d64());
+    for (const char* name : {"A", "B"}) (void)image.addFile(ascii(name), ostrel::CBMFileType::prg, {1, 8});
+    return saveImage(dir, "disk.d64", image);
+}
+
+TEST(NoticesTest, ANameStoredDifferentlyIsShownAsStored) {
+    TempDir dir;
+    const std::string image = twoFiles(dir);
+    writeBytes(dir / "a very long host file name.prg", {1, 8});
+    writeBytes(dir / "x.prg", {1, 8});
+    const std::string newImage = (dir / "new.d64").string();
+    const struct {
+        std::vector<std::string> args;
+        std::string path;
+        std::string notice; // empty: none
+    } cases[] = {
+        {{"rename", image, "B", "a name far too long"}, image,
+         "name \"a name far too long\" is stored as \"A NAME FAR TOO L\" (at most 16 characters)"},
+        {{"rename", image, "A", "Café"}, image, "name \"Café\" is stored as \"CAF?\" (? for characters PETSCII lacks)"},
+        {{"rename", image, "CAF?", "Plain"}, image, ""},
+        {{"add", image, (dir / "a very long host file name.prg").string()},
+         (dir / "a very long host file name.prg").string(),
+         "name \"a very long host file name\" is stored as \"A VERY LONG HOST\" (at most 16 characters)"},
+        {{"add", image, (dir / "x.prg").string(), "--as", "Ünïcödé ünd mörë"}, (dir / "x.prg").string(),
+         "name \"Ünïcödé ünd mörë\" is stored as \"?N?C?D? ?ND M?R?\" (? for characters PETSCII lacks)"},
+        {{"header", image, "--id", "ABC"}, image, "ID \"ABC\" is stored as \"AB\" (at most 2 characters)"},
+        {{"header", image, "--name", "What? Me?"}, image, ""},
+        {{"new", newImage, "--name", "a disk name over sixteen", "--id", "é"}, newImage,
+         "disk name \"a disk name over sixteen\" is stored as \"A DISK NAME OVER\" (at most 16 characters)\n"
+         "ostrel: " + newImage + ": ID \"é\" is stored as \"?\" (? for characters PETSCII lacks)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args.back());
+        const RunResult result = ostrel(c.args);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, c.notice.empty() ? "" : "ostrel: " + c.path + ": " + c.notice + "\n");
+    }
+    EXPECT_EQ(lines(ostrel({"list", image}).out).at(0), "0 \"WHAT? ME?       \" AB 2A");
+
+    // -q silences the notice, not the change.
+    const RunResult quiet = ostrel({"rename", image, "PLAIN", "once more a long name", "-q"});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(ostrel({"cat", image, "ONCE MORE A LONG"}).status, 0);
+}
+
+TEST(NoticesTest, VerboseNamesEachFileChanged) {
+    TempDir dir;
+    const std::string image = twoFiles(dir);
+    writeBytes(dir / "one.prg", {1, 8});
+    writeBytes(dir / "two.seq", test_support::patternBytes(300));
+    const struct {
+        std::vector<std::string> args;
+        const char* out;
+    } cases[] = {
+        {{"add", image, (dir / "one.prg").string(), (dir / "two.seq").string(), "-v"},
+         "added \"ONE\" (PRG, 1 block)\nadded \"TWO\" (SEQ, 2 blocks)\n"},
+        {{"lock", image, "*", "-v"}, "locked \"A\"\nlocked \"B\"\nlocked \"ONE\"\nlocked \"TWO\"\n"},
+        {{"lock", image, "A", "-v"}, ""}, // already locked: nothing changed
+        {{"unlock", image, "?", "-v"}, "unlocked \"A\"\nunlocked \"B\"\n"},
+        {{"rename", image, "B", "BEE", "-v"}, "renamed \"B\" to \"BEE\"\n"},
+        {{"delete", image, "A", "BEE", "-v"}, "deleted \"A\"\ndeleted \"BEE\"\n"},
+        {{"add", image, (dir / "one.prg").string()}, ""}, // silent by default
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[2]);
+        const RunResult result = ostrel(c.args);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, c.out);
+    }
+}
+
+TEST(NoticesTest, HeaderWithoutOptionsPrintsTheHeader) {
+    TempDir dir;
+    const std::string image = twoFiles(dir);
+    const RunResult result = ostrel({"header", image});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "0 \"TEST            \" 01 2A\n");
+    EXPECT_EQ(ostrel({"header", image, "--lowercase"}).out, "0 \"test            \" 01 2a\n");
+}
+
+/// The free bits of a track in a d71's second-side bitmap on 53/0, counted from the raw bytes.
+int secondSideFreeBits(const ostrel::Bytes& bytes, int track) {
+    const std::size_t at = test_support::sectorOffset(ostrel::DiskFormat::d71, 53, 0) + 3 * static_cast<std::size_t>(track - 36);
+    const int sectors = test_support::zoneSectors(ostrel::DiskFormat::d71, track);
+    const std::uint32_t bits = bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16;
+    return std::popcount(bits & ((1u << sectors) - 1));
+}
+
+TEST(NoticesTest, ACc1541D71WithZeroSecondSideCountsIsNoticed) {
+    if (!haveTool("cc1541")) GTEST_SKIP() << "cc1541 is not installed (scripts/install-deps installs it)";
+    TempDir dir;
+    writeBytes(dir / "f.prg", test_support::patternBytes(5000));
+    const std::string image = (dir / "disk.d71").string();
+    const RunResult made = run("cc1541", {"-q", "-n", "TEST", "-w", (dir / "f.prg").string(), image});
+    ASSERT_EQ(made.status, 0) << made.err;
+
+    const ostrel::Bytes bytes = readBytes(image);
+    const std::size_t header = test_support::sectorOffset(ostrel::DiskFormat::d71, 18, 0);
+    int mapped = 0;
+    for (int track = 36; track <= 70; ++track) {
+        ASSERT_EQ(bytes[header + 0xDD + static_cast<std::size_t>(track - 36)], 0) << track;
+        mapped += secondSideFreeBits(bytes, track);
+    }
+    ASSERT_GT(mapped, 600);
+    const std::string warning = "ostrel: " + image +
+                                ": the free counts of 35 tracks disagree with their bitmaps: 0 blocks counted free, " +
+                                std::to_string(mapped) + " free in the bitmaps; 'ostrel validate " + image +
+                                "' recounts them\n";
+
+    const RunResult list = ostrel({"list", image});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.err, warning);
+    // The listing still adds up the counts, as the drive would.
+    EXPECT_EQ(lines(list.out).back(), "644 BLOCKS FREE.");
+    const RunResult info = ostrel({"info", image, "--json"});
+    EXPECT_EQ(info.status, 0);
+    EXPECT_EQ(info.err, warning);
+    EXPECT_EQ(ostrel({"list", image, "-q"}).err, "");
+
+    const RunResult dryRun = ostrel({"validate", image, "--dry-run"});
+    EXPECT_NE(dryRun.out.find("Would correct the free counts of 35 tracks.\n"), std::string::npos) << dryRun.out;
+    EXPECT_EQ(readBytes(image), bytes);
+
+    ASSERT_EQ(ostrel({"validate", image}).status, 0);
+    const RunResult after = ostrel({"list", image});
+    EXPECT_EQ(after.err, "");
+    EXPECT_EQ(lines(after.out).back(), "1308 BLOCKS FREE.");
+}
+
+TEST(NoticesTest, CatAndExtractNameSectorsTheErrorBytesMark) {
+    TempDir dir;
+    ostrel::DiskImage disk = test_support::blankImage(d64());
+    const ostrel::DirEntry game = disk.addFile(ascii("GAME"), ostrel::CBMFileType::prg, test_support::patternBytes(600));
+    (void)disk.addFile(ascii("FINE"), ostrel::CBMFileType::prg, {1, 8});
+    const std::vector<ostrel::TrackSector> chain = disk.chain(game.firstTrack, game.firstSector);
+    ASSERT_EQ(chain.size(), 3u);
+    ostrel::Bytes bytes = disk.bytes();
+    bytes.insert(bytes.end(), 683, 0x01);
+    const auto errorAt = [&](const ostrel::TrackSector& ts) {
+        return 683 * 256 + test_support::sectorOffset(ostrel::DiskFormat::d64, ts.track, ts.sector) / 256;
+    };
+    bytes[errorAt(chain[0])] = 0x03;
+    bytes[errorAt(chain[2])] = 0x0C; // no drive writes it, yet it is no success either
+    writeBytes(dir / "disk.d64", bytes);
+    const std::string image = (dir / "disk.d64").string();
+    const auto sector = [](const ostrel::TrackSector& ts) {
+        return std::to_string(ts.track) + "/" + std::to_string(ts.sector);
+    };
+    const std::string warnings =
+        "ostrel: " + image + ": \"GAME\": sector " + sector(chain[0]) +
+        " is marked 21 READ ERROR (no sync) from the original disk\n" + "ostrel: " + image + ": \"GAME\": sector " +
+        sector(chain[2]) + " is marked error code $0C from the original disk\n";
+
+    const RunResult cat = ostrel({"cat", image, "GAME"});
+    EXPECT_EQ(cat.status, 0);
+    EXPECT_EQ(cat.err, warnings);
+    EXPECT_EQ(ascii(cat.out), test_support::patternBytes(600));
+    EXPECT_EQ(ostrel({"cat", image, "FINE"}).err, "");
+    EXPECT_EQ(ostrel({"cat", image, "GAME", "-q"}).err, "");
+
+    const RunResult extract = ostrel({"extract", image, "-o", (dir / "out").string()});
+    EXPECT_EQ(extract.status, 0);
+    EXPECT_EQ(extract.err, warnings);
+    EXPECT_EQ(fileNames(dir / "out"), (std::vector<std::string>{"FINE.prg", "GAME.prg"}));
+}
+
+TEST(NoticesTest, ValidateNamesWhatItRemovesAndDryRunWritesNothing) {
+    TempDir dir;
+    ostrel::DiskImage disk = test_support::blankImage(d64());
+    const ostrel::DirEntry open = disk.addFile(ascii("OPEN"), ostrel::CBMFileType::prg, {1, 8, 1});
+    const ostrel::DirEntry kept = disk.addFile(ascii("KEPT"), ostrel::CBMFileType::prg, {1, 8, 2});
+    const ostrel::TrackSector openBlock{open.firstTrack, open.firstSector};
+    const ostrel::TrackSector keptBlock{kept.firstTrack, kept.firstSector};
+    disk.setBit(keptBlock.track, keptBlock.sector, true); // a file's block marked free
+    disk.setBit(30, 5, false);                             // a block marked used that no file holds
+    for (int t = 1; t <= 35; ++t) disk.recount(t);
+    disk = patched(disk, [&](ostrel::Bytes& b) { b[static_cast<std::size_t>(open.id) + 2] = 0x02; });
+    const std::string image = saveImage(dir, "disk.d64", disk);
+    struct stat before {};
+    ::stat(image.c_str(), &before);
+
+    const auto block = [](const ostrel::TrackSector& ts) {
+        return std::to_string(ts.track) + "/" + std::to_string(ts.sector);
+    };
+    const RunResult dryRun = ostrel({"validate", image, "--dry-run"});
+    ASSERT_EQ(dryRun.status, 0) << dryRun.err;
+    EXPECT_EQ(lines(dryRun.out), (std::vector<std::string>{
+                                     "Would remove unclosed file \"OPEN\".",
+                                     "Would free 2 blocks: " + block(openBlock) + " 30/5.",
+                                     "Would claim 1 block: " + block(keptBlock) + ".",
+                                     "663 blocks would be free (662 now). Nothing was written.",
+                                 }));
+    EXPECT_EQ(readBytes(image), disk.bytes());
+    struct stat after {};
+    ::stat(image.c_str(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+
+    const RunResult real = ostrel({"validate", image});
+    ASSERT_EQ(real.status, 0) << real.err;
+    EXPECT_EQ(real.out, "Removed unclosed file \"OPEN\".\n663 blocks free (was 662). Removed 1 unclosed file(s).\n");
+    EXPECT_EQ(ostrel({"validate", image, "--dry-run"}).out, "Nothing would change; 663 blocks free.\n");
+}
+
+} // namespace
+} // namespace cli_test
