@@ -2,12 +2,14 @@
 # make run    the same set-up, then starts Tavrik; ARGS="disk.d64" opens images
 # make deps   installs missing packages only
 # make package builds the Debian package build/tavrik_VERSION_ARCH.deb
-# make fuzz   runs the engine fuzzer for FUZZ_SECONDS seconds (default 60)
+# make fuzz   a short run of every fuzz target, FUZZ_SECONDS seconds in all (default 60)
+# make fuzz-campaign SECONDS=N   every fuzz target on both cores, N seconds in all (default 3600)
 
 FUZZ_SECONDS ?= 60
+SECONDS ?= 3600
 ARGS ?=
 
-.PHONY: all deps build test test-default test-asan package run fuzz bench clean
+.PHONY: all deps build test test-default test-asan package run fuzz fuzz-build fuzz-campaign bench clean
 
 all: build
 
@@ -36,10 +38,15 @@ package: build
 run: build
 	@scripts/run-tavrik $(ARGS)
 
-fuzz: deps
+fuzz-build: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz
-	scripts/run-fuzz $(FUZZ_SECONDS)
+
+fuzz: fuzz-build
+	scripts/fuzz-campaign $(FUZZ_SECONDS)
+
+fuzz-campaign: fuzz-build
+	scripts/fuzz-campaign $(SECONDS)
 
 bench: build
 	bench/compare-peers

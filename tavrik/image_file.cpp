@@ -13,11 +13,21 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+// std
+#include <csignal>
+
 namespace tavrik {
 
 namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("ImageFile", text); }
+
+/// A save past the file-size limit must fail like any other failed write, keeping the old
+/// file and the document's changes, instead of ending the application by SIGXFSZ.
+void ignoreFileSizeSignal() {
+    static const bool ignored = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+    (void)ignored;
+}
 
 } // namespace
 
@@ -98,6 +108,7 @@ ReadResult readImageFile(const QString& path) {
 }
 
 QString writeImageFile(const QString& path, const ostrel::Bytes& bytes) {
+    ignoreFileSizeSignal();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return file.errorString();
     const auto size = static_cast<qint64>(bytes.size());

@@ -24,6 +24,9 @@
 // std
 #include <memory>
 
+// POSIX
+#include <sys/resource.h>
+
 using ostrel::DiskImage;
 using tavrik::DiskView;
 using tavrik::DocumentController;
@@ -47,6 +50,22 @@ void writeAll(const QString& path, const ostrel::Bytes& bytes) {
 QByteArray asBytes(const ostrel::Bytes& bytes) {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
+
+/// Lowers the file-size limit of this process for its lifetime, as `ulimit -f` would.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        const rlimit lowered{bytes, old_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &old_); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+};
 
 void renameFirst(DiskView* view, const char* to) {
     view->document()->apply(QStringLiteral("Rename"), [to](DiskImage& image) {
@@ -286,6 +305,29 @@ private Q_SLOTS:
         QVERIFY(controller_->save(view));
         QCOMPARE(readAll(file), asBytes(view->document()->image().bytes()));
         QVERIFY(readAll(file) != before);
+        QVERIFY(!view->document()->isModified());
+    }
+
+    void saveOverTheFileSizeLimitKeepsTheOldFileAndTheChanges() {
+        const QString file = diskFile(QStringLiteral("limit.d64"));
+        const QByteArray before = readAll(file);
+        DiskView* view = controller_->openFile(file);
+        renameFirst(view, "CHANGED");
+        {
+            // Well under the 174848 bytes of the image; the write fails part-way.
+            const FileSizeLimit limit(100000);
+            QVERIFY(!controller_->save(view));
+        }
+        QCOMPARE(host_.alerts.size(), 1);
+        QCOMPARE(host_.alerts[0].title, QStringLiteral("The document “limit.d64” could not be saved."));
+        QVERIFY(!host_.alerts[0].message.isEmpty());
+        QVERIFY(view->document()->isModified());
+        QCOMPARE(readAll(file), before);
+        QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("limit.d64")});
+
+        QVERIFY(controller_->save(view));
+        QCOMPARE(readAll(file), asBytes(view->document()->image().bytes()));
         QVERIFY(!view->document()->isModified());
     }
 
