@@ -24,7 +24,8 @@ QString nameOf(const ostrel::DiskHealth& health, int entry, bool lowercase) {
 
 QString errorText(ostrel::Byte code) {
     if (const auto description = ostrel::errorCodeDescription(code)) return fromUtf8(std::string(*description));
-    return QStringLiteral("error byte $%1").arg(QString::number(code, 16).toUpper().rightJustified(2, QLatin1Char('0')));
+    const QString hex = QString::number(code, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+    return QStringLiteral("error byte $%1").arg(hex);
 }
 
 QString structureText(ostrel::BlockStructure structure) {
@@ -65,8 +66,12 @@ QString blockToolTip(const ostrel::DiskHealth& health, ostrel::TrackSector at, b
 }
 
 QList<QPair<QString, QString>> problemRows(const ostrel::HealthCounts& counts) {
-    const auto blocks = [](int n) { return n == 1 ? QStringLiteral("1 block") : QStringLiteral("%1 blocks").arg(n); };
-    const auto sectors = [](int n) { return n == 1 ? QStringLiteral("1 sector") : QStringLiteral("%1 sectors").arg(n); };
+    const auto blocks = [](int n) {
+        return n == 1 ? QStringLiteral("1 block") : QStringLiteral("%1 blocks").arg(n);
+    };
+    const auto sectors = [](int n) {
+        return n == 1 ? QStringLiteral("1 sector") : QStringLiteral("%1 sectors").arg(n);
+    };
     QList<QPair<QString, QString>> rows;
     if (counts.orphaned) rows.append({QStringLiteral("Orphaned"), blocks(counts.orphaned)});
     if (counts.unprotected) rows.append({QStringLiteral("Unprotected"), blocks(counts.unprotected)});
@@ -83,8 +88,10 @@ QString fileWarning(const ostrel::DiskHealth& health, int entry, bool lowercase)
         QStringList problems;
         if (block.hasError()) problems.append(errorText(block.errorByte));
         if (block.crossLinked) {
-            for (const ostrel::BlockOwner& owner : health.owners(at))
-                if (owner.entry != entry) problems.append(QStringLiteral("also used by %1").arg(nameOf(health, owner.entry, lowercase)));
+            for (const ostrel::BlockOwner& owner : health.owners(at)) {
+                if (owner.entry != entry)
+                    problems.append(QStringLiteral("also used by %1").arg(nameOf(health, owner.entry, lowercase)));
+            }
         }
         lines.append(QStringLiteral("Block %1: %2").arg(pairText(at), problems.join(QStringLiteral(", "))));
     }
@@ -96,7 +103,8 @@ SectorDump sectorDump(const ostrel::DiskImage& image, ostrel::TrackSector at, bo
     if (const auto offset = image.geometry().offset(at.track, at.sector)) {
         std::copy_n(image.bytes().begin() + static_cast<std::ptrdiff_t>(*offset), 256, bytes.begin());
     }
-    QString hex = fromUtf8(ostrel::FileViewer::hexDump(ostrel::ByteView(bytes.data(), bytes.size()), false, lowercase, 256));
+    const ostrel::ByteView view(bytes.data(), bytes.size());
+    QString hex = fromUtf8(ostrel::FileViewer::hexDump(view, false, lowercase, 256));
     // "0000  12 04 41 …": the brackets take the spaces around the first two bytes.
     hex[5] = QLatin1Char('[');
     hex[11] = QLatin1Char(']');
