@@ -56,3 +56,5 @@ done
 [[ "$(QT_QPA_PLATFORM=offscreen "$work/root/usr/bin/tavrik" --version)" == *"$version"* ]] ||
   fail "the unpacked tavrik does not print its version"
 echo "check_package: $(basename "$deb") holds ${#expected[@]} checked files; Depends: $depends"
+# The whole listing goes to the log, for the record of what a release ships.
+dpkg-deb --contents "$deb"
