@@ -169,38 +169,42 @@ BlockMapView::BlockMapView(QWidget* parent) : QWidget(parent) {
 
     QColor freeSwatch = secondary(palette());
     freeSwatch.setAlphaF(freeSwatch.alphaF() * 0.18f);
-    // The states of the BAM on one line, the problems under it.
-    const QList<QList<QPair<QColor, QString>>> lines{
-        {
-            {C64Color::lightBlue(), tr("Used")},
-            {freeSwatch, tr("Free")},
-            {C64Color::orange(), tr("System")},
-            {blockColour(BlockState::selected, QColor()), tr("Selected")},
-        },
-        {
-            {blockColour(BlockState::error, QColor()), tr("Read error")},
-            {blockColour(BlockState::crossLinked, QColor()), tr("Cross-linked")},
-            {blockColour(BlockState::unprotected, QColor()), tr("Unprotected")},
-            {blockColour(BlockState::orphaned, QColor()), tr("Orphaned")},
-        },
+    // The states of the BAM on one line; under it the problems, two to a line in columns,
+    // which keeps the legend as narrow as the grid.
+    const auto item = [&](const QColor& colour, const QString& text) {
+        auto* pair = new QHBoxLayout;
+        pair->setSpacing(4);
+        pair->addWidget(new Swatch(colour, this), 0, Qt::AlignVCenter);
+        auto* label = new QLabel(text, this);
+        label->setFont(caption());
+        setDimmed(label);
+        pair->addWidget(label, 0, Qt::AlignVCenter);
+        pair->addStretch(1);
+        legend_.append(text);
+        return pair;
     };
-    for (const auto& line : lines) {
-        auto* legend = new QHBoxLayout;
-        legend->setSpacing(12);
-        for (const auto& [colour, text] : line) {
-            auto* item = new QHBoxLayout;
-            item->setSpacing(4);
-            item->addWidget(new Swatch(colour, this), 0, Qt::AlignVCenter);
-            auto* label = new QLabel(text, this);
-            label->setFont(caption());
-            setDimmed(label);
-            item->addWidget(label, 0, Qt::AlignVCenter);
-            legend->addLayout(item);
-            legend_.append(text);
-        }
-        legend->addStretch(1);
-        column->addLayout(legend);
-    }
+    auto* states = new QHBoxLayout;
+    states->setSpacing(12);
+    states->addLayout(item(C64Color::lightBlue(), tr("Used")));
+    states->addLayout(item(freeSwatch, tr("Free")));
+    states->addLayout(item(C64Color::orange(), tr("System")));
+    states->addLayout(item(blockColour(BlockState::selected, QColor()), tr("Selected")));
+    states->addStretch(1);
+    column->addLayout(states);
+
+    auto* problems = new QGridLayout;
+    problems->setHorizontalSpacing(12);
+    problems->setVerticalSpacing(6);
+    const QList<QPair<BlockState, QString>> classes{
+        {BlockState::error, tr("Read error")},
+        {BlockState::crossLinked, tr("Cross-linked")},
+        {BlockState::unprotected, tr("Unprotected")},
+        {BlockState::orphaned, tr("Orphaned")},
+    };
+    for (int i = 0; i < classes.size(); ++i)
+        problems->addLayout(item(blockColour(classes[i].first, QColor()), classes[i].second), i / 2, i % 2);
+    problems->setColumnStretch(2, 1);
+    column->addLayout(problems);
     column->addStretch(1);
 }
 
