@@ -21,7 +21,8 @@ SectorViewSheet::SectorViewSheet(const BlockHealthTexts::SectorDump& dump, QWidg
     QVBoxLayout* column = SheetLayout::column(this);
     column->addWidget(SheetLayout::heading(dump.title, this));
 
-    auto* hex = new QPlainTextEdit(dump.hex, this);
+    // Without the last row's newline, which would add an empty line under the dump.
+    auto* hex = new QPlainTextEdit(dump.hex.endsWith(QLatin1Char('\n')) ? dump.hex.chopped(1) : dump.hex, this);
     hex->setReadOnly(true);
     hex->setLineWrapMode(QPlainTextEdit::NoWrap);
     hex->setFont(Fonts::monospace(QFontInfo(QGuiApplication::font()).pixelSize()));

@@ -11,11 +11,14 @@
 #include "tavrik/file_table_model.h"
 #include "tavrik/file_table_view.h"
 #include "tavrik/preferences.h"
+#include "tavrik/sector_view_sheet.h"
 #include "tavrik_test_main.h"
 #include "test_support.h"
 
 // Qt
 #include <QItemSelectionModel>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QSettings>
 #include <QUndoStack>
 
@@ -224,6 +227,21 @@ private Q_SLOTS:
         raw[test_support::sectorOffset(ostrel::DiskFormat::d64, 1, 1)] = 99;
         QCOMPARE(Texts::sectorDump(DiskImage(std::move(raw)), {1, 1}, false).link,
                  QStringLiteral("next: 99/0 (off the disk)"));
+    }
+
+    void sectorViewSheetShowsTheDump() {
+        const DamagedDisk disk = damagedDisk();
+        const Texts::SectorDump dump = Texts::sectorDump(disk.image, disk.aBlocks[2], false);
+        tavrik::SectorViewSheet sheet(dump);
+        QCOMPARE(sheet.windowTitle(), dump.title);
+        const auto* text = sheet.findChild<QPlainTextEdit*>();
+        QVERIFY(text);
+        QVERIFY(text->isReadOnly());
+        // The text edit gives no-break spaces (shifted space) back as plain ones.
+        QCOMPARE(text->toPlainText() + QLatin1Char('\n'), QString(dump.hex).replace(QChar(0x00A0), QLatin1Char(' ')));
+        const auto* link = sheet.findChild<QLabel*>(QStringLiteral("sectorLink"));
+        QVERIFY(link);
+        QVERIFY2(link->text().endsWith(QStringLiteral("last block, 92 bytes used")), qPrintable(link->text()));
     }
 
     void tableMarksFilesOnDamagedOrSharedBlocks() {
