@@ -57,10 +57,15 @@ const std::array table{
             listOptions, standardInputNote, runList},
     Command{"info", "IMAGE [--json] [--lowercase] [-q]", "Print the format, the header and the block statistics",
             "A warning tells when the tracks' free counts disagree with their bitmaps; -q\n"
-            "silences it.",
+            "silences it. Health counts the blocks validate would free (orphaned), the\n"
+            "files' blocks the BAM marks free (unprotected), blocks two files share\n"
+            "(cross-linked) and sectors the error bytes mark as unreadable.",
             listOptions, standardInputNote, runInfo},
     Command{"bam", "IMAGE [--json]", "Print the block map, one line per track",
-            "Each sector is . when free, # when used and S when used on a directory track.", bamOptions,
+            "Each sector is . when free, # when used and S when used on a directory track;\n"
+            "a block with a problem shows the gravest: E read error, X cross-linked,\n"
+            "U file block marked free, O used but owned by nothing.",
+            bamOptions,
             standardInputNote, runBam},
     Command{"new", "IMAGE [--format d64|d64x40|d71|d81] [--name TEXT] [--id TEXT] [--force] [--lowercase] [-q]",
             "Create a blank image",

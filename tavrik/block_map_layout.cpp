@@ -1,11 +1,13 @@
 #include "tavrik/block_map_layout.h"
 
 // project
+#include "tavrik/block_health_texts.h"
 #include "tavrik/c64_color.h"
 #include "tavrik/text.h"
 
 // std
 #include <algorithm>
+#include <cmath>
 
 namespace tavrik {
 
@@ -13,6 +15,10 @@ namespace {
 
 /// The standard yellow of the platform palette the design was drawn with.
 const QColor selectedYellow(255, 204, 0);
+/// The problem classes: hues apart from each other and from used, free, system and selected.
+const QColor problemMagenta(214, 72, 196);
+const QColor problemCyan(64, 196, 204);
+const QColor problemGrey(128, 128, 128);
 
 } // namespace
 
@@ -33,6 +39,15 @@ QRectF BlockMapLayout::cellRect(ostrel::Track track, ostrel::Sector sector) cons
     return QRectF(labelWidth_ + sector * pitch_, (track - 1) * pitch_, cellSide(), cellSide());
 }
 
+std::optional<ostrel::TrackSector> BlockMapLayout::cellAt(QPointF point) const {
+    const double x = point.x() - labelWidth_;
+    if (x < 0 || point.y() < 0) return std::nullopt;
+    const auto track = static_cast<ostrel::Track>(std::floor(point.y() / pitch_)) + 1;
+    const auto sector = static_cast<ostrel::Sector>(std::floor(x / pitch_));
+    if (track > geometry_.tracks() || sector >= geometry_.sectors(track)) return std::nullopt;
+    return ostrel::TrackSector{track, sector};
+}
+
 QPointF BlockMapLayout::labelAnchor(ostrel::Track track) const {
     return QPointF(labelWidth_ - 3, (track - 1) * pitch_ + pitch_ / 2);
 }
@@ -47,9 +62,24 @@ BlockState blockState(const ostrel::DiskImage& image, const QSet<int>& highlight
     return BlockState::used;
 }
 
+BlockState blockState(const ostrel::DiskImage& image, const ostrel::DiskHealth& health, const QSet<int>& highlight,
+                      ostrel::Track track, ostrel::Sector sector) {
+    if (highlight.contains(ostrel::TrackSector{track, sector}.block())) return BlockState::selected;
+    const ostrel::BlockHealth& block = health.block({track, sector});
+    if (block.hasError()) return BlockState::error;
+    if (block.crossLinked) return BlockState::crossLinked;
+    if (block.unprotected) return BlockState::unprotected;
+    if (block.orphaned) return BlockState::orphaned;
+    return blockState(image, {}, track, sector);
+}
+
 QColor blockColour(BlockState state, const QColor& secondary) {
     switch (state) {
     case BlockState::selected: return selectedYellow;
+    case BlockState::error: return WarningColor::red();
+    case BlockState::crossLinked: return problemMagenta;
+    case BlockState::unprotected: return problemCyan;
+    case BlockState::orphaned: return problemGrey;
     case BlockState::free: {
         QColor dimmed = secondary;
         dimmed.setAlphaF(secondary.alphaF() * 0.18f);
@@ -62,7 +92,7 @@ QColor blockColour(BlockState state, const QColor& secondary) {
 }
 
 QList<QPair<QString, QString>> blockMapStatistics(const ostrel::DiskImage& image,
-                                                  const QSet<int>& highlight) {
+                                                  const QSet<int>& highlight, const ostrel::HealthCounts& health) {
     const ostrel::Geometry& geometry = image.geometry();
     int freeBits = 0;
     for (ostrel::Track track = 1; track <= geometry.tracks(); ++track)
@@ -81,6 +111,7 @@ QList<QPair<QString, QString>> blockMapStatistics(const ostrel::DiskImage& image
     rows.append({QStringLiteral("Free"), QStringLiteral("%1 blocks").arg(image.blocksFree())});
     if (!highlight.isEmpty())
         rows.append({QStringLiteral("Selected"), QStringLiteral("%1 sectors").arg(highlight.size())});
+    rows.append(BlockHealthTexts::problemRows(health));
     return rows;
 }
 
