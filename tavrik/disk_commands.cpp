@@ -2,6 +2,7 @@
 
 // project
 #include "ostrel/disk_error.h"
+#include "ostrel/disk_health.h"
 #include "tavrik/command_texts.h"
 #include "tavrik/disk_listing.h"
 #include "tavrik/disk_view.h"
@@ -265,6 +266,17 @@ void DiskCommands::addFiles() {
 void DiskCommands::importFiles(const std::vector<ostrel::HostFile>& files, QStringList failures) {
     QSet<int> added;
     if (!files.empty()) {
+        // New files would take blocks of files the BAM wrongly calls free.
+        const int unprotected = ostrel::DiskHealth(window_.document()->image()).counts().unprotected;
+        if (unprotected > 0) {
+            switch (host_.askUnprotectedBlocks(parentWidget(), unprotected)) {
+            case HostInterface::UnprotectedBlocks::cancel: return;
+            case HostInterface::UnprotectedBlocks::validateFirst:
+                if (!run(ActionName::validate, [](ostrel::DiskImage& image) { (void)image.validate(); })) return;
+                break;
+            case HostInterface::UnprotectedBlocks::addAnyway: break;
+            }
+        }
         const bool lower = lowercase();
         // Failures are collected inside the step: a file that does not fit leaves the
         // working copy as it was, and the others still go in.

@@ -73,6 +73,8 @@ public:
     };
 
     enum class SaveChanges { save, discard, cancel };
+    /// The answer before files are written onto a disk whose BAM marks file blocks free.
+    enum class UnprotectedBlocks { validateFirst, addAnyway, cancel };
     enum class ChangedFile { overwrite, reload, cancel };
 
     virtual ~HostInterface() = default;
@@ -111,6 +113,8 @@ public:
     virtual void showFile(QWidget* parent, const ViewedFile& file, bool lowercase) = 0;
     /// The read-only sector view, window-modal, until the user closes it.
     virtual void showSector(QWidget* parent, const BlockHealthTexts::SectorDump& dump) = 0;
+    /// Asked before adding files to a disk on which `blocks` blocks of files are marked free.
+    [[nodiscard]] virtual UnprotectedBlocks askUnprotectedBlocks(QWidget* parent, int blocks) = 0;
     /// Asked before a modified document is closed.
     [[nodiscard]] virtual SaveChanges askSaveChanges(QWidget* parent, const QString& documentName) = 0;
     /// Asked before saving over a file that another program changed since the window read

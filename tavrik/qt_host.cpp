@@ -195,4 +195,19 @@ HostInterface::ChangedFile QtHost::askChangedFile(QWidget* parent, const QString
     return ChangedFile::cancel;
 }
 
+HostInterface::UnprotectedBlocks QtHost::askUnprotectedBlocks(QWidget* parent, int blocks) {
+    const QString text = QStringLiteral("The block map marks %1 blocks of files on this disk as free. Writing now may overwrite them.").arg(blocks);
+    QMessageBox box(QMessageBox::Warning, text, text, QMessageBox::NoButton, parent);
+    prepare(box);
+    QPushButton* validate = box.addButton(QStringLiteral("Validate First"), QMessageBox::AcceptRole);
+    QPushButton* anyway = box.addButton(QStringLiteral("Add Anyway"), QMessageBox::DestructiveRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(validate);
+    box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    box.exec();
+    if (box.clickedButton() == validate) return UnprotectedBlocks::validateFirst;
+    if (box.clickedButton() == anyway) return UnprotectedBlocks::addAnyway;
+    return UnprotectedBlocks::cancel;
+}
+
 } // namespace tavrik

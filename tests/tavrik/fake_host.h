@@ -41,6 +41,7 @@ public:
     QList<bool> replaceAnswers;
     QList<ChangedFile> changedFileAnswers;
     QList<bool> confirmAnswers;
+    QList<UnprotectedBlocks> unprotectedAnswers;
     QList<NameAnswer> nameAnswers;
     QList<HeaderAnswer> headerAnswers;
 
@@ -50,6 +51,7 @@ public:
     QStringList replaceAsked;
     QStringList changedFileAsked;
     QStringList saveChangesAsked;
+    QList<int> unprotectedAsked;
     QList<Alert> alerts;
     QList<Confirmation> confirmations;
     QList<NameRequest> nameRequests;
@@ -130,6 +132,12 @@ public:
     }
 
     void showSector(QWidget*, const tavrik::BlockHealthTexts::SectorDump& dump) override { sectorsShown.append(dump); }
+
+    UnprotectedBlocks askUnprotectedBlocks(QWidget*, int blocks) override {
+        unprotectedAsked.append(blocks);
+        if (unprotectedAnswers.isEmpty()) return ++unexpected, UnprotectedBlocks::cancel;
+        return unprotectedAnswers.takeFirst();
+    }
 
     SaveChanges askSaveChanges(QWidget*, const QString& documentName) override {
         saveChangesAsked.append(documentName);

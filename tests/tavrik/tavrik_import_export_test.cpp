@@ -225,6 +225,39 @@ private Q_SLOTS:
         QCOMPARE(host_.alerts.size(), 1);
     }
 
+    void unprotectedBlocksAskFirst_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("steps");
+        using Answer = FakeHost::UnprotectedBlocks;
+        QTest::newRow("cancel") << int(Answer::cancel) << QStringList{};
+        QTest::newRow("validate first") << int(Answer::validateFirst) << QStringList{"Validate", "Add File"};
+        QTest::newRow("add anyway") << int(Answer::addAnyway) << QStringList{"Add File"};
+    }
+
+    void unprotectedBlocksAskFirst() {
+        QFETCH(int, answer);
+        QFETCH(QStringList, steps);
+        // DATA's three blocks marked free in the BAM, as a careless tool leaves them.
+        DiskImage image = threeFiles();
+        const DirEntry data = image.directory()[1];
+        for (const ostrel::TrackSector& block : image.sectors(data)) image.setBit(block.track, block.sector, true);
+        DiskView& view = open(image);
+        const DiskImage before = view.document()->image();
+        host_.unprotectedAnswers = {FakeHost::UnprotectedBlocks(answer)};
+        host_.chooseAnswers = {FakeHost::chooses({file(QStringLiteral("new.prg"), QByteArray(600, 'n'))})};
+        view.commands()->addFilesAction()->trigger();
+
+        QCOMPARE(host_.unprotectedAsked, QList<int>{3});
+        QStringList done;
+        for (int i = 0; i < view.document()->undoStack()->count(); ++i) done << view.document()->undoStack()->text(i);
+        QCOMPARE(done, steps);
+        if (steps.isEmpty()) QVERIFY(view.document()->image() == before);
+        // Validated first, the new file cannot have taken one of DATA's blocks.
+        if (steps.size() == 2)
+            QCOMPARE(view.document()->image().readFile(named(view, "DATA")), test_support::patternBytes(700, 2));
+        QVERIFY(host_.alerts.isEmpty());
+    }
+
     void exportWritesNewFilesOnly() {
         DiskView& view = open(threeFiles());
         view.setSelection(idsOf(view, {"HELLO", "DATA"}));
