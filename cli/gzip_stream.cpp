@@ -1,0 +1,52 @@
+// project
+#include "gzip_stream.h"
+#include "command.h"
+
+// other
+#include <zlib.h>
+
+namespace cli {
+
+std::optional<std::uint32_t> gzipStatedSize(ostrel::ByteView compressed) {
+    // A header of 10 bytes, at least 2 of deflate data, a trailer of 8.
+    if (compressed.size() < 20) return std::nullopt;
+    const auto* trailer = compressed.data() + compressed.size() - 4;
+    return static_cast<std::uint32_t>(trailer[0]) | static_cast<std::uint32_t>(trailer[1]) << 8 |
+           static_cast<std::uint32_t>(trailer[2]) << 16 | static_cast<std::uint32_t>(trailer[3]) << 24;
+}
+
+ostrel::Bytes gunzip(ostrel::ByteView compressed, std::size_t limit, const std::string& shownPath) {
+    z_stream stream{};
+    // 16 + 15: a gzip wrapper around a window of the full 32 KiB.
+    if (::inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) throw HostError(shownPath, "cannot inflate: out of memory");
+    struct End {
+        z_stream& stream;
+        ~End() { ::inflateEnd(&stream); }
+    } end{stream};
+
+    // One byte past the limit tells an oversized stream from one that fits exactly.
+    ostrel::Bytes out(limit + 1);
+    stream.next_in = const_cast<Bytef*>(compressed.data());
+    stream.avail_in = static_cast<uInt>(compressed.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    for (;;) {
+        const int status = ::inflate(&stream, Z_NO_FLUSH);
+        if (status == Z_STREAM_END) {
+            // Another member may follow, as `cat a.gz b.gz` makes.
+            if (stream.avail_in == 0) break;
+            if (::inflateReset(&stream) != Z_OK) throw HostError(shownPath, "damaged gzip data");
+            continue;
+        }
+        if (stream.avail_out == 0) break;
+        if (status == Z_BUF_ERROR && stream.avail_in == 0) throw HostError(shownPath, "damaged gzip data: it ends early");
+        if (status != Z_OK) throw HostError(shownPath, "not gzip data, or damaged");
+    }
+    const std::size_t produced = out.size() - stream.avail_out;
+    if (produced > limit)
+        throw HostError(shownPath, "inflates to more than " + std::to_string(limit) + " bytes, more than any disk image");
+    out.resize(produced);
+    return out;
+}
+
+} // namespace cli
