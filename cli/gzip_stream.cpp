@@ -7,14 +7,6 @@
 
 namespace cli {
 
-std::optional<std::uint32_t> gzipStatedSize(ostrel::ByteView compressed) {
-    // A header of 10 bytes, at least 2 of deflate data, a trailer of 8.
-    if (compressed.size() < 20) return std::nullopt;
-    const auto* trailer = compressed.data() + compressed.size() - 4;
-    return static_cast<std::uint32_t>(trailer[0]) | static_cast<std::uint32_t>(trailer[1]) << 8 |
-           static_cast<std::uint32_t>(trailer[2]) << 16 | static_cast<std::uint32_t>(trailer[3]) << 24;
-}
-
 ostrel::Bytes gunzip(ostrel::ByteView compressed, std::size_t limit, const std::string& shownPath) {
     z_stream stream{};
     // 16 + 15: a gzip wrapper around a window of the full 32 KiB.
@@ -44,7 +36,8 @@ ostrel::Bytes gunzip(ostrel::ByteView compressed, std::size_t limit, const std::
     }
     const std::size_t produced = out.size() - stream.avail_out;
     if (produced > limit)
-        throw HostError(shownPath, "inflates to more than " + std::to_string(limit) + " bytes, more than any disk image");
+        throw HostError(shownPath, "inflates past " + std::to_string(limit) +
+                                       " bytes, more than any disk image holds; reading stopped there");
     out.resize(produced);
     return out;
 }

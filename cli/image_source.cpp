@@ -173,10 +173,6 @@ bool plausibleSourceSize(std::string_view name, std::uint64_t size) {
 
 LoadedImage decodeImage(SourceBytes source) {
     if (isGzipName(source.path)) {
-        const auto stated = gzipStatedSize(source.bytes);
-        if (stated && *stated > largestImageSize())
-            throw HostError(source.path,
-                            "inflates to " + std::to_string(*stated) + " bytes, more than any disk image; not read");
         source.bytes = gunzip(source.bytes, largestImageSize(), source.path);
         if (source.readOnly.empty()) source.readOnly = gzipReadOnly;
     }
