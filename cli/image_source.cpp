@@ -172,6 +172,8 @@ bool plausibleSourceSize(std::string_view name, std::uint64_t size) {
 }
 
 LoadedImage decodeImage(SourceBytes source) {
+    // Decompression comes first, so that whatever format is decoded below is read the
+    // same from a file, a gzip file or an archive.
     if (isGzipName(source.path)) {
         source.bytes = gunzip(source.bytes, largestImageSize(), source.path);
         if (source.readOnly.empty()) source.readOnly = gzipReadOnly;
