@@ -1,12 +1,14 @@
 # make test   installs missing packages, builds, runs every test (normal and sanitizer builds)
 # make run    the same set-up, then starts Tavrik; ARGS="disk.d64" opens images
 # make deps   installs missing packages only
-# make fuzz   runs the engine fuzzer for FUZZ_SECONDS seconds (default 60)
+# make fuzz   a short run of every fuzz target, FUZZ_SECONDS seconds in all (default 60)
+# make fuzz-campaign SECONDS=N   every fuzz target on both cores, N seconds in all (default 3600)
 
 FUZZ_SECONDS ?= 60
+SECONDS ?= 3600
 ARGS ?=
 
-.PHONY: all deps build test test-default test-asan run fuzz bench clean
+.PHONY: all deps build test test-default test-asan run fuzz fuzz-build fuzz-campaign bench clean
 
 all: build
 
@@ -32,10 +34,15 @@ test-asan:
 run: build
 	@scripts/run-tavrik $(ARGS)
 
-fuzz: deps
+fuzz-build: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz
-	scripts/run-fuzz $(FUZZ_SECONDS)
+
+fuzz: fuzz-build
+	scripts/fuzz-campaign $(FUZZ_SECONDS)
+
+fuzz-campaign: fuzz-build
+	scripts/fuzz-campaign $(SECONDS)
 
 bench: build
 	bench/compare-peers

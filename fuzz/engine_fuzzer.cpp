@@ -1,6 +1,10 @@
-// Runs every engine operation on an image described by the input and aborts when one of the
+// Runs every editing operation on an image described by the input and aborts when one of the
 // engine's promises breaks: the image keeps its length, the error bytes are never touched, a
-// failed addFile changes nothing, and a second validate changes nothing.
+// failed addFile changes nothing, listings stay consistent, and a second validate changes
+// nothing wherever what validate reads shares no byte with what it writes.
+//
+// Each run edits one image in place; reading, rendering and the BAM queries on their own are
+// the read fuzzer's work.
 
 // project
 #include "fuzz_input.h"
@@ -11,23 +15,20 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <functional>
-#include <optional>
 #include <span>
-#include <string_view>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
 
+using image_checks::attempt;
+using image_checks::violated;
 using ostrel::Bytes;
 using ostrel::DirEntry;
 using ostrel::DiskError;
 using ostrel::DiskImage;
-using image_checks::attempt;
-using image_checks::readEverything;
-using image_checks::violated;
+using ostrel::Offset;
 
 /// A small deterministic generator for the edit choices.
 class Choices {
@@ -51,6 +52,7 @@ private:
     std::uint64_t state_ = 0xCBF29CE484222325ull;
 };
 
+/// The length and the error bytes, which no operation may change.
 class Frame {
 public:
     explicit Frame(const DiskImage& image)
@@ -71,42 +73,118 @@ private:
     Bytes errors_;
 };
 
-/// A fingerprint of the whole image; cheaper than keeping a copy of up to 822400 bytes.
-std::size_t fingerprint(const DiskImage& image) {
-    const auto& bytes = image.bytes();
-    return std::hash<std::string_view>{}(
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-}
+/// The image's bytes before an operation, to tell whether it changed any. The buffer is kept
+/// across runs, so taking a copy costs no allocation.
+class Before {
+public:
+    explicit Before(const DiskImage& image) { buffer().assign(image.bytes().begin(), image.bytes().end()); }
+    [[nodiscard]] bool unchanged(const DiskImage& image) const { return buffer() == image.bytes(); }
 
-/// Validate rewrites BAM bytes and type bytes. When what it reads shares bytes with those (a
-/// directory inside a BAM sector, a VLIR index in a BAM or directory sector, a chain through
-/// d71's 53/0, whose link bytes are a bitmap), a second run can see a different disk, so the
-/// second run is only required to be a no-op for images without such overlaps.
-bool validateReadsWhatItWrites(const DiskImage& image) {
-    const std::vector<ostrel::TrackSector> bam = image.bamSectors();
-    const auto contains = [](const std::vector<ostrel::TrackSector>& list, ostrel::TrackSector p) {
-        return std::find(list.begin(), list.end(), p) != list.end();
-    };
-    const auto directory = image.directorySectors();
-    for (const auto& d : directory)
-        if (contains(bam, d)) return true;
-    for (const DirEntry& entry : image.directory()) {
-        const ostrel::TrackSector first{entry.firstTrack, entry.firstSector};
-        if (entry.isVLIR() && (contains(bam, first) || contains(directory, first))) return true;
-        if (image.format() == ostrel::DiskFormat::d71 && contains(image.sectors(entry), {53, 0})) return true;
+private:
+    static Bytes& buffer() {
+        static Bytes bytes;
+        return bytes;
     }
-    return false;
-}
+};
 
-/// Validates in place twice; the second run must find nothing to do.
+/// The bytes validate reads and writes, found independently of it.
+///
+/// It reads the directory chain with its slots, and for each closed file the link bytes of
+/// every chain it follows and a VLIR index. It writes the BAM's counts and bitmaps and the
+/// type bytes of unclosed entries. When no byte it writes is one it reads (the removed
+/// entries' own type bytes aside: dropping an unclosed entry is the point), a second run
+/// reads the same disk and must change nothing.
+class ValidateFootprint {
+public:
+    explicit ValidateFootprint(const DiskImage& image) : image_(image) {
+        const ostrel::Geometry& geometry = image.geometry();
+        for (ostrel::Track t = 1; t <= geometry.tracks(); ++t) {
+            const auto location = image.bamLocation(t);
+            if (!location) continue;
+            bamWrites_.push_back(location->count);
+            const auto bitmapBytes = static_cast<Offset>((geometry.sectors(t) + 7) / 8);
+            for (Offset i = 0; i < bitmapBytes; ++i) bamWrites_.push_back(location->bitmap + i);
+        }
+        std::sort(bamWrites_.begin(), bamWrites_.end());
+
+        const Offset header = *geometry.offset(image.headerSector().track, image.headerSector().sector);
+        listingReads_.push_back({header, header + 2});
+        for (const auto& ts : image.directorySectors()) {
+            const Offset at = *geometry.offset(ts.track, ts.sector);
+            listingReads_.push_back({at, at + 2});
+            for (Offset slot = 0; slot < 256; slot += 32) listingReads_.push_back({at + slot + 2, at + slot + 32});
+        }
+        for (const DirEntry& entry : image.directory()) {
+            if (!entry.isClosed()) {
+                typeWrites_.push_back(static_cast<Offset>(entry.id) + 2);
+                continue;
+            }
+            if (entry.typeCode() == 5) continue;
+            if (entry.isVLIR()) {
+                const auto index = geometry.offset(entry.firstTrack, entry.firstSector);
+                if (!index) continue;
+                chainReads_.push_back({*index + 2, *index + 256});
+                for (Offset k = 0; k < 127; ++k) {
+                    const auto& b = image.bytes();
+                    if (b[*index + 2 * k + 2] != 0) walk(b[*index + 2 * k + 2], b[*index + 2 * k + 3]);
+                }
+                continue;
+            }
+            walk(entry.firstTrack, entry.firstSector);
+            if (entry.typeCode() == 4 && entry.auxTrack != 0) walk(entry.auxTrack, entry.auxSector);
+        }
+    }
+
+    [[nodiscard]] bool readsWhatItWrites() const {
+        for (const auto& range : listingReads_)
+            if (writes(bamWrites_, range)) return true;
+        for (const auto& range : chainReads_)
+            if (writes(bamWrites_, range)) return true;
+        std::vector<Offset> types = typeWrites_;
+        std::sort(types.begin(), types.end());
+        for (const auto& range : chainReads_)
+            if (writes(types, range)) return true;
+        return false;
+    }
+
+private:
+    using Range = std::pair<Offset, Offset>;
+
+    /// The link bytes of every sector a chain walk visits, up to a link off the disk or a loop.
+    void walk(ostrel::Track track, ostrel::Sector sector) {
+        std::unordered_set<Offset> visited;
+        while (true) {
+            const auto at = image_.geometry().offset(track, sector);
+            if (!at || !visited.insert(*at).second) return;
+            chainReads_.push_back({*at, *at + 2});
+            track = image_.bytes()[*at];
+            sector = image_.bytes()[*at + 1];
+            if (track == 0) return;
+        }
+    }
+
+    static bool writes(const std::vector<Offset>& sorted, const Range& range) {
+        const auto it = std::lower_bound(sorted.begin(), sorted.end(), range.first);
+        return it != sorted.end() && *it < range.second;
+    }
+
+    const DiskImage& image_;
+    std::vector<Offset> bamWrites_;
+    std::vector<Offset> typeWrites_;
+    std::vector<Range> listingReads_;
+    std::vector<Range> chainReads_;
+};
+
+/// Validates in place twice; where validate's reads and writes do not meet, the second run
+/// must find nothing to do.
 void validateTwice(DiskImage& image, const Frame& frame) {
-    const bool overlapping = validateReadsWhatItWrites(image);
+    const bool overlapping = ValidateFootprint(image).readsWhatItWrites();
     (void)image.validate();
     frame.check(image, "validate");
-    if (overlapping || validateReadsWhatItWrites(image)) return;
-    const std::size_t once = fingerprint(image);
+    if (overlapping) return;
+    const Before once(image);
     const auto second = image.validate();
-    if (fingerprint(image) != once) violated("second validate changed the image");
+    if (!once.unchanged(image)) violated("second validate changed the image");
     if (second.removedUnclosed != 0 || second.freeBefore != second.freeAfter)
         violated("second validate reported changes");
 }
@@ -121,30 +199,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> input(data, size);
     auto bytes = fuzz_input::expand(input);
     if (!bytes) return 0;
-    const bool lowercase = (input[1] & fuzz_input::lowercaseFlag) != 0;
     Choices choices(input);
 
-    DiskImage original{std::move(*bytes)};
-    const Frame frame(original);
-    readEverything(original, lowercase, true);
-    DiskImage validated = original;
-    validateTwice(validated, frame);
-    readEverything(validated, lowercase, false);
+    // The image as the input describes it is the read fuzzer's to check; here it is edited.
+    DiskImage image{std::move(*bytes)};
+    const Frame frame(image);
+    if ((input[1] & fuzz_input::editValidatedFlag) != 0) validateTwice(image, frame);
 
-    // The edits run on the damaged image or on the validated one; copies of a whole image are
-    // the main cost per run, so only one of them is edited.
-    DiskImage& image = (input[1] & fuzz_input::editValidatedFlag) != 0 ? validated : original;
     static const ostrel::CBMFileType types[] = {ostrel::CBMFileType::prg, ostrel::CBMFileType::seq,
                                                 ostrel::CBMFileType::usr, ostrel::CBMFileType::del,
                                                 ostrel::CBMFileType::rel, ostrel::CBMFileType::cbm};
-    const std::size_t beforeAdd = fingerprint(image);
+    const Before beforeAdd(image);
     try {
         Bytes contents(choices.next(3000));
         for (auto& b : contents) b = static_cast<std::uint8_t>(choices.next(256));
         const Bytes name = image.uniqueName(choices.name());
         (void)image.addFile(name, types[choices.next(6)], contents);
     } catch (const DiskError&) {
-        if (fingerprint(image) != beforeAdd) violated("failed addFile changed the image");
+        if (!beforeAdd.unchanged(image)) violated("failed addFile changed the image");
     }
     frame.check(image, "addFile");
 
@@ -169,7 +241,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     attempt([&] { (void)image.allocateBlocks(static_cast<int>(choices.next(40)) - 5); });
     frame.check(image, "allocateBlocks");
 
-    readEverything(image, lowercase, false);
+    image_checks::checkListing(image);
     validateTwice(image, frame);
     return 0;
 }

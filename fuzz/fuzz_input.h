@@ -1,14 +1,15 @@
 #pragma once
 
-// The engine fuzzer's input format, shared with the seed generator.
+// The input format of the engine and read fuzzers, shared with the seed generator.
 //
 // A whole image is up to 822400 bytes, far too large for the fuzzer to mutate usefully, so the
 // input describes an image instead:
-//   byte 0      layout: one of the eight accepted image sizes (taken modulo 8)
+//   byte 0      layout: taken modulo 16, 0 to 7 name the eight accepted image sizes and 8 to 15
+//               the four d64 ones again, so that most runs work on the smallest images
 //   byte 1      flags: bit 0 fills every sector with the record bytes repeated before the
 //               records are applied (otherwise the start is a blank image); bit 1 selects the
-//               lower-case set for the renderers; bit 2 makes the edits run on the validated
-//               image instead of the damaged one; the whole input seeds the edit choices
+//               lower-case set for the renderers; bit 2 validates the damaged image before
+//               the edits run on it; the whole input seeds the edit choices
 //   then        records: track, sector, offset, length, then `length` bytes written into that
 //               sector from `offset` (cut at the sector's end and at the input's end). A track
 //               outside the disk wraps onto it and the sector is taken modulo the track's count.
@@ -62,22 +63,31 @@ inline ostrel::DiskImage blank(const Layout& layout) {
     return ostrel::DiskImage(std::move(bytes));
 }
 
+/// The index into `layouts` that an input's first byte names.
+inline std::size_t layoutIndex(std::uint8_t first) {
+    const std::size_t k = first % 16u;
+    return k < 8 ? k : (k - 8) % 4;
+}
+
 /// The image bytes an input describes; nothing for an input shorter than two bytes.
 inline std::optional<ostrel::Bytes> expand(std::span<const std::uint8_t> input) {
     if (input.size() < 2) return std::nullopt;
     static const std::array<ostrel::DiskImage, 8> blanks{blank(layouts[0]), blank(layouts[1]), blank(layouts[2]),
                                                          blank(layouts[3]), blank(layouts[4]), blank(layouts[5]),
                                                          blank(layouts[6]), blank(layouts[7])};
-    const ostrel::DiskImage& start = blanks[input[0] % layouts.size()];
+    const ostrel::DiskImage& start = blanks[layoutIndex(input[0])];
     const ostrel::Geometry& geometry = start.geometry();
     ostrel::Bytes bytes = start.bytes();
     const std::size_t sectorBytes = static_cast<std::size_t>(geometry.totalSectors()) * 256;
     const auto records = input.subspan(2);
 
     if ((input[1] & fillFlag) != 0 && !records.empty()) {
-        for (std::size_t i = 0; i < sectorBytes; i += records.size()) {
-            const std::size_t take = std::min(records.size(), sectorBytes - i);
-            std::copy_n(records.begin(), take, bytes.begin() + static_cast<std::ptrdiff_t>(i));
+        // The pattern once, then the filled part doubled until the sectors are full.
+        std::size_t filled = std::min(records.size(), sectorBytes);
+        std::copy_n(records.begin(), filled, bytes.begin());
+        for (; filled < sectorBytes; filled *= 2) {
+            std::copy_n(bytes.begin(), std::min(filled, sectorBytes - filled),
+                        bytes.begin() + static_cast<std::ptrdiff_t>(filled));
         }
     }
 

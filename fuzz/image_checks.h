@@ -1,38 +1,46 @@
 #pragma once
 
 // The promises every engine read keeps on any image, checked by the fuzz targets: a listed
-// entry decodes from its slot, a file's size agrees with its chain, sectors lie on the
-// disk, and nothing throws anything but a DiskError with a description.
+// entry decodes from its slot and is current, a file's size agrees with its chain, sectors
+// lie on the disk, and nothing throws anything but a DiskError with a description.
 
 // project
+#include "fuzz_checks.h"
 #include "ostrel/ostrel.h"
 
 // std
 #include <cstddef>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 
 namespace image_checks {
 
+using fuzz_checks::attempt;
+using fuzz_checks::violated;
 using ostrel::Bytes;
 using ostrel::DirEntry;
 using ostrel::DiskError;
 using ostrel::DiskImage;
 
-[[noreturn]] inline void violated(const char* what) {
-    std::fprintf(stderr, "invariant violated: %s\n", what);
-    std::abort();
-}
-
-/// Runs an operation that may fail; a failure must be a DiskError that says something.
-template <class Operation>
-void attempt(Operation&& operation) {
-    try {
-        operation();
-    } catch (const DiskError& error) {
-        if (error.description().empty() && error.kind() != DiskError::Kind::unsupportedFile)
-            violated("error without a description");
+/// Every listed entry is what its slot holds today, its size agrees with its chain, and the
+/// sectors it occupies lie on the disk.
+inline void checkListing(const DiskImage& image) {
+    const ostrel::Geometry& geometry = image.geometry();
+    for (const DirEntry& entry : image.directory()) {
+        if (!(image.entry(entry.id) == entry)) violated("listed entry differs from its slot");
+        try {
+            if (!(image.current(entry) == entry)) violated("current() changed a listed entry");
+        } catch (const DiskError&) {
+            violated("current() refused a listed entry");
+        }
+        std::optional<std::size_t> chainLength;
+        attempt([&] { chainLength = image.readChain(entry.firstTrack, entry.firstSector).size(); });
+        const auto size = image.fileSize(entry);
+        if (size && (!chainLength || static_cast<std::size_t>(*size) != *chainLength))
+            violated("fileSize differs from the chain read");
+        if (!size && chainLength && entry.typeCode() != 5 && !entry.isVLIR())
+            violated("fileSize gave nothing for a chain that reads");
+        for (const auto& p : image.sectors(entry))
+            if (!geometry.isValid(p.track, p.sector)) violated("sectors(of:) gave a pair off the disk");
     }
 }
 
@@ -57,20 +65,11 @@ inline void readEverything(const DiskImage& image, bool lowercase, bool everyBit
             for (int s = -1; s <= geometry.maxSectorsPerTrack(); ++s) (void)image.isFree(t, s);
     }
 
+    checkListing(image);
     for (const DirEntry& entry : image.directory()) {
-        if (!(image.entry(entry.id) == entry)) violated("listed entry differs from its slot");
         (void)entry.typeLabel();
-        (void)entry.name();
         (void)entry.fileType();
-        attempt([&] { (void)image.current(entry); });
         attempt([&] { (void)image.chain(entry.firstTrack, entry.firstSector); });
-        std::optional<std::size_t> chainLength;
-        attempt([&] { chainLength = image.readChain(entry.firstTrack, entry.firstSector).size(); });
-        const auto size = image.fileSize(entry);
-        if (size && (!chainLength || static_cast<std::size_t>(*size) != *chainLength))
-            violated("fileSize differs from the chain read");
-        for (const auto& p : image.sectors(entry))
-            if (!geometry.isValid(p.track, p.sector)) violated("sectors(of:) gave a pair off the disk");
         attempt([&] {
             const Bytes data = image.readFile(entry);
             (void)ostrel::FileViewer::basicListing(data, lowercase);

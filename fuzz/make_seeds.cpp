@@ -1,6 +1,9 @@
-// Writes the engine fuzzer's starting corpus: for every layout a blank image, one with a few
-// files, one with damaged and unusual structures, one with a looping directory and one made by
-// the fill mode, each encoded in the fuzzer's input format.
+// Writes starting inputs for the fuzz targets, one folder per target, from which their
+// committed corpora were grown (see fuzz/README.md). For the engine and read targets: for every
+// layout a blank image, one with a few files, one with damaged and unusual structures, one
+// with a looping directory and one made by the fill mode, each in their input format. For the
+// PETSCII and host-file targets: every byte in both sets, typical and broken text, and host
+// files plain and in PC64 containers.
 
 // project
 #include "fuzz_input.h"
@@ -12,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -155,14 +159,69 @@ DiskImage loopingDirectory(std::size_t layoutIndex) {
     });
 }
 
+void writeFile(const std::filesystem::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void petsciiSeeds(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    for (Byte flags : {Byte{0x30}, Byte{0x31}, Byte{0x08}, Byte{0xFF}}) {
+        Bytes all{flags};
+        for (int b = 0; b < 256; ++b) all.push_back(static_cast<Byte>(b));
+        writeFile(folder / ("all-bytes-" + std::to_string(flags)), all);
+    }
+    const std::pair<const char*, std::string> texts[] = {
+        {"letters", "Hello World 1541"},
+        {"graphics", "\u2500\u2660\U0001FB72\u258C\u03C0\u00A3\u2191\u2190\u00A0"},
+        {"combining", "e\u0301a\u0308\r\n\U0001F468\u200D\U0001F469"},
+        {"invalid", std::string("\xC3\x28\xE2\x82\xF0\x9F\x98\xED\xA0\x80\xC0\xAF\xFF", 13)},
+        {"brackets", "{|}~`\t\x7F"},
+    };
+    for (const auto& [name, text] : texts) {
+        for (Byte flags : {Byte{0x30}, Byte{0x31}}) {
+            Bytes input{flags};
+            input.insert(input.end(), text.begin(), text.end());
+            writeFile(folder / (std::string(name) + "-" + std::to_string(flags)), input);
+        }
+    }
+}
+
+void hostFileSeeds(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    const auto seed = [&](const std::string& label, const std::string& name, Byte flags, const Bytes& data) {
+        Bytes input{static_cast<Byte>(name.size()), flags};
+        input.insert(input.end(), name.begin(), name.end());
+        input.insert(input.end(), data.begin(), data.end());
+        writeFile(folder / label, input);
+    };
+    Bytes pc64{'C', '6', '4', 'F', 'i', 'l', 'e', 0x00, 'G', 'A', 'M', 'E'};
+    pc64.resize(26, 0x00);
+    for (int i = 0; i < 20; ++i) pc64.push_back(static_cast<Byte>(i * 37));
+    Bytes longName = pc64;
+    std::fill(longName.begin() + 8, longName.begin() + 24, Byte{0xC1});
+    seed("pc64-prg", "game.p00", 0x04, pc64);
+    seed("pc64-seq", "dir/GAME.S07", 0x02, pc64);
+    seed("pc64-usr-sign", "game.u+1", 0x07, pc64);
+    seed("pc64-long-name", "x.P12", 0x0C, longName);
+    seed("pc64-short", "game.p00", 0x04, Bytes(pc64.begin(), pc64.begin() + 20));
+    seed("plain-prg", "hello.prg", 0x04, {0x01, 0x08, 0x00});
+    seed("plain-seq", "Hello World.SEQ", 0x03, text("DATA"));
+    seed("plain-none", "readme", 0x0E, text("TEXT"));
+    seed("plain-long", "A VERY LONG NAME HERE.usr", 0x06, {});
+    seed("names", "/a:b\xC2\xA0.c.", 0x00, {});
+    seed("dot-name", ".hidden", 0x01, {});
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: make_seeds <output folder>\n");
+        std::fprintf(stderr, "usage: make_seeds <output folder, one folder per target inside>\n");
         return 2;
     }
-    const std::filesystem::path folder = argv[1];
+    const std::filesystem::path root = argv[1];
+    const std::filesystem::path folder = root / "engine_fuzzer";
     std::filesystem::create_directories(folder);
     int failures = 0;
     const auto write = [&](const std::string& name, const Bytes& input, const DiskImage* expected) {
@@ -173,8 +232,7 @@ int main(int argc, char** argv) {
                 ++failures;
             }
         }
-        std::ofstream out(folder / name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
+        writeFile(folder / name, input);
     };
     for (std::size_t i = 0; i < fuzz_input::layouts.size(); ++i) {
         const std::string prefix = "layout" + std::to_string(i) + "-";
@@ -191,5 +249,11 @@ int main(int argc, char** argv) {
         fill.insert(fill.end(), slotLike.begin(), slotLike.end());
         write(prefix + "fill", fill, nullptr);
     }
+    // The read target takes the same descriptions of images.
+    std::filesystem::create_directories(root / "read_fuzzer");
+    std::filesystem::copy(folder, root / "read_fuzzer",
+                          std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
+    petsciiSeeds(root / "petscii_fuzzer");
+    hostFileSeeds(root / "hostfile_fuzzer");
     return failures == 0 ? 0 : 1;
 }

@@ -11,3 +11,10 @@ namespace C64Color {
 [[nodiscard]] inline QColor orange() { return QColor(161, 104, 60); }
 
 } // namespace C64Color
+
+/// The interface's one red: unclosed files, error texts and destructive commands.
+namespace WarningColor {
+
+[[nodiscard]] inline QColor red() { return QColor(215, 38, 38); }
+
+} // namespace WarningColor

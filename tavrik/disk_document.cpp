@@ -60,6 +60,7 @@ DiskDocument::DiskDocument(QObject* parent) : DiskDocument(untitledImage(), QStr
 DiskDocument::DiskDocument(ostrel::DiskImage image, QString filePath, QObject* parent)
     : QObject(parent), image_(std::move(image)), instanceID_(QUuid::createUuid()),
       filePath_(std::move(filePath)), untitledName_(tr("Untitled")) {
+    if (!filePath_.isEmpty()) fileFingerprint_ = FileFingerprint::of(image_.bytes());
     connect(&undoStack_, &QUndoStack::cleanChanged, this,
             [this](bool clean) { Q_EMIT modifiedChanged(!clean); });
 }
@@ -88,20 +89,22 @@ void DiskDocument::apply(const QString& actionName, const Operation& operation) 
 }
 
 ostrel::Bytes DiskDocument::snapshot(const QString& extension) const {
-    const QString lowered = extension.toLower();
-    if (lowered == QLatin1String("d64") || lowered == QLatin1String("d71") ||
-        lowered == QLatin1String("d81")) {
-        const std::string own(ostrel::fileExtension(image_.format()));
-        if (lowered.toStdString() != own) throw ostrel::DiskError::formatMismatch(own);
-    }
+    requireImageExtension(image_.format(), extension);
     return image_.bytes();
 }
 
 void DiskDocument::markSaved(const QString& filePath) {
     const bool moved = filePath != filePath_;
     filePath_ = filePath;
+    fileFingerprint_ = FileFingerprint::of(image_.bytes());
     undoStack_.setClean();
     if (moved) Q_EMIT filePathChanged();
+}
+
+void DiskDocument::reload(ostrel::DiskImage image) {
+    fileFingerprint_ = FileFingerprint::of(image.bytes());
+    undoStack_.clear();
+    setImage(std::move(image));
 }
 
 std::size_t DiskDocument::undoBytesHeld() const {

@@ -2,6 +2,7 @@
 
 // project
 #include "ostrel/disk_image.h"
+#include "tavrik/image_file.h"
 
 // Qt
 #include <QObject>
@@ -12,6 +13,7 @@
 // std
 #include <cstddef>
 #include <functional>
+#include <optional>
 
 namespace tavrik {
 
@@ -54,6 +56,12 @@ public:
     /// Records that the image now lives, unchanged, at `filePath`.
     void markSaved(const QString& filePath);
 
+    /// What the file held when this document read or last wrote it; nothing while untitled.
+    [[nodiscard]] const std::optional<FileFingerprint>& fileFingerprint() const { return fileFingerprint_; }
+
+    /// Takes `image` as what the file now holds, as if just opened: the undo history goes.
+    void reload(ostrel::DiskImage image);
+
     /// Bytes the undo history keeps alive.
     [[nodiscard]] std::size_t undoBytesHeld() const;
 
@@ -70,6 +78,7 @@ private:
     QUuid instanceID_;
     QString filePath_;
     QString untitledName_;
+    std::optional<FileFingerprint> fileFingerprint_;
     QUndoStack undoStack_;
 };
 

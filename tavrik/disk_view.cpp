@@ -3,9 +3,11 @@
 // project
 #include "tavrik/block_map_view.h"
 #include "tavrik/c64_color.h"
+#include "tavrik/disk_commands.h"
 #include "tavrik/disk_document.h"
 #include "tavrik/disk_listing.h"
 #include "tavrik/file_table_model.h"
+#include "tavrik/file_table_view.h"
 #include "tavrik/fonts.h"
 #include "tavrik/icons.h"
 #include "tavrik/preferences.h"
@@ -13,6 +15,7 @@
 // Qt
 #include <QAction>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -26,7 +29,6 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -82,13 +84,15 @@ QString rgb(const QColor& colour) {
 
 } // namespace
 
-DiskView::DiskView(DiskDocument* document, Preferences& preferences, QWidget* parent)
+DiskView::DiskView(DiskDocument* document, Preferences& preferences, HostInterface& host, QWidget* parent)
     : QMainWindow(parent), document_(document), preferences_(preferences) {
     document_->setParent(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    setMinimumSize(560, 360);
     resize(900, 560);
     setWindowIcon(Icons::application());
+
+    buildSharedActions();
+    commands_ = new DiskCommands(*this, host, preferences_, lowercaseAction_);
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -102,6 +106,10 @@ DiskView::DiskView(DiskDocument* document, Preferences& preferences, QWidget* pa
     buildDock();
     buildMenus();
     buildToolBar();
+    // The least size is the content's, below the menu bar and the toolbar.
+    const int bars = (menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height()) +
+                     toolBar_->sizeHint().height();
+    setMinimumSize(560, 360 + bars);
 
     connect(document_, &DiskDocument::imageChanged, this, &DiskView::redraw);
     connect(document_, &DiskDocument::modifiedChanged, this, &DiskView::updateTitle);
@@ -134,7 +142,7 @@ QWidget* DiskView::buildBanner() {
     headerButton_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
                                                 " border-radius: 0px; padding: 2px 6px; }")
                                      .arg(rgb(C64Color::lightBlue()), rgb(C64Color::blue())));
-    connect(headerButton_, &QPushButton::clicked, this, &DiskView::editHeaderRequested);
+    connect(headerButton_, &QPushButton::clicked, commands_, &DiskCommands::editHeader);
     row->addWidget(headerButton_);
     row->addStretch(1);
 
@@ -152,17 +160,8 @@ QWidget* DiskView::buildTableArea() {
     stack->setContentsMargins(0, 0, 0, 0);
 
     model_ = new FileTableModel(this);
-    table_ = new QTableView(area);
+    table_ = new FileTableView(area);
     table_->setModel(model_);
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    table_->setShowGrid(false);
-    table_->setAlternatingRowColors(true);
-    table_->setWordWrap(false);
-    table_->setFrameShape(QFrame::NoFrame);
-    table_->verticalHeader()->hide();
-    table_->horizontalHeader()->setHighlightSections(false);
-    table_->horizontalHeader()->setMinimumSectionSize(44);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table_->horizontalHeader()->setSectionResizeMode(FileTableModel::nameColumn, QHeaderView::Stretch);
     table_->setColumnWidth(FileTableModel::blocksColumn, 54);
@@ -172,6 +171,15 @@ QWidget* DiskView::buildTableArea() {
     table_->setColumnWidth(FileTableModel::startColumn, 54);
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &DiskView::selectionChangedInTable);
+    connect(table_, &FileTableView::viewRequested, commands_, [this](int id) { commands_->viewFirstOf({id}); });
+    connect(table_, &FileTableView::contextMenuRequested, this, [this](const QList<int>& ids, const QPoint& at) {
+        if (QMenu* menu = commands_->contextMenu(ids, this)) {
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(at);
+        }
+    });
+    // The Delete key deletes while the table has focus.
+    table_->addAction(commands_->deleteAction());
     stack->addWidget(table_, 0, 0);
 
     placeholder_ = new QWidget(area);
@@ -280,15 +288,22 @@ void DiskView::buildMenus() {
     redoAction_->setShortcut(QKeySequence::Redo);
     edit->addAction(undoAction_);
     edit->addAction(redoAction_);
+    edit->addSeparator();
+    edit->addAction(commands_->deleteAction());
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
-    blockMapAction_ = view->addAction(Icons::blockMap(), tr("Block Map"));
+    view->addAction(blockMapAction_);
+    view->addAction(lowercaseAction_);
+}
+
+void DiskView::buildSharedActions() {
+    blockMapAction_ = new QAction(Icons::blockMap(), tr("Block Map"), this);
     blockMapAction_->setCheckable(true);
     blockMapAction_->setChecked(preferences_.showBAM());
     blockMapAction_->setToolTip(tr("Show or hide the block map"));
     connect(blockMapAction_, &QAction::triggered, this,
             [this](bool checked) { preferences_.setShowBAM(checked); });
-    lowercaseAction_ = view->addAction(tr("Lower-case Character Set"));
+    lowercaseAction_ = new QAction(tr("Lower-case Character Set"), this);
     lowercaseAction_->setCheckable(true);
     lowercaseAction_->setChecked(preferences_.lowercase());
     connect(lowercaseAction_, &QAction::triggered, this,
@@ -296,7 +311,7 @@ void DiskView::buildMenus() {
 }
 
 void DiskView::buildToolBar() {
-    QToolBar* tools = addToolBar(tr("Disk"));
+    QToolBar* tools = toolBar_ = addToolBar(tr("Disk"));
     tools->setObjectName(QStringLiteral("diskToolBar"));
     tools->setMovable(false);
     tools->setFloatable(false);
@@ -305,16 +320,31 @@ void DiskView::buildToolBar() {
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     tools->addWidget(spacer);
 
-    auto* moreMenu = new QMenu(tr("More"), this);
-    moreMenu->addAction(lowercaseAction_);
+    tools->addAction(commands_->addFilesAction());
+    tools->addAction(commands_->exportAction());
+    tools->addAction(commands_->viewAction());
+    tools->addAction(commands_->deleteAction());
+    if (auto* remove = qobject_cast<QToolButton*>(tools->widgetForAction(commands_->deleteAction()))) {
+        // A destructive command reads in red while it can run.
+        QPalette red = remove->palette();
+        red.setColor(QPalette::Active, QPalette::ButtonText, WarningColor::red());
+        red.setColor(QPalette::Inactive, QPalette::ButtonText, WarningColor::red());
+        remove->setPalette(red);
+    }
+
     auto* more = new QToolButton(tools);
+    more->setObjectName(QStringLiteral("more"));
     more->setText(tr("More"));
     more->setIcon(Icons::more());
-    more->setMenu(moreMenu);
+    more->setMenu(commands_->moreMenu());
     more->setPopupMode(QToolButton::InstantPopup);
     more->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     tools->addWidget(more);
     tools->addAction(blockMapAction_);
+    // The toolbar can be hidden from the window's context menu; the shortcuts stay.
+    for (QAction* action : {commands_->addFilesAction(), commands_->exportAction(), commands_->viewAction(),
+                            commands_->moveUpAction(), commands_->moveDownAction()})
+        addAction(action);
 }
 
 void DiskView::showEvent(QShowEvent* event) {
@@ -326,6 +356,17 @@ void DiskView::showEvent(QShowEvent* event) {
 }
 
 void DiskView::closeEvent(QCloseEvent* event) {
+    // A sheet or alert over the window runs in the middle of a command that still needs
+    // the window; it closes first, as a sheet must be dismissed on any desktop.
+    for (QDialog* dialog : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+        if (dialog->isVisible()) {
+            event->ignore();
+            raise();
+            activateWindow();
+            dialog->raise();
+            return;
+        }
+    }
     if (closeGuard_ && !closeGuard_()) {
         event->ignore();
         return;
@@ -371,15 +412,25 @@ void DiskView::redraw() {
     headerButton_->setText(DiskListing::headerLine(image, lowercase));
     badge_->setText(DiskListing::formatBadge(image));
 
-    model_->setImage(image, lowercase);
+    // Rows that go away drop out of the table's selection; the window's own selection,
+    // by slot id, stays and is put back below.
     restoringSelection_ = true;
+    model_->setImage(image, lowercase);
     QItemSelection rows;
     for (int id : std::as_const(selection_)) {
         const int row = model_->rowOf(id);
         if (row >= 0) rows.select(model_->index(row, 0), model_->index(row, model_->columnCount() - 1));
     }
-    table_->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
+    QItemSelectionModel* selectionModel = table_->selectionModel();
+    selectionModel->select(rows, QItemSelectionModel::ClearAndSelect);
+    // A selection set by a command (a move) brings the current row along.
+    if (!rows.isEmpty() && !selectionModel->isSelected(table_->currentIndex())) {
+        const QModelIndex first = rows.first().topLeft();
+        selectionModel->setCurrentIndex(model_->index(first.row(), std::max(0, table_->currentIndex().column())),
+                                        QItemSelectionModel::NoUpdate);
+    }
     restoringSelection_ = false;
+    commands_->updateEnablement();
 
     const int fileCount = static_cast<int>(model_->entries().size());
     placeholder_->setVisible(fileCount == 0);
@@ -396,6 +447,7 @@ void DiskView::selectionChangedInTable() {
     for (const QModelIndex& index : table_->selectionModel()->selectedRows())
         ids.insert(index.data(FileTableModel::entryIdRole).toInt());
     selection_ = ids;
+    commands_->updateEnablement();
     redrawBlockMap();
 }
 

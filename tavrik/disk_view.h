@@ -17,14 +17,17 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QScrollArea;
-class QTableView;
+class QToolBar;
 
 namespace tavrik {
 
 class BlockMapView;
+class DiskCommands;
 class DiskDocument;
 class DropOutline;
 class FileTableModel;
+class FileTableView;
+class HostInterface;
 class Preferences;
 
 /// The window of one document: header banner, file table, footer and the block map
@@ -34,8 +37,8 @@ class DiskView : public QMainWindow {
     Q_OBJECT
 
 public:
-    /// Takes ownership of `document`.
-    DiskView(DiskDocument* document, Preferences& preferences, QWidget* parent = nullptr);
+    /// Takes ownership of `document`; confirmations, alerts and sheets go through `host`.
+    DiskView(DiskDocument* document, Preferences& preferences, HostInterface& host, QWidget* parent = nullptr);
 
     [[nodiscard]] DiskDocument* document() const { return document_; }
 
@@ -61,7 +64,9 @@ public:
     [[nodiscard]] bool isDropOutlineShown() const;
     [[nodiscard]] bool isBlockMapShown() const;
 
-    [[nodiscard]] QTableView* table() const { return table_; }
+    [[nodiscard]] FileTableView* table() const { return table_; }
+    [[nodiscard]] DiskCommands* commands() const { return commands_; }
+    [[nodiscard]] QToolBar* toolBar() const { return toolBar_; }
     [[nodiscard]] FileTableModel* model() const { return model_; }
     [[nodiscard]] BlockMapView* blockMap() const { return blockMap_; }
     [[nodiscard]] QDockWidget* blockMapDock() const { return dock_; }
@@ -88,8 +93,6 @@ Q_SIGNALS:
     void saveRequested();
     void saveAsRequested();
     void quitRequested();
-    /// The header line was clicked.
-    void editHeaderRequested();
     /// The window accepted its close and is about to go away.
     void closed();
 
@@ -98,6 +101,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void buildSharedActions();
     void buildMenus();
     void buildToolBar();
     QWidget* buildBanner();
@@ -121,7 +125,8 @@ private:
 
     QPushButton* headerButton_ = nullptr;
     QLabel* badge_ = nullptr;
-    QTableView* table_ = nullptr;
+    FileTableView* table_ = nullptr;
+    DiskCommands* commands_ = nullptr;
     FileTableModel* model_ = nullptr;
     QWidget* placeholder_ = nullptr;
     DropOutline* dropOutline_ = nullptr;
@@ -143,6 +148,7 @@ private:
     QAction* blockMapAction_ = nullptr;
     QAction* lowercaseAction_ = nullptr;
     QMenu* recentMenu_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
 };
 
 } // namespace tavrik

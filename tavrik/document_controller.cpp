@@ -13,26 +13,33 @@
 // Qt
 #include <QApplication>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTimer>
 
 namespace tavrik {
 
 namespace {
 
-const QStringList imageExtensions{QStringLiteral("d64"), QStringLiteral("d71"), QStringLiteral("d81")};
-
-/// The extension a save filter such as "D71 image (*.d71)" stands for.
-QString filterExtension(const QString& filter) {
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("\\*\\.([A-Za-z0-9]+)")).match(filter);
-    return match.hasMatch() ? match.captured(1).toLower() : QString();
+bool sameFile(const QString& a, const QString& b) {
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    if (first.exists() && second.exists()) return first.canonicalFilePath() == second.canonicalFilePath();
+    return first.absoluteFilePath() == second.absoluteFilePath();
 }
 
 } // namespace
 
 DocumentController::DocumentController(HostInterface& host, Preferences& preferences, QObject* parent)
-    : QObject(parent), host_(host), preferences_(preferences) {}
+    : QObject(parent), host_(host), preferences_(preferences) {
+    settle_.setSingleShot(true);
+    settle_.setInterval(150);
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, &settle_, qOverload<>(&QTimer::start));
+    connect(&settle_, &QTimer::timeout, this, [this] {
+        for (DiskView* view : windows())
+            if (!view->document()->isModified()) reloadIfChanged(view);
+        // A file replaced by a rename is no longer watched under its path.
+        rewatch();
+    });
+}
 
 DocumentController::~DocumentController() {
     for (const QPointer<DiskView>& view : std::as_const(windows_)) delete view.data();
@@ -65,17 +72,21 @@ DiskView* DocumentController::newDocument() {
 
 DiskView* DocumentController::openFile(const QString& path) { return openFile(path, true); }
 
-DiskView* DocumentController::openFile(const QString& path, bool reportFailure) {
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
+DiskView* DocumentController::windowShowing(const QString& path) const {
     for (DiskView* view : windows()) {
         const QString open = view->document()->filePath();
-        if (!canonical.isEmpty() && !open.isEmpty() && QFileInfo(open).canonicalFilePath() == canonical) {
-            view->show();
-            view->raise();
-            view->activateWindow();
-            return view;
-        }
+        if (!open.isEmpty() && sameFile(open, path)) return view;
+    }
+    return nullptr;
+}
+
+DiskView* DocumentController::openFile(const QString& path, bool reportFailure) {
+    const QFileInfo info(path);
+    if (DiskView* view = windowShowing(path)) {
+        view->show();
+        view->raise();
+        view->activateWindow();
+        return view;
     }
 
     ReadResult read = readImageFile(path);
@@ -99,7 +110,7 @@ void DocumentController::open(QWidget* parent) {
 }
 
 DiskView* DocumentController::addWindow(DiskDocument* document) {
-    auto* view = new DiskView(document, preferences_);
+    auto* view = new DiskView(document, preferences_, host_);
     windows_.append(view);
     connect(view, &DiskView::newRequested, this, &DocumentController::newDocument);
     connect(view, &DiskView::newDiskImageRequested, this, &DocumentController::showNewDiskWindow);
@@ -108,9 +119,14 @@ DiskView* DocumentController::addWindow(DiskDocument* document) {
     connect(view, &DiskView::saveRequested, this, [this, view] { save(view); });
     connect(view, &DiskView::saveAsRequested, this, [this, view] { saveAs(view); });
     connect(view, &DiskView::quitRequested, this, &DocumentController::quit);
-    connect(view, &DiskView::closed, this, [this, view] { windows_.removeAll(view); });
+    connect(view, &DiskView::closed, this, [this, view] {
+        windows_.removeAll(view);
+        rewatch();
+    });
+    connect(document, &DiskDocument::filePathChanged, this, &DocumentController::rewatch);
     view->setCloseGuard([this, view] { return canClose(view); });
     view->show();
+    rewatch();
     return view;
 }
 
@@ -137,16 +153,15 @@ bool DocumentController::saveAs(DiskView* view) {
     QString proposed = document->displayName();
     if (document->filePath().isEmpty()) proposed += QLatin1Char('.') + own;
 
-    const std::optional<HostInterface::SaveTarget> target =
-        host_.getSaveFileName(view, tr("Save As"), proposed, saveFilters(),
-                              saveFilters().value(static_cast<int>(imageExtensions.indexOf(own))));
+    const QStringList filters = saveFilters();
+    const std::optional<HostInterface::SaveTarget> target = host_.getSaveFileName(
+        view, {tr("Save As"), proposed, filters,
+               filters.value(static_cast<int>(imageExtensions().indexOf(own))), own});
     if (!target || target->path.isEmpty()) return false;
 
-    QString path = target->path;
-    if (!imageExtensions.contains(QFileInfo(path).suffix().toLower())) {
-        const QString extension = filterExtension(target->filter);
-        if (!extension.isEmpty()) path += QLatin1Char('.') + extension;
-    }
+    const QString extension = filterExtension(target->filter);
+    const QString path = withImageExtension(target->path, extension.isEmpty() ? own : extension);
+    if (!host_.confirmUnseenPath(view, target->path, path)) return false;
     return writeTo(view, path);
 }
 
@@ -160,6 +175,7 @@ bool DocumentController::writeTo(DiskView* view, const QString& path) {
         host_.showAlert(view, title, fromUtf8(error.description()));
         return false;
     }
+    if (!mayOverwrite(view, path)) return false;
     const QString error = writeImageFile(path, bytes);
     if (!error.isEmpty()) {
         host_.showAlert(view, title, error);
@@ -167,7 +183,51 @@ bool DocumentController::writeTo(DiskView* view, const QString& path) {
     }
     document->markSaved(QFileInfo(path).absoluteFilePath());
     preferences_.noteRecentFile(path);
+    rewatch();
     return true;
+}
+
+bool DocumentController::mayOverwrite(DiskView* view, const QString& path) {
+    DiskDocument* document = view->document();
+    const std::optional<FileFingerprint>& read = document->fileFingerprint();
+    if (!read || document->filePath().isEmpty() || !sameFile(path, document->filePath())) return true;
+    if (compareFile(path, *read) != FileState::changed) return true;
+    switch (host_.askChangedFile(view, document->displayName())) {
+    case HostInterface::ChangedFile::overwrite: return true;
+    case HostInterface::ChangedFile::reload: reloadIfChanged(view, true); return false;
+    case HostInterface::ChangedFile::cancel: return false;
+    }
+    return false;
+}
+
+void DocumentController::reloadIfChanged(DiskView* view, bool reportFailure) {
+    DiskDocument* document = view->document();
+    const QString path = document->filePath();
+    const std::optional<FileFingerprint>& read = document->fileFingerprint();
+    if (path.isEmpty() || !read || compareFile(path, *read) != FileState::changed) return;
+    // A file caught half written reads as no image; the next change brings it in.
+    ReadResult again = readImageFile(path);
+    if (again.image)
+        document->reload(std::move(*again.image));
+    else if (reportFailure)
+        host_.showAlert(view, tr("The document “%1” could not be opened.").arg(document->displayName()),
+                        again.error);
+}
+
+void DocumentController::rewatch() {
+    QStringList wanted;
+    for (DiskView* view : windows()) {
+        const QString path = view->document()->filePath();
+        if (!path.isEmpty() && QFileInfo::exists(path)) wanted << path;
+    }
+    QStringList stale;
+    for (const QString& path : watcher_.files())
+        if (!wanted.contains(path)) stale << path;
+    if (!stale.isEmpty()) watcher_.removePaths(stale);
+    QStringList missing;
+    for (const QString& path : std::as_const(wanted))
+        if (!watcher_.files().contains(path) && !missing.contains(path)) missing << path;
+    if (!missing.isEmpty()) watcher_.addPaths(missing);
 }
 
 bool DocumentController::quit() {
@@ -182,9 +242,21 @@ bool DocumentController::quit() {
 NewDiskWindow* DocumentController::showNewDiskWindow() {
     if (!newDiskWindow_) {
         newDiskWindow_ = new NewDiskWindow(host_, preferences_);
+        newDiskWindow_->setWriteGuard([this](const QString& path) {
+            DiskView* view = windowShowing(path);
+            if (!view || !view->document()->isModified()) return QString();
+            return tr("“%1” is open in a window with unsaved changes. Save or close that window first, "
+                      "or choose another name.")
+                .arg(QFileInfo(path).fileName());
+        });
         connect(newDiskWindow_, &NewDiskWindow::created, this, [this](const QString& path) {
-            // Opened once the window has gone; a failure to open is not reported.
-            QTimer::singleShot(0, this, [this, path] { openFile(path, false); });
+            // Opened once the window has gone; a failure to open is not reported. A window
+            // that showed the file before shows the new disk.
+            QTimer::singleShot(0, this, [this, path] {
+                if (DiskView* view = windowShowing(path); view && !view->document()->isModified())
+                    reloadIfChanged(view);
+                openFile(path, false);
+            });
         });
     }
     newDiskWindow_->show();

@@ -1,10 +1,12 @@
 #pragma once
 
 // Qt
+#include <QFileSystemWatcher>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 
 namespace tavrik {
 
@@ -16,6 +18,9 @@ class Preferences;
 
 /// Opens, creates, saves and closes documents, one DiskView per document, and owns the
 /// single New Disk Image window.
+///
+/// It watches every open file: a window without unsaved changes reloads when another
+/// program changes its file, and saving over such a change asks first.
 class DocumentController : public QObject {
     Q_OBJECT
 
@@ -42,6 +47,8 @@ public:
     [[nodiscard]] NewDiskWindow* newDiskWindow() const;
 
     [[nodiscard]] QList<DiskView*> windows() const;
+    /// The window whose document lives at `path`, if any.
+    [[nodiscard]] DiskView* windowShowing(const QString& path) const;
 
     /// The filters of the open panel and, one per image type, of the save panel.
     [[nodiscard]] static QStringList openFilters();
@@ -56,12 +63,22 @@ private:
     DiskView* addWindow(DiskDocument* document);
     bool canClose(DiskView* view);
     bool writeTo(DiskView* view, const QString& path);
+    /// False when another program changed the document's own file at `path` and the user
+    /// did not choose to overwrite it.
+    bool mayOverwrite(DiskView* view, const QString& path);
+    /// Reads the document's file again when it no longer holds what the window read or wrote.
+    void reloadIfChanged(DiskView* view, bool reportFailure = false);
+    /// Watches exactly the files the windows show.
+    void rewatch();
 
     HostInterface& host_;
     Preferences& preferences_;
     QList<QPointer<DiskView>> windows_;
     QPointer<NewDiskWindow> newDiskWindow_;
     int untitledCount_ = 0;
+    QFileSystemWatcher watcher_;
+    /// Writers replace a file or write it in steps; changes are looked at once they settle.
+    QTimer settle_;
 };
 
 } // namespace tavrik

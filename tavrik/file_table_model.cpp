@@ -1,6 +1,7 @@
 #include "tavrik/file_table_model.h"
 
 // project
+#include "tavrik/c64_color.h"
 #include "tavrik/disk_listing.h"
 #include "tavrik/fonts.h"
 
@@ -8,6 +9,10 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QPalette>
+
+// std
+#include <algorithm>
+#include <utility>
 
 namespace tavrik {
 
@@ -19,25 +24,42 @@ QColor secondaryText() {
     return colour;
 }
 
-/// The red of an unclosed file's type.
-const QColor unclosedRed(215, 38, 38);
-
 } // namespace
 
 FileTableModel::FileTableModel(QObject* parent) : QAbstractTableModel(parent) {
     const int body = QFontInfo(QGuiApplication::font()).pixelSize();
-    nameFont_ = Fonts::monospace(body);
-    digitsFont_ = QGuiApplication::font();
+    // Names need the PETSCII fallbacks; numbers need digits of equal width to line up.
+    font_ = Fonts::monospace(body);
 }
 
 void FileTableModel::setImage(const ostrel::DiskImage& image, bool lowercase) {
-    beginResetModel();
-    lowercase_ = lowercase;
-    entries_ = image.directory();
-    sizes_.clear();
-    sizes_.reserve(entries_.size());
-    for (const ostrel::DirEntry& entry : entries_) sizes_.push_back(DiskListing::sizeText(image, entry));
-    endResetModel();
+    std::vector<ostrel::DirEntry> entries = image.directory();
+    std::vector<QString> sizes;
+    sizes.reserve(entries.size());
+    for (const ostrel::DirEntry& entry : entries) sizes.push_back(DiskListing::sizeText(image, entry));
+
+    // Rows change in place, never by a reset, so the view keeps its current row and the
+    // keyboard goes on from where it was.
+    const int before = rowCount();
+    const int after = static_cast<int>(entries.size());
+    const auto install = [&] {
+        entries_ = std::move(entries);
+        sizes_ = std::move(sizes);
+        lowercase_ = lowercase;
+    };
+    if (after < before) {
+        beginRemoveRows({}, after, before - 1);
+        install();
+        endRemoveRows();
+    } else if (after > before) {
+        beginInsertRows({}, before, after - 1);
+        install();
+        endInsertRows();
+    } else {
+        install();
+    }
+    const int kept = std::min(before, after);
+    if (kept > 0) Q_EMIT dataChanged(index(0, 0), index(kept - 1, columnCount_ - 1));
 }
 
 int FileTableModel::rowOf(int id) const {
@@ -61,7 +83,8 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         switch (column) {
-        case blocksColumn: return entry.blocks;
+        // Text, not a number: the delegate would group the digits by the locale.
+        case blocksColumn: return QString::number(entry.blocks);
         case nameColumn: return DiskListing::quotedName(entry, lowercase_);
         case typeColumn: return QString::fromStdString(entry.typeLabel());
         case sizeColumn: return sizes_[static_cast<std::size_t>(index.row())];
@@ -69,9 +92,9 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const {
         default: return {};
         }
     case Qt::FontRole:
-        return column == nameColumn || column == typeColumn ? nameFont_ : digitsFont_;
+        return font_;
     case Qt::ForegroundRole:
-        if (column == typeColumn) return entry.isClosed() ? QVariant() : QVariant(unclosedRed);
+        if (column == typeColumn) return entry.isClosed() ? QVariant() : QVariant(WarningColor::red());
         if (column == nameColumn) return {};
         return secondaryText();
     case Qt::TextAlignmentRole:

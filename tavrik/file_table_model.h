@@ -41,8 +41,7 @@ private:
     std::vector<ostrel::DirEntry> entries_;
     std::vector<QString> sizes_;
     bool lowercase_ = false;
-    QFont nameFont_;
-    QFont digitsFont_;
+    QFont font_;
 };
 
 } // namespace tavrik

@@ -1,6 +1,7 @@
 #pragma once
 
 // Qt
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
@@ -11,33 +12,93 @@ class QWidget;
 
 namespace tavrik {
 
+struct ViewedFile;
+
 /// Every panel, alert and confirmation the application shows goes through this interface,
 /// so tests can script the answers and never block on a real dialog.
 class HostInterface {
 public:
+    struct SavePanel {
+        QString caption;
+        /// A file name, or a path whose folder the panel starts in.
+        QString proposedName;
+        QStringList filters;
+        /// The one of `filters` chosen at first.
+        QString selectedFilter;
+        /// Added by the panel itself to a typed name without an extension, so it asks about
+        /// replacing the file that will really be written.
+        QString defaultSuffix;
+    };
+
     struct SaveTarget {
         QString path;
         /// The filter the user chose, one of those offered.
         QString filter;
     };
 
+    /// A question with one action button besides Cancel.
+    struct Confirmation {
+        QString title;
+        QString message;
+        QString action;
+        /// The action destroys something (it can still be undone).
+        bool destructive = false;
+    };
+
+    /// The rename sheet's set-up.
+    struct NameRequest {
+        QString title;
+        QString label;
+        QString text;
+        int maxLength = 16;
+        bool lowercase = false;
+    };
+
+    /// The disk name and ID, as the header sheet opens with them and as it saves them.
+    struct HeaderFields {
+        QString name;
+        QString id;
+    };
+
     enum class SaveChanges { save, discard, cancel };
+    enum class ChangedFile { overwrite, reload, cancel };
 
     virtual ~HostInterface() = default;
 
     /// Empty when the user cancels.
     [[nodiscard]] virtual QStringList getOpenFileNames(QWidget* parent, const QString& caption,
                                                        const QStringList& filters) = 0;
-    /// `proposedName` is a file name, `selectedFilter` the one of `filters` chosen at first;
-    /// nothing when the user cancels.
+    /// Nothing when the user cancels.
     [[nodiscard]] virtual std::optional<SaveTarget> getSaveFileName(QWidget* parent,
-                                                                    const QString& caption,
-                                                                    const QString& proposedName,
-                                                                    const QStringList& filters,
-                                                                    const QString& selectedFilter) = 0;
+                                                                    const SavePanel& panel) = 0;
+    /// Asked before writing over an existing file at a path the user did not see in the
+    /// save panel; true replaces it.
+    [[nodiscard]] virtual bool confirmReplace(QWidget* parent, const QString& fileName) = 0;
+    /// The panel returned `chosen`, and `path` may have had an extension added since: a file
+    /// at `path` that the panel did not ask about is replaced only when the user says so.
+    [[nodiscard]] bool confirmUnseenPath(QWidget* parent, const QString& chosen, const QString& path) {
+        if (path == chosen || !QFileInfo::exists(path)) return true;
+        return confirmReplace(parent, QFileInfo(path).fileName());
+    }
+    /// A failure: the title names what failed, the message says why.
     virtual void showAlert(QWidget* parent, const QString& title, const QString& message) = 0;
+    /// A report of something that worked.
+    virtual void showInformation(QWidget* parent, const QString& title, const QString& message) = 0;
+    /// True when the user chose the action.
+    [[nodiscard]] virtual bool confirm(QWidget* parent, const Confirmation& confirmation) = 0;
+
+    /// The rename sheet, window-modal; the edited text, or nothing when cancelled.
+    [[nodiscard]] virtual std::optional<QString> editName(QWidget* parent, const NameRequest& request) = 0;
+    /// The disk name and ID sheet, window-modal; nothing when cancelled.
+    [[nodiscard]] virtual std::optional<HeaderFields> editHeader(QWidget* parent, const HeaderFields& fields,
+                                                                 bool lowercase) = 0;
+    /// The file viewer sheet, window-modal, until the user closes it.
+    virtual void showFile(QWidget* parent, const ViewedFile& file, bool lowercase) = 0;
     /// Asked before a modified document is closed.
     [[nodiscard]] virtual SaveChanges askSaveChanges(QWidget* parent, const QString& documentName) = 0;
+    /// Asked before saving over a file that another program changed since the window read
+    /// or wrote it.
+    [[nodiscard]] virtual ChangedFile askChangedFile(QWidget* parent, const QString& documentName) = 0;
 };
 
 } // namespace tavrik

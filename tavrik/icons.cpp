@@ -33,9 +33,21 @@ QIcon drawn(const Drawing& draw) {
     return icon;
 }
 
-QIcon themed(const QString& name, const Drawing& fallback) {
-    QIcon icon = QIcon::fromTheme(name);
-    return icon.isNull() ? drawn(fallback) : icon;
+QIcon themed(const QStringList& names, const Drawing& fallback) {
+    for (const QString& name : names) {
+        QIcon icon = QIcon::fromTheme(name);
+        if (!icon.isNull()) return icon;
+    }
+    return drawn(fallback);
+}
+
+QIcon themed(const QString& name, const Drawing& fallback) { return themed(QStringList{name}, fallback); }
+
+QPen line(double side) {
+    QPen pen(QPalette().color(QPalette::WindowText), std::max(1.0, side / 12));
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    return pen;
 }
 
 QColor ink() { return QPalette().color(QPalette::WindowText); }
@@ -105,6 +117,64 @@ QIcon more() {
         painter.setBrush(ink());
         for (int i = -1; i <= 1; ++i)
             painter.drawEllipse(QPointF(side / 2 + i * side / 4.5, side / 2), side / 16, side / 16);
+    });
+}
+
+QIcon addFiles() {
+    return themed(QStringLiteral("list-add"), [](QPainter& painter, double side) {
+        painter.setPen(line(side));
+        painter.drawLine(QPointF(side / 2, side * 0.2), QPointF(side / 2, side * 0.8));
+        painter.drawLine(QPointF(side * 0.2, side / 2), QPointF(side * 0.8, side / 2));
+    });
+}
+
+QIcon exportFiles() {
+    return themed({QStringLiteral("document-export"), QStringLiteral("document-send")},
+                  [](QPainter& painter, double side) {
+                      // An arrow up out of an open box.
+                      painter.setPen(line(side));
+                      QPainterPath box;
+                      box.moveTo(side * 0.35, side * 0.42);
+                      box.lineTo(side * 0.2, side * 0.42);
+                      box.lineTo(side * 0.2, side * 0.88);
+                      box.lineTo(side * 0.8, side * 0.88);
+                      box.lineTo(side * 0.8, side * 0.42);
+                      box.lineTo(side * 0.65, side * 0.42);
+                      painter.drawPath(box);
+                      painter.drawLine(QPointF(side / 2, side * 0.1), QPointF(side / 2, side * 0.62));
+                      painter.drawLine(QPointF(side * 0.34, side * 0.26), QPointF(side / 2, side * 0.1));
+                      painter.drawLine(QPointF(side * 0.66, side * 0.26), QPointF(side / 2, side * 0.1));
+                  });
+}
+
+QIcon view() {
+    return themed({QStringLiteral("view-visible"), QStringLiteral("view-reveal"), QStringLiteral("document-preview")},
+                  [](QPainter& painter, double side) {
+                      // An eye.
+                      painter.setPen(line(side));
+                      QPainterPath lid;
+                      lid.moveTo(side * 0.08, side / 2);
+                      lid.quadTo(side / 2, side * 0.05, side * 0.92, side / 2);
+                      lid.quadTo(side / 2, side * 0.95, side * 0.08, side / 2);
+                      painter.drawPath(lid);
+                      painter.setBrush(QPalette().color(QPalette::WindowText));
+                      painter.drawEllipse(QPointF(side / 2, side / 2), side * 0.12, side * 0.12);
+                  });
+}
+
+QIcon trash() {
+    return themed({QStringLiteral("edit-delete"), QStringLiteral("user-trash")}, [](QPainter& painter, double side) {
+        painter.setPen(line(side));
+        painter.drawLine(QPointF(side * 0.15, side * 0.25), QPointF(side * 0.85, side * 0.25));
+        painter.drawLine(QPointF(side * 0.4, side * 0.12), QPointF(side * 0.6, side * 0.12));
+        QPainterPath can;
+        can.moveTo(side * 0.25, side * 0.25);
+        can.lineTo(side * 0.3, side * 0.88);
+        can.lineTo(side * 0.7, side * 0.88);
+        can.lineTo(side * 0.75, side * 0.25);
+        painter.drawPath(can);
+        painter.drawLine(QPointF(side * 0.43, side * 0.4), QPointF(side * 0.44, side * 0.75));
+        painter.drawLine(QPointF(side * 0.57, side * 0.4), QPointF(side * 0.56, side * 0.75));
     });
 }
 

@@ -11,5 +11,9 @@ namespace tavrik::Icons {
 [[nodiscard]] QIcon opticalDisc();
 [[nodiscard]] QIcon blockMap();
 [[nodiscard]] QIcon more();
+[[nodiscard]] QIcon addFiles();
+[[nodiscard]] QIcon exportFiles();
+[[nodiscard]] QIcon view();
+[[nodiscard]] QIcon trash();
 
 } // namespace tavrik::Icons

@@ -7,9 +7,14 @@
 
 // Qt
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
+
+// std
+#include <csignal>
 
 namespace tavrik {
 
@@ -17,7 +22,54 @@ namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("ImageFile", text); }
 
+/// A save past the file-size limit must fail like any other failed write, keeping the old
+/// file and the document's changes, instead of ending the application by SIGXFSZ.
+void ignoreFileSizeSignal() {
+    static const bool ignored = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+    (void)ignored;
+}
+
 } // namespace
+
+FileFingerprint FileFingerprint::of(const ostrel::Bytes& bytes) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(QByteArrayView(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    return {static_cast<qint64>(bytes.size()), hash.result()};
+}
+
+FileState compareFile(const QString& path, const FileFingerprint& expected) {
+    const QFileInfo info(path);
+    if (!info.exists()) return FileState::missing;
+    if (!info.isFile() || info.size() != expected.size) return FileState::changed;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return FileState::changed;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file) || file.size() != expected.size) return FileState::changed;
+    return hash.result() == expected.sha256 ? FileState::unchanged : FileState::changed;
+}
+
+const QStringList& imageExtensions() {
+    static const QStringList extensions{QStringLiteral("d64"), QStringLiteral("d71"), QStringLiteral("d81")};
+    return extensions;
+}
+
+QString filterExtension(const QString& filter) {
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+    const QRegularExpressionMatch match = pattern.match(filter);
+    return match.hasMatch() ? match.captured(1).toLower() : QString();
+}
+
+QString withImageExtension(const QString& path, const QString& extension) {
+    if (imageExtensions().contains(QFileInfo(path).suffix().toLower())) return path;
+    return path + QLatin1Char('.') + extension;
+}
+
+void requireImageExtension(ostrel::DiskFormat format, const QString& extension) {
+    const QString lowered = extension.toLower();
+    if (!imageExtensions().contains(lowered)) return;
+    const std::string own(ostrel::fileExtension(format));
+    if (lowered.toStdString() != own) throw ostrel::DiskError::formatMismatch(own);
+}
 
 ReadResult readImageFile(const QString& path) {
     const QFileInfo info(path);
@@ -56,6 +108,7 @@ ReadResult readImageFile(const QString& path) {
 }
 
 QString writeImageFile(const QString& path, const ostrel::Bytes& bytes) {
+    ignoreFileSizeSignal();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return file.errorString();
     const auto size = static_cast<qint64>(bytes.size());

@@ -5,7 +5,9 @@
 #include "ostrel/types.h"
 
 // Qt
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // std
 #include <optional>
@@ -21,6 +23,35 @@ struct ReadResult {
 /// Reads an image file. The size is checked before any byte is read, so a file of a size
 /// no layout has is refused without loading it.
 [[nodiscard]] ReadResult readImageFile(const QString& path);
+
+/// What a file held when a window read or wrote it, to tell later whether another program
+/// has changed it since.
+struct FileFingerprint {
+    qint64 size = -1;
+    QByteArray sha256;
+
+    [[nodiscard]] static FileFingerprint of(const ostrel::Bytes& bytes);
+    bool operator==(const FileFingerprint&) const = default;
+};
+
+enum class FileState { unchanged, changed, missing };
+
+/// Compares the file at `path` with `expected`; reads it only when the sizes agree.
+[[nodiscard]] FileState compareFile(const QString& path, const FileFingerprint& expected);
+
+/// "d64", "d71" and "d81", the extensions an image file is saved under.
+[[nodiscard]] const QStringList& imageExtensions();
+
+/// The extension, in lower case, that a save filter such as "D71 image (*.d71)" stands for.
+[[nodiscard]] QString filterExtension(const QString& filter);
+
+/// `path` when it already ends in an image extension (in any case), otherwise `path`
+/// with "." and `extension` added.
+[[nodiscard]] QString withImageExtension(const QString& path, const QString& extension);
+
+/// Throws formatMismatch when `extension` names another image format than `format`;
+/// any other extension passes.
+void requireImageExtension(ostrel::DiskFormat format, const QString& extension);
 
 /// Writes `bytes` atomically: either the whole new file lands or the old one stays.
 /// Gives the message for the user on failure, an empty string on success.

@@ -1,10 +1,13 @@
 #include "tavrik/new_disk_window.h"
 
 // project
+#include "ostrel/disk_error.h"
 #include "ostrel/disk_image.h"
+#include "tavrik/c64_color.h"
 #include "tavrik/fonts.h"
 #include "tavrik/host_interface.h"
 #include "tavrik/icons.h"
+#include "tavrik/limited_field.h"
 #include "tavrik/image_file.h"
 #include "tavrik/preferences.h"
 #include "tavrik/text.h"
@@ -20,30 +23,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
 namespace tavrik {
-
-QString limitCharacters(const QString& text, int limit) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() >= 0) {
-        if (++count == limit) return text.left(finder.position());
-    }
-    return text;
-}
-
-namespace {
-
-void limitField(QLineEdit* field, int limit) {
-    QObject::connect(field, &QLineEdit::textChanged, field, [field, limit](const QString& text) {
-        const QString kept = limitCharacters(text, limit);
-        if (kept != text) field->setText(kept);
-    });
-}
-
-} // namespace
 
 NewDiskWindow::NewDiskWindow(HostInterface& host, Preferences& preferences, QWidget* parent)
     : QWidget(parent, Qt::Window), host_(host), preferences_(preferences) {
@@ -89,7 +71,7 @@ NewDiskWindow::NewDiskWindow(HostInterface& host, Preferences& preferences, QWid
     error_->setObjectName(QStringLiteral("error"));
     error_->setWordWrap(true);
     QPalette red = error_->palette();
-    red.setColor(QPalette::WindowText, QColor(215, 38, 38));
+    red.setColor(QPalette::WindowText, WarningColor::red());
     error_->setPalette(red);
     error_->setFont(Fonts::sized(std::max(9, body - 2)));
     error_->hide();
@@ -113,8 +95,6 @@ NewDiskWindow::NewDiskWindow(HostInterface& host, Preferences& preferences, QWid
     limitField(id_, idLimit);
     connect(cancel_, &QPushButton::clicked, this, &QWidget::close);
     connect(create_, &QPushButton::clicked, this, &NewDiskWindow::create);
-    connect(name_, &QLineEdit::returnPressed, this, &NewDiskWindow::create);
-    connect(id_, &QLineEdit::returnPressed, this, &NewDiskWindow::create);
 }
 
 NewDiskKind NewDiskWindow::kind() const {
@@ -144,19 +124,33 @@ void NewDiskWindow::create() {
     const QString extension = fromUtf8(std::string(ostrel::fileExtension(format)));
     const QString filter = tr("%1 image (*.%2)").arg(extension.toUpper(), extension);
     const std::optional<HostInterface::SaveTarget> target =
-        host_.getSaveFileName(this, tr("New Disk Image"), proposedFileName(), {filter}, filter);
+        host_.getSaveFileName(this, {tr("New Disk Image"), proposedFileName(), {filter}, filter, extension});
     if (!target || target->path.isEmpty()) return;
 
-    QString path = target->path;
-    if (QFileInfo(path).suffix().isEmpty()) path += QLatin1Char('.') + extension;
+    const QString path = withImageExtension(target->path, extension);
+    try {
+        requireImageExtension(format, QFileInfo(path).suffix());
+    } catch (const ostrel::DiskError& mismatch) {
+        showError(fromUtf8(mismatch.description()));
+        return;
+    }
+    if (const QString refusal = writeGuard_ ? writeGuard_(path) : QString(); !refusal.isEmpty()) {
+        showError(refusal);
+        return;
+    }
+    if (!host_.confirmUnseenPath(this, target->path, path)) return;
     const QString error = writeImageFile(path, image.bytes());
     if (!error.isEmpty()) {
-        error_->setText(error);
-        error_->show();
+        showError(error);
         return;
     }
     close();
     Q_EMIT created(path);
+}
+
+void NewDiskWindow::showError(const QString& text) {
+    error_->setText(text);
+    error_->show();
 }
 
 void NewDiskWindow::showEvent(QShowEvent* event) {
@@ -171,9 +165,19 @@ void NewDiskWindow::showEvent(QShowEvent* event) {
 }
 
 void NewDiskWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        close();
+    // Controls pass on the keys they do not use, so these arrive from any of them, as in
+    // a dialog: Return presses the default button, Escape cancels.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (event->modifiers() & ~Qt::KeypadModifier) break;
+        create_->click();
         return;
+    case Qt::Key_Escape:
+        cancel_->click();
+        return;
+    default:
+        break;
     }
     QWidget::keyPressEvent(event);
 }

@@ -6,6 +6,9 @@
 // Qt
 #include <QWidget>
 
+// std
+#include <functional>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -37,6 +40,10 @@ public:
     [[nodiscard]] QPushButton* createButton() const { return create_; }
     [[nodiscard]] QPushButton* cancelButton() const { return cancel_; }
 
+    /// Asked with the path about to be written; a non-empty answer is shown as the error
+    /// and nothing is written.
+    void setWriteGuard(std::function<QString(const QString& path)> guard) { writeGuard_ = std::move(guard); }
+
     /// The file name offered in the save panel.
     [[nodiscard]] QString proposedFileName() const;
 
@@ -53,6 +60,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void showError(const QString& text);
+
     HostInterface& host_;
     Preferences& preferences_;
     QComboBox* format_;
@@ -62,9 +71,7 @@ private:
     QPushButton* cancel_;
     QPushButton* create_;
     bool centred_ = false;
+    std::function<QString(const QString&)> writeGuard_;
 };
-
-/// The first `limit` user-perceived characters of `text`.
-[[nodiscard]] QString limitCharacters(const QString& text, int limit);
 
 } // namespace tavrik

@@ -1,12 +1,52 @@
 #include "tavrik/qt_host.h"
 
+// project
+#include "tavrik/file_viewer_sheet.h"
+#include "tavrik/header_sheet.h"
+#include "tavrik/image_file.h"
+#include "tavrik/name_sheet.h"
+
 // Qt
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace tavrik {
+
+namespace {
+
+/// The title in bold over the message, in a box wide enough not to wrap a short sentence.
+void prepare(QMessageBox& box) {
+    box.setTextFormat(Qt::PlainText);
+    if (auto* title = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        QFont bold = title->font();
+        bold.setBold(true);
+        title->setFont(bold);
+    }
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(380, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
+
+void showMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& message) {
+    QMessageBox box(icon, title, title, QMessageBox::Ok, parent);
+    box.setInformativeText(message);
+    prepare(box);
+    box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    box.exec();
+}
+
+/// Sheets stay over their window; with no window they block the whole application.
+void runModal(QDialog& dialog, QWidget* parent) {
+    dialog.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    dialog.exec();
+}
+
+} // namespace
 
 QStringList QtHost::getOpenFileNames(QWidget* parent, const QString& caption,
                                      const QStringList& filters) {
@@ -18,27 +58,87 @@ QStringList QtHost::getOpenFileNames(QWidget* parent, const QString& caption,
 }
 
 std::optional<HostInterface::SaveTarget> QtHost::getSaveFileName(QWidget* parent,
-                                                                 const QString& caption,
-                                                                 const QString& proposedName,
-                                                                 const QStringList& filters,
-                                                                 const QString& selectedFilter) {
-    const QFileInfo proposed(proposedName);
-    QString start = proposedName;
-    if (proposed.isRelative())
-        start = QDir(lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_).filePath(proposedName);
-    QString selected = filters.contains(selectedFilter) ? selectedFilter : filters.value(0);
-    const QString path = QFileDialog::getSaveFileName(parent, caption, start,
-                                                      filters.join(QStringLiteral(";;")), &selected);
+                                                                 const SavePanel& panel) {
+    QString start = panel.proposedName;
+    if (QFileInfo(start).isRelative())
+        start = QDir(lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_).filePath(start);
+
+    QFileDialog dialog(parent, panel.caption);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(panel.filters);
+    dialog.selectNameFilter(panel.filters.contains(panel.selectedFilter) ? panel.selectedFilter
+                                                                         : panel.filters.value(0));
+    // The dialog adds the suffix before it checks for an existing file, so the question
+    // about replacing names the file that is really written.
+    dialog.setDefaultSuffix(panel.defaultSuffix);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        const QString extension = filterExtension(filter);
+        if (!extension.isEmpty()) dialog.setDefaultSuffix(extension);
+    });
+    dialog.setDirectory(QFileInfo(start).absolutePath());
+    dialog.selectFile(QFileInfo(start).fileName());
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QString path = dialog.selectedFiles().value(0);
     if (path.isEmpty()) return std::nullopt;
     lastFolder_ = QFileInfo(path).absolutePath();
-    return SaveTarget{path, selected};
+    return SaveTarget{path, dialog.selectedNameFilter()};
 }
 
-void QtHost::showAlert(QWidget* parent, const QString& title, const QString& message) {
-    QMessageBox box(QMessageBox::Warning, title, title, QMessageBox::Ok, parent);
-    box.setInformativeText(message);
+bool QtHost::confirmReplace(QWidget* parent, const QString& fileName) {
+    QMessageBox box(QMessageBox::Warning, fileName,
+                    QObject::tr("“%1” already exists. Do you want to replace it?").arg(fileName),
+                    QMessageBox::Cancel, parent);
+    QPushButton* replace = box.addButton(QObject::tr("Replace"), QMessageBox::DestructiveRole);
+    box.setInformativeText(QObject::tr("Replacing it overwrites its current contents."));
+    prepare(box);
+    box.setDefaultButton(QMessageBox::Cancel);
     box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     box.exec();
+    return box.clickedButton() == replace;
+}
+
+
+void QtHost::showAlert(QWidget* parent, const QString& title, const QString& message) {
+    showMessage(parent, QMessageBox::Warning, title, message);
+}
+
+void QtHost::showInformation(QWidget* parent, const QString& title, const QString& message) {
+    showMessage(parent, QMessageBox::Information, title, message);
+}
+
+bool QtHost::confirm(QWidget* parent, const Confirmation& confirmation) {
+    QMessageBox box(confirmation.destructive ? QMessageBox::Warning : QMessageBox::Question, confirmation.title,
+                    confirmation.title, QMessageBox::Cancel, parent);
+    box.setInformativeText(confirmation.message);
+    prepare(box);
+    QPushButton* action = box.addButton(
+        confirmation.action, confirmation.destructive ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
+    box.setDefaultButton(action);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    box.exec();
+    return box.clickedButton() == action;
+}
+
+std::optional<QString> QtHost::editName(QWidget* parent, const NameRequest& request) {
+    NameSheet sheet(request.title, request.label, request.text, request.maxLength, request.lowercase, parent);
+    runModal(sheet, parent);
+    if (sheet.result() != QDialog::Accepted) return std::nullopt;
+    return sheet.text();
+}
+
+std::optional<HostInterface::HeaderFields> QtHost::editHeader(QWidget* parent, const HeaderFields& fields,
+                                                              bool lowercase) {
+    HeaderSheet sheet(fields.name, fields.id, lowercase, parent);
+    runModal(sheet, parent);
+    if (sheet.result() != QDialog::Accepted) return std::nullopt;
+    return HeaderFields{sheet.name(), sheet.id()};
+}
+
+void QtHost::showFile(QWidget* parent, const ViewedFile& file, bool lowercase) {
+    FileViewerSheet sheet(file, lowercase, parent);
+    runModal(sheet, parent);
 }
 
 HostInterface::SaveChanges QtHost::askSaveChanges(QWidget* parent, const QString& documentName) {
@@ -46,6 +146,7 @@ HostInterface::SaveChanges QtHost::askSaveChanges(QWidget* parent, const QString
                     QObject::tr("Do you want to save the changes made to “%1”?").arg(documentName),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
     box.setInformativeText(QObject::tr("Your changes will be lost if you don't save them."));
+    prepare(box);
     box.setDefaultButton(QMessageBox::Save);
     box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     switch (box.exec()) {
@@ -53,6 +154,23 @@ HostInterface::SaveChanges QtHost::askSaveChanges(QWidget* parent, const QString
     case QMessageBox::Discard: return SaveChanges::discard;
     default: return SaveChanges::cancel;
     }
+}
+
+HostInterface::ChangedFile QtHost::askChangedFile(QWidget* parent, const QString& documentName) {
+    QMessageBox box(QMessageBox::Warning, documentName,
+                    QObject::tr("“%1” was changed by another program.").arg(documentName),
+                    QMessageBox::Cancel, parent);
+    QPushButton* overwrite = box.addButton(QObject::tr("Overwrite"), QMessageBox::DestructiveRole);
+    QPushButton* reload = box.addButton(QObject::tr("Reload"), QMessageBox::ResetRole);
+    box.setInformativeText(QObject::tr("Overwrite replaces the file with this window's disk. "
+                                       "Reload shows the file as it is now and discards this window's changes."));
+    prepare(box);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    box.exec();
+    if (box.clickedButton() == overwrite) return ChangedFile::overwrite;
+    if (box.clickedButton() == reload) return ChangedFile::reload;
+    return ChangedFile::cancel;
 }
 
 } // namespace tavrik

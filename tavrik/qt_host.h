@@ -10,12 +10,16 @@ class QtHost : public HostInterface {
 public:
     QStringList getOpenFileNames(QWidget* parent, const QString& caption,
                                  const QStringList& filters) override;
-    std::optional<SaveTarget> getSaveFileName(QWidget* parent, const QString& caption,
-                                              const QString& proposedName,
-                                              const QStringList& filters,
-                                              const QString& selectedFilter) override;
+    std::optional<SaveTarget> getSaveFileName(QWidget* parent, const SavePanel& panel) override;
+    bool confirmReplace(QWidget* parent, const QString& fileName) override;
     void showAlert(QWidget* parent, const QString& title, const QString& message) override;
+    void showInformation(QWidget* parent, const QString& title, const QString& message) override;
+    bool confirm(QWidget* parent, const Confirmation& confirmation) override;
+    std::optional<QString> editName(QWidget* parent, const NameRequest& request) override;
+    std::optional<HeaderFields> editHeader(QWidget* parent, const HeaderFields& fields, bool lowercase) override;
+    void showFile(QWidget* parent, const ViewedFile& file, bool lowercase) override;
     SaveChanges askSaveChanges(QWidget* parent, const QString& documentName) override;
+    ChangedFile askChangedFile(QWidget* parent, const QString& documentName) override;
 
 private:
     QString lastFolder_;

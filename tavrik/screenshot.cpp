@@ -82,7 +82,7 @@ int renderScreenshot(const QString& kind, const QString& outputPath) {
     QWidget* window = nullptr;
     if (kind == QLatin1String("disk")) {
         auto* document = new DiskDocument(demoDisk(), QStringLiteral("/home/user/demo.d64"));
-        auto* view = new DiskView(document, preferences);
+        auto* view = new DiskView(document, preferences, host);
         view->resize(1040, 600);
         const std::vector<ostrel::DirEntry> entries = document->image().directory();
         if (entries.size() > 2) view->setSelection({entries[2].id});

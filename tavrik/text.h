@@ -30,4 +30,7 @@ namespace tavrik {
     return ostrel::PETSCII::encode(toUtf8(text), maxLength, lowercase);
 }
 
+/// The first `limit` user-perceived characters of `text`.
+[[nodiscard]] QString limitCharacters(const QString& text, int limit);
+
 } // namespace tavrik

@@ -60,7 +60,8 @@ std::optional<Sector> DiskImage::findFree(Track track, int start) const {
 
 std::optional<Sector> DiskImage::findFree(Track track, int start,
                                           const std::vector<Block>& structures) const {
-    if (track < 1 || track > geometry_.tracks()) return std::nullopt;
+    const auto location = bamLocation(track);
+    if (!location) return std::nullopt;
     const int n = geometry_.sectors(track);
     // Negative starts cannot come from the allocator; fold them in all the same.
     const int first = ((start % n) + n) % n;
@@ -68,7 +69,8 @@ std::optional<Sector> DiskImage::findFree(Track track, int start,
         const Sector s = (first + i) % n;
         // Some tools continue a full directory off the directory track; a damaged BAM may
         // mark such a sector, or the header, free. Handing it out would destroy the directory.
-        if (isFree(track, s) && !std::binary_search(structures.begin(), structures.end(), track * 256 + s))
+        if (bitIsFree(*location, s) &&
+            !std::binary_search(structures.begin(), structures.end(), track * 256 + s))
             return s;
     }
     return std::nullopt;

@@ -88,11 +88,23 @@ std::optional<DiskImage::BAMLocation> DiskImage::bamLocation(Track track) const 
     return BAMLocation{count, count + 1};
 }
 
+bool DiskImage::bitIsFree(const BAMLocation& location, Sector sector) const {
+    const auto s = static_cast<Offset>(sector);
+    return (bytes_[location.bitmap + s / 8] >> (s % 8) & 1) != 0;
+}
+
+int DiskImage::freeBits(const BAMLocation& location, int sectors) const {
+    int free = 0;
+    for (Offset i = 0; 8 * i < static_cast<Offset>(sectors); ++i) {
+        const int inByte = std::min(8, sectors - static_cast<int>(8 * i));
+        free += std::popcount(static_cast<unsigned>(bytes_[location.bitmap + i] & ((1u << inByte) - 1)));
+    }
+    return free;
+}
+
 bool DiskImage::isFree(Track track, Sector sector) const {
     if (!geometry_.isValid(track, sector)) return false;
-    const auto location = bamLocation(track);
-    const auto s = static_cast<Offset>(sector);
-    return (bytes_[location->bitmap + s / 8] >> (s % 8) & 1) != 0;
+    return bitIsFree(*bamLocation(track), sector);
 }
 
 void DiskImage::setBit(Track track, Sector sector, bool free) {
@@ -107,11 +119,7 @@ void DiskImage::setBit(Track track, Sector sector, bool free) {
 void DiskImage::recount(Track track) {
     const auto location = bamLocation(track);
     if (!location) return;
-    int free = 0;
-    for (Sector s = 0; s < geometry_.sectors(track); ++s) {
-        if (isFree(track, s)) ++free;
-    }
-    bytes_[location->count] = static_cast<Byte>(free);
+    bytes_[location->count] = static_cast<Byte>(freeBits(*location, geometry_.sectors(track)));
 }
 
 int DiskImage::blocksFree() const {
@@ -128,9 +136,14 @@ int DiskImage::allocatableFree() const { return allocatableFree(structureBlocks(
 int DiskImage::allocatableFree(const std::vector<Block>& structures) const {
     int total = 0;
     for (Track t : allocationTracks()) {
-        for (Sector s = 0; s < geometry_.sectors(t); ++s) {
-            if (isFree(t, s) && !std::binary_search(structures.begin(), structures.end(), t * 256 + s))
-                ++total;
+        const auto location = bamLocation(t);
+        if (!location) continue;
+        const int sectors = geometry_.sectors(t);
+        total += freeBits(*location, sectors);
+        // Less the disk's own sectors on this track that the bitmap calls free.
+        const auto first = std::lower_bound(structures.begin(), structures.end(), t * 256);
+        for (auto it = first; it != structures.end() && *it < t * 256 + sectors; ++it) {
+            if (bitIsFree(*location, *it - t * 256)) --total;
         }
     }
     return total;

@@ -124,15 +124,24 @@ DiskImage DiskImage::blank(DiskFormat format, std::optional<int> tracks, const B
 }
 
 void DiskImage::resetBAM() {
+    freeAllButStructures();
+    for (Track t = 1; t <= geometry_.tracks(); ++t) recount(t);
+}
+
+void DiskImage::freeAllButStructures() {
     for (Track t = 1; t <= geometry_.tracks(); ++t) {
-        for (Sector s = 0; s < geometry_.sectors(t); ++s) setBit(t, s, true);
+        const auto location = bamLocation(t);
+        const int sectors = geometry_.sectors(t);
+        for (Offset i = 0; 8 * i < static_cast<Offset>(sectors); ++i) {
+            const int inByte = std::min(8, sectors - static_cast<int>(8 * i));
+            bytes_[location->bitmap + i] |= static_cast<Byte>((1u << inByte) - 1);
+        }
     }
     for (const auto& ts : systemSectors()) setBit(ts.track, ts.sector, false);
     for (const auto& ts : directorySectors()) setBit(ts.track, ts.sector, false);
     if (format() == DiskFormat::d71) {
         for (Sector s = 0; s < geometry_.sectors(53); ++s) setBit(53, s, false);
     }
-    for (Track t = 1; t <= geometry_.tracks(); ++t) recount(t);
 }
 
 } // namespace ostrel

@@ -53,6 +53,27 @@ std::vector<char32_t> scalars(std::string_view text) {
     return out;
 }
 
+struct GraphicsCode {
+    char32_t scalar;
+    Byte byte;
+};
+
+/// The characters of both graphics tables with the codes they encode to, in scalar order, so
+/// that encoding looks one up in a few steps. The tables share no value and hold none twice.
+/// Index 0 of graphicsA0 is the no-break space, which stands for the fill byte and is not typed.
+const std::array<GraphicsCode, 63>& graphicsByScalar() {
+    static const std::array<GraphicsCode, 63> table = [] {
+        std::array<GraphicsCode, 63> codes{};
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < graphics60.size(); ++i) codes[n++] = {graphics60[i], static_cast<Byte>(0xC0 + i)};
+        for (std::size_t i = 1; i < graphicsA0.size(); ++i) codes[n++] = {graphicsA0[i], static_cast<Byte>(0xA0 + i)};
+        std::sort(codes.begin(), codes.end(),
+                  [](const GraphicsCode& a, const GraphicsCode& b) { return a.scalar < b.scalar; });
+        return codes;
+    }();
+    return table;
+}
+
 Byte encodeScalar(char32_t c, bool lowercase) {
     if (c >= 'a' && c <= 'z') return static_cast<Byte>(c - 0x20);
     if (c >= 'A' && c <= 'Z') return static_cast<Byte>(lowercase ? c + 0x80 : c);
@@ -62,14 +83,10 @@ Byte encodeScalar(char32_t c, bool lowercase) {
     if (c == kUpArrow) return 0x5E;
     if (c == kLeftArrow) return 0x5F;
     if (c == kPi) return 0xFF;
-    if (const auto it = std::find(graphics60.begin(), graphics60.end(), c); it != graphics60.end()) {
-        return static_cast<Byte>(0xC0 + (it - graphics60.begin()));
-    }
-    // Index 0 is the no-break space, which stands for the fill byte and is not typed.
-    if (const auto it = std::find(graphicsA0.begin() + 1, graphicsA0.end(), c); it != graphicsA0.end()) {
-        return static_cast<Byte>(0xA0 + (it - graphicsA0.begin()));
-    }
-    return kUnknown;
+    const auto& table = graphicsByScalar();
+    const auto it = std::lower_bound(table.begin(), table.end(), c,
+                                     [](const GraphicsCode& code, char32_t scalar) { return code.scalar < scalar; });
+    return it != table.end() && it->scalar == c ? it->byte : kUnknown;
 }
 
 } // namespace

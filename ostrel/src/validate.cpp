@@ -1,4 +1,12 @@
 // Rebuilding the BAM from the directory, as the drive's VALIDATE does.
+//
+// Validate reads the directory chain with its slots and, for each closed file, the links of
+// its chains and a GEOS VLIR index; it writes the BAM's counts and bitmaps and the type bytes
+// of the unclosed entries it removes. A second run changes nothing wherever those reads and
+// writes share no byte (the removed entries' own type bytes aside). Where they do share
+// bytes (a directory running through a BAM sector, a VLIR index in a BAM sector or beside an
+// unclosed entry, a chain through d71's 53/0, whose link bytes are a bitmap), the first run
+// changes what the second one reads, and the second may change the disk again.
 
 #include "ostrel/disk_image.h"
 
@@ -7,7 +15,8 @@ namespace ostrel {
 DiskImage::ValidateReport DiskImage::validate() {
     ValidateReport report;
     report.freeBefore = blocksFree();
-    resetBAM();
+    // resetBAM(), whose recount the one below makes redundant.
+    freeAllButStructures();
     for (const auto& entry : directory()) {
         if (entry.isClosed()) {
             for (const auto& ts : sectors(entry)) setBit(ts.track, ts.sector, false);

@@ -12,10 +12,13 @@
 #include <sstream>
 #include <stdexcept>
 
-// POSIX
+// POSIX and Linux
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +34,37 @@ TempDir::~TempDir() {
     std::error_code ec;
     fs::remove_all(path_, ec);
 }
+
+namespace {
+
+/// Follows a traced child from system call to system call until it enters fsync(), sends it
+/// the signal there and detaches. The signal is pending before the child can run on, so
+/// its handler runs as soon as fsync() returns, before anything is renamed.
+void signalAtFsync(pid_t pid, int signal) {
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) return;
+    ::ptrace(PTRACE_SETOPTIONS, pid, nullptr,
+             reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL));
+    int deliver = 0;
+    while (::ptrace(PTRACE_SYSCALL, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(deliver))) == 0) {
+        deliver = 0;
+        if (::waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) return;
+        const int stop = WSTOPSIG(status);
+        if (stop == (SIGTRAP | 0x80)) {
+            __ptrace_syscall_info info{};
+            if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid, reinterpret_cast<void*>(sizeof info), &info) > 0 &&
+                info.op == PTRACE_SYSCALL_INFO_ENTRY && info.entry.nr == SYS_fsync) {
+                ::kill(pid, signal);
+                ::ptrace(PTRACE_DETACH, pid, nullptr, nullptr);
+                return;
+            }
+        } else if (stop != SIGTRAP && stop != SIGSTOP) {
+            deliver = stop;  // the child's own signals go on to it
+        }
+    }
+}
+
+} // namespace
 
 RunResult run(const std::string& program, const std::vector<std::string>& args,
               const RunOptions& options) {
@@ -61,18 +95,28 @@ RunResult run(const std::string& program, const std::vector<std::string>& args,
             if (devNull >= 0) ::dup2(devNull, 0);
         }
         if (options.workingDirectory && ::chdir(options.workingDirectory->c_str()) != 0) ::_exit(126);
+        ::signal(SIGXFSZ, SIG_DFL);
         if (options.fileSizeLimit) {
-            // Ignored, the signal turns an oversized write into an ordinary EFBIG error.
-            ::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{static_cast<rlim_t>(*options.fileSizeLimit),
                                static_cast<rlim_t>(*options.fileSizeLimit)};
             ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        if (options.unprivileged && ::geteuid() == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(unprivilegedUser) != 0 || ::setuid(unprivilegedUser) != 0)
+                ::_exit(126);
+        }
+        if (options.ignoredSignal) ::signal(*options.ignoredSignal, SIG_IGN);
+        if (options.signalAtFsync) {
+            // Stopped until the parent has attached; exec then runs under its eye.
+            if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(126);
+            ::raise(SIGSTOP);
         }
         ::execvp(argv[0], argv.data());
         ::_exit(127);
     }
     ::close(outPipe[1]);
     ::close(errPipe[1]);
+    if (options.signalAtFsync) signalAtFsync(pid, *options.signalAtFsync);
     std::size_t written = 0;
     if (options.input) {
         ::close(inPipe[0]);

@@ -27,10 +27,19 @@ struct RunResult {
 
 struct RunOptions {
     std::optional<fs::path> workingDirectory = std::nullopt;
-    /// Sets RLIMIT_FSIZE in the child, so that writing past it fails.
+    /// Sets RLIMIT_FSIZE in the child, so that writing past it fails. SIGXFSZ keeps its
+    /// default action: the program must cope with it itself.
     std::optional<long> fileSizeLimit = std::nullopt;
     /// Fed to standard input through a pipe; otherwise standard input is /dev/null.
     std::optional<std::string> input = std::nullopt;
+    /// Runs the child as an ordinary user when the tests run as root, so that file
+    /// permissions apply to it.
+    bool unprivileged = false;
+    /// A signal the child starts with ignored, as under nohup.
+    std::optional<int> ignoredSignal = std::nullopt;
+    /// Sends this signal when the child first enters fsync(), with the data of a write in
+    /// place and nothing renamed yet, and then lets it run on.
+    std::optional<int> signalAtFsync = std::nullopt;
 };
 
 /// A fresh folder under the system's temporary folder, removed with everything in it.
@@ -46,6 +55,9 @@ public:
 private:
     fs::path path_;
 };
+
+/// The user id unprivileged children run as when the tests run as root.
+inline constexpr unsigned unprivilegedUser = 65534;
 
 /// Runs a program found on PATH (or by path) with the arguments; 30 s at most.
 RunResult run(const std::string& program, const std::vector<std::string>& args,

@@ -1,6 +1,7 @@
 #pragma once
 
 // project
+#include "tavrik/file_viewer_sheet.h"
 #include "tavrik/host_interface.h"
 
 // Qt
@@ -9,6 +10,7 @@
 #include <QStringList>
 
 // std
+#include <functional>
 #include <optional>
 
 namespace tavrik_test {
@@ -20,22 +22,48 @@ public:
     struct Alert {
         QString title;
         QString message;
+        /// A report of success rather than a failure.
+        bool information = false;
     };
-    struct SaveRequest {
-        QString proposedName;
-        QStringList filters;
-        QString selectedFilter;
+    struct Viewed {
+        tavrik::ViewedFile file;
+        bool lowercase = false;
     };
+    using NameAnswer = std::function<std::optional<QString>(const NameRequest&)>;
+    using HeaderAnswer = std::function<std::optional<HeaderFields>(const HeaderFields&)>;
 
     QList<QStringList> openAnswers;
     QList<std::optional<SaveTarget>> saveAnswers;
     QList<SaveChanges> saveChangesAnswers;
+    QList<bool> replaceAnswers;
+    QList<ChangedFile> changedFileAnswers;
+    QList<bool> confirmAnswers;
+    QList<NameAnswer> nameAnswers;
+    QList<HeaderAnswer> headerAnswers;
 
     QList<QStringList> openRequests;
-    QList<SaveRequest> saveRequests;
+    QList<SavePanel> saveRequests;
+    QStringList replaceAsked;
+    QStringList changedFileAsked;
     QStringList saveChangesAsked;
     QList<Alert> alerts;
+    QList<Confirmation> confirmations;
+    QList<NameRequest> nameRequests;
+    QList<HeaderFields> headerRequests;
+    QList<Viewed> viewed;
     int unexpected = 0;
+
+    /// The sheet saves `text`.
+    static NameAnswer saves(const QString& text) {
+        return [text](const NameRequest&) { return std::optional<QString>(text); };
+    }
+    /// The sheet saves the text it opened with.
+    static NameAnswer savesUnchanged() {
+        return [](const NameRequest& request) { return std::optional<QString>(request.text); };
+    }
+    static HeaderAnswer savesHeader(const std::function<HeaderFields(HeaderFields)>& edit) {
+        return [edit](const HeaderFields& shown) { return std::optional<HeaderFields>(edit(shown)); };
+    }
 
     QStringList getOpenFileNames(QWidget*, const QString&, const QStringList& filters) override {
         openRequests.append(filters);
@@ -43,22 +71,58 @@ public:
         return openAnswers.takeFirst();
     }
 
-    std::optional<SaveTarget> getSaveFileName(QWidget*, const QString&, const QString& proposedName,
-                                              const QStringList& filters,
-                                              const QString& selectedFilter) override {
-        saveRequests.append({proposedName, filters, selectedFilter});
+    std::optional<SaveTarget> getSaveFileName(QWidget*, const SavePanel& panel) override {
+        saveRequests.append(panel);
         if (saveAnswers.isEmpty()) return ++unexpected, std::nullopt;
         return saveAnswers.takeFirst();
     }
 
+    bool confirmReplace(QWidget*, const QString& fileName) override {
+        replaceAsked.append(fileName);
+        if (replaceAnswers.isEmpty()) return ++unexpected, false;
+        return replaceAnswers.takeFirst();
+    }
+
     void showAlert(QWidget*, const QString& title, const QString& message) override {
-        alerts.append({title, message});
+        alerts.append({title, message, false});
+    }
+
+    void showInformation(QWidget*, const QString& title, const QString& message) override {
+        alerts.append({title, message, true});
+    }
+
+    bool confirm(QWidget*, const Confirmation& confirmation) override {
+        confirmations.append(confirmation);
+        if (confirmAnswers.isEmpty()) return ++unexpected, false;
+        return confirmAnswers.takeFirst();
+    }
+
+    std::optional<QString> editName(QWidget*, const NameRequest& request) override {
+        nameRequests.append(request);
+        if (nameAnswers.isEmpty()) return ++unexpected, std::nullopt;
+        return nameAnswers.takeFirst()(request);
+    }
+
+    std::optional<HeaderFields> editHeader(QWidget*, const HeaderFields& fields, bool) override {
+        headerRequests.append(fields);
+        if (headerAnswers.isEmpty()) return ++unexpected, std::nullopt;
+        return headerAnswers.takeFirst()(fields);
+    }
+
+    void showFile(QWidget*, const tavrik::ViewedFile& file, bool lowercase) override {
+        viewed.append({file, lowercase});
     }
 
     SaveChanges askSaveChanges(QWidget*, const QString& documentName) override {
         saveChangesAsked.append(documentName);
         if (saveChangesAnswers.isEmpty()) return ++unexpected, SaveChanges::cancel;
         return saveChangesAnswers.takeFirst();
+    }
+
+    ChangedFile askChangedFile(QWidget*, const QString& documentName) override {
+        changedFileAsked.append(documentName);
+        if (changedFileAnswers.isEmpty()) return ++unexpected, ChangedFile::cancel;
+        return changedFileAnswers.takeFirst();
     }
 };
 

@@ -4,6 +4,7 @@
 #include "fake_host.h"
 #include "tavrik/disk_document.h"
 #include "tavrik/disk_view.h"
+#include "tavrik/file_table_model.h"
 #include "tavrik/document_controller.h"
 #include "tavrik/new_disk_window.h"
 #include "tavrik/preferences.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -21,6 +23,9 @@
 
 // std
 #include <memory>
+
+// POSIX
+#include <sys/resource.h>
 
 using ostrel::DiskImage;
 using tavrik::DiskView;
@@ -45,6 +50,22 @@ void writeAll(const QString& path, const ostrel::Bytes& bytes) {
 QByteArray asBytes(const ostrel::Bytes& bytes) {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
+
+/// Lowers the file-size limit of this process for its lifetime, as `ulimit -f` would.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        const rlimit lowered{bytes, old_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &old_); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+};
 
 void renameFirst(DiskView* view, const char* to) {
     view->document()->apply(QStringLiteral("Rename"), [to](DiskImage& image) {
@@ -184,6 +205,7 @@ private Q_SLOTS:
         QVERIFY(controller_->saveAs(view));
         QCOMPARE(host_.saveRequests[0].proposedName, QStringLiteral("Untitled.d64"));
         QCOMPARE(host_.saveRequests[0].selectedFilter, QStringLiteral("D64 image (*.d64)"));
+        QCOMPARE(host_.saveRequests[0].defaultSuffix, QStringLiteral("d64"));
         QCOMPARE(host_.saveRequests[0].filters,
                  (QStringList{"D64 image (*.d64)", "D71 image (*.d71)", "D81 image (*.d81)"}));
         QCOMPARE(readAll(path(written)), asBytes(view->document()->image().bytes()));
@@ -191,6 +213,43 @@ private Q_SLOTS:
         QCOMPARE(view->windowTitle(), written + QStringLiteral("[*]"));
         QCOMPARE(view->document()->filePath(), path(written));
         QVERIFY(host_.alerts.isEmpty());
+    }
+
+    void saveAsAsksBeforeReplacingAFileThePanelDidNotName_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<bool>("replace");
+        QTest::addRow("no extension, keep") << "plain" << "plain.d64" << false;
+        QTest::addRow("no extension, replace") << "plain" << "plain.d64" << true;
+        QTest::addRow("other extension, keep") << "notes.txt" << "notes.txt.d64" << false;
+    }
+
+    void saveAsAsksBeforeReplacingAFileThePanelDidNotName() {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QFETCH(bool, replace);
+        // The panel asked about `typed`; the file the extension leads to already exists.
+        const QString existing = diskFile(written);
+        const QByteArray before = readAll(existing);
+        DiskView* view = controller_->newDocument();
+        host_.saveAnswers.append(tavrik::HostInterface::SaveTarget{path(typed), DocumentController::saveFilters()[0]});
+        host_.replaceAnswers.append(replace);
+
+        QCOMPARE(controller_->saveAs(view), replace);
+        QCOMPARE(host_.replaceAsked, QStringList{written});
+        if (replace) {
+            QCOMPARE(readAll(existing), asBytes(view->document()->image().bytes()));
+            QCOMPARE(view->document()->filePath(), existing);
+        } else {
+            QCOMPARE(readAll(existing), before);
+            QVERIFY(view->document()->filePath().isEmpty());
+        }
+        QVERIFY(host_.alerts.isEmpty());
+
+        // A path the panel itself returned was already confirmed there.
+        host_.saveAnswers.append(tavrik::HostInterface::SaveTarget{existing, DocumentController::saveFilters()[0]});
+        QVERIFY(controller_->saveAs(view));
+        QCOMPARE(host_.replaceAsked.size(), 1);
     }
 
     void saveAsStartsFromTheDocumentsOwnType() {
@@ -249,6 +308,29 @@ private Q_SLOTS:
         QVERIFY(!view->document()->isModified());
     }
 
+    void saveOverTheFileSizeLimitKeepsTheOldFileAndTheChanges() {
+        const QString file = diskFile(QStringLiteral("limit.d64"));
+        const QByteArray before = readAll(file);
+        DiskView* view = controller_->openFile(file);
+        renameFirst(view, "CHANGED");
+        {
+            // Well under the 174848 bytes of the image; the write fails part-way.
+            const FileSizeLimit limit(100000);
+            QVERIFY(!controller_->save(view));
+        }
+        QCOMPARE(host_.alerts.size(), 1);
+        QCOMPARE(host_.alerts[0].title, QStringLiteral("The document “limit.d64” could not be saved."));
+        QVERIFY(!host_.alerts[0].message.isEmpty());
+        QVERIFY(view->document()->isModified());
+        QCOMPARE(readAll(file), before);
+        QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("limit.d64")});
+
+        QVERIFY(controller_->save(view));
+        QCOMPARE(readAll(file), asBytes(view->document()->image().bytes()));
+        QVERIFY(!view->document()->isModified());
+    }
+
     void closingAsksOnlyWhenModified() {
         const QString file = diskFile(QStringLiteral("close.d64"));
         DiskView* view = controller_->openFile(file);
@@ -298,6 +380,119 @@ private Q_SLOTS:
         QCOMPARE(controller_->windows().size(), 2);
         QCOMPARE(preferences_->recentFiles().size(), 2);
         QCOMPARE(QFileInfo(preferences_->recentFiles().front()).fileName(), QStringLiteral("two.d64"));
+    }
+
+    void newDiskImageOverAnOpenFile() {
+        const QString file = diskFile(QStringLiteral("open.d64"));
+        DiskView* view = controller_->openFile(file);
+        QCOMPARE(view->model()->rowCount(), 1);
+
+        // With unsaved changes in the window, the file is not written over.
+        renameFirst(view, "EDITED");
+        const QByteArray before = readAll(file);
+        tavrik::NewDiskWindow* window = controller_->showNewDiskWindow();
+        host_.saveAnswers.append(tavrik::HostInterface::SaveTarget{file, QString()});
+        window->create();
+        QCOMPARE(window->errorLabel()->text(),
+                 QStringLiteral("“open.d64” is open in a window with unsaved changes. Save or close that "
+                                "window first, or choose another name."));
+        QCOMPARE(readAll(file), before);
+        QVERIFY(view->document()->isModified());
+
+        // Without them, the window shows the new blank disk at once.
+        view->undoAction()->trigger();
+        QVERIFY(!view->document()->isModified());
+        host_.saveAnswers.append(tavrik::HostInterface::SaveTarget{file, QString()});
+        window->create();
+        QTRY_COMPARE(view->model()->rowCount(), 0);
+        QCOMPARE(controller_->windows(), QList<DiskView*>{view});
+        QCOMPARE(view->blocksFreeText(), QStringLiteral("664 BLOCKS FREE."));
+        QCOMPARE(asBytes(view->document()->image().bytes()), readAll(file));
+        QVERIFY(!view->document()->isModified());
+        QCOMPARE(view->document()->undoStack()->count(), 0);
+    }
+
+    void aCleanWindowReloadsWhenAnotherProgramChangesItsFile_data() {
+        QTest::addColumn<bool>("replaced");
+        QTest::addRow("written in place") << false;
+        QTest::addRow("replaced by a rename") << true;
+    }
+
+    void aCleanWindowReloadsWhenAnotherProgramChangesItsFile() {
+        QFETCH(bool, replaced);
+        const QString file = diskFile(QStringLiteral("watched.d64"));
+        DiskView* view = controller_->openFile(file);
+        // Edited and saved: clean, with an undo history.
+        renameFirst(view, "SAVED");
+        QVERIFY(controller_->save(view));
+        QCOMPARE(view->document()->undoStack()->count(), 1);
+
+        for (const char* name : {"OUTSIDE", "AGAIN"}) {
+            DiskImage changed = test_support::blankImage(test_support::layouts()[0], "SAVED", "SV");
+            changed.addFile(ascii(name), ostrel::CBMFileType::seq, test_support::patternBytes(300));
+            if (replaced) {
+                writeAll(path(QStringLiteral("new.tmp")), changed.bytes());
+                QFile::remove(file);
+                QVERIFY(QFile::rename(path(QStringLiteral("new.tmp")), file));
+            } else {
+                writeAll(file, changed.bytes());
+            }
+            QTRY_COMPARE(view->model()->entries().front().name(), ascii(name));
+            QVERIFY(!view->document()->isModified());
+            QCOMPARE(view->document()->undoStack()->count(), 0);
+        }
+        QVERIFY(host_.changedFileAsked.isEmpty());
+    }
+
+    void savingOverAnotherProgramsChangeAsksFirst_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addRow("overwrite") << int(tavrik::HostInterface::ChangedFile::overwrite);
+        QTest::addRow("reload") << int(tavrik::HostInterface::ChangedFile::reload);
+        QTest::addRow("cancel") << int(tavrik::HostInterface::ChangedFile::cancel);
+    }
+
+    void savingOverAnotherProgramsChangeAsksFirst() {
+        QFETCH(int, answer);
+        const auto choice = static_cast<tavrik::HostInterface::ChangedFile>(answer);
+        const QString file = diskFile(QStringLiteral("shared.d64"));
+        DiskView* view = controller_->openFile(file);
+        renameFirst(view, "MINE");
+        DiskImage theirs = test_support::blankImage(test_support::layouts()[0], "THEIRS", "TH");
+        theirs.addFile(ascii("THEIRS"), ostrel::CBMFileType::seq, test_support::patternBytes(300));
+        writeAll(file, theirs.bytes());
+        // A window with unsaved changes keeps them while the file changes underneath.
+        QTest::qWait(400);
+        QCOMPARE(view->model()->entries().front().name(), ascii("MINE"));
+
+        host_.changedFileAnswers.append(choice);
+        const bool saved = controller_->save(view);
+        QCOMPARE(host_.changedFileAsked, QStringList{QStringLiteral("shared.d64")});
+        QCOMPARE(saved, choice == tavrik::HostInterface::ChangedFile::overwrite);
+        switch (choice) {
+        case tavrik::HostInterface::ChangedFile::overwrite:
+            QCOMPARE(readAll(file), asBytes(view->document()->image().bytes()));
+            QCOMPARE(view->model()->entries().front().name(), ascii("MINE"));
+            QVERIFY(!view->document()->isModified());
+            break;
+        case tavrik::HostInterface::ChangedFile::reload:
+            QCOMPARE(readAll(file), asBytes(theirs.bytes()));
+            QCOMPARE(view->model()->entries().front().name(), ascii("THEIRS"));
+            QVERIFY(!view->document()->isModified());
+            QCOMPARE(view->document()->undoStack()->count(), 0);
+            break;
+        case tavrik::HostInterface::ChangedFile::cancel:
+            QCOMPARE(readAll(file), asBytes(theirs.bytes()));
+            QCOMPARE(view->model()->entries().front().name(), ascii("MINE"));
+            QVERIFY(view->document()->isModified());
+            break;
+        }
+
+        // Once saved or reloaded, the next save of the same contents asks nothing.
+        if (choice != tavrik::HostInterface::ChangedFile::cancel) {
+            renameFirst(view, "NEXT");
+            QVERIFY(controller_->save(view));
+            QCOMPARE(host_.changedFileAsked.size(), 1);
+        }
     }
 
     void newDiskImageWindowIsSingleAndOpensItsImage() {

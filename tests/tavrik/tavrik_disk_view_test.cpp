@@ -2,12 +2,14 @@
 // preferences and fonts that cover every PETSCII character.
 
 // project
+#include "fake_host.h"
 #include "ostrel/petscii.h"
 #include "tavrik/block_map_view.h"
 #include "tavrik/disk_document.h"
 #include "tavrik/disk_listing.h"
 #include "tavrik/disk_view.h"
 #include "tavrik/file_table_model.h"
+#include "tavrik/file_table_view.h"
 #include "tavrik/fonts.h"
 #include "tavrik/preferences.h"
 #include "tavrik_test_main.h"
@@ -15,12 +17,15 @@
 
 // Qt
 #include <QAction>
+#include <QStyledItemDelegate>
 #include <QDockWidget>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableView>
+#include <QUndoStack>
 
 // std
 #include <memory>
@@ -34,8 +39,14 @@ using test_support::ascii;
 
 namespace {
 
+/// Nothing in these tests asks the user anything.
+tavrik_test::FakeHost& silentHost() {
+    static tavrik_test::FakeHost host;
+    return host;
+}
+
 std::unique_ptr<DiskView> windowFor(DiskDocument* document, tavrik::Preferences& preferences) {
-    auto view = std::make_unique<DiskView>(document, preferences);
+    auto view = std::make_unique<DiskView>(document, preferences, silentHost());
     view->setAttribute(Qt::WA_DeleteOnClose, false);
     return view;
 }
@@ -51,6 +62,7 @@ class DiskViewTest : public QObject {
 
 private Q_SLOTS:
     void init() { QSettings().clear(); }
+    void cleanup() { QCOMPARE(silentHost().unexpected, 0); }
 
     void sizeColumnCountsInDecimalUnits() {
         struct Case {
@@ -79,9 +91,26 @@ private Q_SLOTS:
         QCOMPARE(view->model()->rowCount(), 0);
         QVERIFY(view->isBlockMapShown());
         QVERIFY(!view->isDropOutlineShown());
-        QCOMPARE(view->minimumSize(), QSize(560, 360));
         QCOMPARE(view->windowTitle(), QStringLiteral("Untitled[*]"));
         QVERIFY(!view->isWindowModified());
+    }
+
+    void theContentIsAtLeast560By360() {
+        tavrik::Preferences preferences;
+        for (bool blockMap : {true, false}) {
+            preferences.setShowBAM(blockMap);
+            auto view = windowFor(new DiskDocument, preferences);
+            view->show();
+            view->resize(1, 1);
+            QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+            QTRY_VERIFY(view->centralWidget()->height() > 0);
+            // The content is what lies below the menu bar and the toolbar: the banner, the
+            // table and the footer, and the block map beside them.
+            const QRect content = view->centralWidget()->geometry().united(
+                blockMap ? view->blockMapDock()->geometry() : view->centralWidget()->geometry());
+            QVERIFY2(content.width() >= 560, qPrintable(QString::number(content.width())));
+            QVERIFY2(content.height() >= 360, qPrintable(QString::number(content.height())));
+        }
     }
 
     void eachLayoutOpens_data() {
@@ -161,6 +190,23 @@ private Q_SLOTS:
         QCOMPARE(view->footerDetailsText(), QStringLiteral("1541 · 35 tracks · 3 files"));
     }
 
+    void numbersArePlainDecimalsInEqualWidthDigits() {
+        DiskImage image = test_support::blankImage(test_support::layouts()[3]);
+        image.addFile(ascii("LARGE"), ostrel::CBMFileType::seq, test_support::patternBytes(1234 * 254));
+        tavrik::Preferences preferences;
+        auto view = windowFor(new DiskDocument(image, QString()), preferences);
+        const QModelIndex blocks = view->model()->index(0, FileTableModel::blocksColumn);
+        // What the table's delegate draws, in a locale that groups thousands.
+        auto* delegate = qobject_cast<QStyledItemDelegate*>(view->table()->itemDelegate());
+        QVERIFY(delegate);
+        const QString drawn = delegate->displayText(blocks.data(), QLocale(QLocale::German));
+        QCOMPARE(drawn, QStringLiteral("1234"));
+        for (int column : {FileTableModel::blocksColumn, FileTableModel::sizeColumn, FileTableModel::startColumn}) {
+            const QFont font = view->model()->index(0, column).data(Qt::FontRole).value<QFont>();
+            QVERIFY2(QFontInfo(font).fixedPitch(), qPrintable(QString::number(column)));
+        }
+    }
+
     void footerCountsAndErrorInfo() {
         DiskImage image = test_support::blankImage(test_support::layouts()[1]);
         image.addFile(ascii("ONE"), ostrel::CBMFileType::prg, test_support::patternBytes(10));
@@ -223,6 +269,41 @@ private Q_SLOTS:
         view->redoAction()->trigger();
         QCOMPARE(cell(*view, 0, FileTableModel::nameColumn), QStringLiteral("\"NEW\""));
         QCOMPARE(view->undoAction()->shortcut(), QKeySequence(QKeySequence::Undo));
+    }
+
+    void theCurrentRowSurvivesEveryRedraw() {
+        DiskImage image = test_support::blankImage(test_support::layouts()[0]);
+        for (const char* name : {"A", "B", "C"})
+            image.addFile(ascii(name), ostrel::CBMFileType::prg, test_support::patternBytes(100));
+        tavrik::Preferences preferences;
+        auto* document = new DiskDocument(image, QString());
+        auto view = windowFor(document, preferences);
+        QTableView* table = view->table();
+        // As a click on the second row leaves it: current and selected.
+        table->selectionModel()->setCurrentIndex(view->model()->index(1, 0),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        const int b = view->model()->entries()[1].id;
+        QCOMPARE(view->selection(), QSet<int>{b});
+
+        document->apply(QStringLiteral("Rename"), [](DiskImage& disk) {
+            disk.rename(disk.directory()[1], ascii("BEE"));
+        });
+        QCOMPARE(table->currentIndex().row(), 1);
+        QCOMPARE(cell(*view, 1, FileTableModel::nameColumn), QStringLiteral("\"BEE\""));
+
+        // A selection set by a command brings the current row along, so the keyboard goes on from there.
+        view->setSelection({view->model()->entries()[2].id});
+        QCOMPARE(table->currentIndex().row(), 2);
+
+        // Rows that go away take the current row with them only when it was one of them.
+        document->apply(QStringLiteral("Delete File"), [](DiskImage& disk) { disk.deleteFile(disk.directory()[0]); });
+        QCOMPARE(view->model()->rowCount(), 2);
+        QVERIFY(table->currentIndex().isValid());
+        document->undoStack()->undo();
+        QCOMPARE(view->model()->rowCount(), 3);
+        QCOMPARE(cell(*view, 0, FileTableModel::nameColumn), QStringLiteral("\"A\""));
+        QCOMPARE(table->selectionModel()->selectedRows().value(0).row(), 2);
+        QCOMPARE(table->currentIndex().row(), 2);
     }
 
     void twoWindowsShareBothPreferences() {

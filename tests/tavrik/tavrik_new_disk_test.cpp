@@ -6,6 +6,7 @@
 #include "ostrel/disk_image.h"
 #include "tavrik/new_disk_window.h"
 #include "tavrik/preferences.h"
+#include "tavrik/text.h"
 #include "tavrik_test_main.h"
 
 // Qt
@@ -106,6 +107,7 @@ private Q_SLOTS:
         QCOMPARE(host_.saveRequests[0].proposedName, proposed);
         QCOMPARE(host_.saveRequests[0].filters, QStringList{filter});
         QCOMPARE(host_.saveRequests[0].selectedFilter, filter);
+        QCOMPARE(host_.saveRequests[0].defaultSuffix, proposed.right(3));
 
         // The typed name had no extension; the format's own is added.
         const QString written = folder_->filePath(QStringLiteral("made.") + proposed.right(3));
@@ -152,11 +154,49 @@ private Q_SLOTS:
         QCOMPARE(image.diskName(), padded("GAMES", 16));
         QCOMPARE(image.diskID(), padded("G1", 2));
 
+        // The next window starts at the remembered D71.
         window = makeWindow();
         window->nameField()->clear();
-        answerSave(QStringLiteral("empty.d64"));
+        answerSave(QStringLiteral("empty"));
         window->create();
-        QCOMPARE(readImage(folder_->filePath(QStringLiteral("empty.d64"))).diskName(), padded("", 16));
+        QCOMPARE(readImage(folder_->filePath(QStringLiteral("empty.d71"))).diskName(), padded("", 16));
+    }
+
+    void returnCreatesAndEscapeCancelsFromEveryControl_data() {
+        QTest::addColumn<QString>("control");
+        for (const char* control : {"format", "name", "id", "cancel", "create"}) QTest::newRow(control) << control;
+    }
+
+    void returnCreatesAndEscapeCancelsFromEveryControl() {
+        QFETCH(QString, control);
+        const auto pick = [&control](NewDiskWindow& window) -> QWidget* {
+            if (control == QLatin1String("format")) return window.formatBox();
+            if (control == QLatin1String("name")) return window.nameField();
+            if (control == QLatin1String("id")) return window.idField();
+            if (control == QLatin1String("cancel")) return window.cancelButton();
+            return window.createButton();
+        };
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            auto window = makeWindow();
+            QSignalSpy created(window.get(), &NewDiskWindow::created);
+            answerSave(QStringLiteral("pressed"));
+            QWidget* target = pick(*window);
+            target->setFocus();
+            QTest::keyClick(target, key);
+            // Exactly one save panel: Return must not create twice.
+            QCOMPARE(host_.saveRequests.size(), 1);
+            QCOMPARE(created.count(), 1);
+            QVERIFY(!window->isVisible());
+            QVERIFY(QFile::remove(folder_->filePath(QStringLiteral("pressed.d64"))));
+            host_.saveRequests.clear();
+        }
+
+        auto window = makeWindow();
+        QWidget* target = pick(*window);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Escape);
+        QVERIFY(!window->isVisible());
+        QVERIFY(host_.saveRequests.isEmpty());
     }
 
     void theChosenLayoutIsRemembered() {
@@ -188,6 +228,56 @@ private Q_SLOTS:
         QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
         QVERIFY(!window->isVisible());
         QVERIFY(host_.saveRequests.size() == 1);
+    }
+
+    void neverReplacesAFileThePanelDidNotName() {
+        // The panel asked about "made"; "made.d64" exists and holds something else.
+        const QString existing = folder_->filePath(QStringLiteral("made.d64"));
+        {
+            QFile file(existing);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("keep me");
+        }
+        auto window = makeWindow();
+        QSignalSpy created(window.get(), &NewDiskWindow::created);
+        answerSave(QStringLiteral("made"));
+        host_.replaceAnswers.append(false);
+        window->create();
+        QCOMPARE(host_.replaceAsked, QStringList{QStringLiteral("made.d64")});
+        QCOMPARE(QFileInfo(existing).size(), qint64(7));
+        QCOMPARE(created.count(), 0);
+        QVERIFY(window->isVisible());
+
+        answerSave(QStringLiteral("made"));
+        host_.replaceAnswers.append(true);
+        window->create();
+        QCOMPARE(QFileInfo(existing).size(), qint64(174848));
+        QCOMPARE(created.count(), 1);
+    }
+
+    void refusesTheExtensionOfAnotherFormat_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("d71 for d64") << 0 << "x.d71" << "This image must be saved with the .d64 extension.";
+        QTest::addRow("D81 for d64x40") << 1 << "x.D81" << "This image must be saved with the .d64 extension.";
+        QTest::addRow("d64 for d81") << 3 << "x.d64" << "This image must be saved with the .d81 extension.";
+    }
+
+    void refusesTheExtensionOfAnotherFormat() {
+        QFETCH(int, kind);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        auto window = makeWindow();
+        window->formatBox()->setCurrentIndex(kind);
+        QSignalSpy created(window.get(), &NewDiskWindow::created);
+        answerSave(typed);
+        window->create();
+        QCOMPARE(window->errorLabel()->text(), message);
+        QVERIFY(!window->errorLabel()->isHidden());
+        QVERIFY(QDir(folder_->path()).isEmpty());
+        QCOMPARE(created.count(), 0);
+        QVERIFY(window->isVisible());
     }
 
     void aFailedWriteShowsTheErrorAndStays() {

@@ -137,6 +137,8 @@ public:
     void moveEntry(const DirEntry& entry, int by);
 
     // Validate (validate.cpp)
+    /// Rebuilds the BAM from the directory and drops unclosed entries; never throws. Run
+    /// again, it changes nothing, unless the bytes it reads and those it writes overlap.
     ValidateReport validate();
 
     bool operator==(const DiskImage&) const = default;
@@ -160,6 +162,12 @@ private:
 
     [[nodiscard]] std::optional<Sector> findFree(Track track, int start,
                                                  const std::vector<Block>& structures) const;
+    /// One bit of a track's bitmap; the sector is one of the track's own.
+    [[nodiscard]] bool bitIsFree(const BAMLocation& location, Sector sector) const;
+    /// The free bits among the first `sectors` bits of a track's bitmap.
+    [[nodiscard]] int freeBits(const BAMLocation& location, int sectors) const;
+    /// resetBAM without the recount, for callers that recount afterwards anyway.
+    void freeAllButStructures();
     [[nodiscard]] int allocatableFree(const std::vector<Block>& structures) const;
 
     [[nodiscard]] Offset headerOffset() const;

@@ -1,0 +1,64 @@
+#include "tavrik/command_texts.h"
+
+// project
+#include "tavrik/text.h"
+
+// std
+#include <algorithm>
+
+namespace tavrik::CommandTexts {
+
+QString deleteActionName(std::size_t count) {
+    return count == 1 ? QStringLiteral("Delete File") : QStringLiteral("Delete Files");
+}
+
+QString failedTitle(const QString& actionName) { return actionName + QStringLiteral(" failed"); }
+
+QString deleteTitle(const std::vector<ostrel::DirEntry>& entries, bool lowercase) {
+    if (entries.size() == 1)
+        return QStringLiteral("Delete \"%1\"?").arg(petsciiText(entries.front().name(), lowercase));
+    return QStringLiteral("Delete %1 files?").arg(entries.size());
+}
+
+QString deleteMessage() { return QStringLiteral("The blocks are freed on the disk. You can undo this."); }
+
+QString validateTitle() { return QStringLiteral("Validate this disk?"); }
+
+QString validateMessage() {
+    return QStringLiteral("Rebuilds the block map from the directory, like the drive's VALIDATE command. "
+                          "Unclosed (*) files are removed.");
+}
+
+QString validateReport(const ostrel::DiskImage::ValidateReport& report) {
+    QString message = QStringLiteral("%1 blocks free (was %2).").arg(report.freeAfter).arg(report.freeBefore);
+    if (report.removedUnclosed > 0)
+        message += QStringLiteral(" Removed %1 unclosed file(s).").arg(report.removedUnclosed);
+    return message;
+}
+
+QString lockLabel(const std::vector<ostrel::DirEntry>& targets) {
+    const bool allLocked = std::all_of(targets.begin(), targets.end(),
+                                       [](const ostrel::DirEntry& entry) { return entry.isLocked(); });
+    return allLocked ? ActionName::unlock : ActionName::lock;
+}
+
+QString withShortcut(const QString& tooltip, const QKeySequence& shortcut) {
+    return QStringLiteral("%1 (%2)").arg(tooltip, shortcut.toString(QKeySequence::NativeText));
+}
+
+QString preview(const QString& text, int maxLength, bool lowercase) {
+    const ostrel::Bytes bytes = petsciiBytes(text, maxLength, lowercase);
+    // One pass over the pattern: a typed "%2" must stay as it is.
+    return QStringLiteral("On disk: \"%1\"  (%2/%3)")
+        .arg(petsciiText(bytes, lowercase), QString::number(bytes.size()), QString::number(maxLength));
+}
+
+QString viewerName(const ostrel::DirEntry& entry, bool lowercase) {
+    return QLatin1Char('"') + petsciiText(entry.name(), lowercase) + QLatin1Char('"');
+}
+
+QString viewerDetails(const ostrel::DirEntry& entry, std::size_t byteCount) {
+    return QStringLiteral("%1 · %2 bytes").arg(fromUtf8(entry.typeLabel()), QString::number(byteCount));
+}
+
+} // namespace tavrik::CommandTexts

@@ -1,0 +1,57 @@
+#pragma once
+
+// project
+#include "ostrel/dir_entry.h"
+#include "ostrel/disk_image.h"
+
+// Qt
+#include <QKeySequence>
+#include <QString>
+
+// std
+#include <cstddef>
+#include <vector>
+
+/// The words of the disk window's commands, confirmations, alerts and sheets: pure rules
+/// over engine values, testable without a widget.
+namespace tavrik::CommandTexts {
+
+/// Names of the undo steps, shown by Edit ▸ Undo and Redo.
+namespace ActionName {
+inline const QString rename = QStringLiteral("Rename");
+inline const QString changeDiskName = QStringLiteral("Change Disk Name");
+inline const QString lock = QStringLiteral("Lock");
+inline const QString unlock = QStringLiteral("Unlock");
+inline const QString moveFile = QStringLiteral("Move File");
+inline const QString validate = QStringLiteral("Validate");
+} // namespace ActionName
+
+/// "Delete File" for one entry, "Delete Files" otherwise.
+[[nodiscard]] QString deleteActionName(std::size_t count);
+
+/// The title of the alert for a failed edit: the action name and " failed".
+[[nodiscard]] QString failedTitle(const QString& actionName);
+
+/// Delete "NAME"? for one entry, Delete N files? for several.
+[[nodiscard]] QString deleteTitle(const std::vector<ostrel::DirEntry>& entries, bool lowercase);
+[[nodiscard]] QString deleteMessage();
+
+[[nodiscard]] QString validateTitle();
+[[nodiscard]] QString validateMessage();
+/// For example: 664 blocks free (was 660). Removed 1 unclosed file(s).
+[[nodiscard]] QString validateReport(const ostrel::DiskImage::ValidateReport& report);
+
+/// "Unlock" when every target is locked, "Lock" when at least one is not.
+[[nodiscard]] QString lockLabel(const std::vector<ostrel::DirEntry>& targets);
+
+/// A tooltip followed by the shortcut in the host's own notation: "View it (Space)".
+[[nodiscard]] QString withShortcut(const QString& tooltip, const QKeySequence& shortcut);
+
+/// The stored form of a typed name and the bytes it takes: On disk: "HELLO"  (5/16).
+[[nodiscard]] QString preview(const QString& text, int maxLength, bool lowercase);
+
+/// The file viewer's header: the quoted name, and the type with the byte count.
+[[nodiscard]] QString viewerName(const ostrel::DirEntry& entry, bool lowercase);
+[[nodiscard]] QString viewerDetails(const ostrel::DirEntry& entry, std::size_t byteCount);
+
+} // namespace tavrik::CommandTexts

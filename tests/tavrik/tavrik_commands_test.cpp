@@ -1,0 +1,502 @@
+// The disk window's commands: enablement, the toolbar, More and context menus, keyboard
+// shortcuts, confirmations, alerts, sheets and undo names, with every prompt scripted.
+
+// project
+#include "fake_host.h"
+#include "ostrel/disk_error.h"
+#include "tavrik/disk_commands.h"
+#include "tavrik/disk_document.h"
+#include "tavrik/disk_view.h"
+#include "tavrik/file_table_model.h"
+#include "tavrik/file_table_view.h"
+#include "tavrik/preferences.h"
+#include "tavrik_test_main.h"
+#include "test_support.h"
+
+// Qt
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUndoStack>
+
+// std
+#include <memory>
+
+using ostrel::DirEntry;
+using ostrel::DiskImage;
+using tavrik::DiskCommands;
+using tavrik::DiskDocument;
+using tavrik::DiskView;
+using tavrik_test::FakeHost;
+using test_support::ascii;
+
+namespace {
+
+/// 10 SYS2061, loading at $0801.
+const ostrel::Bytes basicProgram{0x01, 0x08, 0x0B, 0x08, 0x0A, 0x00, 0x9E, 0x32,
+                                 0x30, 0x36, 0x31, 0x00, 0x00, 0x00};
+
+/// HELLO (a BASIC program), DATA (SEQ), NOTES (USR, locked), LAST (PRG).
+DiskImage fourFiles() {
+    DiskImage image = test_support::blankImage(test_support::layouts()[0], "COMMANDS", "CM");
+    image.addFile(ascii("HELLO"), ostrel::CBMFileType::prg, basicProgram);
+    image.addFile(ascii("DATA"), ostrel::CBMFileType::seq, test_support::patternBytes(700, 2));
+    const DirEntry notes = image.addFile(ascii("NOTES"), ostrel::CBMFileType::usr, test_support::patternBytes(300, 3));
+    image.setLocked(notes, true);
+    image.addFile(ascii("LAST"), ostrel::CBMFileType::prg, test_support::patternBytes(2000, 4));
+    return image;
+}
+
+QStringList names(const DiskImage& image) {
+    QStringList list;
+    for (const DirEntry& entry : image.directory())
+        list << QString::fromLatin1(reinterpret_cast<const char*>(entry.name().data()),
+                                    static_cast<qsizetype>(entry.name().size()));
+    return list;
+}
+
+/// Menu item texts as shown, separators as "".
+QStringList texts(const QMenu& menu) {
+    QStringList list;
+    for (const QAction* action : menu.actions()) {
+        QString text = action->isSeparator() ? QString() : action->text();
+        // A single "&" marks a mnemonic and is not shown; "&&" shows one.
+        static const QRegularExpression mnemonic(QStringLiteral("&(.)"));
+        list << text.replace(mnemonic, QStringLiteral("\\1"));
+    }
+    return list;
+}
+
+QAction* item(QMenu& menu, const QString& text) {
+    for (QAction* action : menu.actions())
+        if (action->text() == text) return action;
+    return nullptr;
+}
+
+} // namespace
+
+class CommandsTest : public QObject {
+    Q_OBJECT
+
+private:
+    FakeHost host_;
+    std::unique_ptr<tavrik::Preferences> preferences_;
+    std::unique_ptr<DiskView> view_;
+
+    DiskView& open(const DiskImage& image) {
+        view_ = std::make_unique<DiskView>(new DiskDocument(image, QStringLiteral("/tmp/commands.d64")),
+                                           *preferences_, host_);
+        view_->setAttribute(Qt::WA_DeleteOnClose, false);
+        return *view_;
+    }
+
+    /// Shown and active, with the keyboard in the table.
+    void focusTable() {
+        view_->show();
+        QApplication::setActiveWindow(view_.get());
+        QVERIFY(QTest::qWaitForWindowActive(view_.get()));
+        view_->table()->setFocus();
+    }
+
+    DiskDocument& document() { return *view_->document(); }
+    DiskCommands& commands() { return *view_->commands(); }
+    int id(int row) const { return view_->model()->entries().at(static_cast<std::size_t>(row)).id; }
+    DirEntry entry(int row) const { return view_->model()->entries().at(static_cast<std::size_t>(row)); }
+
+    void selectRows(std::initializer_list<int> rows) {
+        QSet<int> ids;
+        for (int row : rows) ids.insert(id(row));
+        view_->setSelection(ids);
+    }
+
+private Q_SLOTS:
+    void init() {
+        QSettings().clear();
+        host_ = FakeHost();
+        preferences_ = std::make_unique<tavrik::Preferences>();
+    }
+
+    void cleanup() {
+        view_.reset();
+        QCOMPARE(host_.unexpected, 0);
+    }
+
+    void toolbarAndMenusReadAsDesigned() {
+        DiskView& view = open(fourFiles());
+        QStringList toolbar;
+        for (QAction* action : view.toolBar()->actions()) {
+            if (QWidget* widget = view.toolBar()->widgetForAction(action); auto* button = qobject_cast<QToolButton*>(widget))
+                toolbar << button->text();
+        }
+        QCOMPARE(toolbar, (QStringList{"Add Files", "Export", "View", "Delete", "More", "Block Map"}));
+        QCOMPARE(commands().addFilesAction()->toolTip(),
+                 QStringLiteral("Copy files from this computer onto this disk (Ctrl+I)"));
+        QCOMPARE(commands().exportAction()->toolTip(),
+                 QStringLiteral("Save the selected files to a folder on this computer (Ctrl+E)"));
+        QCOMPARE(commands().viewAction()->toolTip(), QStringLiteral("Show a BASIC listing or hex dump (Space)"));
+        QCOMPARE(commands().deleteAction()->toolTip(), QStringLiteral("Delete the selected files (Del)"));
+        QCOMPARE(view.blockMapAction()->toolTip(), QStringLiteral("Show or hide the block map"));
+        QCOMPARE(commands().addFilesAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+I")));
+        QCOMPARE(commands().exportAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
+        QCOMPARE(commands().viewAction()->shortcut(), QKeySequence(Qt::Key_Space));
+        QCOMPARE(commands().moveUpAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+Up")));
+        QCOMPARE(commands().moveDownAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+Down")));
+
+        QCOMPARE(texts(*commands().moreMenu()),
+                 (QStringList{"Rename…", "Edit Disk Name & ID…", "", "Move Up", "Move Down", "",
+                              "Lower-case Character Set", "", "Validate Disk…"}));
+        QVERIFY(commands().moreMenu()->actions().contains(view.lowercaseAction()));
+    }
+
+    void enablementFollowsTheSelectionCount_data() {
+        QTest::addColumn<int>("selected");
+        QTest::addRow("none") << 0;
+        QTest::addRow("one") << 1;
+        QTest::addRow("two") << 2;
+    }
+
+    void enablementFollowsTheSelectionCount() {
+        QFETCH(int, selected);
+        open(fourFiles());
+        QSet<int> ids;
+        for (int row = 0; row < selected; ++row) ids.insert(id(row));
+        view_->setSelection(ids);
+        const bool one = selected == 1;
+        const bool any = selected > 0;
+        QCOMPARE(commands().exportAction()->isEnabled(), any);
+        QCOMPARE(commands().deleteAction()->isEnabled(), any);
+        QCOMPARE(commands().viewAction()->isEnabled(), one);
+        QCOMPARE(commands().renameAction()->isEnabled(), one);
+        QCOMPARE(commands().moveUpAction()->isEnabled(), one);
+        QCOMPARE(commands().moveDownAction()->isEnabled(), one);
+        for (QAction* always : {commands().addFilesAction(), commands().editHeaderAction(),
+                                commands().validateAction(), view_->lowercaseAction(), view_->blockMapAction()})
+            QVERIFY2(always->isEnabled(), qPrintable(always->text()));
+
+        // Selecting in the table counts the same as a selection set by a command.
+        view_->table()->selectAll();
+        QVERIFY(commands().deleteAction()->isEnabled());
+        QVERIFY(!commands().viewAction()->isEnabled());
+    }
+
+    void spaceViewsExactlyOneSelectedFile() {
+        open(fourFiles());
+        focusTable();
+        selectRows({0});
+        QTest::keyClick(view_->table(), Qt::Key_Space);
+        QCOMPARE(host_.viewed.size(), 1);
+        QCOMPARE(host_.viewed[0].file.entry, entry(0));
+        QCOMPARE(host_.viewed[0].file.data, basicProgram);
+        QVERIFY(!host_.viewed[0].file.id.isNull());
+
+        selectRows({0, 1});
+        QTest::keyClick(view_->table(), Qt::Key_Space);
+        QCOMPARE(host_.viewed.size(), 1);
+
+        // A double-click views the row clicked, whatever else is selected.
+        emit view_->table()->doubleClicked(view_->model()->index(3, 1));
+        QCOMPARE(host_.viewed.size(), 2);
+        QCOMPARE(host_.viewed[1].file.entry, entry(3));
+        QCOMPARE(document().undoStack()->count(), 0);
+    }
+
+    void aFileThatCannotBeReadGivesAnAlert() {
+        DiskImage image = fourFiles();
+        ostrel::Bytes bytes = image.bytes();
+        const DirEntry data = image.directory()[1];
+        const std::size_t first = test_support::sectorOffset(image.format(), data.firstTrack, data.firstSector);
+        bytes[first] = 99;
+        const int nextSector = bytes[first + 1];
+        open(DiskImage(bytes));
+        commands().view(entry(1));
+        QVERIFY(host_.viewed.isEmpty());
+        QCOMPARE(host_.alerts.size(), 1);
+        QCOMPARE(host_.alerts[0].title, QStringLiteral("Can't read file"));
+        QCOMPARE(host_.alerts[0].message.toStdString(), ostrel::DiskError::badTrackSector(99, nextSector).description());
+    }
+
+    void aContextMenuOnAnUnselectedRowActsOnThatRowOnly() {
+        open(fourFiles());
+        view_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
+        selectRows({0, 1});
+        tavrik::FileTableView* table = view_->table();
+        const auto centre = [&](int row) { return table->visualRect(view_->model()->index(row, 1)).center(); };
+        QCOMPARE(table->contextTargetsAt(centre(2)), QList<int>{id(2)});
+        const QList<int> both = table->contextTargetsAt(centre(1));
+        QCOMPARE(QSet<int>(both.begin(), both.end()), (QSet<int>{id(0), id(1)}));
+        QVERIFY(table->contextTargetsAt(QPoint(5, table->viewport()->height() - 5)).isEmpty());
+
+        std::unique_ptr<QMenu> menu(commands().contextMenu({id(2)}, view_.get()));
+        QCOMPARE(texts(*menu), (QStringList{"View", "Rename…", "Export…", "", "Unlock", "Move Up", "Move Down", "",
+                                            "Delete"}));
+        host_.confirmAnswers = {true};
+        item(*menu, QStringLiteral("Delete"))->trigger();
+        QCOMPARE(host_.confirmations[0].title, QStringLiteral("Delete \"NOTES\"?"));
+        QCOMPARE(names(document().image()), (QStringList{"HELLO", "DATA", "LAST"}));
+        QCOMPARE(view_->undoAction()->text(), QStringLiteral("Undo Delete File"));
+        // The rows the toolbar acts on stay selected.
+        QCOMPARE(view_->selection(), (QSet<int>{id(0), id(1)}));
+
+        menu.reset(commands().contextMenu({id(0), id(1)}, view_.get()));
+        QCOMPARE(texts(*menu), (QStringList{"Export…", "", "Lock", "", "Delete"}));
+        QVERIFY(!commands().contextMenu({12345}, view_.get()));
+    }
+
+    void lockThenUnlockOnAMixedSet() {
+        open(fourFiles());
+        // DATA is unlocked, NOTES locked.
+        const QList<int> targets{id(1), id(2)};
+        std::unique_ptr<QMenu> menu(commands().contextMenu(targets, view_.get()));
+        item(*menu, QStringLiteral("Lock"))->trigger();
+        QVERIFY(entry(1).isLocked());
+        QVERIFY(entry(2).isLocked());
+        QCOMPARE(view_->undoAction()->text(), QStringLiteral("Undo Lock"));
+
+        menu.reset(commands().contextMenu(targets, view_.get()));
+        QVERIFY(!item(*menu, QStringLiteral("Lock")));
+        item(*menu, QStringLiteral("Unlock"))->trigger();
+        QVERIFY(!entry(1).isLocked());
+        QVERIFY(!entry(2).isLocked());
+        QCOMPARE(view_->undoAction()->text(), QStringLiteral("Undo Unlock"));
+        QCOMPARE(document().undoStack()->count(), 2);
+        QVERIFY(host_.alerts.isEmpty());
+    }
+
+    void movingPastEitherEndRegistersNothing() {
+        open(fourFiles());
+        selectRows({0});
+        commands().moveUpAction()->trigger();
+        selectRows({3});
+        commands().moveDownAction()->trigger();
+        QCOMPARE(document().undoStack()->count(), 0);
+        QCOMPARE(names(document().image()), (QStringList{"HELLO", "DATA", "NOTES", "LAST"}));
+        QVERIFY(host_.alerts.isEmpty());
+        QCOMPARE(view_->selection(), QSet<int>{id(3)});
+    }
+
+    void repeatedMoveDownKeepsMovingTheSameFile() {
+        open(fourFiles());
+        focusTable();
+        view_->table()->selectionModel()->setCurrentIndex(
+            view_->model()->index(0, 1), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        for (int press = 0; press < 2; ++press)
+            QTest::keyClick(view_->table(), Qt::Key_Down, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(names(document().image()), (QStringList{"DATA", "NOTES", "HELLO", "LAST"}));
+        QCOMPARE(view_->selection(), QSet<int>{id(2)});
+        QCOMPARE(view_->table()->currentIndex().row(), 2);
+        QCOMPARE(view_->undoAction()->text(), QStringLiteral("Undo Move File"));
+        QCOMPARE(document().undoStack()->count(), 2);
+
+        QTest::keyClick(view_->table(), Qt::Key_Up, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(names(document().image()), (QStringList{"DATA", "HELLO", "NOTES", "LAST"}));
+        QCOMPARE(view_->selection(), QSet<int>{id(1)});
+    }
+
+    void deleteAsksWithTheDesignedWords() {
+        open(fourFiles());
+        focusTable();
+        selectRows({0});
+        host_.confirmAnswers = {false};
+        QTest::keyClick(view_->table(), Qt::Key_Delete);
+        QCOMPARE(host_.confirmations.size(), 1);
+        const auto& one = host_.confirmations[0];
+        QCOMPARE(one.title, QStringLiteral("Delete \"HELLO\"?"));
+        QCOMPARE(one.message, QStringLiteral("The blocks are freed on the disk. You can undo this."));
+        QCOMPARE(one.action, QStringLiteral("Delete"));
+        QVERIFY(one.destructive);
+        QCOMPARE(document().undoStack()->count(), 0);
+
+        selectRows({0, 1, 3});
+        host_.confirmAnswers = {true};
+        commands().deleteAction()->trigger();
+        QCOMPARE(host_.confirmations[1].title, QStringLiteral("Delete 3 files?"));
+        QCOMPARE(names(document().image()), QStringList{"NOTES"});
+        QCOMPARE(view_->undoAction()->text(), QStringLiteral("Undo Delete Files"));
+        QVERIFY(view_->selection().isEmpty());
+
+        // With nothing selected the Delete key asks nothing.
+        QTest::keyClick(view_->table(), Qt::Key_Delete);
+        QCOMPARE(host_.confirmations.size(), 2);
+
+        view_->undoAction()->trigger();
+        QCOMPARE(names(document().image()), (QStringList{"HELLO", "DATA", "NOTES", "LAST"}));
+        QCOMPARE(view_->redoAction()->text(), QStringLiteral("Redo Delete Files"));
+    }
+
+    void deletingTwoWhereTheSecondFailsLeavesBoth() {
+        open(fourFiles());
+        selectRows({0, 1, 2});
+        const std::vector<DirEntry> chosen{entry(0), entry(1)};
+        // The second file changes after it was chosen, so the engine refuses it.
+        document().apply(QStringLiteral("Rename"), [](DiskImage& image) {
+            image.rename(image.directory()[1], ascii("CHANGED"));
+        });
+        const DiskImage before = document().image();
+        commands().deleteEntries(chosen);
+        QCOMPARE(host_.alerts.size(), 1);
+        QCOMPARE(host_.alerts[0].title, QStringLiteral("Delete Files failed"));
+        QCOMPARE(host_.alerts[0].message, QStringLiteral("The directory changed since this file was selected."));
+        QVERIFY(!host_.alerts[0].information);
+        QVERIFY(document().image() == before);
+        QCOMPARE(names(document().image()), (QStringList{"HELLO", "CHANGED", "NOTES", "LAST"}));
+        QCOMPARE(view_->undoAction()->text(), QStringLiteral("Undo Rename"));
+        // Both given files leave the selection; the third stays.
+        QCOMPARE(view_->selection(), QSet<int>{id(2)});
+    }
+
+    void validateConfirmsAndReports() {
+        DiskImage image = fourFiles();
+        ostrel::Bytes bytes = image.bytes();
+        // LAST becomes unclosed.
+        bytes[static_cast<std::size_t>(image.directory()[3].id) + 2] &= 0x7F;
+        open(DiskImage(bytes));
+        const int freeBefore = document().image().blocksFree();
+
+        host_.confirmAnswers = {false};
+        commands().validateAction()->trigger();
+        QCOMPARE(host_.confirmations[0].title, QStringLiteral("Validate this disk?"));
+        QCOMPARE(host_.confirmations[0].message,
+                 QStringLiteral("Rebuilds the block map from the directory, like the drive's VALIDATE command. "
+                                "Unclosed (*) files are removed."));
+        QCOMPARE(host_.confirmations[0].action, QStringLiteral("Validate"));
+        QVERIFY(!host_.confirmations[0].destructive);
+        QVERIFY(host_.alerts.isEmpty());
+
+        host_.confirmAnswers = {true};
+        commands().validateAction()->trigger();
+        QCOMPARE(host_.alerts.size(), 1);
+        QCOMPARE(host_.alerts[0].title, QStringLiteral("Validate complete"));
+        QVERIFY(host_.alerts[0].information);
+        const int freeAfter = document().image().blocksFree();
+        QCOMPARE(freeAfter, freeBefore + 8);
+        QCOMPARE(host_.alerts[0].message,
+                 QStringLiteral("%1 blocks free (was %2). Removed 1 unclosed file(s).").arg(freeAfter).arg(freeBefore));
+        QCOMPARE(names(document().image()), (QStringList{"HELLO", "DATA", "NOTES"}));
+        QCOMPARE(view_->undoAction()->text(), QStringLiteral("Undo Validate"));
+
+        // Nothing left to change: the report alone, and no new undo step.
+        host_.confirmAnswers = {true};
+        commands().validate();
+        QCOMPARE(host_.alerts[1].message, QStringLiteral("%1 blocks free (was %1).").arg(freeAfter));
+        QCOMPARE(document().undoStack()->count(), 1);
+    }
+
+    void renameThenUndoAndRedo() {
+        open(fourFiles());
+        selectRows({1});
+        host_.nameAnswers = {FakeHost::saves(QStringLiteral("renamed"))};
+        commands().renameAction()->trigger();
+        QCOMPARE(host_.nameRequests.size(), 1);
+        QCOMPARE(host_.nameRequests[0].title, QStringLiteral("Rename File"));
+        QCOMPARE(host_.nameRequests[0].label, QStringLiteral("Name"));
+        QCOMPARE(host_.nameRequests[0].text, QStringLiteral("DATA"));
+        QCOMPARE(host_.nameRequests[0].maxLength, 16);
+        QVERIFY(!host_.nameRequests[0].lowercase);
+        // Typed small letters are stored as the upper-case set's capitals.
+        QCOMPARE(entry(1).name(), ascii("RENAMED"));
+        QCOMPARE(view_->selection(), QSet<int>{id(1)});
+        QCOMPARE(view_->undoAction()->text(), QStringLiteral("Undo Rename"));
+
+        view_->undoAction()->trigger();
+        QCOMPARE(entry(1).name(), ascii("DATA"));
+        QCOMPARE(view_->redoAction()->text(), QStringLiteral("Redo Rename"));
+        view_->redoAction()->trigger();
+        QCOMPARE(entry(1).name(), ascii("RENAMED"));
+
+        // Cancelling the sheet changes nothing.
+        host_.nameAnswers = {[](const auto&) { return std::optional<QString>(); }};
+        commands().rename(entry(1));
+        QCOMPARE(document().undoStack()->count(), 1);
+    }
+
+    void unchangedFieldsKeepTheirStoredBytes() {
+        DiskImage image = fourFiles();
+        // A name with a carriage return and a shifted space, neither of which can be typed back.
+        const ostrel::Bytes odd{0x48, 0x0D, 0x49, 0xA0, 0x4A};
+        image.rename(image.directory()[0], odd);
+        const ostrel::Bytes oddDisk{0x44, 0x0D, 0x4B};
+        image.setHeader(oddDisk, ascii("ZZ"));
+        open(image);
+        const DiskImage before = document().image();
+
+        host_.nameAnswers = {FakeHost::savesUnchanged()};
+        commands().rename(entry(0));
+        QCOMPARE(host_.nameRequests[0].text, QStringLiteral("H·I"));
+        QVERIFY(document().image() == before);
+        QCOMPARE(document().undoStack()->count(), 0);
+
+        host_.headerAnswers = {FakeHost::savesHeader([](auto shown) { return shown; })};
+        view_->headerButton()->click();
+        QCOMPARE(host_.headerRequests[0].name, QStringLiteral("D·K"));
+        QCOMPARE(host_.headerRequests[0].id, QStringLiteral("ZZ"));
+        QVERIFY(document().image() == before);
+
+        // Only the ID changed: the name keeps its bytes.
+        host_.headerAnswers = {FakeHost::savesHeader([](auto shown) {
+            shown.id = QStringLiteral("AB");
+            return shown;
+        })};
+        commands().editHeaderAction()->trigger();
+        QCOMPARE(document().image().diskName(), before.diskName());
+        QCOMPARE(document().image().diskID(), ascii("AB"));
+        QCOMPARE(view_->undoAction()->text(), QStringLiteral("Undo Change Disk Name"));
+
+        // A name the user did change is encoded as typed.
+        host_.headerAnswers = {FakeHost::savesHeader([](auto shown) {
+            shown.name = QStringLiteral("fresh");
+            return shown;
+        })};
+        commands().editHeader();
+        ostrel::Bytes fresh = ascii("FRESH");
+        fresh.resize(16, 0xA0);
+        QCOMPARE(document().image().diskName(), fresh);
+        QCOMPARE(document().image().diskID(), ascii("AB"));
+    }
+
+    void theLowerCaseSetReachesTheSheetsAndTheConfirmation() {
+        preferences_->setLowercase(true);
+        open(fourFiles());
+        selectRows({0});
+        host_.nameAnswers = {FakeHost::saves(QStringLiteral("Mixed"))};
+        commands().renameAction()->trigger();
+        QCOMPARE(host_.nameRequests[0].text, QStringLiteral("hello"));
+        QVERIFY(host_.nameRequests[0].lowercase);
+        QCOMPARE(entry(0).name(), (ostrel::Bytes{0xCD, 0x49, 0x58, 0x45, 0x44}));
+        host_.confirmAnswers = {false};
+        commands().deleteAction()->trigger();
+        QCOMPARE(host_.confirmations[0].title, QStringLiteral("Delete \"Mixed\"?"));
+    }
+
+    void copyingInAndOutSaysItIsNotAvailableYet() {
+        open(fourFiles());
+        selectRows({0});
+        commands().addFilesAction()->trigger();
+        commands().exportAction()->trigger();
+        QCOMPARE(host_.alerts.size(), 2);
+        QCOMPARE(host_.alerts[0].title, QStringLiteral("Add Files isn't available yet"));
+        QCOMPARE(host_.alerts[1].title, QStringLiteral("Export isn't available yet"));
+        QCOMPARE(document().undoStack()->count(), 0);
+    }
+
+    void aFailingEditShowsItsActionName() {
+        open(fourFiles());
+        const DiskImage before = document().image();
+        QVERIFY(!commands().run(QStringLiteral("Rename"), [](DiskImage& image) {
+            image.rename(image.directory()[0], ascii("GONE"));
+            throw ostrel::DiskError::directoryFull();
+        }));
+        QCOMPARE(host_.alerts.size(), 1);
+        QCOMPARE(host_.alerts[0].title, QStringLiteral("Rename failed"));
+        QCOMPARE(host_.alerts[0].message.toStdString(), ostrel::DiskError::directoryFull().description());
+        QVERIFY(document().image() == before);
+        QVERIFY(!document().isModified());
+    }
+};
+
+TAVRIK_TEST_MAIN(CommandsTest)
+#include "tavrik_commands_test.moc"

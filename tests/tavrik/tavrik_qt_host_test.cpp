@@ -1,0 +1,142 @@
+// The real host's dialogs, driven from inside their own event loop.
+
+// project
+#include "tavrik/disk_commands.h"
+#include "tavrik/disk_document.h"
+#include "tavrik/disk_view.h"
+#include "tavrik/header_sheet.h"
+#include "tavrik/name_sheet.h"
+#include "tavrik/preferences.h"
+#include "tavrik/qt_host.h"
+#include "tavrik_test_main.h"
+#include "test_support.h"
+
+// Qt
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+// std
+#include <functional>
+
+namespace {
+
+/// Runs `step` on the modal dialog once it is up.
+void whenModal(const std::function<void(QWidget*)>& step) {
+    QTimer::singleShot(0, [step] {
+        QWidget* modal = QApplication::activeModalWidget();
+        QVERIFY(modal);
+        step(modal);
+    });
+}
+
+} // namespace
+
+class QtHostTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void savePanelAddsTheSuffixItself() {
+        QTemporaryDir folder;
+        tavrik::QtHost host;
+        QString suffixSeen;
+        whenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            suffixSeen = dialog->defaultSuffix();
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(QStringLiteral("plain"));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        const auto target = host.getSaveFileName(
+            nullptr, {QStringLiteral("Save As"), folder.filePath(QStringLiteral("untitled.d64")),
+                      {QStringLiteral("D64 image (*.d64)"), QStringLiteral("D71 image (*.d71)")},
+                      QStringLiteral("D64 image (*.d64)"), QStringLiteral("d64")});
+        QCOMPARE(suffixSeen, QStringLiteral("d64"));
+        QVERIFY(target);
+        // The panel's own question about replacing would have named this path.
+        QCOMPARE(target->path, folder.filePath(QStringLiteral("plain.d64")));
+        QCOMPARE(target->filter, QStringLiteral("D64 image (*.d64)"));
+    }
+
+    void sheetsAreWindowModalAndGiveTheirText() {
+        QWidget window;
+        window.show();
+        tavrik::QtHost host;
+        whenModal([](QWidget* modal) {
+            auto* sheet = qobject_cast<tavrik::NameSheet*>(modal);
+            QVERIFY(sheet);
+            QCOMPARE(sheet->windowModality(), Qt::WindowModal);
+            QCOMPARE(sheet->text(), QStringLiteral("OLD"));
+            sheet->field()->setText(QStringLiteral("NEW"));
+            sheet->saveButton()->click();
+        });
+        QCOMPARE(host.editName(&window, {QStringLiteral("Rename File"), QStringLiteral("Name"), QStringLiteral("OLD"), 16, false}),
+                 std::optional<QString>(QStringLiteral("NEW")));
+
+        whenModal([](QWidget* modal) {
+            auto* sheet = qobject_cast<tavrik::HeaderSheet*>(modal);
+            QVERIFY(sheet);
+            QCOMPARE(sheet->windowModality(), Qt::WindowModal);
+            sheet->cancelButton()->click();
+        });
+        QVERIFY(!host.editHeader(&window, {QStringLiteral("DISK"), QStringLiteral("01")}, false));
+    }
+
+    void confirmationsAnswerWithTheirActionButton_data() {
+        QTest::addColumn<bool>("choose");
+        QTest::addRow("action") << true;
+        QTest::addRow("cancel") << false;
+    }
+
+    void confirmationsAnswerWithTheirActionButton() {
+        QFETCH(bool, choose);
+        QWidget window;
+        window.show();
+        tavrik::QtHost host;
+        whenModal([choose](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            QCOMPARE(box->text(), QStringLiteral("Delete \"HELLO\"?"));
+            QCOMPARE(box->informativeText(), QStringLiteral("The blocks are freed on the disk. You can undo this."));
+            QAbstractButton* target = nullptr;
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == (choose ? QStringLiteral("Delete") : QStringLiteral("Cancel"))) target = button;
+            QVERIFY(target);
+            target->click();
+        });
+        QCOMPARE(host.confirm(&window, {QStringLiteral("Delete \"HELLO\"?"),
+                                        QStringLiteral("The blocks are freed on the disk. You can undo this."),
+                                        QStringLiteral("Delete"), true}),
+                 choose);
+    }
+
+    void aWindowDoesNotCloseUnderItsSheet() {
+        tavrik::Preferences preferences;
+        tavrik::QtHost host;
+        ostrel::DiskImage image = test_support::blankImage(test_support::layouts()[0]);
+        image.addFile(test_support::ascii("FILE"), ostrel::CBMFileType::prg, test_support::patternBytes(10));
+        QPointer<tavrik::DiskView> view = new tavrik::DiskView(new tavrik::DiskDocument(image, QString()), preferences, host);
+        view->show();
+        bool closedUnderSheet = true;
+        whenModal([&](QWidget* modal) {
+            // Quit from another window would close this one while the rename waits for its sheet.
+            closedUnderSheet = view->close();
+            qobject_cast<tavrik::NameSheet*>(modal)->cancelButton()->click();
+        });
+        view->commands()->rename(view->document()->image().directory().front());
+        QVERIFY(!closedUnderSheet);
+        QVERIFY(view);
+        QVERIFY(view->close());
+        QTRY_VERIFY(!view);
+    }
+};
+
+TAVRIK_TEST_MAIN(QtHostTest)
+#include "tavrik_qt_host_test.moc"

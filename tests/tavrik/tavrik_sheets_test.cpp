@@ -1,0 +1,235 @@
+// The name and header sheets with their PETSCII preview, and the file viewer sheet.
+
+// project
+#include "tavrik/c64_color.h"
+#include "tavrik/command_texts.h"
+#include "tavrik/file_viewer_sheet.h"
+#include "tavrik/header_sheet.h"
+#include "tavrik/name_sheet.h"
+#include "tavrik/petscii_preview.h"
+#include "tavrik_test_main.h"
+#include "test_support.h"
+
+// Qt
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using tavrik::FileViewerSheet;
+using tavrik::ViewedFile;
+using Mode = tavrik::FileViewerSheet::Mode;
+
+namespace {
+
+ViewedFile file(ostrel::CBMFileType type, ostrel::Bytes data, const char* name = "FILE") {
+    ostrel::DirEntry entry;
+    entry.typeByte = static_cast<std::uint8_t>(0x80 | static_cast<int>(type));
+    entry.rawName = test_support::ascii(name);
+    entry.rawName.resize(16, 0xA0);
+    return {QUuid::createUuid(), entry, std::move(data)};
+}
+
+/// 10 PRINT"HI", loading at $0801.
+const ostrel::Bytes helloProgram{0x01, 0x08, 0x0C, 0x08, 0x0A, 0x00, 0x99, 0x22,
+                                 0x48, 0x49, 0x22, 0x00, 0x00, 0x00};
+
+} // namespace
+
+class SheetsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void previewShowsWhatIsStored_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("lowercase");
+        QTest::addColumn<QString>("shown");
+        QTest::addRow("Hello, upper-case set") << "Hello" << false << "On disk: \"HELLO\"  (5/16)";
+        QTest::addRow("Hello, lower-case set") << "Hello" << true << "On disk: \"Hello\"  (5/16)";
+        QTest::addRow("e acute") << "é" << false << "On disk: \"?\"  (1/16)";
+        QTest::addRow("ABC, upper-case set") << "ABC" << false << "On disk: \"ABC\"  (3/16)";
+        QTest::addRow("abc, upper-case set") << "abc" << false << "On disk: \"ABC\"  (3/16)";
+        QTest::addRow("ABC, lower-case set") << "ABC" << true << "On disk: \"ABC\"  (3/16)";
+        QTest::addRow("abc, lower-case set") << "abc" << true << "On disk: \"abc\"  (3/16)";
+        QTest::addRow("empty") << "" << false << "On disk: \"\"  (0/16)";
+        QTest::addRow("control-code dot") << "H·I" << false << "On disk: \"H?I\"  (3/16)";
+        QTest::addRow("percent signs stay") << "%2%1" << false << "On disk: \"%2%1\"  (4/16)";
+    }
+
+    void previewShowsWhatIsStored() {
+        QFETCH(QString, typed);
+        QFETCH(bool, lowercase);
+        QFETCH(QString, shown);
+        QCOMPARE(tavrik::CommandTexts::preview(typed, 16, lowercase), shown);
+        tavrik::PETSCIIPreview preview(16, lowercase);
+        preview.showText(typed);
+        QCOMPARE(preview.text(), shown);
+    }
+
+    void nameSheetCutsAtSixteenCharacters() {
+        tavrik::NameSheet sheet(QStringLiteral("Rename File"), QStringLiteral("Name"), QStringLiteral("OLD"), 16, false);
+        sheet.show();
+        QCOMPARE(sheet.field()->placeholderText(), QStringLiteral("Name"));
+        QCOMPARE(sheet.preview()->text(), QStringLiteral("On disk: \"OLD\"  (3/16)"));
+        QVERIFY(sheet.isModal());
+        QCOMPARE(sheet.windowModality(), Qt::WindowModal);
+
+        sheet.field()->clear();
+        QTest::keyClicks(sheet.field(), QStringLiteral("ABCDEFGHIJKLMNOPQ"));
+        QCOMPARE(sheet.text(), QStringLiteral("ABCDEFGHIJKLMNOP"));
+        QCOMPARE(sheet.preview()->text(), QStringLiteral("On disk: \"ABCDEFGHIJKLMNOP\"  (16/16)"));
+
+        // Pasted text keeps its beginning; an accent made of two code points is one character.
+        sheet.field()->clear();
+        QGuiApplication::clipboard()->setText(QStringLiteral("e\u0301") + QString(19, QLatin1Char('x')));
+        sheet.field()->paste();
+        QCOMPARE(sheet.text(), QStringLiteral("e\u0301") + QString(15, QLatin1Char('x')));
+
+        sheet.field()->clear();
+        QVERIFY(sheet.saveButton()->isEnabled());
+        QCOMPARE(sheet.preview()->text(), QStringLiteral("On disk: \"\"  (0/16)"));
+    }
+
+    void returnSavesAndEscapeCancels_data() {
+        QTest::addColumn<bool>("fromCancel");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("result");
+        QTest::addRow("Return in the field") << false << int(Qt::Key_Return) << int(QDialog::Accepted);
+        QTest::addRow("Return on Cancel") << true << int(Qt::Key_Return) << int(QDialog::Accepted);
+        QTest::addRow("Escape") << false << int(Qt::Key_Escape) << int(QDialog::Rejected);
+    }
+
+    void returnSavesAndEscapeCancels() {
+        QFETCH(bool, fromCancel);
+        QFETCH(int, key);
+        QFETCH(int, result);
+        tavrik::NameSheet name(QStringLiteral("Rename File"), QStringLiteral("Name"), QString(), 16, false);
+        tavrik::HeaderSheet header(QStringLiteral("DISK"), QStringLiteral("01"), false);
+        for (QDialog* sheet : {static_cast<QDialog*>(&name), static_cast<QDialog*>(&header)}) {
+            sheet->show();
+            QWidget* target = fromCancel ? (sheet == &name ? name.cancelButton() : header.cancelButton())
+                                         : (sheet == &name ? static_cast<QWidget*>(name.field()) : header.idField());
+            target->setFocus();
+            QTest::keyClick(target, static_cast<Qt::Key>(key));
+            QCOMPARE(sheet->result(), result);
+            QVERIFY(!sheet->isVisible());
+        }
+    }
+
+    void headerSheetCutsNameAndID() {
+        tavrik::HeaderSheet sheet(QStringLiteral("GAMES"), QStringLiteral("G1"), true);
+        sheet.show();
+        QCOMPARE(sheet.windowTitle(), QStringLiteral("Disk Name & ID"));
+        QCOMPARE(sheet.name(), QStringLiteral("GAMES"));
+        QCOMPARE(sheet.id(), QStringLiteral("G1"));
+        QCOMPARE(sheet.preview()->text(), QStringLiteral("On disk: \"GAMES\"  (5/16)"));
+
+        sheet.idField()->clear();
+        QGuiApplication::clipboard()->setText(QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
+        sheet.idField()->paste();
+        QCOMPARE(sheet.id(), QStringLiteral("AB"));
+        // The preview follows the name only.
+        QCOMPARE(sheet.preview()->text(), QStringLiteral("On disk: \"GAMES\"  (5/16)"));
+        sheet.nameField()->setText(QStringLiteral("a name far longer than sixteen"));
+        QCOMPARE(sheet.name(), QStringLiteral("a name far longe"));
+        QCOMPARE(sheet.preview()->text(), QStringLiteral("On disk: \"a name far longe\"  (16/16)"));
+    }
+
+    void viewerChoosesItsMode_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<bool>("basic");
+        QTest::addColumn<QString>("firstLine");
+        const auto bytes = [](const ostrel::Bytes& b) {
+            return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
+        };
+        QTest::addRow("PRG at $0801") << int(ostrel::CBMFileType::prg) << bytes(helloProgram) << true
+                                      << "10 PRINT\"HI\"";
+        QTest::addRow("PRG at $C000") << int(ostrel::CBMFileType::prg) << bytes({0x00, 0xC0, 0xA9, 0x00})
+                                      << false << "Load address $C000, end $C002";
+        QTest::addRow("SEQ starting 01 08") << int(ostrel::CBMFileType::seq) << bytes(helloProgram) << false
+                                            << "0000  01 08 0C 08 0A 00 99 22  48 49 22 00 00 00        "
+                                               ".......\"HI\"...";
+    }
+
+    void viewerChoosesItsMode() {
+        QFETCH(int, type);
+        QFETCH(QByteArray, data);
+        QFETCH(bool, basic);
+        QFETCH(QString, firstLine);
+        const ViewedFile viewed = file(static_cast<ostrel::CBMFileType>(type), ostrel::Bytes(data.begin(), data.end()));
+        FileViewerSheet sheet(viewed, false);
+        sheet.show();
+        QCOMPARE(FileViewerSheet::initialMode(viewed), basic ? Mode::basic : Mode::hex);
+        QCOMPARE(sheet.mode(), basic ? Mode::basic : Mode::hex);
+        QCOMPARE(sheet.hasListing(), basic);
+        QCOMPARE(sheet.modeControl()->isVisible(), basic);
+        QCOMPARE(sheet.text().section(QLatin1Char('\n'), 0, 0), firstLine);
+        QCOMPARE(sheet.nameLabel()->text(), QStringLiteral("\"FILE\""));
+        QCOMPARE(sheet.detailsLabel()->text(),
+                 QStringLiteral("%1 · %2 bytes").arg(type == int(ostrel::CBMFileType::prg) ? "PRG" : "SEQ").arg(data.size()));
+        if (basic) {
+            QCOMPARE(sheet.modeButton(Mode::basic)->text(), QStringLiteral("BASIC"));
+            QCOMPARE(sheet.modeButton(Mode::hex)->text(), QStringLiteral("Hex"));
+            QVERIFY(sheet.modeButton(Mode::basic)->isChecked());
+            sheet.modeButton(Mode::hex)->click();
+            QCOMPARE(sheet.mode(), Mode::hex);
+            QCOMPARE(sheet.text().section(QLatin1Char('\n'), 0, 0), QStringLiteral("Load address $0801, end $080D"));
+            QCOMPARE(sheet.text().section(QLatin1Char('\n'), 2, 2).left(4), QStringLiteral("0801"));
+            sheet.modeButton(Mode::basic)->click();
+            QCOMPARE(sheet.text(), QStringLiteral("10 PRINT\"HI\""));
+        }
+    }
+
+    void viewerShowsTheScreenColoursAndScrollsBothWays() {
+        FileViewerSheet sheet(file(ostrel::CBMFileType::usr, test_support::patternBytes(5000)), false);
+        sheet.show();
+        QVERIFY(sheet.minimumSize().width() >= 640 && sheet.minimumSize().height() >= 420);
+        QCOMPARE(sheet.size(), QSize(720, 560));
+        QCOMPARE(sheet.windowModality(), Qt::WindowModal);
+        QPlainTextEdit* content = sheet.content();
+        QCOMPARE(content->palette().color(QPalette::Base), C64Color::blue());
+        QCOMPARE(content->palette().color(QPalette::Text), C64Color::lightBlue());
+        QVERIFY(content->isReadOnly());
+        QVERIFY(content->textInteractionFlags() & Qt::TextSelectableByMouse);
+        QCOMPARE(content->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QVERIFY(QFontInfo(content->font()).fixedPitch());
+        QCOMPARE(sheet.doneButton()->text(), QStringLiteral("Done"));
+        QVERIFY(sheet.doneButton()->isDefault());
+        // Return closes it even with the keyboard in the text.
+        content->setFocus();
+        QTest::keyClick(content, Qt::Key_Return);
+        QCOMPARE(sheet.result(), int(QDialog::Accepted));
+    }
+
+    void viewerAnnouncesBytesPastTheLimit_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("lastLine");
+        QTest::addRow("SEQ of 70000") << int(ostrel::CBMFileType::seq) << 70000 << "… 4464 more bytes";
+        QTest::addRow("PRG of 70000") << int(ostrel::CBMFileType::prg) << 70000 << "… 4462 more bytes";
+        QTest::addRow("empty") << int(ostrel::CBMFileType::seq) << 0 << "";
+    }
+
+    void viewerAnnouncesBytesPastTheLimit() {
+        QFETCH(int, type);
+        QFETCH(int, size);
+        QFETCH(QString, lastLine);
+        FileViewerSheet sheet(file(static_cast<ostrel::CBMFileType>(type),
+                                   test_support::patternBytes(static_cast<std::size_t>(size))),
+                              false);
+        const QStringList lines = sheet.text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.value(lines.size() - 1), lastLine);
+        QCOMPARE(sheet.detailsLabel()->text().section(QStringLiteral(" · "), 1), QStringLiteral("%1 bytes").arg(size));
+        if (size > 0) {
+            const int rows = static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                                            [](const QString& line) { return line.size() > 56; }));
+            QCOMPARE(rows, FileViewerSheet::dumpLimit / 16);
+        }
+    }
+};
+
+TAVRIK_TEST_MAIN(SheetsTest)
+#include "tavrik_sheets_test.moc"
