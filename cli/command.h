@@ -103,6 +103,7 @@ int runValidate(const Invocation& call);
 
 int runFind(const Invocation& call);
 int runDiff(const Invocation& call);
+int runConvert(const Invocation& call);
 
 int runHelp(const Invocation& call);
 

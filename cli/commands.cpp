@@ -35,7 +35,9 @@ constexpr std::string_view standardInputHelp = "IMAGE may be - to read the image
 constexpr std::string_view archivesHelp =
     "IMAGE may name an image inside a zip archive, as archive.zip/folder/disk.d64, or a\n"
     "gzip-compressed image (.d64.gz, .d71.gz, .d81.gz). Such images are only read; a\n"
-    "member that would inflate past the largest image is refused unread.";
+    "member that would inflate past the largest image is refused unread. IMAGE may also\n"
+    "be a G64 image, a T64 tape archive or a Lynx archive (.g64, .t64, .lnx), read as\n"
+    "the disk 'ostrel convert' makes of it and never written.";
 
 constexpr OptionSpec listOptions[] = {{"--json"}, {"--lowercase"}, {"-q"}};
 constexpr OptionSpec bamOptions[] = {{"--json"}};
@@ -54,6 +56,7 @@ constexpr OptionSpec headerOptions[] = {{"--name", true}, {"--id", true}, {"--lo
 constexpr OptionSpec validateOptions[] = {{"--dry-run"}};
 constexpr OptionSpec findOptions[] = {{"--name", true},     {"--raw-name", true}, {"--type", true, "PRG SEQ USR REL DEL CBM"},
                                       {"--same-as", true},  {"--lowercase"},      {"--json"}};
+constexpr OptionSpec convertOptions[] = {{"--force"}};
 constexpr OptionSpec diffOptions[] = {{"--json"}, {"--lowercase"}};
 /// Hidden: the build makes the manual page and the completion scripts with them.
 constexpr OptionSpec helpOptions[] = {{"--man"}, {"--completion", true, "bash zsh"}};
@@ -146,8 +149,9 @@ const std::array table{
     Command{"find", "PATH... [--name PATTERN]... [--raw-name HEX]... [--type TYPE]... [--same-as HOSTFILE] [--lowercase] [--json]",
             "Find files across many images, folders and zip archives",
             "A PATH is an image, a zip archive or a folder, searched recursively for .d64,\n"
-            ".d71 and .d81 images (also gzip-compressed) and zip archives; links are followed,\n"
-            "but never round a loop. Each match is one line, the image's path, a colon and the\n"
+            ".d71 and .d81 images, G64 images, T64 and Lynx archives (.g64, .t64, .lnx; all\n"
+            "also gzip-compressed) and zip archives; links are followed, but never round a\n"
+            "loop. Each match is one line, the image's path, a colon and the\n"
             "entry's line as list prints it; with --json, one object per line with the\n"
             "entry's fields as 'list --json' gives them, after \"image\": the path. Several\n"
             "--name or --raw-name options match any of them, none matches every name;\n"
@@ -166,6 +170,16 @@ const std::array table{
             "Exit status, as cmp's: 0 when the listings and every file's contents are the\n"
             "same, 1 when they differ, 2 on trouble.",
             diffOptions, standardInputNote | archivesNote, runDiff},
+    Command{"convert", "SOURCE OUT.d64|OUT.d81 [--force]", "Make a disk image of a G64, T64 or Lynx file",
+            "A G64 is decoded sector by sector as the drive reads it; a sector that fails keeps\n"
+            "the drive's error in the image's error bytes. The files of a T64 or Lynx archive\n"
+            "go onto a new D64 in archive order, or a D81 when they need more room; the name\n"
+            "given must end in the extension of the disk made. Prints what was decoded, what\n"
+            "failed and what was repaired; a file no disk could take is named on standard\n"
+            "error and the exit status is 1. An existing file is only replaced with --force.\n"
+            "The other commands read these files too, converting them the same way, but\n"
+            "never write them.",
+            convertOptions, archivesNote, runConvert},
     Command{"help", "[COMMAND]", "Show the commands, or one command's usage", "", helpOptions, noNotes, runHelp},
 };
 

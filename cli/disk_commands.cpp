@@ -120,6 +120,8 @@ int runNew(const Invocation& call) {
     if (path == "-") throw UsageError("name the file of the new image");
     if (isGzipName(path)) throw HostError(path, "ostrel writes no gzip-compressed images; create it uncompressed");
     if (splitArchivePath(path)) throw HostError(path, "ostrel writes no image into a zip archive");
+    if (isConvertedName(path))
+        throw HostError(path, "G64, T64 and Lynx files can only be read; name a .d64, .d71 or .d81 image");
     const bool lowercase = args.flag("--lowercase");
     const Layout& layout = chooseLayout(path, args.value("--format"));
 

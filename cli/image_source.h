@@ -15,11 +15,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cli {
 
-/// No image file is larger: a D81 with error bytes. No source yields more.
+/// No image file is larger: a D81 with error bytes.
 [[nodiscard]] std::size_t largestImageSize();
+/// The most a source of this name may hold once inflated: an image's size, or more for
+/// the formats read by conversion (a G64 or an archive can be larger than the disk made
+/// of it).
+[[nodiscard]] std::size_t largestSourceSize(std::string_view name);
 
 /// An image's bytes as read from where they are kept, before they are decoded.
 struct SourceBytes {
@@ -30,16 +35,34 @@ struct SourceBytes {
     std::string readOnly;
 };
 
+/// What turning a G64, T64 or Lynx file into a disk met on the way.
+struct Conversion {
+    /// "G64", "T64" or "Lynx".
+    std::string format;
+    /// What was read, as a line for the user: the sectors decoded, or the files carried over.
+    std::string summary;
+    /// One line each: faults read around, names changed, tracks left out.
+    std::vector<std::string> repaired;
+    /// One line per drive error: the G64's sectors that failed, kept as error bytes.
+    std::vector<std::string> damaged;
+    /// One line each: files that could not be read or that no disk took.
+    std::vector<std::string> lost;
+};
+
 struct LoadedImage {
     std::string path;
     ostrel::DiskImage image;
     /// As SourceBytes::readOnly.
     std::string readOnly;
+    /// Set when the image was made from a G64, T64 or Lynx file rather than read as is.
+    std::optional<Conversion> conversion;
 };
 
-/// The names a folder or archive search takes for images: .d64, .d71 and .d81, also
-/// followed by .gz, in any case.
+/// The names a folder or archive search takes for images: .d64, .d71 and .d81 and the
+/// formats read by conversion (.g64, .t64, .lnx), also followed by .gz, in any case.
 [[nodiscard]] bool isImageName(std::string_view name);
+/// .g64, .t64 and .lnx (also followed by .gz), in any case: files read by conversion.
+[[nodiscard]] bool isConvertedName(std::string_view name);
 [[nodiscard]] bool isZipName(std::string_view name);
 [[nodiscard]] bool isGzipName(std::string_view name);
 
