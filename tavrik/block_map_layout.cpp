@@ -1,6 +1,7 @@
 #include "tavrik/block_map_layout.h"
 
 // project
+#include "ostrel/error_bytes.h"
 #include "tavrik/c64_color.h"
 #include "tavrik/text.h"
 
@@ -42,6 +43,8 @@ double BlockMapLayout::labelFontSize() const { return std::min(9.0, pitch_); }
 BlockState blockState(const ostrel::DiskImage& image, const QSet<int>& highlight,
                       ostrel::Track track, ostrel::Sector sector) {
     if (highlight.contains(ostrel::TrackSector{track, sector}.block())) return BlockState::selected;
+    if (const auto code = ostrel::sectorErrorByte(image, track, sector); code && ostrel::marksError(*code))
+        return BlockState::failed;
     if (image.isFree(track, sector)) return BlockState::free;
     if (image.isDirectoryTrack(track)) return BlockState::system;
     return BlockState::used;
@@ -50,6 +53,7 @@ BlockState blockState(const ostrel::DiskImage& image, const QSet<int>& highlight
 QColor blockColour(BlockState state, const QColor& secondary) {
     switch (state) {
     case BlockState::selected: return selectedYellow;
+    case BlockState::failed: return WarningColor::red();
     case BlockState::free: {
         QColor dimmed = secondary;
         dimmed.setAlphaF(secondary.alphaF() * 0.18f);
@@ -59,6 +63,17 @@ QColor blockColour(BlockState state, const QColor& secondary) {
     case BlockState::used: return C64Color::lightBlue();
     }
     return C64Color::lightBlue();
+}
+
+int failedSectors(const ostrel::DiskImage& image) {
+    if (!image.geometry().hasErrorInfo()) return 0;
+    int failed = 0;
+    const ostrel::Geometry& geometry = image.geometry();
+    for (ostrel::Track track = 1; track <= geometry.tracks(); ++track)
+        for (ostrel::Sector sector = 0; sector < geometry.sectors(track); ++sector)
+            if (const auto code = ostrel::sectorErrorByte(image, track, sector); code && ostrel::marksError(*code))
+                ++failed;
+    return failed;
 }
 
 QList<QPair<QString, QString>> blockMapStatistics(const ostrel::DiskImage& image,
@@ -79,6 +94,8 @@ QList<QPair<QString, QString>> blockMapStatistics(const ostrel::DiskImage& image
     rows.append({QStringLiteral("Sectors"),
                  QStringLiteral("%1 total, %2 used").arg(total).arg(total - freeBits)});
     rows.append({QStringLiteral("Free"), QStringLiteral("%1 blocks").arg(image.blocksFree())});
+    if (const int failed = failedSectors(image); failed > 0)
+        rows.append({QStringLiteral("Read errors"), QStringLiteral("%1 sectors").arg(failed)});
     if (!highlight.isEmpty())
         rows.append({QStringLiteral("Selected"), QStringLiteral("%1 sectors").arg(highlight.size())});
     return rows;

@@ -49,8 +49,12 @@ private:
     double cornerRadius_;
 };
 
-/// What a cell shows, in the order the rules are tried.
-enum class BlockState { selected, free, system, used };
+/// What a cell shows, in the order the rules are tried. `failed` is a sector whose error
+/// byte records that the drive could not read it when the image was made.
+enum class BlockState { selected, failed, free, system, used };
+
+/// How many sectors the image's error bytes mark as failed; 0 without error bytes.
+[[nodiscard]] int failedSectors(const ostrel::DiskImage& image);
 
 [[nodiscard]] BlockState blockState(const ostrel::DiskImage& image, const QSet<int>& highlight,
                                     ostrel::Track track, ostrel::Sector sector);

@@ -144,6 +144,17 @@ BlockMapView::BlockMapView(QWidget* parent) : QWidget(parent) {
         item->addWidget(label, 0, Qt::AlignVCenter);
         legend->addLayout(item);
     }
+    failedLegend_ = new QWidget(this);
+    auto* failed = new QHBoxLayout(failedLegend_);
+    failed->setContentsMargins(0, 0, 0, 0);
+    failed->setSpacing(4);
+    failed->addWidget(new Swatch(blockColour(BlockState::failed, QColor()), failedLegend_), 0, Qt::AlignVCenter);
+    auto* failedLabel = new QLabel(tr("Read error"), failedLegend_);
+    failedLabel->setFont(caption());
+    setDimmed(failedLabel);
+    failed->addWidget(failedLabel, 0, Qt::AlignVCenter);
+    failedLegend_->hide();
+    legend->addWidget(failedLegend_);
     legend->addStretch(1);
     column->addLayout(legend);
     column->addStretch(1);
@@ -170,6 +181,7 @@ void BlockMapView::setContents(const ostrel::DiskImage& image, const QSet<int>& 
         rows_[i].first->setText(statistics_[i].first);
         rows_[i].second->setText(statistics_[i].second);
     }
+    failedLegend_->setVisible(failedSectors(image) > 0);
     canvas_->setContents(image, highlight);
 }
 

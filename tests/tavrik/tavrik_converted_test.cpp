@@ -5,6 +5,7 @@
 #include "fake_host.h"
 #include "ostrel/error_bytes.h"
 #include "ostrel/g64_fixture.h"
+#include "tavrik/block_map_layout.h"
 #include "tavrik/disk_document.h"
 #include "tavrik/disk_view.h"
 #include "tavrik/document_controller.h"
@@ -195,6 +196,12 @@ private Q_SLOTS:
         QCOMPARE(ostrel::sectorErrorByte(image, 1, 0), std::optional<Byte>(ostrel::errorByte(ostrel::DriveError::headerNotFound)));
         QCOMPARE(ostrel::sectorErrorByte(image, 1, 1), std::optional<Byte>(ostrel::noErrorByte));
         QCOMPARE(image.directory().size(), 2u);
+        // The block map shows them and counts them.
+        QCOMPARE(tavrik::blockState(image, {}, hit.track, hit.sector), tavrik::BlockState::failed);
+        QCOMPARE(tavrik::blockState(image, {}, 1, 0), tavrik::BlockState::failed);
+        QCOMPARE(tavrik::blockState(image, {}, 1, 1), tavrik::BlockState::free);
+        QCOMPARE(tavrik::blockMapStatistics(image, {}).last(),
+                 (QPair<QString, QString>{QStringLiteral("Read errors"), QStringLiteral("2 sectors")}));
 
         // Saved, the error bytes travel with the image.
         host_.saveAnswers.append(
