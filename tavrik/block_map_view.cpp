@@ -149,7 +149,7 @@ BlockMapView::BlockMapView(QWidget* parent) : QWidget(parent) {
     failed->setContentsMargins(0, 0, 0, 0);
     failed->setSpacing(4);
     failed->addWidget(new Swatch(blockColour(BlockState::failed, QColor()), failedLegend_), 0, Qt::AlignVCenter);
-    auto* failedLabel = new QLabel(tr("Read error"), failedLegend_);
+    auto* failedLabel = new QLabel(tr("Error"), failedLegend_);
     failedLabel->setFont(caption());
     setDimmed(failedLabel);
     failed->addWidget(failedLabel, 0, Qt::AlignVCenter);

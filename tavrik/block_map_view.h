@@ -59,7 +59,7 @@ private:
     BlockMapCanvas* canvas_;
     QList<QPair<QString, QString>> statistics_;
     QList<QPair<QLabel*, QLabel*>> rows_;
-    /// The legend's "Read error" item, shown only for a disk with failed sectors.
+    /// The legend's "Error" item, shown only for a disk with failed sectors.
     QWidget* failedLegend_ = nullptr;
 };
 
