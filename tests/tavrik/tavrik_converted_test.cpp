@@ -226,6 +226,18 @@ private Q_SLOTS:
         QVERIFY2(lines[0].startsWith(QStringLiteral("F296: ")), qPrintable(lines[0]));
     }
 
+    void theCommandLineAndRecentFilesOpenThemToo() {
+        const Disk d;
+        writeAll(path(QStringLiteral("one.G64")), g64_fixture::fromImage(d.image, {'G', 'A'}));
+        writeAll(path(QStringLiteral("two.lnx.t64")), tape({"GAME"}, 100));
+        controller_->openFiles({path(QStringLiteral("one.G64")), path(QStringLiteral("two.lnx.t64"))});
+        QCOMPARE(controller_->windows().size(), 2);
+        QCOMPARE(controller_->windows()[0]->windowTitle(), QStringLiteral("one.G64 (converted)[*]"));
+        QCOMPARE(controller_->windows()[1]->windowTitle(), QStringLiteral("two.lnx.t64 (converted)[*]"));
+        QCOMPARE(preferences_->recentFiles().value(0), QFileInfo(path(QStringLiteral("two.lnx.t64"))).absoluteFilePath());
+        QVERIFY(host_.alerts.isEmpty());
+    }
+
     void theOpenPanelOffersTheNewTypesInAnyCase() {
         const QString images = DocumentController::openFilters()[0].section(QLatin1Char('('), 1).chopped(1);
         for (const char* name : {"a.g64", "a.G64", "a.t64", "a.T64", "a.lnx", "a.LNX", "a.Lnx"})
