@@ -11,6 +11,9 @@
 
 // std
 #include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
 
 namespace archive_checks {
 
@@ -49,6 +52,22 @@ inline void check(const ostrel::Archive& archive, std::size_t inputSize) {
         ++next;
     }
     image_checks::readEverything(disk.image, false, false);
+}
+
+/// One run of an archive target: reads the input with `read`, whose only failure may be its
+/// own unsupportedFile with a message, and checks what it gives.
+template <typename Reader>
+int readAndCheck(Reader read, const std::uint8_t* data, std::size_t size) {
+    std::optional<ostrel::Archive> archive;
+    try {
+        archive = read(std::span(data, size));
+    } catch (const ostrel::DiskError& error) {
+        if (error.kind() != ostrel::DiskError::Kind::unsupportedFile || error.description().empty())
+            violated("a failure that is not the reader's own");
+        return 0;
+    }
+    check(*archive, size);
+    return 0;
 }
 
 } // namespace archive_checks

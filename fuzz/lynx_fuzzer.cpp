@@ -8,18 +8,7 @@
 // std
 #include <cstddef>
 #include <cstdint>
-#include <optional>
-#include <span>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::optional<ostrel::Archive> archive;
-    try {
-        archive = ostrel::Lynx::read(std::span(data, size));
-    } catch (const ostrel::DiskError& error) {
-        if (error.kind() != ostrel::DiskError::Kind::unsupportedFile || error.description().empty())
-            image_checks::violated("a failure that is not the reader's own");
-        return 0;
-    }
-    archive_checks::check(*archive, size);
-    return 0;
+    return archive_checks::readAndCheck(ostrel::Lynx::read, data, size);
 }

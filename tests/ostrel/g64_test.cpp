@@ -4,6 +4,7 @@
 // project
 #include "external_tools.h"
 #include "g64_fixture.h"
+#include "refusals.h"
 #include "test_support.h"
 
 // std
@@ -225,11 +226,7 @@ TEST(G64Test, BytesThatAreNoG64AreRejectedWithTheReason) {
         bytes[at] = value;
         return bytes;
     };
-    const struct {
-        const char* label;
-        Bytes bytes;
-        std::string message;
-    } cases[] = {
+    const std::vector<refusals::Refusal> cases{
         {"empty", {}, "Not a G64 disk image: it does not begin with \"GCR-1541\"."},
         {"other signature", changed(7, '0'), "Not a G64 disk image: it does not begin with \"GCR-1541\"."},
         {"a D64", withFiles().bytes(), "Not a G64 disk image: it does not begin with \"GCR-1541\"."},
@@ -238,15 +235,7 @@ TEST(G64Test, BytesThatAreNoG64AreRejectedWithTheReason) {
         {"cut short", Bytes(good.begin(), good.begin() + 500),
          "This G64 image is cut short: its track tables need 684 bytes, the file has 500."},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.label);
-        try {
-            (void)ostrel::G64::decode(c.bytes);
-            ADD_FAILURE() << "no error";
-        } catch (const DiskError& error) {
-            EXPECT_EQ(error, DiskError::unsupportedFile(c.message));
-        }
-    }
+    refusals::expectRefused(ostrel::G64::decode, cases);
 }
 
 // cc1541 writes a G64 beside the D64 it makes; both hold the same sectors.

@@ -3,6 +3,7 @@
 
 // project
 #include "external_tools.h"
+#include "refusals.h"
 #include "test_support.h"
 
 // std
@@ -221,11 +222,7 @@ TEST(LynxTest, BytesThatAreNoLynxArchiveAreRejectedWithTheReason) {
     Bytes badLink = good;
     badLink[2] = 0x02; // the first line links backwards
     Bytes noEnd(good.begin(), good.begin() + 13);
-    const struct {
-        const char* label;
-        Bytes bytes;
-        std::string message;
-    } rejected[] = {
+    const std::vector<refusals::Refusal> rejected{
         {"empty", {}, "Not a Lynx archive: it has no Lynx directory."},
         {"a T64", ascii("C64S tape image file"), "Not a Lynx archive: it has no Lynx directory."},
         {"another signature", replaced("LYNX", "LINX"), "Not a Lynx archive: it has no Lynx directory."},
@@ -238,15 +235,7 @@ TEST(LynxTest, BytesThatAreNoLynxArchiveAreRejectedWithTheReason) {
          "The directory of this Lynx archive is damaged at entry 2."},
         {"a directory past its blocks", replaced(" 1  *LYNX", " 0  *LYNX"), "The directory of this Lynx archive is damaged."},
     };
-    for (const auto& c : rejected) {
-        SCOPED_TRACE(c.label);
-        try {
-            (void)ostrel::Lynx::read(c.bytes);
-            ADD_FAILURE() << "no error";
-        } catch (const DiskError& error) {
-            EXPECT_EQ(error, DiskError::unsupportedFile(c.message));
-        }
-    }
+    refusals::expectRefused(ostrel::Lynx::read, rejected);
 }
 
 } // namespace

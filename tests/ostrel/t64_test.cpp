@@ -2,6 +2,7 @@
 // the wild is read around and reported.
 
 // project
+#include "refusals.h"
 #include "test_support.h"
 
 // std
@@ -238,25 +239,13 @@ TEST(T64Test, AnUnreadableFileIsReportedAsAFailureLine) {
 TEST(T64Test, BytesThatAreNoT64AreRejectedWithTheReason) {
     const Bytes d64 = ostrel::DiskImage::blank(ostrel::DiskFormat::d64, std::nullopt, ascii("X"), ascii("01")).bytes();
     const Bytes tape = build(tapeOf({gameEntry()}));
-    const struct {
-        const char* label;
-        Bytes bytes;
-        std::string message;
-    } rejected[] = {
+    const std::vector<refusals::Refusal> rejected{
         {"empty", {}, "Not a T64 tape archive: 0 bytes are too few for its header."},
         {"a header cut short", Bytes(tape.begin(), tape.begin() + 63),
          "Not a T64 tape archive: 63 bytes are too few for its header."},
         {"a D64", d64, "Not a T64 tape archive: it does not begin with \"C64\"."},
     };
-    for (const auto& c : rejected) {
-        SCOPED_TRACE(c.label);
-        try {
-            (void)ostrel::T64::read(c.bytes);
-            ADD_FAILURE() << "no error";
-        } catch (const DiskError& error) {
-            EXPECT_EQ(error, DiskError::unsupportedFile(c.message));
-        }
-    }
+    refusals::expectRefused(ostrel::T64::read, rejected);
 }
 
 } // namespace
