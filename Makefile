@@ -1,6 +1,7 @@
 # make test   installs missing packages, builds, runs every test (normal and sanitizer builds)
 # make run    the same set-up, then starts Tavrik; ARGS="disk.d64" opens images
 # make deps   installs missing packages only
+# make package builds the Debian package build/tavrik_VERSION_ARCH.deb
 # make fuzz   a short run of every fuzz target, FUZZ_SECONDS seconds in all (default 60)
 # make fuzz-campaign SECONDS=N   every fuzz target on both cores, N seconds in all (default 3600)
 
@@ -8,7 +9,7 @@ FUZZ_SECONDS ?= 60
 SECONDS ?= 3600
 ARGS ?=
 
-.PHONY: all deps build test test-default test-asan run fuzz fuzz-build fuzz-campaign bench clean
+.PHONY: all deps build test test-default test-asan package run fuzz fuzz-build fuzz-campaign bench clean
 
 all: build
 
@@ -30,6 +31,9 @@ test-asan:
 	cmake --preset asan
 	cmake --build --preset asan
 	ctest --preset asan
+
+package: build
+	cmake --build --preset default --target package
 
 run: build
 	@scripts/run-tavrik $(ARGS)

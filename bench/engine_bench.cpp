@@ -58,6 +58,36 @@ void BM_AddFile(benchmark::State& state) {
 }
 BENCHMARK(BM_AddFile)->Arg(254)->Arg(64 * 1024);
 
+/// A D81 whose 296 files use every block, as the block map of a full disk sees it.
+DiskImage fullD81() {
+    auto image = DiskImage::blank(DiskFormat::d81, std::nullopt, {'F'}, {'0', '1'});
+    for (int i = 0; i < 296; ++i) {
+        const Bytes name{'F', static_cast<std::uint8_t>('A' + i % 26), static_cast<std::uint8_t>('A' + i / 26 % 26)};
+        const int blocks = i < 295 ? 10 : image.blocksFree();
+        image.addFile(name, CBMFileType::prg, Bytes(static_cast<std::size_t>(blocks) * 254, 0x55));
+    }
+    return image;
+}
+
+/// The health report behind every redraw of the block map: state 0 is a full D81, state 1 the
+/// same disk with one chain led through a BAM sector, where the report runs validate's steps
+/// on a copy.
+void BM_DiskHealth(benchmark::State& state) {
+    auto image = fullD81();
+    if (state.range(0) == 1) {
+        const auto last = image.directory().back();
+        const auto chain = image.chain(last.firstTrack, last.firstSector);
+        const std::size_t at = *image.geometry().offset(chain.back().track, chain.back().sector);
+        const std::uint8_t bamLink[] = {40, 1};
+        image.overwrite(at, bamLink);
+    }
+    for (auto _ : state) {
+        const ostrel::DiskHealth health(image);
+        benchmark::DoNotOptimize(health.counts());
+    }
+}
+BENCHMARK(BM_DiskHealth)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 void BM_Validate(benchmark::State& state) {
     const auto image = filledD81(296);
     for (auto _ : state) {

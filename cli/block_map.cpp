@@ -37,6 +37,7 @@ DiskStatistics statistics(const ostrel::DiskImage& image) {
         .usedSectors = geometry.totalSectors() - freeBits,
         .blocksFree = image.blocksFree(),
         .files = static_cast<int>(image.directory().size()),
+        .health = ostrel::DiskHealth(image).counts(),
     };
 }
 
@@ -51,7 +52,11 @@ std::string statisticsText(const DiskStatistics& stats, bool lowercase) {
            "Sectors      " + std::to_string(stats.totalSectors) + " total, " +
            std::to_string(stats.usedSectors) + " used\n" +
            "Free         " + std::to_string(stats.blocksFree) + " blocks\n" +
-           "Files        " + std::to_string(stats.files) + "\n";
+           "Files        " + std::to_string(stats.files) + "\n" +
+           "Health       " + std::to_string(stats.health.orphaned) + " orphaned, " +
+           std::to_string(stats.health.unprotected) + " unprotected, " +
+           std::to_string(stats.health.crossLinked) + " cross-linked, " +
+           std::to_string(stats.health.errorSectors) + " error sectors\n";
 }
 
 nlohmann::ordered_json statisticsJson(const DiskStatistics& stats, bool lowercase) {
@@ -71,20 +76,38 @@ nlohmann::ordered_json statisticsJson(const DiskStatistics& stats, bool lowercas
         {"usedSectors", stats.usedSectors},
         {"blocksFree", stats.blocksFree},
         {"files", stats.files},
+        {"health",
+         {
+             {"orphaned", stats.health.orphaned},
+             {"unprotected", stats.health.unprotected},
+             {"crossLinked", stats.health.crossLinked},
+             {"errorSectors", stats.health.errorSectors},
+         }},
     };
 }
 
 std::string blockMapText(const ostrel::DiskImage& image) {
     const ostrel::Geometry& geometry = image.geometry();
+    const ostrel::DiskHealth health(image);
     std::string text;
     for (ostrel::Track t = 1; t <= geometry.tracks(); ++t) {
         if (t < 10) text += ' ';
         text += std::to_string(t);
         text += ' ';
         const char used = image.isDirectoryTrack(t) ? 'S' : '#';
-        for (ostrel::Sector s = 0; s < geometry.sectors(t); ++s) text += image.isFree(t, s) ? '.' : used;
+        for (ostrel::Sector s = 0; s < geometry.sectors(t); ++s) {
+            const ostrel::BlockHealth& block = health.block({t, s});
+            text += block.hasError()      ? 'E'
+                    : block.crossLinked   ? 'X'
+                    : block.unprotected   ? 'U'
+                    : block.orphaned      ? 'O'
+                    : image.isFree(t, s) ? '.'
+                                          : used;
+        }
         text += '\n';
     }
+    if (!health.counts().isClean())
+        text += "E error sector, X cross-linked, U file block marked free, O used but owned by nothing\n";
     return text;
 }
 
@@ -103,11 +126,34 @@ nlohmann::ordered_json blockMapJson(const ostrel::DiskImage& image) {
             {"free", std::move(free)},
         });
     }
+    const ostrel::DiskHealth health(image);
+    const auto blocksOf = [&](ostrel::HealthClass of) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const ostrel::TrackSector& ts : health.blocks(of)) {
+            nlohmann::ordered_json block = {{"track", ts.track}, {"sector", ts.sector}};
+            if (of == ostrel::HealthClass::error) {
+                const ostrel::Byte code = health.block(ts).errorByte;
+                block["errorByte"] = code;
+                const auto description = ostrel::errorCodeDescription(code);
+                block["error"] = description ? nlohmann::ordered_json(std::string(*description))
+                                             : nlohmann::ordered_json();
+            }
+            list.push_back(std::move(block));
+        }
+        return list;
+    };
     return {
         {"format", std::string(ostrel::rawValue(image.format()))},
         {"tracks", geometry.tracks()},
         {"blocksFree", image.blocksFree()},
         {"trackMap", std::move(tracks)},
+        {"health",
+         {
+             {"orphaned", blocksOf(ostrel::HealthClass::orphaned)},
+             {"unprotected", blocksOf(ostrel::HealthClass::unprotected)},
+             {"crossLinked", blocksOf(ostrel::HealthClass::crossLinked)},
+             {"errorSectors", blocksOf(ostrel::HealthClass::error)},
+         }},
     };
 }
 

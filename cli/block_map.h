@@ -25,6 +25,7 @@ struct DiskStatistics {
     int usedSectors = 0;
     int blocksFree = 0;
     int files = 0;
+    ostrel::HealthCounts health;
 };
 
 [[nodiscard]] DiskStatistics statistics(const ostrel::DiskImage& image);
@@ -32,7 +33,9 @@ struct DiskStatistics {
 [[nodiscard]] nlohmann::ordered_json statisticsJson(const DiskStatistics& stats, bool lowercase);
 
 /// One line per track: the number right-aligned in 2 columns, a space, then per sector
-/// "." free, "#" used, "S" used on a directory track.
+/// "." free, "#" used, "S" used on a directory track, or the mark of the block's gravest
+/// problem: "E" error sector, "X" cross-linked, "U" unprotected, "O" orphaned. A disk with
+/// problems gets a legend line after the grid.
 [[nodiscard]] std::string blockMapText(const ostrel::DiskImage& image);
 [[nodiscard]] nlohmann::ordered_json blockMapJson(const ostrel::DiskImage& image);
 

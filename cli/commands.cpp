@@ -73,11 +73,16 @@ const std::array table{
             listOptions, standardInputNote | archivesNote, runList},
     Command{"info", "IMAGE... [--json] [--lowercase] [-q]", "Print the format, the header and the block statistics",
             "Several images are shown as list shows them. A warning tells when the tracks'\n"
-            "free counts disagree with their bitmaps; -q silences it.",
+            "free counts disagree with their bitmaps; -q silences it. Health counts the\n"
+            "blocks validate would free (orphaned), the files' blocks the BAM marks free\n"
+            "(unprotected), blocks two files share (cross-linked) and sectors the error bytes\n"
+            "mark as unreadable.",
             listOptions, standardInputNote | archivesNote, runInfo},
     Command{"bam", "IMAGE [--json]", "Print the block map, one line per track",
-            "Each sector is . when free, # when used and S when used on a directory track.", bamOptions,
-            standardInputNote | archivesNote, runBam},
+            "Each sector is . when free, # when used and S when used on a directory track;\n"
+            "a block with a problem shows the gravest: E read error, X cross-linked,\n"
+            "U file block marked free, O used but owned by nothing.",
+            bamOptions, standardInputNote | archivesNote, runBam},
     Command{"new", "IMAGE [--format d64|d64x40|d71|d81] [--name TEXT] [--id TEXT] [--force] [--lowercase] [-q]",
             "Create a blank image",
             "The format follows the extension (.d64, .d71 or .d81; d64 for any other), and a\n"

@@ -1,12 +1,13 @@
 #include "tavrik/block_map_layout.h"
 
 // project
-#include "ostrel/error_bytes.h"
+#include "tavrik/block_health_texts.h"
 #include "tavrik/c64_color.h"
 #include "tavrik/text.h"
 
 // std
 #include <algorithm>
+#include <cmath>
 
 namespace tavrik {
 
@@ -14,6 +15,10 @@ namespace {
 
 /// The standard yellow of the platform palette the design was drawn with.
 const QColor selectedYellow(255, 204, 0);
+/// The problem classes: hues apart from each other and from used, free, system and selected.
+const QColor problemMagenta(214, 72, 196);
+const QColor problemCyan(64, 196, 204);
+const QColor problemGrey(128, 128, 128);
 
 } // namespace
 
@@ -34,6 +39,15 @@ QRectF BlockMapLayout::cellRect(ostrel::Track track, ostrel::Sector sector) cons
     return QRectF(labelWidth_ + sector * pitch_, (track - 1) * pitch_, cellSide(), cellSide());
 }
 
+std::optional<ostrel::TrackSector> BlockMapLayout::cellAt(QPointF point) const {
+    const double x = point.x() - labelWidth_;
+    if (x < 0 || point.y() < 0) return std::nullopt;
+    const auto track = static_cast<ostrel::Track>(std::floor(point.y() / pitch_)) + 1;
+    const auto sector = static_cast<ostrel::Sector>(std::floor(x / pitch_));
+    if (track > geometry_.tracks() || sector >= geometry_.sectors(track)) return std::nullopt;
+    return ostrel::TrackSector{track, sector};
+}
+
 QPointF BlockMapLayout::labelAnchor(ostrel::Track track) const {
     return QPointF(labelWidth_ - 3, (track - 1) * pitch_ + pitch_ / 2);
 }
@@ -43,17 +57,29 @@ double BlockMapLayout::labelFontSize() const { return std::min(9.0, pitch_); }
 BlockState blockState(const ostrel::DiskImage& image, const QSet<int>& highlight,
                       ostrel::Track track, ostrel::Sector sector) {
     if (highlight.contains(ostrel::TrackSector{track, sector}.block())) return BlockState::selected;
-    if (const auto code = ostrel::sectorErrorByte(image, track, sector); code && ostrel::marksError(*code))
-        return BlockState::failed;
     if (image.isFree(track, sector)) return BlockState::free;
     if (image.isDirectoryTrack(track)) return BlockState::system;
     return BlockState::used;
 }
 
+BlockState blockState(const ostrel::DiskImage& image, const ostrel::DiskHealth& health, const QSet<int>& highlight,
+                      ostrel::Track track, ostrel::Sector sector) {
+    if (highlight.contains(ostrel::TrackSector{track, sector}.block())) return BlockState::selected;
+    const ostrel::BlockHealth& block = health.block({track, sector});
+    if (block.hasError()) return BlockState::error;
+    if (block.crossLinked) return BlockState::crossLinked;
+    if (block.unprotected) return BlockState::unprotected;
+    if (block.orphaned) return BlockState::orphaned;
+    return blockState(image, {}, track, sector);
+}
+
 QColor blockColour(BlockState state, const QColor& secondary) {
     switch (state) {
     case BlockState::selected: return selectedYellow;
-    case BlockState::failed: return WarningColor::red();
+    case BlockState::error: return WarningColor::red();
+    case BlockState::crossLinked: return problemMagenta;
+    case BlockState::unprotected: return problemCyan;
+    case BlockState::orphaned: return problemGrey;
     case BlockState::free: {
         QColor dimmed = secondary;
         dimmed.setAlphaF(secondary.alphaF() * 0.18f);
@@ -65,19 +91,8 @@ QColor blockColour(BlockState state, const QColor& secondary) {
     return C64Color::lightBlue();
 }
 
-int failedSectors(const ostrel::DiskImage& image) {
-    if (!image.geometry().hasErrorInfo()) return 0;
-    int failed = 0;
-    const ostrel::Geometry& geometry = image.geometry();
-    for (ostrel::Track track = 1; track <= geometry.tracks(); ++track)
-        for (ostrel::Sector sector = 0; sector < geometry.sectors(track); ++sector)
-            if (const auto code = ostrel::sectorErrorByte(image, track, sector); code && ostrel::marksError(*code))
-                ++failed;
-    return failed;
-}
-
 QList<QPair<QString, QString>> blockMapStatistics(const ostrel::DiskImage& image,
-                                                  const QSet<int>& highlight) {
+                                                  const QSet<int>& highlight, const ostrel::HealthCounts& health) {
     const ostrel::Geometry& geometry = image.geometry();
     int freeBits = 0;
     for (ostrel::Track track = 1; track <= geometry.tracks(); ++track)
@@ -94,10 +109,9 @@ QList<QPair<QString, QString>> blockMapStatistics(const ostrel::DiskImage& image
     rows.append({QStringLiteral("Sectors"),
                  QStringLiteral("%1 total, %2 used").arg(total).arg(total - freeBits)});
     rows.append({QStringLiteral("Free"), QStringLiteral("%1 blocks").arg(image.blocksFree())});
-    if (const int failed = failedSectors(image); failed > 0)
-        rows.append({QStringLiteral("Read errors"), QStringLiteral("%1 sectors").arg(failed)});
     if (!highlight.isEmpty())
         rows.append({QStringLiteral("Selected"), QStringLiteral("%1 sectors").arg(highlight.size())});
+    rows.append(BlockHealthTexts::problemRows(health));
     return rows;
 }
 

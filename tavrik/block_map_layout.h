@@ -1,6 +1,7 @@
 #pragma once
 
 // project
+#include "ostrel/disk_health.h"
 #include "ostrel/disk_image.h"
 #include "ostrel/geometry.h"
 
@@ -13,6 +14,9 @@
 #include <QSet>
 #include <QSizeF>
 #include <QString>
+
+// std
+#include <optional>
 
 namespace tavrik {
 
@@ -35,6 +39,8 @@ public:
     [[nodiscard]] int sectors(ostrel::Track track) const { return geometry_.sectors(track); }
 
     [[nodiscard]] QRectF cellRect(ostrel::Track track, ostrel::Sector sector) const;
+    /// The cell whose pitch square holds the point; nothing over a label or past a track's end.
+    [[nodiscard]] std::optional<ostrel::TrackSector> cellAt(QPointF point) const;
 
     /// Tracks 1, 5, 10, 15, … carry a label.
     [[nodiscard]] static bool hasLabel(ostrel::Track track) { return track == 1 || track % 5 == 0; }
@@ -49,21 +55,22 @@ private:
     double cornerRadius_;
 };
 
-/// What a cell shows, in the order the rules are tried. `failed` is a sector whose error
-/// byte records that the drive could not read it when the image was made.
-enum class BlockState { selected, failed, free, system, used };
-
-/// How many sectors the image's error bytes mark as failed; 0 without error bytes.
-[[nodiscard]] int failedSectors(const ostrel::DiskImage& image);
+/// What a cell shows, in the order the rules are tried: the selection, then the gravest
+/// problem, then what the BAM says.
+enum class BlockState { selected, error, crossLinked, unprotected, orphaned, free, system, used };
 
 [[nodiscard]] BlockState blockState(const ostrel::DiskImage& image, const QSet<int>& highlight,
                                     ostrel::Track track, ostrel::Sector sector);
+/// The same with the disk's problems, as the block map draws it.
+[[nodiscard]] BlockState blockState(const ostrel::DiskImage& image, const ostrel::DiskHealth& health,
+                                    const QSet<int>& highlight, ostrel::Track track, ostrel::Sector sector);
 
 /// The fill of a cell; `secondary` is the dimmed text colour of the palette in use.
 [[nodiscard]] QColor blockColour(BlockState state, const QColor& secondary);
 
-/// Label and value rows shown above the map.
+/// Label and value rows shown above the map; the problem classes only where they have blocks.
 [[nodiscard]] QList<QPair<QString, QString>> blockMapStatistics(const ostrel::DiskImage& image,
-                                                                const QSet<int>& highlight);
+                                                                const QSet<int>& highlight,
+                                                                const ostrel::HealthCounts& health = {});
 
 } // namespace tavrik

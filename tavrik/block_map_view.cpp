@@ -1,6 +1,7 @@
 #include "tavrik/block_map_view.h"
 
 // project
+#include "tavrik/block_health_texts.h"
 #include "tavrik/c64_color.h"
 #include "tavrik/fonts.h"
 
@@ -9,10 +10,16 @@
 #include <QGuiApplication>
 #include <QtMath>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 #include <QVBoxLayout>
+
+// std
+#include <utility>
 
 namespace tavrik {
 
@@ -67,9 +74,12 @@ BlockMapCanvas::BlockMapCanvas(double labelWidth, QWidget* parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void BlockMapCanvas::setContents(const ostrel::DiskImage& image, const QSet<int>& highlight) {
+void BlockMapCanvas::setContents(const ostrel::DiskImage& image, std::shared_ptr<const ostrel::DiskHealth> health,
+                                 const QSet<int>& highlight, bool lowercase) {
     image_ = image;
+    health_ = std::move(health);
     highlight_ = highlight;
+    lowercase_ = lowercase;
     layout_.emplace(image.geometry(), labelWidth_);
     const QSizeF size = layout_->size();
     setFixedSize(qCeil(size.width()), qCeil(size.height()));
@@ -82,8 +92,41 @@ QSize BlockMapCanvas::sizeHint() const {
     return QSize(qCeil(size.width()), qCeil(size.height()));
 }
 
+QString BlockMapCanvas::toolTipAt(QPoint point) const {
+    if (!health_ || !layout_) return {};
+    const auto block = layout_->cellAt(point);
+    return block ? BlockHealthTexts::blockToolTip(*health_, *block, lowercase_) : QString();
+}
+
+bool BlockMapCanvas::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString text = toolTipAt(help->pos());
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), text, this);
+    }
+    return true;
+}
+
+void BlockMapCanvas::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && layout_) {
+        if (const auto block = layout_->cellAt(event->position())) Q_EMIT blockClicked(*block);
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void BlockMapCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && layout_) {
+        if (const auto block = layout_->cellAt(event->position())) Q_EMIT blockDoubleClicked(*block);
+    }
+    QWidget::mouseDoubleClickEvent(event);
+}
+
 void BlockMapCanvas::paintEvent(QPaintEvent*) {
-    if (!image_ || !layout_) return;
+    if (!image_ || !health_ || !layout_) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor dimmed = secondary(palette());
@@ -103,7 +146,7 @@ void BlockMapCanvas::paintEvent(QPaintEvent*) {
         }
         painter.setPen(Qt::NoPen);
         for (ostrel::Sector sector = 0; sector < layout_->sectors(track); ++sector) {
-            painter.setBrush(blockColour(blockState(*image_, highlight_, track, sector), dimmed));
+            painter.setBrush(blockColour(blockState(*image_, *health_, highlight_, track, sector), dimmed));
             painter.drawRoundedRect(layout_->cellRect(track, sector), layout_->cornerRadius(),
                                     layout_->cornerRadius());
         }
@@ -124,44 +167,50 @@ BlockMapView::BlockMapView(QWidget* parent) : QWidget(parent) {
     canvas_ = new BlockMapCanvas(labelWidth, this);
     column->addWidget(canvas_, 0, Qt::AlignHCenter);
 
-    auto* legend = new QHBoxLayout;
-    legend->setSpacing(12);
     QColor freeSwatch = secondary(palette());
     freeSwatch.setAlphaF(freeSwatch.alphaF() * 0.18f);
-    const QList<QPair<QColor, QString>> items{
-        {C64Color::lightBlue(), tr("Used")},
-        {freeSwatch, tr("Free")},
-        {C64Color::orange(), tr("System")},
-        {blockColour(BlockState::selected, QColor()), tr("Selected")},
-    };
-    for (const auto& [colour, text] : items) {
-        auto* item = new QHBoxLayout;
-        item->setSpacing(4);
-        item->addWidget(new Swatch(colour, this), 0, Qt::AlignVCenter);
+    // The states of the BAM on one line; under it the problems, two to a line in columns,
+    // which keeps the legend as narrow as the grid.
+    const auto item = [&](const QColor& colour, const QString& text) {
+        auto* pair = new QHBoxLayout;
+        pair->setSpacing(4);
+        pair->addWidget(new Swatch(colour, this), 0, Qt::AlignVCenter);
         auto* label = new QLabel(text, this);
         label->setFont(caption());
         setDimmed(label);
-        item->addWidget(label, 0, Qt::AlignVCenter);
-        legend->addLayout(item);
-    }
-    failedLegend_ = new QWidget(this);
-    auto* failed = new QHBoxLayout(failedLegend_);
-    failed->setContentsMargins(0, 0, 0, 0);
-    failed->setSpacing(4);
-    failed->addWidget(new Swatch(blockColour(BlockState::failed, QColor()), failedLegend_), 0, Qt::AlignVCenter);
-    auto* failedLabel = new QLabel(tr("Error"), failedLegend_);
-    failedLabel->setFont(caption());
-    setDimmed(failedLabel);
-    failed->addWidget(failedLabel, 0, Qt::AlignVCenter);
-    failedLegend_->hide();
-    legend->addWidget(failedLegend_);
-    legend->addStretch(1);
-    column->addLayout(legend);
+        pair->addWidget(label, 0, Qt::AlignVCenter);
+        pair->addStretch(1);
+        legend_.append(text);
+        return pair;
+    };
+    auto* states = new QHBoxLayout;
+    states->setSpacing(12);
+    states->addLayout(item(C64Color::lightBlue(), tr("Used")));
+    states->addLayout(item(freeSwatch, tr("Free")));
+    states->addLayout(item(C64Color::orange(), tr("System")));
+    states->addLayout(item(blockColour(BlockState::selected, QColor()), tr("Selected")));
+    states->addStretch(1);
+    column->addLayout(states);
+
+    auto* problems = new QGridLayout;
+    problems->setHorizontalSpacing(12);
+    problems->setVerticalSpacing(6);
+    const QList<QPair<BlockState, QString>> classes{
+        {BlockState::error, tr("Read error")},
+        {BlockState::crossLinked, tr("Cross-linked")},
+        {BlockState::unprotected, tr("Unprotected")},
+        {BlockState::orphaned, tr("Orphaned")},
+    };
+    for (int i = 0; i < classes.size(); ++i)
+        problems->addLayout(item(blockColour(classes[i].first, QColor()), classes[i].second), i / 2, i % 2);
+    problems->setColumnStretch(2, 1);
+    column->addLayout(problems);
     column->addStretch(1);
 }
 
-void BlockMapView::setContents(const ostrel::DiskImage& image, const QSet<int>& highlight) {
-    statistics_ = blockMapStatistics(image, highlight);
+void BlockMapView::setContents(const ostrel::DiskImage& image, std::shared_ptr<const ostrel::DiskHealth> health,
+                               const QSet<int>& highlight, bool lowercase) {
+    statistics_ = blockMapStatistics(image, highlight, health->counts());
     while (rows_.size() < statistics_.size()) {
         const int row = static_cast<int>(rows_.size());
         auto* label = new QLabel(this);
@@ -181,8 +230,7 @@ void BlockMapView::setContents(const ostrel::DiskImage& image, const QSet<int>& 
         rows_[i].first->setText(statistics_[i].first);
         rows_[i].second->setText(statistics_[i].second);
     }
-    failedLegend_->setVisible(failedSectors(image) > 0);
-    canvas_->setContents(image, highlight);
+    canvas_->setContents(image, std::move(health), highlight, lowercase);
 }
 
 } // namespace tavrik

@@ -1,6 +1,7 @@
 #include "tavrik/disk_view.h"
 
 // project
+#include "tavrik/block_health_texts.h"
 #include "tavrik/block_map_view.h"
 #include "tavrik/c64_color.h"
 #include "tavrik/disk_commands.h"
@@ -9,6 +10,7 @@
 #include "tavrik/file_table_model.h"
 #include "tavrik/file_table_view.h"
 #include "tavrik/fonts.h"
+#include "tavrik/host_interface.h"
 #include "tavrik/icons.h"
 #include "tavrik/preferences.h"
 
@@ -85,7 +87,8 @@ QString rgb(const QColor& colour) {
 } // namespace
 
 DiskView::DiskView(DiskDocument* document, Preferences& preferences, HostInterface& host, QWidget* parent)
-    : QMainWindow(parent), document_(document), preferences_(preferences) {
+    : QMainWindow(parent), document_(document), preferences_(preferences), host_(host),
+      health_(std::make_shared<ostrel::DiskHealth>(document->image())) {
     document_->setParent(this);
     setAttribute(Qt::WA_DeleteOnClose);
     resize(900, 560);
@@ -252,6 +255,8 @@ void DiskView::buildDock() {
     dockScroll_->setMinimumWidth(250);
     dockScroll_->setMaximumWidth(520);
     blockMap_ = new BlockMapView(dockScroll_);
+    connect(blockMap_->canvas(), &BlockMapCanvas::blockClicked, this, &DiskView::selectOwners);
+    connect(blockMap_->canvas(), &BlockMapCanvas::blockDoubleClicked, this, &DiskView::showSector);
     dockScroll_->setWidget(blockMap_);
     dock_->setWidget(dockScroll_);
     addDockWidget(Qt::RightDockWidgetArea, dock_);
@@ -409,13 +414,14 @@ void DiskView::redraw() {
     const ostrel::DiskImage& image = document_->image();
     const bool lowercase = preferences_.lowercase();
 
+    health_ = std::make_shared<ostrel::DiskHealth>(image);
     headerButton_->setText(DiskListing::headerLine(image, lowercase));
     badge_->setText(DiskListing::formatBadge(image));
 
     // Rows that go away drop out of the table's selection; the window's own selection,
     // by slot id, stays and is put back below.
     restoringSelection_ = true;
-    model_->setImage(image, lowercase);
+    model_->setImage(image, lowercase, health_.get());
     QItemSelection rows;
     for (int id : std::as_const(selection_)) {
         const int row = model_->rowOf(id);
@@ -439,7 +445,21 @@ void DiskView::redraw() {
     redrawBlockMap();
 }
 
-void DiskView::redrawBlockMap() { blockMap_->setContents(document_->image(), highlightedSectors()); }
+void DiskView::redrawBlockMap() {
+    blockMap_->setContents(document_->image(), health_, highlightedSectors(), preferences_.lowercase());
+}
+
+void DiskView::selectOwners(ostrel::TrackSector block) {
+    QSet<int> ids;
+    for (const ostrel::BlockOwner& owner : health_->owners(block))
+        ids.insert(health_->entries()[static_cast<std::size_t>(owner.entry)].id);
+    // A free block, or one of the disk's own structures, leaves the selection as it is.
+    if (!ids.isEmpty()) setSelection(ids);
+}
+
+void DiskView::showSector(ostrel::TrackSector block) {
+    host_.showSector(this, BlockHealthTexts::sectorDump(document_->image(), block, preferences_.lowercase()));
+}
 
 void DiskView::selectionChangedInTable() {
     if (restoringSelection_) return;

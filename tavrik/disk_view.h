@@ -2,6 +2,7 @@
 
 // project
 #include "ostrel/dir_entry.h"
+#include "ostrel/disk_health.h"
 
 // Qt
 #include <QMainWindow>
@@ -9,6 +10,7 @@
 
 // std
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -48,6 +50,8 @@ public:
     /// The listed entries whose id is selected, in directory order.
     [[nodiscard]] std::vector<ostrel::DirEntry> selected() const;
     [[nodiscard]] QSet<int> highlightedSectors() const;
+    /// The health report of the image as last drawn.
+    [[nodiscard]] const ostrel::DiskHealth& health() const { return *health_; }
 
     /// True while a drop hovers over the file table; draws the outline.
     [[nodiscard]] bool dropTargeted() const { return dropTargeted_; }
@@ -115,8 +119,16 @@ private:
     void selectionChangedInTable();
     void rebuildRecentMenu();
 
+    /// Opens the sector view of a double-clicked block.
+    void showSector(ostrel::TrackSector block);
+    /// Selects the files that own a clicked block.
+    void selectOwners(ostrel::TrackSector block);
+
     DiskDocument* document_;
     Preferences& preferences_;
+    HostInterface& host_;
+    /// The report of the image the window last drew; made again on every redraw.
+    std::shared_ptr<const ostrel::DiskHealth> health_;
     QSet<int> selection_;
     bool dropTargeted_ = false;
     bool restoringSelection_ = false;

@@ -1,17 +1,22 @@
 #include "tavrik/file_table_model.h"
 
 // project
+#include "tavrik/block_health_texts.h"
 #include "tavrik/c64_color.h"
 #include "tavrik/disk_listing.h"
 #include "tavrik/fonts.h"
 
 // Qt
+#include <QApplication>
 #include <QFontInfo>
+#include <QIcon>
+#include <QStyle>
 #include <QGuiApplication>
 #include <QPalette>
 
 // std
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace tavrik {
@@ -24,6 +29,12 @@ QColor secondaryText() {
     return colour;
 }
 
+/// The mark of a file whose chain touches a damaged or shared block.
+QIcon warningIcon() {
+    static const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    return icon;
+}
+
 } // namespace
 
 FileTableModel::FileTableModel(QObject* parent) : QAbstractTableModel(parent) {
@@ -32,11 +43,19 @@ FileTableModel::FileTableModel(QObject* parent) : QAbstractTableModel(parent) {
     font_ = Fonts::monospace(body);
 }
 
-void FileTableModel::setImage(const ostrel::DiskImage& image, bool lowercase) {
-    std::vector<ostrel::DirEntry> entries = image.directory();
+void FileTableModel::setImage(const ostrel::DiskImage& image, bool lowercase, const ostrel::DiskHealth* health) {
+    std::optional<ostrel::DiskHealth> own;
+    if (!health) health = &own.emplace(image);
+    std::vector<ostrel::DirEntry> entries = health->entries();
     std::vector<QString> sizes;
+    std::vector<QString> warnings;
     sizes.reserve(entries.size());
-    for (const ostrel::DirEntry& entry : entries) sizes.push_back(DiskListing::sizeText(image, entry));
+    warnings.reserve(entries.size());
+    const bool sound = health->counts().crossLinked == 0 && health->counts().errorSectors == 0;
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        sizes.push_back(DiskListing::sizeText(image, entries[e]));
+        warnings.push_back(sound ? QString() : BlockHealthTexts::fileWarning(*health, static_cast<int>(e), lowercase));
+    }
 
     // Rows change in place, never by a reset, so the view keeps its current row and the
     // keyboard goes on from where it was.
@@ -45,6 +64,7 @@ void FileTableModel::setImage(const ostrel::DiskImage& image, bool lowercase) {
     const auto install = [&] {
         entries_ = std::move(entries);
         sizes_ = std::move(sizes);
+        warnings_ = std::move(warnings);
         lowercase_ = lowercase;
     };
     if (after < before) {
@@ -91,6 +111,15 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const {
         case startColumn: return DiskListing::startText(entry);
         default: return {};
         }
+    case Qt::DecorationRole:
+        if (column == nameColumn && !warnings_[static_cast<std::size_t>(index.row())].isEmpty())
+            return warningIcon();
+        return {};
+    case Qt::ToolTipRole:
+        if (column == nameColumn && !warnings_[static_cast<std::size_t>(index.row())].isEmpty())
+            return warnings_[static_cast<std::size_t>(index.row())];
+        return {};
+    case warningRole: return warnings_[static_cast<std::size_t>(index.row())];
     case Qt::FontRole:
         return font_;
     case Qt::ForegroundRole:

@@ -2,6 +2,7 @@
 
 // project
 #include "ostrel/dir_entry.h"
+#include "ostrel/disk_health.h"
 #include "ostrel/disk_image.h"
 
 // Qt
@@ -23,10 +24,14 @@ public:
 
     /// The DirEntry::id of a row.
     static constexpr int entryIdRole = Qt::UserRole + 1;
+    /// The file's blocks with problems, one per line, as its name's tooltip says them.
+    static constexpr int warningRole = Qt::UserRole + 2;
 
     explicit FileTableModel(QObject* parent = nullptr);
 
-    void setImage(const ostrel::DiskImage& image, bool lowercase);
+    /// `health`, the image's report when the caller has one, marks the files whose chain
+    /// touches an error sector or a cross-linked block.
+    void setImage(const ostrel::DiskImage& image, bool lowercase, const ostrel::DiskHealth* health = nullptr);
 
     [[nodiscard]] const std::vector<ostrel::DirEntry>& entries() const { return entries_; }
     /// The row showing the slot `id`, or -1.
@@ -40,6 +45,8 @@ public:
 private:
     std::vector<ostrel::DirEntry> entries_;
     std::vector<QString> sizes_;
+    /// Per row, the blocks of the file's chain that have problems; empty for a sound file.
+    std::vector<QString> warnings_;
     bool lowercase_ = false;
     QFont font_;
 };

@@ -13,6 +13,9 @@ class QWidget;
 namespace tavrik {
 
 struct ViewedFile;
+namespace BlockHealthTexts {
+struct SectorDump;
+}
 
 /// Every panel, alert and confirmation the application shows goes through this interface,
 /// so tests can script the answers and never block on a real dialog.
@@ -94,6 +97,8 @@ public:
                                                                  bool lowercase) = 0;
     /// The file viewer sheet, window-modal, until the user closes it.
     virtual void showFile(QWidget* parent, const ViewedFile& file, bool lowercase) = 0;
+    /// The read-only sector view, window-modal, until the user closes it.
+    virtual void showSector(QWidget* parent, const BlockHealthTexts::SectorDump& dump) = 0;
     /// Asked before a modified document is closed.
     [[nodiscard]] virtual SaveChanges askSaveChanges(QWidget* parent, const QString& documentName) = 0;
     /// Asked before saving over a file that another program changed since the window read

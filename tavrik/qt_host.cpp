@@ -5,6 +5,7 @@
 #include "tavrik/header_sheet.h"
 #include "tavrik/image_file.h"
 #include "tavrik/name_sheet.h"
+#include "tavrik/sector_view_sheet.h"
 
 // Qt
 #include <QDir>
@@ -138,6 +139,11 @@ std::optional<HostInterface::HeaderFields> QtHost::editHeader(QWidget* parent, c
 
 void QtHost::showFile(QWidget* parent, const ViewedFile& file, bool lowercase) {
     FileViewerSheet sheet(file, lowercase, parent);
+    runModal(sheet, parent);
+}
+
+void QtHost::showSector(QWidget* parent, const BlockHealthTexts::SectorDump& dump) {
+    SectorViewSheet sheet(dump, parent);
     runModal(sheet, parent);
 }
 

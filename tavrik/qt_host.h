@@ -18,6 +18,7 @@ public:
     std::optional<QString> editName(QWidget* parent, const NameRequest& request) override;
     std::optional<HeaderFields> editHeader(QWidget* parent, const HeaderFields& fields, bool lowercase) override;
     void showFile(QWidget* parent, const ViewedFile& file, bool lowercase) override;
+    void showSector(QWidget* parent, const BlockHealthTexts::SectorDump& dump) override;
     SaveChanges askSaveChanges(QWidget* parent, const QString& documentName) override;
     ChangedFile askChangedFile(QWidget* parent, const QString& documentName) override;
 

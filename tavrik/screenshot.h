@@ -6,7 +6,8 @@
 namespace tavrik {
 
 /// Renders one window of the application to a PNG, for the documentation, and quits.
-/// `kind` is "disk" (a demo disk window with a selection), "new-disk" or "icon".
+/// `kind` is "disk" (a demo disk window with a selection), "damaged-disk" (the demo disk with
+/// read errors, a cross-link, an unprotected and orphaned blocks), "new-disk" or "icon".
 /// Gives the process exit status.
 int renderScreenshot(const QString& kind, const QString& outputPath);
 

@@ -232,18 +232,6 @@ ByteView trackBytes(ByteView data, std::size_t entry) {
 
 } // namespace
 
-Byte errorByte(DriveError error) {
-    switch (error) {
-    case DriveError::headerNotFound: return 2;
-    case DriveError::noSync: return 3;
-    case DriveError::dataBlockNotFound: return 4;
-    case DriveError::dataChecksum: return 5;
-    case DriveError::headerChecksum: return 9;
-    case DriveError::idMismatch: return 11;
-    }
-    return 2;
-}
-
 int DecodedG64::count(DriveError error) const {
     return static_cast<int>(std::count_if(failures.begin(), failures.end(),
                                           [&](const SectorFailure& f) { return f.error == error; }));

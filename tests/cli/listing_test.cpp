@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+// std
+#include <algorithm>
+
 namespace cli_test {
 namespace {
 
@@ -141,6 +144,7 @@ TEST_P(ListingTest, InfoGivesTheBlockMapStatistics) {
                                        std::to_string(blank.used + 4) + " used",
                                    "Free         " + std::to_string(layout.blocksFree - 4) + " blocks",
                                    "Files        1",
+                                   "Health       0 orphaned, 0 unprotected, 0 cross-linked, 0 error sectors",
                                }));
 
     const auto json = nlohmann::json::parse(ostrel({"info", path, "--json"}).out);
@@ -156,6 +160,8 @@ TEST_P(ListingTest, InfoGivesTheBlockMapStatistics) {
     EXPECT_EQ(json["usedSectors"], blank.used + 4);
     EXPECT_EQ(json["blocksFree"], layout.blocksFree - 4);
     EXPECT_EQ(json["files"], 1);
+    EXPECT_EQ(json["health"],
+              nlohmann::json({{"orphaned", 0}, {"unprotected", 0}, {"crossLinked", 0}, {"errorSectors", 0}}));
 }
 
 TEST_P(ListingTest, BamDrawsOneLinePerTrack) {
@@ -220,6 +226,99 @@ TEST_P(ListingTest, SectorsFollowTheFilesChainInOrder) {
     }
     EXPECT_EQ(chain.size(), 4u);
     EXPECT_EQ(lines(result.out), chain);
+}
+
+/// A d64 with error bytes and every kind of damage: HELLO's first block marked free, OTHER's
+/// chain running on into HELLO's last two blocks, a used block nothing owns, and read errors
+/// on a free sector and on HELLO's last block.
+struct DamagedDisk {
+    ostrel::DiskImage image;
+    std::vector<ostrel::TrackSector> hello;
+    ostrel::TrackSector orphan{30, 3};
+};
+
+DamagedDisk damagedDisk() {
+    ostrel::DiskImage blank = test_support::blankImage(test_support::layouts()[0]);
+    ostrel::Bytes bytes = blank.bytes();
+    bytes.resize(bytes.size() + 683, ostrel::noErrorByte);
+    ostrel::DiskImage image(std::move(bytes));
+    const auto helloEntry = image.addFile(ascii("HELLO"), ostrel::CBMFileType::prg, test_support::patternBytes(1000));
+    const auto otherEntry = image.addFile(ascii("OTHER"), ostrel::CBMFileType::prg, test_support::patternBytes(300, 2));
+    const std::vector<ostrel::TrackSector> hello = image.sectors(helloEntry);
+    const std::vector<ostrel::TrackSector> other = image.sectors(otherEntry);
+    EXPECT_EQ(hello.size(), 4u);
+    EXPECT_EQ(other.size(), 2u);
+    image.setBit(hello[0].track, hello[0].sector, true);
+    image.recount(hello[0].track);
+    image.setBit(30, 3, false);
+    image.recount(30);
+    image = patched(image, [&](ostrel::Bytes& b) {
+        const auto at = [](ostrel::TrackSector ts) {
+            return test_support::sectorOffset(ostrel::DiskFormat::d64, ts.track, ts.sector);
+        };
+        b[at(other[1])] = static_cast<ostrel::Byte>(hello[2].track);
+        b[at(other[1]) + 1] = static_cast<ostrel::Byte>(hello[2].sector);
+        const auto errorAt = [&](ostrel::TrackSector ts) { return 174848 + at(ts) / 256; };
+        b[errorAt({1, 0})] = 0x05;
+        b[errorAt(hello[3])] = 0x03;
+    });
+    return {std::move(image), hello};
+}
+
+TEST(ListingHealthTest, InfoCountsAndBamMarksTheDamage) {
+    const DamagedDisk disk = damagedDisk();
+    const auto& hello = disk.hello;
+    TempDir dir;
+    const std::string path = saveImage(dir, "damaged.d64", disk.image);
+
+    const RunResult info = ostrel({"info", path});
+    ASSERT_EQ(info.status, 0) << info.err;
+    EXPECT_EQ(lines(info.out).back(), "Health       1 orphaned, 1 unprotected, 2 cross-linked, 2 error sectors");
+    const auto infoJson = nlohmann::json::parse(ostrel({"info", path, "--json"}).out);
+    EXPECT_EQ(infoJson["health"],
+              nlohmann::json({{"orphaned", 1}, {"unprotected", 1}, {"crossLinked", 2}, {"errorSectors", 2}}));
+
+    const RunResult bam = ostrel({"bam", path});
+    ASSERT_EQ(bam.status, 0) << bam.err;
+    const std::vector<std::string> rows = lines(bam.out);
+    ASSERT_EQ(rows.size(), 36u);
+    const auto cell = [&](ostrel::TrackSector ts) {
+        return rows[static_cast<std::size_t>(ts.track - 1)][static_cast<std::size_t>(3 + ts.sector)];
+    };
+    EXPECT_EQ(cell({1, 0}), 'E');
+    EXPECT_EQ(cell({1, 1}), '.');
+    EXPECT_EQ(cell(hello[0]), 'U');
+    EXPECT_EQ(cell(hello[1]), '#');
+    EXPECT_EQ(cell(hello[2]), 'X');
+    // The error outranks the cross-link.
+    EXPECT_EQ(cell(hello[3]), 'E');
+    EXPECT_EQ(cell(disk.orphan), 'O');
+    EXPECT_EQ(rows.back(), "E error sector, X cross-linked, U file block marked free, O used but owned by nothing");
+
+    const auto json = nlohmann::json::parse(ostrel({"bam", path, "--json"}).out);
+    const auto pair = [](ostrel::TrackSector ts) {
+        return nlohmann::json({{"track", ts.track}, {"sector", ts.sector}});
+    };
+    const auto& health = json["health"];
+    EXPECT_EQ(health["orphaned"], nlohmann::json::array({pair(disk.orphan)}));
+    EXPECT_EQ(health["unprotected"], nlohmann::json::array({pair(hello[0])}));
+    std::vector<ostrel::TrackSector> shared{hello[2], hello[3]};
+    std::sort(shared.begin(), shared.end(), [](auto a, auto b) { return a.block() < b.block(); });
+    EXPECT_EQ(health["crossLinked"], nlohmann::json::array({pair(shared[0]), pair(shared[1])}));
+    ASSERT_EQ(health["errorSectors"].size(), 2u);
+    EXPECT_EQ(health["errorSectors"][0], nlohmann::json({{"track", 1}, {"sector", 0}, {"errorByte", 5},
+                                                          {"error", "23 READ ERROR (checksum error in data block)"}}));
+    EXPECT_EQ(health["errorSectors"][1]["error"], "21 READ ERROR (no sync)");
+}
+
+TEST(ListingHealthTest, BamOfAHealthyDiskHasNoLegend) {
+    TempDir dir;
+    const std::string path = saveImage(dir, "disk.d64", test_support::blankImage(test_support::layouts()[0]));
+    const std::vector<std::string> rows = lines(ostrel({"bam", path}).out);
+    EXPECT_EQ(rows.size(), 35u);
+    const auto json = nlohmann::json::parse(ostrel({"bam", path, "--json"}).out);
+    for (const char* key : {"orphaned", "unprotected", "crossLinked", "errorSectors"})
+        EXPECT_EQ(json["health"][key], nlohmann::json::array()) << key;
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ListingTest, ::testing::ValuesIn(test_support::layouts()),

@@ -1,6 +1,5 @@
 // project
 #include "ostrel/error_bytes.h"
-#include "ostrel/g64.h"
 #include "test_support.h"
 
 // gtest
@@ -72,13 +71,22 @@ TEST(ErrorCodeTest, NamesTheDrivesErrorForEachCode) {
         else
             EXPECT_EQ(description, std::nullopt);
     }
-    // The bytes a G64 decode writes for its failures read back as the same drive errors.
-    for (const ostrel::DriveError error : {ostrel::DriveError::headerNotFound, ostrel::DriveError::noSync,
-                                           ostrel::DriveError::dataBlockNotFound, ostrel::DriveError::dataChecksum,
-                                           ostrel::DriveError::headerChecksum, ostrel::DriveError::idMismatch}) {
-        const auto description = ostrel::errorCodeDescription(ostrel::errorByte(error));
+    // Every drive error has its code, which reads back as the same error and describes it
+    // under the drive's number; a G64 decode writes these codes for its failures.
+    using ostrel::DriveError;
+    for (const DriveError error :
+         {DriveError::headerNotFound, DriveError::noSync, DriveError::dataBlockNotFound, DriveError::dataChecksum,
+          DriveError::writeVerifyOnFormat, DriveError::writeVerify, DriveError::writeProtectOn,
+          DriveError::headerChecksum, DriveError::writeError, DriveError::idMismatch, DriveError::driveNotReady}) {
+        const Byte code = ostrel::errorByte(error);
+        EXPECT_EQ(ostrel::driveError(code), error);
+        const auto description = ostrel::errorCodeDescription(code);
         ASSERT_TRUE(description.has_value()) << static_cast<int>(error);
         EXPECT_EQ(description->substr(0, 3), std::to_string(static_cast<int>(error)) + " ");
+    }
+    for (int code = 0; code <= 0xFF; ++code) {
+        const auto byte = static_cast<Byte>(code);
+        EXPECT_EQ(ostrel::driveError(byte).has_value(), ostrel::errorCodeDescription(byte).has_value()) << code;
     }
     EXPECT_FALSE(ostrel::marksError(ostrel::noErrorByte));
     EXPECT_FALSE(ostrel::marksError(0x00));

@@ -1,6 +1,7 @@
 #pragma once
 
 // project
+#include "tavrik/block_health_texts.h"
 #include "tavrik/file_viewer_sheet.h"
 #include "tavrik/host_interface.h"
 
@@ -51,6 +52,7 @@ public:
     QList<NameRequest> nameRequests;
     QList<HeaderFields> headerRequests;
     QList<Viewed> viewed;
+    QList<tavrik::BlockHealthTexts::SectorDump> sectorsShown;
     int unexpected = 0;
 
     /// The sheet saves `text`.
@@ -112,6 +114,8 @@ public:
     void showFile(QWidget*, const tavrik::ViewedFile& file, bool lowercase) override {
         viewed.append({file, lowercase});
     }
+
+    void showSector(QWidget*, const tavrik::BlockHealthTexts::SectorDump& dump) override { sectorsShown.append(dump); }
 
     SaveChanges askSaveChanges(QWidget*, const QString& documentName) override {
         saveChangesAsked.append(documentName);

@@ -3,6 +3,7 @@
 
 // project
 #include "fake_host.h"
+#include "ostrel/disk_health.h"
 #include "ostrel/error_bytes.h"
 #include "ostrel/g64_fixture.h"
 #include "tavrik/block_map_layout.h"
@@ -197,10 +198,11 @@ private Q_SLOTS:
         QCOMPARE(ostrel::sectorErrorByte(image, 1, 1), std::optional<Byte>(ostrel::noErrorByte));
         QCOMPARE(image.directory().size(), 2u);
         // The block map shows them and counts them.
-        QCOMPARE(tavrik::blockState(image, {}, hit.track, hit.sector), tavrik::BlockState::failed);
-        QCOMPARE(tavrik::blockState(image, {}, 1, 0), tavrik::BlockState::failed);
-        QCOMPARE(tavrik::blockState(image, {}, 1, 1), tavrik::BlockState::free);
-        QCOMPARE(tavrik::blockMapStatistics(image, {}).last(),
+        const ostrel::DiskHealth health(image);
+        QCOMPARE(tavrik::blockState(image, health, {}, hit.track, hit.sector), tavrik::BlockState::error);
+        QCOMPARE(tavrik::blockState(image, health, {}, 1, 0), tavrik::BlockState::error);
+        QCOMPARE(tavrik::blockState(image, health, {}, 1, 1), tavrik::BlockState::free);
+        QCOMPARE(tavrik::blockMapStatistics(image, {}, health.counts()).last(),
                  (QPair<QString, QString>{QStringLiteral("Read errors"), QStringLiteral("2 sectors")}));
 
         // Saved, the error bytes travel with the image.

@@ -2,27 +2,13 @@
 
 // project
 #include "ostrel/disk_image.h"
+#include "ostrel/error_bytes.h"
 #include "ostrel/types.h"
 
 // std
 #include <vector>
 
 namespace ostrel {
-
-/// Why the 1541 could not read a sector, as the drive numbers its errors.
-enum class DriveError {
-    headerNotFound = 20,
-    noSync = 21,
-    dataBlockNotFound = 22,
-    dataChecksum = 23,
-    headerChecksum = 27,
-    idMismatch = 29,
-};
-
-/// The D64 error byte for a drive error: 2, 3, 4, 5, 9 or 11.
-[[nodiscard]] Byte errorByte(DriveError error);
-/// The error byte of a sector that read without error.
-inline constexpr Byte noErrorByte = 0x01;
 
 struct SectorFailure {
     TrackSector at;

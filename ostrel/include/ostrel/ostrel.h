@@ -5,6 +5,7 @@
 #include "ostrel/archive_disk.h"
 #include "ostrel/dir_entry.h"
 #include "ostrel/disk_error.h"
+#include "ostrel/disk_health.h"
 #include "ostrel/disk_image.h"
 #include "ostrel/error_bytes.h"
 #include "ostrel/file_viewer.h"

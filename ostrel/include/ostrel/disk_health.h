@@ -1,0 +1,145 @@
+#pragma once
+
+// project
+#include "ostrel/dir_entry.h"
+#include "ostrel/disk_image.h"
+#include "ostrel/error_bytes.h"
+#include "ostrel/types.h"
+
+// std
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace ostrel {
+
+/// What the disk itself keeps in a block, whatever the BAM says of it.
+enum class BlockStructure : std::uint8_t {
+    none,
+    /// 18/0 (which also holds the BAM on d64 and d71), or 40/0 on d81.
+    header,
+    /// 53/0 on d71; 40/1 and 40/2 on d81.
+    bam,
+    /// A sector of the directory chain.
+    directory,
+    /// The rest of d71's track 53, which the 1571 keeps used.
+    reserved,
+};
+
+/// The problem classes; a block may fall into several.
+enum class HealthClass : std::uint8_t { orphaned, unprotected, crossLinked, error };
+
+struct BlockHealth {
+    BlockStructure structure = BlockStructure::none;
+    /// The BAM marks the block used.
+    bool used = false;
+    /// Marked used, but validate would free it: no closed file and no structure owns it.
+    bool orphaned = false;
+    /// Marked free, but validate would mark it used for a closed file, so the next write may
+    /// overwrite that file. Structures marked free are not counted: no write takes them.
+    bool unprotected = false;
+    /// In the sectors of two or more closed files.
+    bool crossLinked = false;
+    /// The sector's error byte; 0x00 on an image without error bytes (see errorCodeDescription()).
+    Byte errorByte = 0;
+
+    /// The image's error byte marks the sector as damaged.
+    [[nodiscard]] bool hasError() const { return marksError(errorByte); }
+    [[nodiscard]] bool is(HealthClass of) const;
+
+    bool operator==(const BlockHealth&) const = default;
+};
+
+/// The number of distinct blocks in each class.
+struct HealthCounts {
+    int orphaned = 0;
+    int unprotected = 0;
+    int crossLinked = 0;
+    int errorSectors = 0;
+
+    [[nodiscard]] bool isClean() const { return *this == HealthCounts{}; }
+
+    bool operator==(const HealthCounts&) const = default;
+};
+
+/// One file occupying a block, and where: "block 3 of 12".
+struct BlockOwner {
+    /// Index into DiskHealth::entries().
+    int entry = 0;
+    /// 1-based place of the block in DiskHealth::sectors(entry).
+    int position = 0;
+    /// The number of distinct blocks the file occupies.
+    int blocks = 0;
+
+    bool operator==(const BlockOwner&) const = default;
+};
+
+/// The state of a disk block by block: what the BAM says, what validate would make of it,
+/// which files own it and what the drive reported when the image was made.
+///
+/// Computed from the image alone, which it never changes; safe on any bytes. It agrees with
+/// validate() on every image: the orphaned blocks are exactly those validate would free, the
+/// unprotected ones exactly those it would mark used that are no structure of the disk.
+/// Building it takes time linear in the size of the disk and its directory, so the block map
+/// can make a fresh one on every redraw; owners() and sectors() walk the files they name.
+class DiskHealth {
+public:
+    explicit DiskHealth(const DiskImage& image);
+
+    [[nodiscard]] const HealthCounts& counts() const { return counts_; }
+    /// The directory as directory() lists it, unclosed entries included; BlockOwner::entry
+    /// and the `entry` arguments index it.
+    [[nodiscard]] const std::vector<DirEntry>& entries() const { return entries_; }
+    /// A pair off the disk reads as an unused block with no problem.
+    [[nodiscard]] const BlockHealth& block(TrackSector at) const;
+    /// Every entry whose DiskImage::sectors() contain the block, in directory order.
+    [[nodiscard]] std::vector<BlockOwner> owners(TrackSector at) const;
+    /// The entry's distinct sectors, in the order DiskImage::sectors() first gives them.
+    [[nodiscard]] std::vector<TrackSector> sectors(int entry) const;
+    /// The blocks of one class, in track and sector order.
+    [[nodiscard]] std::vector<TrackSector> blocks(HealthClass of) const;
+
+private:
+    /// What chain() would do from every block, found in one walk over all the links.
+    class ChainMap;
+
+    /// One part of the sectors a file occupies: a block, a chain that ends cleanly from a
+    /// block, or a run of consecutive blocks (a partition). Blocks are numbered in the
+    /// image's sector order.
+    struct Piece {
+        enum class Kind : std::uint8_t { block, chain, run };
+        Kind kind = Kind::block;
+        int first = 0;
+        int length = 1;
+    };
+
+    /// Position of a valid pair in the image's sector order (also its error byte's index).
+    [[nodiscard]] std::optional<int> indexOf(TrackSector at) const;
+    /// Calls `visit(block)` for each distinct block of the entry in order, until it returns false.
+    template <class Visit>
+    void forEachBlock(int entry, Visit&& visit) const;
+    void markStructures(const DiskImage& image);
+    /// The number of closed files that own each block, exact up to two.
+    [[nodiscard]] std::vector<int> closedFilesPerBlock(const ChainMap& chains) const;
+    /// The entry's pieces as DiskImage::sectors() finds them in `bytes`; `readsBAM`, when
+    /// given, is set when a chain() walk there would read a BAM sector.
+    void appendPieces(const DirEntry& entry, const Bytes& bytes, const ChainMap& chains,
+                      std::vector<Piece>& out, bool* readsBAM) const;
+    /// Which blocks validate() would leave used, found by running it on a copy of the image.
+    [[nodiscard]] std::vector<bool> usedAfterValidate(const DiskImage& image) const;
+
+    std::vector<int> firstIndex_;
+    std::vector<TrackSector> pairs_;
+    std::vector<BlockHealth> blocks_;
+    std::vector<DirEntry> entries_;
+    /// Entry e is made of pieces_[pieceStart_[e] .. pieceStart_[e + 1]).
+    std::vector<Piece> pieces_;
+    std::vector<int> pieceStart_;
+    /// Each block's link as a block number, or a negative number for the end or a link off
+    /// the disk; and for a block whose chain ends cleanly, the number of blocks after it.
+    std::vector<int> next_;
+    std::vector<int> remaining_;
+    HealthCounts counts_;
+};
+
+} // namespace ostrel

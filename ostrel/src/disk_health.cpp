@@ -1,0 +1,463 @@
+// A disk's health block by block: the BAM against what validate would rebuild, blocks that
+// files share, and the error bytes.
+
+#include "ostrel/disk_health.h"
+
+// std
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <numeric>
+#include <utility>
+
+namespace ostrel {
+
+namespace {
+
+constexpr int endOfChain = -1;
+constexpr int offDisk = -2;
+
+// Resolution states of a block in ChainMap::remaining_; a resolved block holds -1 (its chain
+// breaks) or the number of blocks after it (its chain ends cleanly).
+constexpr int broken = -1;
+constexpr int walking = -2;
+constexpr int unresolved = -3;
+
+std::size_t at(int block) { return static_cast<std::size_t>(block); }
+
+/// Up to two distinct entries; crossLinked needs to know no more than "two or more".
+struct TwoOwners {
+    int first = -1;
+    int second = -1;
+
+    void add(int entry) {
+        if (entry < 0 || entry == first || entry == second) return;
+        if (first < 0) {
+            first = entry;
+        } else if (second < 0) {
+            second = entry;
+        }
+    }
+    void add(const TwoOwners& other) {
+        add(other.first);
+        add(other.second);
+    }
+    [[nodiscard]] int size() const { return (first >= 0) + (second >= 0); }
+};
+
+/// The blocks whose chain ends cleanly, those with more blocks after them first.
+std::vector<int> farthestFromEndFirst(const std::vector<int>& remaining) {
+    std::vector<int> count(remaining.size() + 1, 0);
+    for (int r : remaining)
+        if (r >= 0) ++count[at(r)];
+    std::vector<int> place(count.size(), 0);
+    int position = 0;
+    for (std::size_t r = count.size(); r-- > 0;) {
+        place[r] = position;
+        position += count[r];
+    }
+    std::vector<int> order(at(position));
+    for (std::size_t i = 0; i < remaining.size(); ++i)
+        if (remaining[i] >= 0) order[at(place[at(remaining[i])]++)] = static_cast<int>(i);
+    return order;
+}
+
+} // namespace
+
+class DiskHealth::ChainMap {
+public:
+    /// `watched`, when given, marks the blocks whose reading readsWatched() reports.
+    ChainMap(const DiskHealth& disk, const Bytes& bytes, const std::vector<bool>* watched)
+        : next_(disk.pairs_.size()), remaining_(disk.pairs_.size(), unresolved), watched_(watched) {
+        for (std::size_t i = 0; i < next_.size(); ++i) {
+            const Byte track = bytes[i * 256];
+            next_[i] = track == 0 ? endOfChain : disk.indexOf({track, bytes[i * 256 + 1]}).value_or(offDisk);
+        }
+        if (watched_) readsWatched_.assign(next_.size(), false);
+        for (std::size_t i = 0; i < next_.size(); ++i) resolve(static_cast<int>(i));
+    }
+
+    [[nodiscard]] int next(int block) const { return next_[at(block)]; }
+    /// chain() from the block returns instead of throwing.
+    [[nodiscard]] bool ends(int block) const { return remaining_[at(block)] >= 0; }
+    /// chain() from the block reads a watched block before it returns or throws.
+    [[nodiscard]] bool readsWatched(int block) const { return readsWatched_[at(block)]; }
+
+    std::vector<int> next_;
+    std::vector<int> remaining_;
+
+private:
+    /// Follows the links from `start` up to a block already resolved, the end, a link off the
+    /// disk or a loop, then settles every block on the way: each link is followed once.
+    void resolve(int start) {
+        if (remaining_[at(start)] != unresolved) return;
+        path_.clear();
+        int tail = broken;
+        bool tailReads = false;
+        for (int block = start;;) {
+            const int state = remaining_[at(block)];
+            if (state == walking) {
+                // Back at a block of this walk: from there on the chain loops, and a walk into
+                // the loop reads all of it before chain() notices.
+                const auto loop = std::find(path_.begin(), path_.end(), block);
+                tailReads = watched_ && std::any_of(loop, path_.end(), [&](int b) { return (*watched_)[at(b)]; });
+                break;
+            }
+            if (state != unresolved) {
+                tail = state >= 0 ? state + 1 : broken;
+                tailReads = watched_ && readsWatched_[at(block)];
+                break;
+            }
+            remaining_[at(block)] = walking;
+            path_.push_back(block);
+            const int following = next_[at(block)];
+            if (following == endOfChain) {
+                tail = 0;
+                break;
+            }
+            if (following == offDisk) break;
+            block = following;
+        }
+        for (auto b = path_.rbegin(); b != path_.rend(); ++b) {
+            remaining_[at(*b)] = tail;
+            if (tail >= 0) ++tail;
+            if (watched_) {
+                tailReads = tailReads || (*watched_)[at(*b)];
+                readsWatched_[at(*b)] = tailReads;
+            }
+        }
+    }
+
+    const std::vector<bool>* watched_;
+    std::vector<bool> readsWatched_;
+    std::vector<int> path_;
+};
+
+bool BlockHealth::is(HealthClass of) const {
+    switch (of) {
+    case HealthClass::orphaned: return orphaned;
+    case HealthClass::unprotected: return unprotected;
+    case HealthClass::crossLinked: return crossLinked;
+    case HealthClass::error: return hasError();
+    }
+    return false;
+}
+
+DiskHealth::DiskHealth(const DiskImage& image) {
+    const Geometry& geometry = image.geometry();
+    const Bytes& bytes = image.bytes();
+    const int tracks = geometry.tracks();
+    const auto blockCount = static_cast<std::size_t>(geometry.totalSectors());
+
+    firstIndex_.assign(static_cast<std::size_t>(tracks) + 2, 0);
+    pairs_.reserve(blockCount);
+    for (Track t = 1; t <= tracks; ++t) {
+        firstIndex_[static_cast<std::size_t>(t)] = static_cast<int>(pairs_.size());
+        for (Sector s = 0; s < geometry.sectors(t); ++s) pairs_.push_back({t, s});
+    }
+    firstIndex_[static_cast<std::size_t>(tracks) + 1] = static_cast<int>(blockCount);
+
+    blocks_.assign(blockCount, BlockHealth{});
+    for (std::size_t i = 0; i < blockCount; ++i) {
+        blocks_[i].used = !image.isFree(pairs_[i].track, pairs_[i].sector);
+        if (geometry.hasErrorInfo()) blocks_[i].errorByte = bytes[blockCount * 256 + i];
+    }
+
+    markStructures(image);
+    const std::vector<TrackSector> bamSectors = image.bamSectors();
+    const std::vector<TrackSector> directory = image.directorySectors();
+
+    // Validate writes BAM bytes and type bytes while it reads the directory and the files'
+    // links. Where those reads share a sector with the writes (a directory or a chain through
+    // a BAM sector, a VLIR index in a structure), it may find another disk than this one, and
+    // only running it tells what it makes of it.
+    std::vector<bool> inBAMSector(blockCount, false);
+    for (const auto& pair : bamSectors) inBAMSector[at(*indexOf(pair))] = true;
+    bool validateReadsItsWrites = std::any_of(directory.begin(), directory.end(),
+                                              [&](TrackSector pair) { return inBAMSector[at(*indexOf(pair))]; });
+
+    ChainMap chains(*this, bytes, &inBAMSector);
+    entries_ = image.directory();
+    pieceStart_.reserve(entries_.size() + 1);
+    for (const DirEntry& entry : entries_) {
+        pieceStart_.push_back(static_cast<int>(pieces_.size()));
+        bool readsBAM = false;
+        appendPieces(entry, bytes, chains, pieces_, entry.isClosed() ? &readsBAM : nullptr);
+        const auto index = indexOf({entry.firstTrack, entry.firstSector});
+        if (readsBAM || (entry.isClosed() && entry.isVLIR() && index &&
+                         blocks_[at(*index)].structure != BlockStructure::none))
+            validateReadsItsWrites = true;
+    }
+    pieceStart_.push_back(static_cast<int>(pieces_.size()));
+
+    const std::vector<int> closedFiles = closedFilesPerBlock(chains);
+    const std::vector<bool> validated = validateReadsItsWrites ? usedAfterValidate(image) : std::vector<bool>{};
+    for (std::size_t i = 0; i < blockCount; ++i) {
+        BlockHealth& health = blocks_[i];
+        // Validate leaves the structures and the closed files' blocks used, and frees the rest.
+        const bool usedAfter =
+            validateReadsItsWrites ? validated[i] : health.structure != BlockStructure::none || closedFiles[i] > 0;
+        health.crossLinked = closedFiles[i] >= 2;
+        health.orphaned = health.used && !usedAfter;
+        health.unprotected = !health.used && usedAfter && health.structure == BlockStructure::none;
+        counts_.orphaned += health.orphaned;
+        counts_.unprotected += health.unprotected;
+        counts_.crossLinked += health.crossLinked;
+        counts_.errorSectors += health.hasError();
+    }
+    next_ = std::move(chains.next_);
+    remaining_ = std::move(chains.remaining_);
+}
+
+void DiskHealth::markStructures(const DiskImage& image) {
+    // Where one sector is two structures at once, the first name given here wins.
+    const auto mark = [&](TrackSector pair, BlockStructure structure) {
+        if (const auto i = indexOf(pair); i && blocks_[at(*i)].structure == BlockStructure::none)
+            blocks_[at(*i)].structure = structure;
+    };
+    mark(image.headerSector(), BlockStructure::header);
+    for (const auto& pair : image.systemSectors()) mark(pair, BlockStructure::bam);
+    for (const auto& pair : image.bamSectors()) mark(pair, BlockStructure::bam);
+    for (const auto& pair : image.directorySectors()) mark(pair, BlockStructure::directory);
+    if (image.format() == DiskFormat::d71) {
+        for (Sector s = 0; s < image.geometry().sectors(53); ++s) mark({53, s}, BlockStructure::reserved);
+    }
+}
+
+std::vector<int> DiskHealth::closedFilesPerBlock(const ChainMap& chains) const {
+    const std::size_t blockCount = pairs_.size();
+    std::vector<TwoOwners> direct(blockCount);
+    std::vector<TwoOwners> viaChain(blockCount);
+    std::vector<int> runEdges(blockCount + 1, 0);
+    for (std::size_t e = 0; e < entries_.size(); ++e) {
+        if (!entries_[e].isClosed()) continue;
+        for (int p = pieceStart_[e]; p < pieceStart_[e + 1]; ++p) {
+            const Piece& piece = pieces_[at(p)];
+            switch (piece.kind) {
+            case Piece::Kind::block: direct[at(piece.first)].add(static_cast<int>(e)); break;
+            case Piece::Kind::chain: viaChain[at(piece.first)].add(static_cast<int>(e)); break;
+            case Piece::Kind::run:
+                ++runEdges[at(piece.first)];
+                --runEdges[at(piece.first + piece.length)];
+                break;
+            }
+        }
+    }
+    // A chain's files own every block after its start: blocks farther from their chain's end
+    // pass their files on first, so each block has them all before it passes them on.
+    for (int block : farthestFromEndFirst(chains.remaining_)) {
+        if (const int following = chains.next(block); following >= 0)
+            viaChain[at(following)].add(viaChain[at(block)]);
+    }
+    std::vector<int> files(blockCount);
+    int runs = 0;
+    for (std::size_t i = 0; i < blockCount; ++i) {
+        runs += runEdges[i];
+        TwoOwners owners = direct[i];
+        owners.add(viaChain[i]);
+        // A partition has nothing but its run, so runs never count a file twice.
+        files[i] = owners.size() + runs;
+    }
+    return files;
+}
+
+void DiskHealth::appendPieces(const DirEntry& entry, const Bytes& bytes, const ChainMap& chains,
+                              std::vector<Piece>& out, bool* readsBAM) const {
+    const auto block = [&](int first) { out.push_back({Piece::Kind::block, first, 1}); };
+    // A chain that breaks leaves its first sector only, as in DiskImage::sectors().
+    const auto chain = [&](Track t, Sector s) {
+        const auto first = indexOf({t, s});
+        if (!first) return;
+        if (readsBAM && chains.readsWatched(*first)) *readsBAM = true;
+        out.push_back({chains.ends(*first) ? Piece::Kind::chain : Piece::Kind::block, *first, 1});
+    };
+
+    if (entry.typeCode() == 5) {
+        // Consecutive sectors in the image's order, up to the last sector of the disk.
+        if (const auto first = indexOf({entry.firstTrack, entry.firstSector}); first && entry.blocks > 0) {
+            const int length = std::min(entry.blocks, static_cast<int>(pairs_.size()) - *first);
+            out.push_back({Piece::Kind::run, *first, length});
+        }
+        return;
+    }
+    if (entry.typeCode() != 4 && entry.geosType != 0) {
+        if (const auto info = indexOf({entry.auxTrack, entry.auxSector})) block(*info);
+    }
+    if (const auto index = indexOf({entry.firstTrack, entry.firstSector}); entry.isVLIR() && index) {
+        block(*index);
+        const std::size_t base = at(*index) * 256;
+        for (std::size_t k = 0; k < 127; ++k) {
+            const Byte t = bytes[base + 2 * k + 2];
+            if (t != 0) chain(t, bytes[base + 2 * k + 3]);
+        }
+        return;
+    }
+    chain(entry.firstTrack, entry.firstSector);
+    if (entry.typeCode() == 4 && entry.auxTrack != 0) chain(entry.auxTrack, entry.auxSector);
+}
+
+std::vector<bool> DiskHealth::usedAfterValidate(const DiskImage& image) const {
+    // The steps of validate(), with chains resolved once per state of the links rather than
+    // walked again for every file that leads into them.
+    DiskImage copy = image;
+    // Validate frees all but the structures and counts only at the end, so a directory or a
+    // VLIR index in a BAM sector still reads the old count bytes while it runs.
+    std::vector<std::pair<Offset, Byte>> counts;
+    for (Track t = 1; t <= copy.geometry().tracks(); ++t) {
+        if (const auto location = copy.bamLocation(t)) counts.emplace_back(location->count, copy.bytes()[location->count]);
+    }
+    copy.resetBAM();
+    for (const auto& [offset, count] : counts) copy.overwrite(offset, ByteView(&count, 1));
+    const std::vector<TrackSector> bamSectors = copy.bamSectors();
+    const auto bamLinks = [&] {
+        std::array<Byte, 8> links{};
+        for (std::size_t k = 0; k < bamSectors.size() && 2 * k + 1 < links.size(); ++k) {
+            const std::size_t offset = at(*indexOf(bamSectors[k])) * 256;
+            links[2 * k] = copy.bytes()[offset];
+            links[2 * k + 1] = copy.bytes()[offset + 1];
+        }
+        return links;
+    };
+
+    std::optional<ChainMap> chains(std::in_place, *this, copy.bytes(), nullptr);
+    std::vector<int> walkedIn(pairs_.size(), -1);
+    int links = 0;
+    // Partitions may overlap each other: each block of a run is marked once, and later runs
+    // jump over the blocks runs marked before.
+    std::vector<int> nextUnmarked(pairs_.size() + 1);
+    std::iota(nextUnmarked.begin(), nextUnmarked.end(), 0);
+    const auto firstUnmarked = [&](int block) {
+        while (nextUnmarked[at(block)] != block) {
+            nextUnmarked[at(block)] = nextUnmarked[at(nextUnmarked[at(block)])];
+            block = nextUnmarked[at(block)];
+        }
+        return block;
+    };
+    std::vector<Piece> pieces;
+    const auto markUsed = [&](int block) { copy.setBit(pairs_[at(block)].track, pairs_[at(block)].sector, false); };
+    for (const DirEntry& entry : copy.directory()) {
+        if (!entry.isClosed()) {
+            const Byte scratched = 0x00;
+            copy.overwrite(static_cast<Offset>(entry.id) + 2, ByteView(&scratched, 1));
+            continue;
+        }
+        pieces.clear();
+        appendPieces(entry, copy.bytes(), *chains, pieces, nullptr);
+        const auto before = bamLinks();
+        for (const Piece& piece : pieces) {
+            if (piece.kind == Piece::Kind::block) {
+                markUsed(piece.first);
+                continue;
+            }
+            if (piece.kind == Piece::Kind::run) {
+                for (int b = firstUnmarked(piece.first); b < piece.first + piece.length; b = firstUnmarked(b + 1)) {
+                    markUsed(b);
+                    nextUnmarked[at(b)] = b + 1;
+                }
+                continue;
+            }
+            // A block walked before under the same links has had its whole chain marked.
+            for (int b = piece.first; b >= 0 && walkedIn[at(b)] != links; b = chains->next(b)) {
+                walkedIn[at(b)] = links;
+                markUsed(b);
+            }
+        }
+        // Marking wrote over the links of a BAM sector (d71's 53/0 holds track 36's bitmap there).
+        if (bamLinks() != before) {
+            chains.emplace(*this, copy.bytes(), nullptr);
+            ++links;
+        }
+    }
+
+    std::vector<bool> used(pairs_.size());
+    for (std::size_t i = 0; i < used.size(); ++i) used[i] = !copy.isFree(pairs_[i].track, pairs_[i].sector);
+    return used;
+}
+
+std::optional<int> DiskHealth::indexOf(TrackSector pair) const {
+    const int tracks = static_cast<int>(firstIndex_.size()) - 2;
+    if (pair.track < 1 || pair.track > tracks) return std::nullopt;
+    const int first = firstIndex_[static_cast<std::size_t>(pair.track)];
+    if (pair.sector < 0 || pair.sector >= firstIndex_[static_cast<std::size_t>(pair.track) + 1] - first)
+        return std::nullopt;
+    return first + pair.sector;
+}
+
+template <class Visit>
+void DiskHealth::forEachBlock(int entry, Visit&& visit) const {
+    std::vector<bool> seen(pairs_.size(), false);
+    std::vector<bool> walked(pairs_.size(), false);
+    const auto offer = [&](int block) {
+        if (seen[at(block)]) return true;
+        seen[at(block)] = true;
+        return visit(block);
+    };
+    for (int p = pieceStart_[at(entry)]; p < pieceStart_[at(entry) + 1]; ++p) {
+        const Piece& piece = pieces_[at(p)];
+        if (piece.kind != Piece::Kind::chain) {
+            for (int k = 0; k < piece.length; ++k)
+                if (!offer(piece.first + k)) return;
+            continue;
+        }
+        // Where an earlier chain of the file joined this one, the rest is already offered.
+        for (int b = piece.first; b >= 0 && !walked[at(b)]; b = next_[at(b)]) {
+            walked[at(b)] = true;
+            if (!offer(b)) return;
+        }
+    }
+}
+
+const BlockHealth& DiskHealth::block(TrackSector pair) const {
+    static const BlockHealth nothing;
+    const auto i = indexOf(pair);
+    return i ? blocks_[at(*i)] : nothing;
+}
+
+std::vector<BlockOwner> DiskHealth::owners(TrackSector pair) const {
+    std::vector<BlockOwner> out;
+    const auto target = indexOf(pair);
+    if (!target) return out;
+    const auto onChainFrom = [&](int first) {
+        int steps = remaining_[at(first)] - remaining_[at(*target)];
+        if (remaining_[at(*target)] < 0 || steps < 0) return false;
+        int b = first;
+        while (steps-- > 0) b = next_[at(b)];
+        return b == *target;
+    };
+    for (std::size_t e = 0; e < entries_.size(); ++e) {
+        const bool holds = std::any_of(pieces_.begin() + pieceStart_[e], pieces_.begin() + pieceStart_[e + 1],
+                                       [&](const Piece& piece) {
+                                           if (piece.kind == Piece::Kind::chain) return onChainFrom(piece.first);
+                                           return *target >= piece.first && *target < piece.first + piece.length;
+                                       });
+        if (!holds) continue;
+        BlockOwner owner{static_cast<int>(e), 0, 0};
+        forEachBlock(static_cast<int>(e), [&](int block) {
+            ++owner.blocks;
+            if (block == *target) owner.position = owner.blocks;
+            return true;
+        });
+        out.push_back(owner);
+    }
+    return out;
+}
+
+std::vector<TrackSector> DiskHealth::sectors(int entry) const {
+    std::vector<TrackSector> out;
+    if (entry < 0 || static_cast<std::size_t>(entry) >= entries_.size()) return out;
+    forEachBlock(entry, [&](int block) {
+        out.push_back(pairs_[at(block)]);
+        return true;
+    });
+    return out;
+}
+
+std::vector<TrackSector> DiskHealth::blocks(HealthClass of) const {
+    std::vector<TrackSector> out;
+    for (std::size_t i = 0; i < blocks_.size(); ++i) {
+        if (blocks_[i].is(of)) out.push_back(pairs_[i]);
+    }
+    return out;
+}
+
+} // namespace ostrel

@@ -1,0 +1,40 @@
+#pragma once
+
+// project
+#include "ostrel/disk_health.h"
+#include "ostrel/disk_image.h"
+
+// Qt
+#include <QList>
+#include <QPair>
+#include <QString>
+
+/// The words the disk window uses for the health report: a block map cell's tooltip, the
+/// inspector's problem counts, a file's warning and the sector view.
+namespace tavrik::BlockHealthTexts {
+
+/// Track and sector; what the block is (a structure, a file with "block 3 of 12", used by
+/// nothing, or free); then one line per problem. Lines joined by "\n".
+[[nodiscard]] QString blockToolTip(const ostrel::DiskHealth& health, ostrel::TrackSector at, bool lowercase);
+
+/// Label and value rows for the classes whose count is not zero.
+[[nodiscard]] QList<QPair<QString, QString>> problemRows(const ostrel::HealthCounts& counts);
+
+/// The blocks of the entry's chain that hold an error sector or that another file shares, one
+/// per line with what is wrong; empty when there are none.
+[[nodiscard]] QString fileWarning(const ostrel::DiskHealth& health, int entry, bool lowercase);
+
+/// The read-only view of one sector.
+struct SectorDump {
+    /// "Track 18, Sector 1".
+    QString title;
+    /// 16 rows of offset, hex bytes and PETSCII; the two link bytes stand between brackets.
+    QString hex;
+    /// "next: T/S", or "last block, N bytes used".
+    QString link;
+};
+
+/// Nothing useful for a pair off the disk: the dump of an empty sector.
+[[nodiscard]] SectorDump sectorDump(const ostrel::DiskImage& image, ostrel::TrackSector at, bool lowercase);
+
+} // namespace tavrik::BlockHealthTexts

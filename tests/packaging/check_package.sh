@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a finished build tree into a scratch folder and checks it as
+# a clean machine would receive it: the files it holds, the dependencies dpkg-shlibdeps found,
+# and that the binaries unpacked from it run and print the project's version.
+#   check_package.sh BUILD_DIR VERSION
+set -euo pipefail
+
+build="$1"
+version="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+  echo "check_package: $*" >&2
+  exit 1
+}
+
+cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 || {
+  cat "$work/cpack.log" >&2
+  fail "cpack failed"
+}
+deb="$(find "$work/out" -maxdepth 1 -name "tavrik_${version}_*.deb" | head -n 1)"
+[[ -n "$deb" ]] || fail "no tavrik_${version}_*.deb was made"
+
+dpkg-deb --contents "$deb" | awk '{print $NF}' | sed 's|^\./|/|' >"$work/contents"
+id=io.github.tavrik.Tavrik
+expected=(
+  /usr/bin/tavrik
+  /usr/bin/ostrel
+  /usr/share/applications/$id.desktop
+  /usr/share/mime/packages/$id.xml
+  /usr/share/metainfo/$id.metainfo.xml
+  /usr/share/icons/hicolor/scalable/apps/$id.svg
+)
+for size in 16 32 48 64 128 256; do
+  expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
+done
+for page in "$build"/packaging/man/*.gz; do
+  [[ -e "$page" ]] && expected+=("/usr/share/man/man1/$(basename "$page")")
+done
+for file in "${expected[@]}"; do
+  grep -qxF "$file" "$work/contents" || fail "the package lacks $file"
+done
+
+depends="$(dpkg-deb --field "$deb" Depends)"
+for dependency in libqt6widgets6 libc6 fonts-unifont; do
+  [[ "$depends" == *"$dependency"* ]] || fail "Depends lacks $dependency: $depends"
+done
+
+dpkg-deb --extract "$deb" "$work/root"
+for size in 16 256; do
+  file "$work/root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png" | grep -q "PNG image data, $size x $size" ||
+    fail "the ${size}x${size} icon is not a ${size}-pixel PNG"
+done
+[[ "$("$work/root/usr/bin/ostrel" --version)" == "ostrel $version" ]] || fail "the unpacked ostrel does not print its version"
+[[ "$(QT_QPA_PLATFORM=offscreen "$work/root/usr/bin/tavrik" --version)" == *"$version"* ]] ||
+  fail "the unpacked tavrik does not print its version"
+echo "check_package: $(basename "$deb") holds ${#expected[@]} checked files; Depends: $depends"
+# The whole listing goes to the log, for the record of what a release ships.
+dpkg-deb --contents "$deb"

@@ -1,0 +1,294 @@
+// The disk's health in the window: the block map's tooltips, colours and problem counts,
+// click to select, the sector view, the table's warning marks, and a redraw after undo.
+
+// project
+#include "fake_host.h"
+#include "ostrel/error_bytes.h"
+#include "tavrik/block_health_texts.h"
+#include "tavrik/block_map_view.h"
+#include "tavrik/disk_document.h"
+#include "tavrik/disk_view.h"
+#include "tavrik/file_table_model.h"
+#include "tavrik/file_table_view.h"
+#include "tavrik/preferences.h"
+#include "tavrik/sector_view_sheet.h"
+#include "tavrik_test_main.h"
+#include "test_support.h"
+
+// Qt
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QUndoStack>
+
+// std
+#include <memory>
+
+using ostrel::DiskImage;
+using ostrel::TrackSector;
+using tavrik::BlockState;
+using tavrik::DiskDocument;
+using tavrik::DiskView;
+using tavrik::FileTableModel;
+using test_support::ascii;
+namespace Texts = tavrik::BlockHealthTexts;
+
+namespace {
+
+constexpr std::size_t d64Size = 174848;
+
+/// A d64 with error bytes: A (600 bytes, 3 blocks) with its first block marked free; B
+/// (2 blocks) whose last block links on into A's second, so A's last two blocks are shared;
+/// C, sound; a used block nothing owns at 30/3; read errors on A's last block and on 1/0.
+struct DamagedDisk {
+    DiskImage image;
+    ostrel::DirEntry a, b, c;
+    std::vector<TrackSector> aBlocks, bBlocks;
+    TrackSector orphan{30, 3};
+};
+
+DamagedDisk damagedDisk() {
+    ostrel::Bytes bytes = test_support::blankImage(test_support::layouts()[0]).bytes();
+    bytes.resize(d64Size + 683, ostrel::noErrorByte);
+    DamagedDisk disk{DiskImage(std::move(bytes)), {}, {}, {}, {}, {}};
+    DiskImage& image = disk.image;
+    disk.a = image.addFile(ascii("A"), ostrel::CBMFileType::prg, test_support::patternBytes(600, 1));
+    disk.b = image.addFile(ascii("B"), ostrel::CBMFileType::prg, test_support::patternBytes(300, 2));
+    disk.c = image.addFile(ascii("C"), ostrel::CBMFileType::prg, test_support::patternBytes(300, 3));
+    disk.aBlocks = image.sectors(disk.a);
+    disk.bBlocks = image.sectors(disk.b);
+    image.setBit(disk.aBlocks[0].track, disk.aBlocks[0].sector, true);
+    image.recount(disk.aBlocks[0].track);
+    image.setBit(30, 3, false);
+    image.recount(30);
+    ostrel::Bytes raw = image.bytes();
+    const auto at = [](TrackSector ts) {
+        return test_support::sectorOffset(ostrel::DiskFormat::d64, ts.track, ts.sector);
+    };
+    raw[at(disk.bBlocks[1])] = static_cast<ostrel::Byte>(disk.aBlocks[1].track);
+    raw[at(disk.bBlocks[1]) + 1] = static_cast<ostrel::Byte>(disk.aBlocks[1].sector);
+    raw[d64Size + at(disk.aBlocks[2]) / 256] = 0x03;
+    raw[d64Size + at({1, 0}) / 256] = 0x05;
+    image = DiskImage(std::move(raw));
+    return disk;
+}
+
+QString where(TrackSector ts) { return QStringLiteral("Track %1, Sector %2\n").arg(ts.track).arg(ts.sector); }
+
+tavrik_test::FakeHost& host() {
+    static tavrik_test::FakeHost fake;
+    return fake;
+}
+
+std::unique_ptr<DiskView> windowFor(const DiskImage& image, tavrik::Preferences& preferences) {
+    auto* document = new DiskDocument(image, QStringLiteral("/x/damaged.d64"));
+    auto view = std::make_unique<DiskView>(document, preferences, host());
+    view->setAttribute(Qt::WA_DeleteOnClose, false);
+    return view;
+}
+
+QPoint centre(const DiskView& view, TrackSector ts) {
+    return view.blockMap()->canvas()->layout()->cellRect(ts.track, ts.sector).center().toPoint();
+}
+
+} // namespace
+
+class BlockHealthTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { QSettings().clear(); }
+    void cleanup() {
+        QCOMPARE(host().unexpected, 0);
+        host().sectorsShown.clear();
+    }
+
+    void toolTipsSayWhatEachBlockIsAndWhatIsWrong() {
+        const DamagedDisk disk = damagedDisk();
+        const ostrel::DiskHealth health(disk.image);
+        const auto& a = disk.aBlocks;
+        struct Case {
+            TrackSector block;
+            QString text;
+        };
+        const Case cases[] = {
+            {a[0], where(a[0]) + "\"A\", block 1 of 3\nmarked free but used by \"A\""},
+            {a[1], where(a[1]) + "\"A\", block 2 of 3\nalso used by \"B\""},
+            {a[2], where(a[2]) + "\"A\", block 3 of 3\nalso used by \"B\"\n21 READ ERROR (no sync)"},
+            {disk.bBlocks[1], where(disk.bBlocks[1]) + "\"B\", block 2 of 4"},
+            {{18, 0}, where({18, 0}) + "Header"},
+            {{18, 1}, where({18, 1}) + "Directory"},
+            {disk.orphan, where(disk.orphan) + "Used\nmarked used but no file owns it"},
+            {{1, 0}, where({1, 0}) + "Free\n23 READ ERROR (checksum error in data block)"},
+            {{1, 1}, where({1, 1}) + "Free"},
+        };
+        for (const auto& c : cases) QCOMPARE(Texts::blockToolTip(health, c.block, false), c.text);
+
+        // The canvas answers a hover over a cell, and nothing over a label or past a track's end.
+        tavrik::Preferences preferences;
+        auto view = windowFor(disk.image, preferences);
+        const tavrik::BlockMapCanvas* canvas = view->blockMap()->canvas();
+        QCOMPARE(canvas->toolTipAt(centre(*view, a[1])), cases[1].text);
+        QCOMPARE(canvas->toolTipAt(QPoint(3, 3)), QString());
+        QCOMPARE(canvas->toolTipAt(centre(*view, {35, 16}) + QPoint(20, 0)), QString());
+    }
+
+    void cellsTakeTheColourOfTheirGravestProblem() {
+        const DamagedDisk disk = damagedDisk();
+        const ostrel::DiskHealth health(disk.image);
+        const auto state = [&](TrackSector ts, const QSet<int>& highlight = {}) {
+            return tavrik::blockState(disk.image, health, highlight, ts.track, ts.sector);
+        };
+        QCOMPARE(state(disk.aBlocks[0]), BlockState::unprotected);
+        QCOMPARE(state(disk.aBlocks[1]), BlockState::crossLinked);
+        QCOMPARE(state(disk.aBlocks[2]), BlockState::error);
+        QCOMPARE(state(disk.orphan), BlockState::orphaned);
+        QCOMPARE(state({1, 0}), BlockState::error);
+        QCOMPARE(state(disk.bBlocks[0]), BlockState::used);
+        QCOMPARE(state({18, 1}), BlockState::system);
+        QCOMPARE(state(disk.aBlocks[2], {disk.aBlocks[2].block()}), BlockState::selected);
+        // Every problem has a colour of its own, unlike the BAM's states and one another.
+        const QColor secondary(0, 0, 0, 140);
+        QSet<QRgb> colours;
+        for (BlockState s : {BlockState::selected, BlockState::error, BlockState::crossLinked, BlockState::unprotected,
+                             BlockState::orphaned, BlockState::free, BlockState::system, BlockState::used})
+            colours.insert(tavrik::blockColour(s, secondary).rgba());
+        QCOMPARE(colours.size(), 8);
+    }
+
+    void inspectorCountsOnlyTheProblemsThereAre() {
+        tavrik::Preferences preferences;
+        auto view = windowFor(damagedDisk().image, preferences);
+        const auto statistics = view->blockMap()->statistics();
+        QCOMPARE(statistics.mid(4), (QList<QPair<QString, QString>>{{"Orphaned", "1 block"},
+                                                                     {"Unprotected", "1 block"},
+                                                                     {"Cross-linked", "2 blocks"},
+                                                                     {"Read errors", "2 sectors"}}));
+        QCOMPARE(view->blockMap()->legend(), (QStringList{"Used", "Free", "System", "Selected", "Read error",
+                                                          "Cross-linked", "Unprotected", "Orphaned"}));
+        ostrel::HealthCounts some;
+        some.crossLinked = 3;
+        QCOMPARE(Texts::problemRows(some), (QList<QPair<QString, QString>>{{"Cross-linked", "3 blocks"}}));
+        QVERIFY(Texts::problemRows({}).isEmpty());
+    }
+
+    void clickingABlockSelectsTheFilesThatOwnIt() {
+        const DamagedDisk disk = damagedDisk();
+        tavrik::Preferences preferences;
+        auto view = windowFor(disk.image, preferences);
+        QWidget* canvas = view->blockMap()->canvas();
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, centre(*view, disk.aBlocks[1]));
+        QCOMPARE(view->selection(), (QSet<int>{disk.a.id, disk.b.id}));
+        QCOMPARE(view->table()->selectionModel()->selectedRows().size(), 2);
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, centre(*view, disk.bBlocks[0]));
+        QCOMPARE(view->selection(), QSet<int>{disk.b.id});
+        // A free block and the directory belong to no file: the selection stays.
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, centre(*view, {1, 1}));
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, centre(*view, {18, 1}));
+        QCOMPARE(view->selection(), QSet<int>{disk.b.id});
+    }
+
+    void doubleClickOpensTheSectorView() {
+        const DamagedDisk disk = damagedDisk();
+        tavrik::Preferences preferences;
+        auto view = windowFor(disk.image, preferences);
+        QTest::mouseDClick(view->blockMap()->canvas(), Qt::LeftButton, {}, centre(*view, {1, 1}));
+        QCOMPARE(host().sectorsShown.size(), 1);
+        QCOMPARE(host().sectorsShown[0].title, QStringLiteral("Track 1, Sector 1"));
+    }
+
+    void sectorViewShowsTheBytesAndTheLink() {
+        const DamagedDisk disk = damagedDisk();
+        const auto& a = disk.aBlocks;
+        const Texts::SectorDump linked = Texts::sectorDump(disk.image, a[0], false);
+        QCOMPARE(linked.title, QStringLiteral("Track %1, Sector %2").arg(a[0].track).arg(a[0].sector));
+        QCOMPARE(linked.link, QStringLiteral("next: %1/%2").arg(a[1].track).arg(a[1].sector));
+        const QStringList rows = linked.hex.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(rows.size(), 16);
+        QVERIFY2(rows[0].startsWith(QStringLiteral("0000 [%1 %2]")
+                                        .arg(a[1].track, 2, 16, QLatin1Char('0'))
+                                        .arg(a[1].sector, 2, 16, QLatin1Char('0'))
+                                        .toUpper()),
+                 qPrintable(rows[0]));
+        QVERIFY(rows[15].startsWith(QStringLiteral("00F0  ")));
+        // 600 bytes: 254 in each of the first two blocks, 92 in the last.
+        QCOMPARE(Texts::sectorDump(disk.image, a[2], false).link, QStringLiteral("last block, 92 bytes used"));
+        // B's last block was made to run on into A.
+        QCOMPARE(Texts::sectorDump(disk.image, disk.bBlocks[1], false).link,
+                 QStringLiteral("next: %1/%2").arg(a[1].track).arg(a[1].sector));
+
+        // The PETSCII column shows the directory's names, 0xFF as pi.
+        const Texts::SectorDump directory = Texts::sectorDump(disk.image, {18, 1}, false);
+        QVERIFY2(directory.hex.section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral("  .\u03C0...A")),
+                 qPrintable(directory.hex));
+
+        ostrel::Bytes raw = disk.image.bytes();
+        raw[test_support::sectorOffset(ostrel::DiskFormat::d64, 1, 1)] = 99;
+        QCOMPARE(Texts::sectorDump(DiskImage(std::move(raw)), {1, 1}, false).link,
+                 QStringLiteral("next: 99/0 (off the disk)"));
+    }
+
+    void sectorViewSheetShowsTheDump() {
+        const DamagedDisk disk = damagedDisk();
+        const Texts::SectorDump dump = Texts::sectorDump(disk.image, disk.aBlocks[2], false);
+        tavrik::SectorViewSheet sheet(dump);
+        QCOMPARE(sheet.windowTitle(), dump.title);
+        const auto* text = sheet.findChild<QPlainTextEdit*>();
+        QVERIFY(text);
+        QVERIFY(text->isReadOnly());
+        // The text edit gives no-break spaces (shifted space) back as plain ones.
+        QCOMPARE(text->toPlainText() + QLatin1Char('\n'), QString(dump.hex).replace(QChar(0x00A0), QLatin1Char(' ')));
+        const auto* link = sheet.findChild<QLabel*>(QStringLiteral("sectorLink"));
+        QVERIFY(link);
+        QVERIFY2(link->text().endsWith(QStringLiteral("last block, 92 bytes used")), qPrintable(link->text()));
+    }
+
+    void tableMarksFilesOnDamagedOrSharedBlocks() {
+        const DamagedDisk disk = damagedDisk();
+        tavrik::Preferences preferences;
+        auto view = windowFor(disk.image, preferences);
+        const FileTableModel* model = view->model();
+        const auto& a = disk.aBlocks;
+        const auto warning = [&](const char* other) {
+            return QStringLiteral("Block %1/%2: also used by \"%3\"\nBlock %4/%5: 21 READ ERROR (no sync), also used by \"%3\"")
+                .arg(a[1].track)
+                .arg(a[1].sector)
+                .arg(QLatin1String(other))
+                .arg(a[2].track)
+                .arg(a[2].sector);
+        };
+        const QString aWarning = warning("B");
+        const QString bWarning = warning("A");
+        const QModelIndex aName = model->index(model->rowOf(disk.a.id), FileTableModel::nameColumn);
+        const QModelIndex bName = model->index(model->rowOf(disk.b.id), FileTableModel::nameColumn);
+        const QModelIndex cName = model->index(model->rowOf(disk.c.id), FileTableModel::nameColumn);
+        QCOMPARE(aName.data(Qt::ToolTipRole).toString(), aWarning);
+        QCOMPARE(bName.data(Qt::ToolTipRole).toString(), bWarning);
+        QVERIFY(!aName.data(Qt::DecorationRole).isNull());
+        QVERIFY(cName.data(Qt::ToolTipRole).isNull());
+        QVERIFY(cName.data(Qt::DecorationRole).isNull());
+        // The unprotected block alone is no reason for a mark: the file is whole.
+        QVERIFY(!aWarning.contains(QStringLiteral("%1/%2:").arg(a[0].track).arg(a[0].sector)));
+    }
+
+    void everythingRedrawsAfterAnEditAndItsUndo() {
+        const DamagedDisk disk = damagedDisk();
+        tavrik::Preferences preferences;
+        auto view = windowFor(disk.image, preferences);
+        const auto problems = [&] { return view->blockMap()->statistics().mid(4).size(); };
+        const QPoint aFirst = centre(*view, disk.aBlocks[0]);
+        QCOMPARE(problems(), 4);
+        view->document()->apply(QStringLiteral("Validate"), [](DiskImage& image) { (void)image.validate(); });
+        // Validate frees the orphan and protects A's first block; the errors and the sharing stay.
+        QCOMPARE(problems(), 2);
+        QVERIFY(!view->blockMap()->canvas()->toolTipAt(aFirst).contains(QStringLiteral("marked free")));
+        view->document()->undoStack()->undo();
+        QCOMPARE(problems(), 4);
+        QVERIFY(view->blockMap()->canvas()->toolTipAt(aFirst).contains(QStringLiteral("marked free")));
+        QCOMPARE(view->health().counts().unprotected, 1);
+    }
+};
+
+TAVRIK_TEST_MAIN(BlockHealthTest)
+#include "tavrik_block_health_test.moc"
