@@ -15,6 +15,8 @@ struct OptionSpec {
     /// With its dashes: "--json", "-o".
     std::string_view name;
     bool takesValue = false;
+    /// The words a value may be, space-separated, for shell completion; empty for any.
+    std::string_view values = {};
 };
 
 /// Options may come before, between or after the positional arguments; "--" ends them.

@@ -30,6 +30,8 @@ enum HelpNote : unsigned {
     namesNote = 1u << 0,
     /// IMAGE may be "-".
     standardInputNote = 1u << 1,
+    /// IMAGE may be inside a zip archive or gzip-compressed.
+    archivesNote = 1u << 2,
 };
 
 struct Command {
@@ -99,6 +101,21 @@ int runNew(const Invocation& call);
 int runHeader(const Invocation& call);
 int runValidate(const Invocation& call);
 
+int runFind(const Invocation& call);
+int runDiff(const Invocation& call);
+int runConvert(const Invocation& call);
+
 int runHelp(const Invocation& call);
+
+/// The paragraph help prints for a note.
+[[nodiscard]] std::string_view noteText(HelpNote note);
+/// Every note, in the order help prints them.
+inline constexpr HelpNote allNotes[] = {namesNote, standardInputNote, archivesNote};
+
+// Formats made from the command table (help_formats.cpp).
+/// The manual page, in roff.
+[[nodiscard]] std::string manPage();
+/// A completion script for "bash" or "zsh"; throws UsageError for another shell.
+[[nodiscard]] std::string completionScript(std::string_view shell);
 
 } // namespace cli

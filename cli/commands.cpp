@@ -32,11 +32,18 @@ constexpr std::string_view namesHelp =
 
 constexpr std::string_view standardInputHelp = "IMAGE may be - to read the image from standard input.";
 
+constexpr std::string_view archivesHelp =
+    "IMAGE may name an image inside a zip archive, as archive.zip/folder/disk.d64, or a\n"
+    "gzip-compressed image (.d64.gz, .d71.gz, .d81.gz). Such images are only read; a\n"
+    "member that would inflate past the largest image is refused unread. IMAGE may also\n"
+    "be a G64 image, a T64 tape archive or a Lynx archive (.g64, .t64, .lnx), read as\n"
+    "the disk 'ostrel convert' makes of it and never written.";
+
 constexpr OptionSpec listOptions[] = {{"--json"}, {"--lowercase"}, {"-q"}};
 constexpr OptionSpec bamOptions[] = {{"--json"}};
-constexpr OptionSpec newOptions[] = {{"--format", true}, {"--name", true}, {"--id", true},
+constexpr OptionSpec newOptions[] = {{"--format", true, "d64 d64x40 d71 d81"}, {"--name", true}, {"--id", true},
                                      {"--force"},        {"--lowercase"},  {"-q"}};
-constexpr OptionSpec addOptions[] = {{"--as", true}, {"--type", true}, {"--replace"}, {"--force"},
+constexpr OptionSpec addOptions[] = {{"--as", true}, {"--type", true, "del seq prg usr"}, {"--replace"}, {"--force"},
                                      {"--lowercase"}, {"-v"},          {"-q"}};
 constexpr OptionSpec extractOptions[] = {{"-o", true}, {"--raw-name", true}, {"--force"}, {"--lowercase"}, {"-q"}};
 constexpr OptionSpec catOptions[] = {{"--raw-name", true}, {"--lowercase"}, {"-q"}};
@@ -47,26 +54,35 @@ constexpr OptionSpec renameOptions[] = {{"--raw-name", true}, {"--force"}, {"--l
 constexpr OptionSpec oneNameOptions[] = {{"--raw-name", true}, {"--lowercase"}};
 constexpr OptionSpec headerOptions[] = {{"--name", true}, {"--id", true}, {"--lowercase"}, {"-q"}};
 constexpr OptionSpec validateOptions[] = {{"--dry-run"}};
+constexpr OptionSpec findOptions[] = {{"--name", true},     {"--raw-name", true}, {"--type", true, "PRG SEQ USR REL DEL CBM"},
+                                      {"--same-as", true},  {"--lowercase"},      {"--json"}};
+constexpr OptionSpec convertOptions[] = {{"--force"}};
+constexpr OptionSpec diffOptions[] = {{"--json"}, {"--lowercase"}};
+/// Hidden: the build makes the manual page and the completion scripts with them.
+constexpr OptionSpec helpOptions[] = {{"--man"}, {"--completion", true, "bash zsh"}};
 
 const std::array table{
-    Command{"list", "IMAGE [--json] [--lowercase] [-q]", "Print the directory as the drive lists it",
+    Command{"list", "IMAGE... [--json] [--lowercase] [-q]", "Print the directory as the drive lists it",
             "--json gives one object with the disk's fields and one entry per file (the README\n"
             "describes each field). --lowercase shows names in the lower-case character set.\n"
-            "A warning tells when the tracks' free counts disagree with their bitmaps; -q\n"
-            "silences it.",
-            listOptions, standardInputNote, runList},
-    Command{"info", "IMAGE [--json] [--lowercase] [-q]", "Print the format, the header and the block statistics",
-            "A warning tells when the tracks' free counts disagree with their bitmaps; -q\n"
-            "silences it. Health counts the blocks validate would free (orphaned), the\n"
-            "files' blocks the BAM marks free (unprotected), blocks two files share\n"
-            "(cross-linked) and sectors the error bytes mark as unreadable.",
-            listOptions, standardInputNote, runInfo},
+            "With several images, each listing follows a line ==> IMAGE <==, and with --json\n"
+            "each object is one line that starts with the field \"image\". An image that\n"
+            "cannot be read is reported and the others are still listed; the exit status is\n"
+            "then 1. A warning tells when the tracks' free counts disagree with their\n"
+            "bitmaps; -q silences it.",
+            listOptions, standardInputNote | archivesNote, runList},
+    Command{"info", "IMAGE... [--json] [--lowercase] [-q]", "Print the format, the header and the block statistics",
+            "Several images are shown as list shows them. A warning tells when the tracks'\n"
+            "free counts disagree with their bitmaps; -q silences it. Health counts the\n"
+            "blocks validate would free (orphaned), the files' blocks the BAM marks free\n"
+            "(unprotected), blocks two files share (cross-linked) and sectors the error bytes\n"
+            "mark as unreadable.",
+            listOptions, standardInputNote | archivesNote, runInfo},
     Command{"bam", "IMAGE [--json]", "Print the block map, one line per track",
             "Each sector is . when free, # when used and S when used on a directory track;\n"
             "a block with a problem shows the gravest: E read error, X cross-linked,\n"
             "U file block marked free, O used but owned by nothing.",
-            bamOptions,
-            standardInputNote, runBam},
+            bamOptions, standardInputNote | archivesNote, runBam},
     Command{"new", "IMAGE [--format d64|d64x40|d71|d81] [--name TEXT] [--id TEXT] [--force] [--lowercase] [-q]",
             "Create a blank image",
             "The format follows the extension (.d64, .d71 or .d81; d64 for any other), and a\n"
@@ -92,15 +108,15 @@ const std::array table{
             "new one is saved under the next free numbered name, unless --force is given. A\n"
             "warning names each sector of a file that the image's error bytes mark as failed\n"
             "on the original disk; -q silences it.",
-            extractOptions, namesNote | standardInputNote, runExtract},
+            extractOptions, namesNote | standardInputNote | archivesNote, runExtract},
     Command{"cat", "IMAGE NAME|--raw-name HEX [--lowercase] [-q]", "Write a file's bytes to standard output",
             "The name must pick one file. A warning names each sector of the file that the\n"
             "image's error bytes mark as failed on the original disk; -q silences it.",
-            catOptions, namesNote | standardInputNote, runCat},
+            catOptions, namesNote | standardInputNote | archivesNote, runCat},
     Command{"view", "IMAGE NAME|--raw-name HEX [--basic|--hex] [--lowercase]", "Show a BASIC listing or a hex dump",
             "A PRG file holding a BASIC program is listed; anything else is dumped in hex.\n"
             "The name must pick one file.",
-            viewOptions, namesNote | standardInputNote, runView},
+            viewOptions, namesNote | standardInputNote | archivesNote, runView},
     Command{"delete", "IMAGE PATTERN... [--raw-name HEX]... [--force] [--lowercase] [-v] [-q]",
             "Delete every matching file",
             "Locked files are skipped, each named on standard error, unless --force is given;\n"
@@ -127,14 +143,49 @@ const std::array table{
             "bytes; a warning shows a name or ID stored differently from what was typed, and\n"
             "-q silences it.",
             headerOptions, noNotes, runHeader},
-    Command{"validate", "IMAGE [--dry-run]", "Rebuild the block map from the directory",
+    Command{"validate", "IMAGE... [--dry-run]", "Rebuild the block map from the directory",
             "Like the drive's VALIDATE command: unclosed (*) files are removed, each named.\n"
             "--dry-run prints what would change (files removed, blocks freed and claimed,\n"
-            "free counts corrected) and writes nothing.",
+            "free counts corrected) and writes nothing. Several images are each validated,\n"
+            "their reports headed as list heads its listings.",
             validateOptions, noNotes, runValidate},
     Command{"sectors", "IMAGE NAME|--raw-name HEX [--lowercase]", "Print every sector a file occupies, in order",
-            "The name must pick one file.", oneNameOptions, namesNote | standardInputNote, runSectors},
-    Command{"help", "[COMMAND]", "Show the commands, or one command's usage", "", {}, noNotes, runHelp},
+            "The name must pick one file.", oneNameOptions, namesNote | standardInputNote | archivesNote, runSectors},
+    Command{"find", "PATH... [--name PATTERN]... [--raw-name HEX]... [--type TYPE]... [--same-as HOSTFILE] [--lowercase] [--json]",
+            "Find files across many images, folders and zip archives",
+            "A PATH is an image, a zip archive or a folder, searched recursively for .d64,\n"
+            ".d71 and .d81 images, G64 images, T64 and Lynx archives (.g64, .t64, .lnx; all\n"
+            "also gzip-compressed) and zip archives; links are followed, but never round a\n"
+            "loop. Each match is one line, the image's path, a colon and the\n"
+            "entry's line as list prints it; with --json, one object per line with the\n"
+            "entry's fields as 'list --json' gives them, after \"image\": the path. Several\n"
+            "--name or --raw-name options match any of them, none matches every name;\n"
+            "several --type options (PRG, SEQ, USR, REL, DEL or CBM) match any. --same-as\n"
+            "matches files whose contents equal the host file's bytes; a PC64 file (.P00)\n"
+            "compares by the file it carries. An image that cannot be read is reported on\n"
+            "standard error and the search goes on. Exit status: 0 when a file matched, 1\n"
+            "when none did, 2 on a usage error or when an image could not be read and none\n"
+            "matched.",
+            findOptions, namesNote, runFind},
+    Command{"diff", "A B [--json] [--lowercase]", "Show what differs between two images",
+            "In listing order: the header (name, ID and DOS type); the files only on A, the\n"
+            "files only on B, and the files on both whose type, lock state or contents\n"
+            "differ, paired by their name bytes; then the blocks free. Lines of A start\n"
+            "with <, lines of B with >, each as list prints it. --json gives one object.\n"
+            "Exit status, as cmp's: 0 when the listings and every file's contents are the\n"
+            "same, 1 when they differ, 2 on trouble.",
+            diffOptions, standardInputNote | archivesNote, runDiff},
+    Command{"convert", "SOURCE OUT.d64|OUT.d81 [--force]", "Make a disk image of a G64, T64 or Lynx file",
+            "A G64 is decoded sector by sector as the drive reads it; a sector that fails keeps\n"
+            "the drive's error in the image's error bytes. The files of a T64 or Lynx archive\n"
+            "go onto a new D64 in archive order, or a D81 when they need more room; the name\n"
+            "given must end in the extension of the disk made. Prints what was decoded, what\n"
+            "failed and what was repaired; a file no disk could take is named on standard\n"
+            "error and the exit status is 1. An existing file is only replaced with --force.\n"
+            "The other commands read these files too, converting them the same way, but\n"
+            "never write them.",
+            convertOptions, archivesNote, runConvert},
+    Command{"help", "[COMMAND]", "Show the commands, or one command's usage", "", helpOptions, noNotes, runHelp},
 };
 
 std::size_t editDistance(std::string_view a, std::string_view b) {
@@ -162,6 +213,16 @@ bool isImageFile(const std::string& path) {
 } // namespace
 
 std::span<const Command> commands() { return table; }
+
+std::string_view noteText(HelpNote note) {
+    switch (note) {
+    case namesNote: return namesHelp;
+    case standardInputNote: return standardInputHelp;
+    case archivesNote: return archivesHelp;
+    case noNotes: break;
+    }
+    return {};
+}
 
 std::string suggestImageOrder(const Command& command, const std::vector<std::string>& rawArgs,
                               const Args& args) {
@@ -212,6 +273,11 @@ const Command* suggestCommand(std::string_view typed) {
 
 int runHelp(const Invocation& call) {
     const Args& args = call.args;
+    if (args.flag("--man") || args.value("--completion")) {
+        args.expectPositional(0, 0);
+        out(args.flag("--man") ? manPage() : completionScript(*args.value("--completion")));
+        return exitOk;
+    }
     args.expectPositional(0, 1);
     if (args.positional().empty()) {
         std::size_t width = 0;
@@ -236,8 +302,8 @@ int runHelp(const Invocation& call) {
     std::string text = "usage: ostrel " + std::string(command->name) + " " + std::string(command->usage) +
                        "\n\n" + std::string(command->summary) + ".\n";
     if (!command->details.empty()) text += "\n" + std::string(command->details) + "\n";
-    if ((command->notes & namesNote) != 0) text += "\n" + std::string(namesHelp) + "\n";
-    if ((command->notes & standardInputNote) != 0) text += "\n" + std::string(standardInputHelp) + "\n";
+    for (const HelpNote note : allNotes)
+        if ((command->notes & note) != 0) text += "\n" + std::string(noteText(note)) + "\n";
     out(text);
     return exitOk;
 }

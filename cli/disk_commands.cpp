@@ -5,6 +5,7 @@
 #include "command.h"
 #include "disk_checks.h"
 #include "image_file.h"
+#include "image_source.h"
 #include "listing.h"
 #include "output.h"
 #include "typed_names.h"
@@ -117,6 +118,10 @@ int runNew(const Invocation& call) {
     args.expectPositional(1, 1);
     const std::string& path = args.positional()[0];
     if (path == "-") throw UsageError("name the file of the new image");
+    if (isGzipName(path)) throw HostError(path, "ostrel writes no gzip-compressed images; create it uncompressed");
+    if (splitArchivePath(path)) throw HostError(path, "ostrel writes no image into a zip archive");
+    if (isConvertedName(path))
+        throw HostError(path, "G64, T64 and Lynx files can only be read; name a .d64, .d71 or .d81 image");
     const bool lowercase = args.flag("--lowercase");
     const Layout& layout = chooseLayout(path, args.value("--format"));
 
@@ -160,29 +165,30 @@ int runHeader(const Invocation& call) {
 
 int runValidate(const Invocation& call) {
     const Args& args = call.args;
-    args.expectPositional(1, 1);
-    const std::string& path = args.positional()[0];
-    ostrel::DiskImage::ValidateReport report;
-    if (args.flag("--dry-run")) {
-        const ostrel::DiskImage before = loadImage(path);
-        ostrel::DiskImage after = before;
-        report = after.validate();
-        out(dryRunText(before, after, report));
-        return exitOk;
-    }
-    std::vector<ostrel::DirEntry> removed;
-    (void)editImage(path, [&](ostrel::DiskImage& image) {
-        for (const ostrel::DirEntry& entry : image.directory())
-            if (!entry.isClosed()) removed.push_back(entry);
-        report = image.validate();
+    args.expectPositional(1, SIZE_MAX);
+    const bool dryRun = args.flag("--dry-run");
+    return forEachImage(args.positional(), false, [&](const std::string& path, bool) {
+        ostrel::DiskImage::ValidateReport report;
+        if (dryRun) {
+            const ostrel::DiskImage before = loadImage(path);
+            ostrel::DiskImage after = before;
+            report = after.validate();
+            return dryRunText(before, after, report);
+        }
+        std::vector<ostrel::DirEntry> removed;
+        (void)editImage(path, [&](ostrel::DiskImage& image) {
+            for (const ostrel::DirEntry& entry : image.directory())
+                if (!entry.isClosed()) removed.push_back(entry);
+            report = image.validate();
+        });
+        std::string text;
+        for (const ostrel::DirEntry& entry : removed)
+            text += "Removed unclosed file " + quoted(entry.name(), false) + ".\n";
+        text += std::to_string(report.freeAfter) + " blocks free (was " + std::to_string(report.freeBefore) + ").";
+        if (report.removedUnclosed > 0)
+            text += " Removed " + std::to_string(report.removedUnclosed) + " unclosed file(s).";
+        return text + '\n';
     });
-    std::string text;
-    for (const ostrel::DirEntry& entry : removed) text += "Removed unclosed file " + quoted(entry.name(), false) + ".\n";
-    text += std::to_string(report.freeAfter) + " blocks free (was " + std::to_string(report.freeBefore) + ").";
-    if (report.removedUnclosed > 0)
-        text += " Removed " + std::to_string(report.removedUnclosed) + " unclosed file(s).";
-    out(text + '\n');
-    return exitOk;
 }
 
 } // namespace cli

@@ -1,10 +1,13 @@
 // project
 #include "image_file.h"
 #include "command.h"
+#include "image_source.h"
+#include "output.h"
 
 // std
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdint>
 #include <climits>
 #include <cstdlib>
@@ -17,7 +20,6 @@
 // POSIX
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,20 +31,6 @@ namespace {
 std::string systemError(std::string_view what, const std::string& path, int error) {
     return path + ": " + std::string(what) + ": " + std::strerror(error);
 }
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    [[nodiscard]] int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 /// Writing through a symbolic link must replace the file it points at, not the link.
 std::string resolvedTarget(const std::string& path) {
@@ -57,21 +45,6 @@ mode_t newFileMode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
-}
-
-/// Maps the buffer's pages in one call. A fresh image buffer otherwise takes one page
-/// fault per 4 KiB on first touch, which for a D81 costs more than the rest of a listing.
-void prefault(ostrel::Bytes& bytes) {
-#ifdef MADV_POPULATE_WRITE
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto begin = reinterpret_cast<std::uintptr_t>(bytes.data());
-    const auto first = (begin + page - 1) / page * page;
-    const auto last = (begin + bytes.size()) / page * page;
-    // Best effort: older kernels refuse the advice, and then the pages fault as usual.
-    if (last > first) (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
-#else
-    (void)bytes;
-#endif
 }
 
 /// A write past the file-size limit must fail with EFBIG like any other failed write, so
@@ -183,66 +156,9 @@ private:
     struct sigaction previous_[std::size(interruptions)] {};
 };
 
-/// No layout is larger than a D81 with error bytes.
-const std::size_t largestImageSize = ostrel::Geometry(ostrel::DiskFormat::d81, 80, true).imageSize();
-
-/// The whole of a pipe or terminal, reading at most one byte more than any image holds.
-ostrel::Bytes readStream(int fd, const std::string& path) {
-    const std::size_t limit = largestImageSize + 1;
-    ostrel::Bytes bytes(limit);
-    std::size_t done = 0;
-    while (done < limit) {
-        const ssize_t n = ::read(fd, bytes.data() + done, limit - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw HostError(path, std::string("cannot read: ") + std::strerror(errno));
-        }
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    if (done == limit)
-        throw HostError(path, "more than " + std::to_string(largestImageSize) + " bytes, larger than any disk image");
-    bytes.resize(done);
-    return bytes;
-}
-
 } // namespace
 
-ostrel::DiskImage loadImage(const std::string& path) {
-    if (path == "-") {
-        ostrel::Bytes bytes = readStream(STDIN_FILENO, path);
-        if (!ostrel::Geometry::detect(bytes.size()))
-            throw HostError(path, ostrel::DiskError::unrecognizedImage(static_cast<std::int64_t>(bytes.size())).what());
-        return ostrel::DiskImage(std::move(bytes));
-    }
-    // O_NONBLOCK keeps a FIFO from blocking the open; the fstat below refuses it anyway.
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.get() < 0) {
-        if (errno == ENOENT) throw HostError(path, "no such file");
-        throw HostError(systemError("cannot open", path, errno));
-    }
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0) throw HostError(systemError("cannot read", path, errno));
-    if (S_ISDIR(info.st_mode)) throw HostError(path, "a folder, not a disk image");
-    if (!S_ISREG(info.st_mode)) throw HostError(path, "not a regular file (use - to read standard input)");
-    const auto size = static_cast<std::int64_t>(info.st_size);
-    if (!ostrel::Geometry::detect(static_cast<std::uint64_t>(size)))
-        throw HostError(path, ostrel::DiskError::unrecognizedImage(size).what());
-
-    ostrel::Bytes bytes(static_cast<std::size_t>(size));
-    prefault(bytes);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::read(file.get(), bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw HostError(systemError("cannot read", path, errno));
-        }
-        if (n == 0) throw HostError(path, "changed while it was read");
-        done += static_cast<std::size_t>(n);
-    }
-    return ostrel::DiskImage(std::move(bytes));
-}
+ostrel::DiskImage loadImage(const std::string& path) { return loadSource(path).image; }
 
 void writeAtomically(const std::string& path, const ostrel::Bytes& bytes, bool replace) {
     const std::string target = resolvedTarget(path);
@@ -285,7 +201,9 @@ void writeAtomically(const std::string& path, const ostrel::Bytes& bytes, bool r
 ostrel::DiskImage editImage(const std::string& path,
                             const std::function<void(ostrel::DiskImage&)>& edit) {
     if (path == "-") throw UsageError("standard input can only be read; name the image file to change");
-    const ostrel::DiskImage original = loadImage(path);
+    const LoadedImage loaded = loadSource(path);
+    if (!loaded.readOnly.empty()) throw HostError(path, loaded.readOnly);
+    const ostrel::DiskImage& original = loaded.image;
     ostrel::DiskImage copy = original;
     try {
         edit(copy);
@@ -294,6 +212,35 @@ ostrel::DiskImage editImage(const std::string& path,
     }
     if (copy.bytes() != original.bytes()) writeAtomically(path, copy.bytes(), true);
     return copy;
+}
+
+int forEachImage(const std::vector<std::string>& paths, bool jsonLines,
+                 const std::function<std::string(const std::string& path, bool several)>& each) {
+    const bool several = paths.size() > 1;
+    bool failed = false;
+    bool first = true;
+    for (const std::string& path : paths) {
+        std::string text;
+        try {
+            text = each(path, several);
+        } catch (const ostrel::DiskError& error) {
+            failed = true;
+            fileLine(path, error.what());
+            continue;
+        } catch (const HostError& error) {
+            failed = true;
+            errLine(std::string("ostrel: ") + error.what());
+            continue;
+        }
+        if (several && !jsonLines) {
+            out((first ? "==> " : "\n==> ") + shownPath(path) + " <==\n");
+            first = false;
+        }
+        out(text);
+        // Warnings and errors of the next image follow this one's output, not precede it.
+        if (several) std::fflush(stdout);
+    }
+    return failed ? exitFailure : exitOk;
 }
 
 bool writeAll(int fd, const ostrel::Bytes& bytes) {

@@ -6,12 +6,14 @@
 // std
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace cli {
 
-/// Reads an image file, or standard input for "-". The size is checked against the known
-/// layouts before any byte is read, so a wrong file of any size costs nothing; standard
-/// input is read up to the largest image size. Throws HostError naming the path.
+/// Reads an image file, standard input for "-", a gzip file or a zip archive's member
+/// (see image_source.h). The size is checked before any byte is read or inflated, so a
+/// wrong file of any size costs little; standard input is read up to the largest image
+/// size. Throws HostError naming the path.
 [[nodiscard]] ostrel::DiskImage loadImage(const std::string& path);
 
 /// Replaces (or, with replace false, creates) the file through a temporary file in the
@@ -21,9 +23,17 @@ void writeAtomically(const std::string& path, const ostrel::Bytes& bytes, bool r
 
 /// Loads the image, runs the edit on a copy and writes the copy back only when a byte
 /// changed. A throwing edit writes nothing; an engine error becomes a HostError naming
-/// the image. "-" is a UsageError. Returns the edited image.
+/// the image. "-" is a UsageError; an image that can only be read (in an archive or
+/// compressed) a HostError. Returns the edited image.
 ostrel::DiskImage editImage(const std::string& path,
                             const std::function<void(ostrel::DiskImage&)>& edit);
+
+/// Runs `each` on every IMAGE argument in turn and prints what it returns. With several
+/// images, each text output is introduced by "==> PATH <==" as head does (not when
+/// `jsonLines`: each line is an object then). An image that fails is named on standard
+/// error and the others still run. Returns exitOk, or exitFailure when any failed.
+int forEachImage(const std::vector<std::string>& paths, bool jsonLines,
+                 const std::function<std::string(const std::string& path, bool several)>& each);
 
 /// Writes every byte to the descriptor, resuming after interrupted writes.
 [[nodiscard]] bool writeAll(int fd, const ostrel::Bytes& bytes);

@@ -25,35 +25,41 @@ void warnOfCountMismatch(const Reporter& reporter, const std::string& path, cons
     if (const auto mismatch = freeCountMismatch(image)) reporter.warn(path, countMismatchWarning(*mismatch, path));
 }
 
+/// One object per image; with several, each names its image first.
+std::string jsonLine(const nlohmann::ordered_json& value, const std::string& path, bool several) {
+    if (!several) return value.dump() + '\n';
+    nlohmann::ordered_json named = {{"image", path}};
+    named.update(value);
+    return named.dump() + '\n';
+}
+
 } // namespace
 
 int runList(const Invocation& call) {
     const Args& args = call.args;
-    args.expectPositional(1, 1);
-    const std::string& path = args.positional()[0];
-    const ostrel::DiskImage image = loadImage(path);
-    warnOfCountMismatch(Reporter(args), path, image);
+    args.expectPositional(1, SIZE_MAX);
+    const Reporter reporter(args);
     const bool lowercase = args.flag("--lowercase");
-    if (args.flag("--json"))
-        printJson(listingJson(image, lowercase));
-    else
-        out(listing(image, lowercase));
-    return exitOk;
+    const bool json = args.flag("--json");
+    return forEachImage(args.positional(), json, [&](const std::string& path, bool several) {
+        const ostrel::DiskImage image = loadImage(path);
+        warnOfCountMismatch(reporter, path, image);
+        return json ? jsonLine(listingJson(image, lowercase), path, several) : listing(image, lowercase);
+    });
 }
 
 int runInfo(const Invocation& call) {
     const Args& args = call.args;
-    args.expectPositional(1, 1);
-    const std::string& path = args.positional()[0];
-    const ostrel::DiskImage image = loadImage(path);
-    warnOfCountMismatch(Reporter(args), path, image);
-    const DiskStatistics stats = statistics(image);
+    args.expectPositional(1, SIZE_MAX);
+    const Reporter reporter(args);
     const bool lowercase = args.flag("--lowercase");
-    if (args.flag("--json"))
-        printJson(statisticsJson(stats, lowercase));
-    else
-        out(statisticsText(stats, lowercase));
-    return exitOk;
+    const bool json = args.flag("--json");
+    return forEachImage(args.positional(), json, [&](const std::string& path, bool several) {
+        const ostrel::DiskImage image = loadImage(path);
+        warnOfCountMismatch(reporter, path, image);
+        const DiskStatistics stats = statistics(image);
+        return json ? jsonLine(statisticsJson(stats, lowercase), path, several) : statisticsText(stats, lowercase);
+    });
 }
 
 int runBam(const Invocation& call) {

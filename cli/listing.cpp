@@ -67,33 +67,36 @@ std::string listing(const ostrel::DiskImage& image, bool lowercase) {
     return text;
 }
 
+nlohmann::ordered_json entryJson(const ostrel::DiskImage& image, const ostrel::DirEntry& entry, std::size_t index,
+                                 bool lowercase) {
+    const ostrel::Bytes name = entry.name();
+    const auto type = entry.fileType();
+    const auto size = image.fileSize(entry);
+    return {
+        {"index", index},
+        {"slot", entry.id},
+        {"name", ostrel::PETSCII::display(name, lowercase)},
+        {"nameBytes", byteList(name)},
+        {"rawNameBytes", byteList(entry.rawName)},
+        {"rawNameHex", hexText(entry.rawName)},
+        {"type", type ? nlohmann::ordered_json(std::string(ostrel::label(*type))) : nlohmann::ordered_json()},
+        {"typeByte", entry.typeByte},
+        {"closed", entry.isClosed()},
+        {"locked", entry.isLocked()},
+        {"blocks", entry.blocks},
+        {"size", size ? nlohmann::ordered_json(*size) : nlohmann::ordered_json()},
+        {"track", entry.firstTrack},
+        {"sector", entry.firstSector},
+    };
+}
+
 nlohmann::ordered_json listingJson(const ostrel::DiskImage& image, bool lowercase) {
     using ostrel::PETSCII::display;
     const ostrel::Bytes diskName = trimmed(image.diskName());
     nlohmann::ordered_json entries = nlohmann::ordered_json::array();
     const std::vector<ostrel::DirEntry> directory = image.directory();
-    for (std::size_t index = 0; index < directory.size(); ++index) {
-        const ostrel::DirEntry& entry = directory[index];
-        const ostrel::Bytes name = entry.name();
-        const auto type = entry.fileType();
-        const auto size = image.fileSize(entry);
-        entries.push_back({
-            {"index", index},
-            {"slot", entry.id},
-            {"name", display(name, lowercase)},
-            {"nameBytes", byteList(name)},
-            {"rawNameBytes", byteList(entry.rawName)},
-            {"rawNameHex", hexText(entry.rawName)},
-            {"type", type ? nlohmann::ordered_json(std::string(ostrel::label(*type))) : nlohmann::ordered_json()},
-            {"typeByte", entry.typeByte},
-            {"closed", entry.isClosed()},
-            {"locked", entry.isLocked()},
-            {"blocks", entry.blocks},
-            {"size", size ? nlohmann::ordered_json(*size) : nlohmann::ordered_json()},
-            {"track", entry.firstTrack},
-            {"sector", entry.firstSector},
-        });
-    }
+    for (std::size_t index = 0; index < directory.size(); ++index)
+        entries.push_back(entryJson(image, directory[index], index, lowercase));
     return {
         {"format", std::string(ostrel::rawValue(image.format()))},
         {"tracks", image.geometry().tracks()},

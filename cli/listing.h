@@ -21,6 +21,9 @@ namespace cli {
 [[nodiscard]] std::string listing(const ostrel::DiskImage& image, bool lowercase);
 
 [[nodiscard]] nlohmann::ordered_json listingJson(const ostrel::DiskImage& image, bool lowercase);
+/// One entry of listingJson's "entries"; `index` is its place in the directory.
+[[nodiscard]] nlohmann::ordered_json entryJson(const ostrel::DiskImage& image, const ostrel::DirEntry& entry,
+                                               std::size_t index, bool lowercase);
 
 /// The stored name bytes up to the first 0xA0.
 [[nodiscard]] ostrel::Bytes trimmed(const ostrel::Bytes& name);

@@ -41,6 +41,10 @@ public:
     /// The file name, or the untitled name the controller gave it.
     [[nodiscard]] QString displayName() const;
     void setUntitledName(const QString& name);
+    /// The file name of the G64, T64 or Lynx file this untitled disk was made from; empty
+    /// for any other document. Saving never writes that format.
+    [[nodiscard]] QString convertedFrom() const { return convertedFrom_; }
+    void setConvertedFrom(const QString& fileName) { convertedFrom_ = fileName; }
 
     [[nodiscard]] QUndoStack* undoStack() { return &undoStack_; }
     [[nodiscard]] bool isModified() const { return !undoStack_.isClean(); }
@@ -78,6 +82,7 @@ private:
     QUuid instanceID_;
     QString filePath_;
     QString untitledName_;
+    QString convertedFrom_;
     std::optional<FileFingerprint> fileFingerprint_;
     QUndoStack undoStack_;
 };

@@ -47,7 +47,7 @@ DocumentController::~DocumentController() {
 }
 
 QStringList DocumentController::openFilters() {
-    return {tr("Disk images (*.[dD]64 *.[dD]71 *.[dD]81)"), tr("All files (*)")};
+    return {tr("Disk images (*.[dD]64 *.[dD]71 *.[dD]81 *.[gG]64 *.[tT]64 *.[lL][nN][xX])"), tr("All files (*)")};
 }
 
 QStringList DocumentController::saveFilters() {
@@ -98,7 +98,20 @@ DiskView* DocumentController::openFile(const QString& path, bool reportFailure) 
         return nullptr;
     }
     preferences_.noteRecentFile(info.absoluteFilePath());
+    if (read.converted) return addConverted(info.fileName(), std::move(*read.image), read.notCarriedOver);
     return addWindow(new DiskDocument(std::move(*read.image), info.absoluteFilePath()));
+}
+
+DiskView* DocumentController::addConverted(const QString& fileName, ostrel::DiskImage image,
+                                           const QString& notCarriedOver) {
+    // A new disk, untitled: the source is never written, so Save asks for a disk image's name.
+    auto* document = new DiskDocument(std::move(image), QString());
+    document->setUntitledName(tr("%1 (converted)").arg(fileName));
+    document->setConvertedFrom(fileName);
+    DiskView* view = addWindow(document);
+    if (!notCarriedOver.isEmpty())
+        host_.showAlert(view, tr("Some files of “%1” could not be put on the disk.").arg(fileName), notCarriedOver);
+    return view;
 }
 
 void DocumentController::openFiles(const QStringList& paths) {
@@ -161,13 +174,16 @@ bool DocumentController::save(DiskView* view) {
 bool DocumentController::saveAs(DiskView* view) {
     DiskDocument* document = view->document();
     const QString own = fromUtf8(std::string(ostrel::fileExtension(document->image().format())));
-    QString proposed = document->displayName();
+    const QString from = document->convertedFrom();
+    QString proposed = from.isEmpty() ? document->displayName() : QFileInfo(from).completeBaseName();
     if (document->filePath().isEmpty()) proposed += QLatin1Char('.') + own;
 
-    const QStringList filters = saveFilters();
+    // A converted disk is saved as the disk it is, never in its source's format.
+    const QStringList filters =
+        from.isEmpty() ? saveFilters() : QStringList{saveFilters().value(static_cast<int>(imageExtensions().indexOf(own)))};
     const std::optional<HostInterface::SaveTarget> target = host_.getSaveFileName(
-        view, {tr("Save As"), proposed, filters,
-               filters.value(static_cast<int>(imageExtensions().indexOf(own))), own});
+        view, {tr("Save As"), proposed, filters, saveFilters().value(static_cast<int>(imageExtensions().indexOf(own))),
+               own});
     if (!target || target->path.isEmpty()) return false;
 
     const QString extension = filterExtension(target->filter);

@@ -1,5 +1,8 @@
 #pragma once
 
+// project
+#include "ostrel/disk_image.h"
+
 // Qt
 #include <QFileSystemWatcher>
 #include <QList>
@@ -64,6 +67,9 @@ Q_SIGNALS:
 private:
     DiskView* openFile(const QString& path, bool reportFailure);
     DiskView* addWindow(DiskDocument* document);
+    /// A window for the disk made of a G64, T64 or Lynx file, as a new untitled document;
+    /// an alert names the archive's files that are not on it.
+    DiskView* addConverted(const QString& fileName, ostrel::DiskImage image, const QString& notCarriedOver);
     bool canClose(DiskView* view);
     bool writeTo(DiskView* view, const QString& path);
     /// False when another program changed the document's own file at `path` and the user

@@ -11,18 +11,33 @@
 
 // std
 #include <optional>
+#include <utility>
 
 namespace tavrik {
 
 struct ReadResult {
+    ReadResult(std::optional<ostrel::DiskImage> image, QString error, bool converted = false,
+               QString notCarriedOver = {})
+        : image(std::move(image)), error(std::move(error)), converted(converted),
+          notCarriedOver(std::move(notCarriedOver)) {}
+
     std::optional<ostrel::DiskImage> image;
     /// The message for the user when there is no image.
     QString error;
+    /// True when the image is a new disk made from a G64, T64 or Lynx file.
+    bool converted = false;
+    /// Files of an archive that are not on the disk made of it, one line each.
+    QString notCarriedOver;
 };
 
-/// Reads an image file. The size is checked before any byte is read, so a file of a size
-/// no layout has is refused without loading it.
+/// Reads an image file; a G64 image, T64 or Lynx archive (by its extension, in any case)
+/// is read into a new disk: the G64 decoded with its failed sectors as error bytes, an
+/// archive's files put onto a D64, or a D81 when they need more room. The size is checked
+/// before any byte is read, so a file of a size no layout has is refused without loading it.
 [[nodiscard]] ReadResult readImageFile(const QString& path);
+
+/// "g64", "t64" and "lnx": files only read, converted into a new disk.
+[[nodiscard]] const QStringList& convertedExtensions();
 
 /// What a file held when a window read or wrote it, to tell later whether another program
 /// has changed it since.

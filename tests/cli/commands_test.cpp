@@ -30,7 +30,8 @@ TEST(CommandsTest, HelpShowsTheUsageLinesOfTheIssue) {
         const char* command;
         const char* usage;
     } cases[] = {
-        {"list", "usage: ostrel list IMAGE [--json] [--lowercase] [-q]"},
+        {"list", "usage: ostrel list IMAGE... [--json] [--lowercase] [-q]"},
+        {"diff", "usage: ostrel diff A B [--json] [--lowercase]"},
         {"new", "usage: ostrel new IMAGE [--format d64|d64x40|d71|d81] [--name TEXT] [--id TEXT] [--force] "
                 "[--lowercase] [-q]"},
         {"move", "usage: ostrel move IMAGE NAME|--raw-name HEX up|down|N [--lowercase]"},
@@ -76,7 +77,10 @@ TEST(CommandsTest, UsageErrorsPrintTheUsageLineAndExitTwo) {
     const std::vector<std::vector<std::string>> cases{
         {},
         {"list"},
-        {"list", image, image},
+        {"diff", image},
+        {"diff", image, image, image},
+        {"find"},
+        {"find", image, "--type", "BAS"},
         {"list", image, "--bogus"},
         {"list", image, "--json=yes"},
         {"new", (dir / "n.d64").string(), "--format", "d62"},

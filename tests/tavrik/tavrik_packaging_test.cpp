@@ -39,12 +39,15 @@ class PackagingTest : public QObject {
 private Q_SLOTS:
     void everyTypeIsBinaryData() {
         const QMap<QString, MimeType> types = declaredTypes();
-        QCOMPARE(types.size(), 4);
+        QCOMPARE(types.size(), 7);
         for (auto it = types.cbegin(); it != types.cend(); ++it)
             QVERIFY2(it->parents.contains(QStringLiteral("application/octet-stream")), qPrintable(it.key()));
         QCOMPARE(types.value(QStringLiteral("application/x-tavrik-d64")).globs, QStringList{"*.d64"});
         QCOMPARE(types.value(QStringLiteral("application/x-tavrik-d71")).globs, QStringList{"*.d71"});
         QCOMPARE(types.value(QStringLiteral("application/x-tavrik-d81")).globs, QStringList{"*.d81"});
+        QCOMPARE(types.value(QStringLiteral("application/x-tavrik-g64")).globs, QStringList{"*.g64"});
+        QCOMPARE(types.value(QStringLiteral("application/x-tavrik-t64")).globs, QStringList{"*.t64"});
+        QCOMPARE(types.value(QStringLiteral("application/x-tavrik-lynx")).globs, QStringList{"*.lnx"});
         QVERIFY(types.contains(QStringLiteral("application/x-tavrik-cbm-file")));
     }
 
@@ -56,7 +59,8 @@ private Q_SLOTS:
         for (const QString& line : QString::fromUtf8(entry.readAll()).split(QLatin1Char('\n')))
             if (line.startsWith(key)) named = line.mid(key.size()).split(QLatin1Char(';'), Qt::SkipEmptyParts);
         QCOMPARE(named, (QStringList{"application/x-tavrik-d64", "application/x-tavrik-d71",
-                                     "application/x-tavrik-d81"}));
+                                     "application/x-tavrik-d81", "application/x-tavrik-g64",
+                                     "application/x-tavrik-t64", "application/x-tavrik-lynx"}));
     }
 };
 

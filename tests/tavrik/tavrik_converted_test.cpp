@@ -1,0 +1,261 @@
+// Opening G64 images, T64 and Lynx archives: each shows as a new untitled disk named after
+// its source, saved only as a D64 or D81, with a damaged G64's failed sectors kept.
+
+// project
+#include "fake_host.h"
+#include "ostrel/disk_health.h"
+#include "ostrel/error_bytes.h"
+#include "ostrel/g64_fixture.h"
+#include "tavrik/block_map_layout.h"
+#include "tavrik/disk_document.h"
+#include "tavrik/disk_view.h"
+#include "tavrik/document_controller.h"
+#include "tavrik/preferences.h"
+#include "tavrik_test_main.h"
+#include "test_support.h"
+
+// Qt
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+// std
+#include <memory>
+
+using ostrel::Byte;
+using ostrel::Bytes;
+using ostrel::DiskImage;
+using tavrik::DiskView;
+using tavrik::DocumentController;
+using tavrik_test::FakeHost;
+using test_support::ascii;
+
+namespace {
+
+QByteArray asBytes(const Bytes& bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const Bytes& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+}
+
+/// A D64 with two files; its sector `hit` belongs to the second.
+struct Disk {
+    DiskImage image = DiskImage::blank(ostrel::DiskFormat::d64, std::nullopt, ascii("GAMES"), ascii("GA"));
+    ostrel::TrackSector hit;
+    Disk() {
+        (void)image.addFile(ascii("INTRO"), ostrel::CBMFileType::prg, test_support::patternBytes(700, 1));
+        const ostrel::DirEntry game = image.addFile(ascii("GAME"), ostrel::CBMFileType::prg, test_support::patternBytes(5000, 2));
+        hit = image.sectors(game).at(3);
+    }
+};
+
+/// A T64 holding one PRG per name, each `size` bytes after its load address.
+Bytes tape(const std::vector<std::string>& names, std::size_t size) {
+    Bytes out(64 + 32 * std::max<std::size_t>(names.size(), 8), 0);
+    const std::string signature = "C64S tape image file";
+    std::copy(signature.begin(), signature.end(), out.begin());
+    const auto put16 = [&](std::size_t at, std::size_t value) {
+        out[at] = static_cast<Byte>(value);
+        out[at + 1] = static_cast<Byte>(value >> 8);
+    };
+    put16(0x20, 0x0101);
+    put16(0x22, (out.size() - 64) / 32);
+    put16(0x24, names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::size_t slot = 64 + 32 * i;
+        out[slot] = 1;
+        out[slot + 1] = 0x82;
+        put16(slot + 2, 0x0801);
+        put16(slot + 4, 0x0801 + size);
+        put16(slot + 8, out.size() & 0xFFFF);
+        put16(slot + 10, out.size() >> 16);
+        Bytes field = ascii(names[i]);
+        field.resize(16, 0xA0);
+        std::copy(field.begin(), field.end(), out.begin() + static_cast<long>(slot + 16));
+        const Bytes data = test_support::patternBytes(size, static_cast<unsigned>(i + 5));
+        out.insert(out.end(), data.begin(), data.end());
+    }
+    return out;
+}
+
+} // namespace
+
+class ConvertedTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+    FakeHost host_;
+    tavrik::Preferences* preferences_ = nullptr;
+    DocumentController* controller_ = nullptr;
+
+    QString path(const QString& name) const { return folder_->filePath(name); }
+
+private Q_SLOTS:
+    void init() {
+        QSettings().clear();
+        folder_ = std::make_unique<QTemporaryDir>();
+        host_ = FakeHost();
+        preferences_ = new tavrik::Preferences;
+        controller_ = new DocumentController(host_, *preferences_);
+    }
+
+    void cleanup() {
+        delete controller_;
+        delete preferences_;
+        QCOMPARE(host_.unexpected, 0);
+    }
+
+    void eachFormatOpensAsANewDiskNamedAfterItsSource_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QByteArray>("disk");
+        QTest::addColumn<QString>("saved");
+        const Disk d;
+        QTest::addRow("g64") << "disk.g64" << asBytes(g64_fixture::fromImage(d.image, {'G', 'A'}))
+                             << asBytes(d.image.bytes()) << "disk.d64";
+        QTest::addRow("capital G64") << "DISK.G64" << asBytes(g64_fixture::fromImage(d.image, {'G', 'A'}))
+                                     << asBytes(d.image.bytes()) << "DISK.d64";
+        // The archives' disks are the engine's; this checks the window, not the conversion.
+        QTest::addRow("t64") << "games.t64" << asBytes(tape({"GAME", "NOTES"}, 300)) << QByteArray() << "games.d64";
+        QTest::addRow("large t64 onto a d81")
+            << "big.T64" << asBytes(tape({"A", "B", "C", "D", "E", "F", "G", "H"}, 30000)) << QByteArray() << "big.d81";
+    }
+
+    void eachFormatOpensAsANewDiskNamedAfterItsSource() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, source);
+        QFETCH(QByteArray, disk);
+        QFETCH(QString, saved);
+        const Bytes sourceBytes(source.begin(), source.end());
+        writeAll(path(name), sourceBytes);
+
+        // Through the open panel, as a user picks the file.
+        host_.openAnswers.append(QStringList{path(name)});
+        controller_->open();
+        QCOMPARE(controller_->windows().size(), 1);
+        DiskView* view = controller_->windows()[0];
+        QVERIFY(host_.alerts.isEmpty());
+        QCOMPARE(view->windowTitle(), name + QStringLiteral(" (converted)[*]"));
+        QVERIFY(view->document()->filePath().isEmpty());
+        QVERIFY(!view->isWindowModified());
+        if (!disk.isEmpty()) QCOMPARE(asBytes(view->document()->image().bytes()), disk);
+
+        // Save asks for a disk image of the disk's own format, named after the source.
+        const QString own = saved.section(QLatin1Char('.'), -1);
+        const QString filter = own == QLatin1String("d81") ? QStringLiteral("D81 image (*.d81)")
+                                                           : QStringLiteral("D64 image (*.d64)");
+        host_.saveAnswers.append(tavrik::HostInterface::SaveTarget{path(saved), filter});
+        QVERIFY(controller_->save(view));
+        QCOMPARE(host_.saveRequests.size(), 1);
+        QCOMPARE(host_.saveRequests[0].proposedName, saved.section(QLatin1Char('.'), 0, 0) + QStringLiteral(".") + own);
+        QCOMPARE(host_.saveRequests[0].filters, QStringList{filter});
+        QCOMPARE(host_.saveRequests[0].defaultSuffix, own);
+        QCOMPARE(readAll(path(saved)), asBytes(view->document()->image().bytes()));
+        QCOMPARE(view->document()->filePath(), path(saved));
+        QCOMPARE(view->windowTitle(), saved + QStringLiteral("[*]"));
+        // The source is as it was.
+        QCOMPARE(readAll(path(name)), source);
+    }
+
+    void aNameTypedInTheSourceFormatStillSavesADiskImage() {
+        writeAll(path(QStringLiteral("games.t64")), tape({"GAME"}, 100));
+        DiskView* view = controller_->openFile(path(QStringLiteral("games.t64")));
+        QVERIFY(view);
+        const QByteArray before = readAll(path(QStringLiteral("games.t64")));
+        host_.saveAnswers.append(
+            tavrik::HostInterface::SaveTarget{path(QStringLiteral("games.t64")), QStringLiteral("D64 image (*.d64)")});
+        QVERIFY(controller_->save(view));
+        QCOMPARE(readAll(path(QStringLiteral("games.t64"))), before);
+        QCOMPARE(readAll(path(QStringLiteral("games.t64.d64"))), asBytes(view->document()->image().bytes()));
+        QCOMPARE(view->document()->image().format(), ostrel::DiskFormat::d64);
+    }
+
+    void aDamagedG64KeepsItsErrorSectors() {
+        const Disk d;
+        const ostrel::TrackSector hit = d.hit;
+        const Bytes damaged = g64_fixture::fromImage(d.image, {'G', 'A'}, [&](int t, int s, Bytes& header, Bytes& data) {
+            if (t == hit.track && s == hit.sector) data[100] ^= 0x01;
+            if (t == 1 && s == 0) header[0] = 0x00;
+        });
+        writeAll(path(QStringLiteral("damaged.g64")), damaged);
+        DiskView* view = controller_->openFile(path(QStringLiteral("damaged.g64")));
+        QVERIFY(view);
+        QCOMPARE(view->windowTitle(), QStringLiteral("damaged.g64 (converted)[*]"));
+        const DiskImage& image = view->document()->image();
+        QCOMPARE(ostrel::sectorErrorByte(image, hit.track, hit.sector),
+                 std::optional<Byte>(ostrel::errorByte(ostrel::DriveError::dataChecksum)));
+        QCOMPARE(ostrel::sectorErrorByte(image, 1, 0), std::optional<Byte>(ostrel::errorByte(ostrel::DriveError::headerNotFound)));
+        QCOMPARE(ostrel::sectorErrorByte(image, 1, 1), std::optional<Byte>(ostrel::noErrorByte));
+        QCOMPARE(image.directory().size(), 2u);
+        // The block map shows them and counts them.
+        const ostrel::DiskHealth health(image);
+        QCOMPARE(tavrik::blockState(image, health, {}, hit.track, hit.sector), tavrik::BlockState::error);
+        QCOMPARE(tavrik::blockState(image, health, {}, 1, 0), tavrik::BlockState::error);
+        QCOMPARE(tavrik::blockState(image, health, {}, 1, 1), tavrik::BlockState::free);
+        QCOMPARE(tavrik::blockMapStatistics(image, {}, health.counts()).last(),
+                 (QPair<QString, QString>{QStringLiteral("Read errors"), QStringLiteral("2 sectors")}));
+
+        // Saved, the error bytes travel with the image.
+        host_.saveAnswers.append(
+            tavrik::HostInterface::SaveTarget{path(QStringLiteral("damaged.d64")), QStringLiteral("D64 image (*.d64)")});
+        QVERIFY(controller_->save(view));
+        const QByteArray written = readAll(path(QStringLiteral("damaged.d64")));
+        QCOMPARE(written.size(), 175531);
+        QCOMPARE(written, asBytes(image.bytes()));
+    }
+
+    void filesNoDiskTakesAreNamedInAnAlert() {
+        std::vector<std::string> names;
+        for (int i = 0; i < 300; ++i) names.push_back("F" + std::to_string(i));
+        writeAll(path(QStringLiteral("crowded.t64")), tape(names, 10));
+        DiskView* view = controller_->openFile(path(QStringLiteral("crowded.t64")));
+        QVERIFY(view);
+        QCOMPARE(view->document()->image().format(), ostrel::DiskFormat::d81);
+        QCOMPARE(host_.alerts.size(), 1);
+        QCOMPARE(host_.alerts[0].title, QStringLiteral("Some files of “crowded.t64” could not be put on the disk."));
+        const QStringList lines = host_.alerts[0].message.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 4);
+        QVERIFY2(lines[0].startsWith(QStringLiteral("F296: ")), qPrintable(lines[0]));
+    }
+
+    void theCommandLineAndRecentFilesOpenThemToo() {
+        const Disk d;
+        writeAll(path(QStringLiteral("one.G64")), g64_fixture::fromImage(d.image, {'G', 'A'}));
+        writeAll(path(QStringLiteral("two.lnx.t64")), tape({"GAME"}, 100));
+        controller_->openFiles({path(QStringLiteral("one.G64")), path(QStringLiteral("two.lnx.t64"))});
+        QCOMPARE(controller_->windows().size(), 2);
+        QCOMPARE(controller_->windows()[0]->windowTitle(), QStringLiteral("one.G64 (converted)[*]"));
+        QCOMPARE(controller_->windows()[1]->windowTitle(), QStringLiteral("two.lnx.t64 (converted)[*]"));
+        QCOMPARE(preferences_->recentFiles().value(0), QFileInfo(path(QStringLiteral("two.lnx.t64"))).absoluteFilePath());
+        QVERIFY(host_.alerts.isEmpty());
+    }
+
+    void theOpenPanelOffersTheNewTypesInAnyCase() {
+        const QString images = DocumentController::openFilters()[0].section(QLatin1Char('('), 1).chopped(1);
+        for (const char* name : {"a.g64", "a.G64", "a.t64", "a.T64", "a.lnx", "a.LNX", "a.Lnx"})
+            QVERIFY2(QDir::match(images.split(QLatin1Char(' ')), QString::fromLatin1(name)), name);
+    }
+
+    void aDamagedArchiveGivesAnAlertAndNoWindow() {
+        Bytes broken = tape({"GAME"}, 100);
+        broken.resize(40);
+        writeAll(path(QStringLiteral("broken.t64")), broken);
+        QCOMPARE(controller_->openFile(path(QStringLiteral("broken.t64"))), nullptr);
+        QCOMPARE(host_.alerts.size(), 1);
+        QCOMPARE(host_.alerts[0].title, QStringLiteral("The document “broken.t64” could not be opened."));
+        QVERIFY(!host_.alerts[0].message.isEmpty());
+    }
+};
+
+TAVRIK_TEST_MAIN(ConvertedTest)
+#include "tavrik_converted_test.moc"
