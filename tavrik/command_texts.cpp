@@ -1,12 +1,30 @@
 #include "tavrik/command_texts.h"
 
 // project
+#include "tavrik/disk_listing.h"
 #include "tavrik/text.h"
 
 // std
 #include <algorithm>
 
 namespace tavrik::CommandTexts {
+
+QString addActionName(std::size_t count) {
+    return count == 1 ? QStringLiteral("Add File") : QStringLiteral("Add Files");
+}
+
+QString addFilesMessage(const ostrel::Bytes& diskName, bool lowercase) {
+    return QStringLiteral("Choose files to copy onto \"%1\"").arg(petsciiText(DiskListing::trimmed(diskName), lowercase));
+}
+
+QString exportMessage(std::size_t count) {
+    if (count == 1) return QStringLiteral("Choose a folder for the file");
+    return QStringLiteral("Choose a folder for %1 files").arg(count);
+}
+
+QString addFailedTitle(bool anyAdded) {
+    return anyAdded ? QStringLiteral("Some files weren't copied") : QStringLiteral("Nothing was copied");
+}
 
 QString deleteActionName(std::size_t count) {
     return count == 1 ? QStringLiteral("Delete File") : QStringLiteral("Delete Files");

@@ -26,6 +26,15 @@ inline const QString moveFile = QStringLiteral("Move File");
 inline const QString validate = QStringLiteral("Validate");
 } // namespace ActionName
 
+/// "Add File" for one host file offered, "Add Files" otherwise.
+[[nodiscard]] QString addActionName(std::size_t count);
+/// Choose files to copy onto "NAME", the disk name without its fill.
+[[nodiscard]] QString addFilesMessage(const ostrel::Bytes& diskName, bool lowercase);
+/// "Choose a folder for the file" for one entry, Choose a folder for N files otherwise.
+[[nodiscard]] QString exportMessage(std::size_t count);
+/// "Some files weren't copied" when any was added, "Nothing was copied" when none was.
+[[nodiscard]] QString addFailedTitle(bool anyAdded);
+
 /// "Delete File" for one entry, "Delete Files" otherwise.
 [[nodiscard]] QString deleteActionName(std::size_t count);
 

@@ -2,6 +2,7 @@
 
 // project
 #include "ostrel/disk_error.h"
+#include "ostrel/disk_health.h"
 #include "tavrik/command_texts.h"
 #include "tavrik/disk_listing.h"
 #include "tavrik/disk_view.h"
@@ -10,6 +11,7 @@
 #include "tavrik/icons.h"
 #include "tavrik/preferences.h"
 #include "tavrik/text.h"
+#include "tavrik/transfer.h"
 
 // Qt
 #include <QAction>
@@ -252,16 +254,73 @@ void DiskCommands::validate() {
     if (done) host_.showInformation(parentWidget(), tr("Validate complete"), CommandTexts::validateReport(report));
 }
 
-// Copying files in and out arrives with the import and export panels; until then both
-// commands say so rather than pretend.
 void DiskCommands::addFiles() {
-    host_.showInformation(parentWidget(), tr("Add Files isn't available yet"),
-                          tr("This version of Tavrik can't copy files from this computer onto a disk."));
+    const ostrel::DiskImage& image = window_.document()->image();
+    const QStringList paths = host_.chooseItems(
+        parentWidget(), {CommandTexts::addFilesMessage(image.diskName(), lowercase()), tr("Add to Disk"), false});
+    if (paths.isEmpty()) return;
+    Transfer::HostFiles read = Transfer::hostFiles(paths, image.blocksFree());
+    importFiles(read.files, std::move(read.failures));
 }
 
-void DiskCommands::exportFiles(const std::vector<ostrel::DirEntry>&) {
-    host_.showInformation(parentWidget(), tr("Export isn't available yet"),
-                          tr("This version of Tavrik can't save disk files to a folder on this computer."));
+void DiskCommands::importFiles(const std::vector<ostrel::HostFile>& files, QStringList failures) {
+    QSet<int> added;
+    if (!files.empty()) {
+        // New files would take blocks of files the BAM wrongly calls free.
+        const int unprotected = ostrel::DiskHealth(window_.document()->image()).counts().unprotected;
+        if (unprotected > 0) {
+            switch (host_.askUnprotectedBlocks(parentWidget(), unprotected)) {
+            case HostInterface::UnprotectedBlocks::cancel: return;
+            case HostInterface::UnprotectedBlocks::validateFirst:
+                if (!run(ActionName::validate, [](ostrel::DiskImage& image) { (void)image.validate(); })) return;
+                break;
+            case HostInterface::UnprotectedBlocks::addAnyway: break;
+            }
+        }
+        const bool lower = lowercase();
+        // Failures are collected inside the step: a file that does not fit leaves the
+        // working copy as it was, and the others still go in.
+        window_.document()->apply(CommandTexts::addActionName(files.size()), [&](ostrel::DiskImage& image) {
+            for (const ostrel::HostFile& file : files) {
+                try {
+                    added.insert(image.addFile(image.uniqueName(file.name), file.type, file.data).id);
+                } catch (const ostrel::DiskError& error) {
+                    failures << petsciiText(file.name, lower) + QStringLiteral(": ") + fromUtf8(error.description());
+                }
+            }
+        });
+    }
+    if (!added.isEmpty()) window_.setSelection(added);
+    if (!failures.isEmpty())
+        host_.showAlert(parentWidget(), CommandTexts::addFailedTitle(!added.isEmpty()),
+                        failures.join(QLatin1Char('\n')));
+}
+
+void DiskCommands::exportFiles(const std::vector<ostrel::DirEntry>& entries) {
+    if (entries.empty()) return;
+    const QStringList chosen =
+        host_.chooseItems(parentWidget(), {CommandTexts::exportMessage(entries.size()), tr("Export Here"), true});
+    if (chosen.isEmpty() || chosen.first().isEmpty()) return;
+    const QString folder = chosen.first();
+    const ostrel::DiskImage& image = window_.document()->image();
+    QStringList failures;
+    for (const ostrel::DirEntry& entry : entries) {
+        const auto fail = [&](const QString& why) {
+            failures << petsciiText(entry.name(), lowercase()) + QStringLiteral(": ") + why;
+        };
+        ostrel::Bytes data;
+        try {
+            data = image.readFile(entry);
+        } catch (const ostrel::DiskError& error) {
+            fail(fromUtf8(error.description()));
+            continue;
+        }
+        const QString filename = fromUtf8(ostrel::HostFile::hostFilename(entry.name(), entry.fileType(), lowercase()));
+        const Transfer::Written written = Transfer::writeNewFile(folder, filename, data);
+        if (!written.error.isEmpty()) fail(written.error);
+    }
+    if (!failures.isEmpty())
+        host_.showAlert(parentWidget(), tr("Some files weren't exported"), failures.join(QLatin1Char('\n')));
 }
 
 } // namespace tavrik

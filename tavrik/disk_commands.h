@@ -2,12 +2,14 @@
 
 // project
 #include "ostrel/dir_entry.h"
+#include "ostrel/host_file.h"
 #include "tavrik/disk_document.h"
 
 // Qt
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 // std
 #include <functional>
@@ -58,7 +60,13 @@ public:
     /// The caller shows it and owns it.
     [[nodiscard]] QMenu* contextMenu(const QList<int>& ids, QWidget* parent);
 
+    /// Asks for host files and adds them.
     void addFiles();
+    /// Adds `files` as one undo step named after how many were offered, selects those
+    /// added, and reports `failures` (collected by the caller) with the files that did not
+    /// fit in one alert. Also the landing of a drop.
+    void importFiles(const std::vector<ostrel::HostFile>& files, QStringList failures);
+    /// Asks for a folder and writes the entries' files into it as new files.
     void exportFiles(const std::vector<ostrel::DirEntry>& entries);
     void view(const ostrel::DirEntry& entry);
     /// The first listed entry whose id is in `ids`, in directory order.

@@ -1,6 +1,8 @@
 #include "tavrik/disk_view.h"
 
 // project
+#include "ostrel/disk_error.h"
+#include "ostrel/host_file.h"
 #include "tavrik/block_health_texts.h"
 #include "tavrik/block_map_view.h"
 #include "tavrik/c64_color.h"
@@ -13,6 +15,9 @@
 #include "tavrik/host_interface.h"
 #include "tavrik/icons.h"
 #include "tavrik/preferences.h"
+#include "tavrik/text.h"
+#include "tavrik/transfer.h"
+#include "tavrik/transfer_payload.h"
 
 // Qt
 #include <QAction>
@@ -36,6 +41,10 @@
 #include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
+
+// std
+#include <algorithm>
+#include <optional>
 
 namespace tavrik {
 
@@ -174,6 +183,15 @@ QWidget* DiskView::buildTableArea() {
     table_->setColumnWidth(FileTableModel::startColumn, 54);
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &DiskView::selectionChangedInTable);
+    table_->setDragProvider([this](const QList<int>& ids) { return dragProvider(ids); });
+    connect(table_, &FileTableView::dropHovering, this, &DiskView::setDropTargeted);
+    connect(table_, &FileTableView::dropped, this, [this](const QMimeData& data, bool fromThisProcess) {
+        // The data is copied out now; the work runs once the drag's own event loop, which
+        // may belong to another window of this process, has returned, so an alert shown
+        // by it never blocks that loop.
+        QMetaObject::invokeMethod(
+            this, [this, items = Drops::items(data, fromThisProcess)] { handleDrop(items); }, Qt::QueuedConnection);
+    });
     connect(table_, &FileTableView::viewRequested, commands_, [this](int id) { commands_->viewFirstOf({id}); });
     connect(table_, &FileTableView::contextMenuRequested, this, [this](const QList<int>& ids, const QPoint& at) {
         if (QMenu* menu = commands_->contextMenu(ids, this)) {
@@ -394,6 +412,43 @@ std::vector<ostrel::DirEntry> DiskView::selected() const {
 
 QSet<int> DiskView::highlightedSectors() const {
     return DiskListing::highlightedSectors(document_->image(), selected());
+}
+
+QMimeData* DiskView::dragProvider(const QList<int>& ids) const {
+    const ostrel::DiskImage& image = document_->image();
+    const std::vector<ostrel::DirEntry> entries = image.directory();
+    std::vector<DropItem> items;
+    for (const int id : ids) {
+        const auto entry = std::find_if(entries.begin(), entries.end(),
+                                        [id](const ostrel::DirEntry& listed) { return listed.id == id; });
+        if (entry == entries.end()) continue;
+        ostrel::Bytes data;
+        try {
+            data = image.readFile(*entry);
+        } catch (const ostrel::DiskError&) {
+            // A file that cannot be read cannot be dragged; nothing is said.
+            continue;
+        }
+        const ostrel::CBMFileType type = entry->fileType().value_or(ostrel::CBMFileType::prg);
+        const QString filename =
+            fromUtf8(ostrel::HostFile::hostFilename(entry->name(), entry->fileType(), preferences_.lowercase()));
+        DropItem item;
+        // Without the file, windows of this process still take the payload.
+        if (const std::optional<QString> written = Transfer::writeTemp(filename, data))
+            item.url = QUrl::fromLocalFile(*written);
+        item.payload =
+            TransferPayload{document_->instanceID(), entry->name(), static_cast<std::uint8_t>(type), std::move(data)}
+                .encoded();
+        items.push_back(std::move(item));
+    }
+    if (items.empty()) return nullptr;
+    return new TransferMimeData(std::move(items));
+}
+
+void DiskView::handleDrop(const std::vector<DropItem>& items) {
+    const Drops::Landing landing = Drops::land(items, document_->instanceID(), document_->image().blocksFree());
+    commands_->importFiles(landing.files, landing.failures);
+    for (const QString& image : landing.images) Q_EMIT openDocumentRequested(image);
 }
 
 void DiskView::setDropTargeted(bool targeted) {

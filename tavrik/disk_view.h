@@ -3,6 +3,7 @@
 // project
 #include "ostrel/dir_entry.h"
 #include "ostrel/disk_health.h"
+#include "tavrik/drag_and_drop.h"
 
 // Qt
 #include <QMainWindow>
@@ -16,6 +17,7 @@
 class QAction;
 class QDockWidget;
 class QLabel;
+class QMimeData;
 class QMenu;
 class QPushButton;
 class QScrollArea;
@@ -57,6 +59,12 @@ public:
     [[nodiscard]] bool dropTargeted() const { return dropTargeted_; }
     void setDropTargeted(bool targeted);
 
+    /// The data a drag of the entries with `ids` carries: for each readable file its
+    /// payload and the file written to the drags folder. Null when no file can be read.
+    [[nodiscard]] QMimeData* dragProvider(const QList<int>& ids) const;
+    /// Lands dropped items, in order: files copied as one undo step, then images opened.
+    void handleDrop(const std::vector<DropItem>& items);
+
     /// Asked before the window closes; false keeps it open.
     void setCloseGuard(std::function<bool()> guard) { closeGuard_ = std::move(guard); }
 
@@ -97,6 +105,9 @@ Q_SIGNALS:
     void saveRequested();
     void saveAsRequested();
     void quitRequested();
+    /// A disk image dropped on the window, to open as a document of its own; a failure
+    /// to open it is not reported.
+    void openDocumentRequested(const QString& path);
     /// The window accepted its close and is about to go away.
     void closed();
 

@@ -118,6 +118,16 @@ void DocumentController::openFiles(const QStringList& paths) {
     for (const QString& path : paths) openFile(path);
 }
 
+void DocumentController::openFromLaunch(const QStringList& paths) {
+    QList<DiskView*> opened;
+    for (const QString& path : paths)
+        if (DiskView* view = openFile(path)) opened << view;
+    if (paths.isEmpty() || windows().isEmpty()) opened << newDocument();
+    if (opened.isEmpty()) return;
+    opened.back()->raise();
+    opened.back()->activateWindow();
+}
+
 void DocumentController::open(QWidget* parent) {
     openFiles(host_.getOpenFileNames(parent, tr("Open"), openFilters()));
 }
@@ -129,6 +139,7 @@ DiskView* DocumentController::addWindow(DiskDocument* document) {
     connect(view, &DiskView::newDiskImageRequested, this, &DocumentController::showNewDiskWindow);
     connect(view, &DiskView::openRequested, this, [this, view] { open(view); });
     connect(view, &DiskView::openRecentRequested, this, [this](const QString& path) { openFile(path); });
+    connect(view, &DiskView::openDocumentRequested, this, [this](const QString& path) { openFile(path, false); });
     connect(view, &DiskView::saveRequested, this, [this, view] { save(view); });
     connect(view, &DiskView::saveAsRequested, this, [this, view] { saveAs(view); });
     connect(view, &DiskView::quitRequested, this, &DocumentController::quit);

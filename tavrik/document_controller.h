@@ -37,6 +37,9 @@ public:
     /// cannot be read.
     DiskView* openFile(const QString& path);
     void openFiles(const QStringList& paths);
+    /// What a launch of the application asks for: its files, raised, or a new document
+    /// when it names none or no window is left open.
+    void openFromLaunch(const QStringList& paths);
     /// Shows the open panel.
     void open(QWidget* parent = nullptr);
 

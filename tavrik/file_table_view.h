@@ -4,6 +4,11 @@
 #include <QList>
 #include <QTableView>
 
+// std
+#include <functional>
+
+class QMimeData;
+
 namespace tavrik {
 
 /// The file table of a disk window: rows of whole entries, several selectable. It finds
@@ -20,14 +25,33 @@ public:
     /// over empty space.
     [[nodiscard]] QList<int> contextTargetsAt(const QPoint& position) const;
 
+    /// Makes the data of a drag of the rows with `ids`; null when there is nothing to drag.
+    using DragProvider = std::function<QMimeData*(const QList<int>& ids)>;
+    void setDragProvider(DragProvider provider) { dragProvider_ = std::move(provider); }
+
+    /// The ids of the selected rows, top to bottom.
+    [[nodiscard]] QList<int> selectedIds() const;
+
 Q_SIGNALS:
     /// A row was double-clicked.
     void viewRequested(int id);
     /// The context menu for `ids`, to show at `globalPosition`.
     void contextMenuRequested(const QList<int>& ids, const QPoint& globalPosition);
+    /// A drop that can bring files starts or stops hovering over the table.
+    void dropHovering(bool hovering);
+    /// A drop was accepted; `data` lives only while the signal is delivered.
+    void dropped(const QMimeData& data, bool fromThisProcess);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    DragProvider dragProvider_;
 };
 
 } // namespace tavrik

@@ -63,7 +63,18 @@ public:
         QString id;
     };
 
+    /// An open panel for choosing existing items: several files, or one folder.
+    struct OpenPanel {
+        QString message;
+        /// The confirm button's text.
+        QString action;
+        /// One folder, which the user may create in the panel; otherwise files only.
+        bool folder = false;
+    };
+
     enum class SaveChanges { save, discard, cancel };
+    /// The answer before files are written onto a disk whose BAM marks file blocks free.
+    enum class UnprotectedBlocks { validateFirst, addAnyway, cancel };
     enum class ChangedFile { overwrite, reload, cancel };
 
     virtual ~HostInterface() = default;
@@ -71,6 +82,9 @@ public:
     /// Empty when the user cancels.
     [[nodiscard]] virtual QStringList getOpenFileNames(QWidget* parent, const QString& caption,
                                                        const QStringList& filters) = 0;
+    /// The chosen paths in the panel's order, modal for the whole application; empty when
+    /// the user cancels.
+    [[nodiscard]] virtual QStringList chooseItems(QWidget* parent, const OpenPanel& panel) = 0;
     /// Nothing when the user cancels.
     [[nodiscard]] virtual std::optional<SaveTarget> getSaveFileName(QWidget* parent,
                                                                     const SavePanel& panel) = 0;
@@ -99,6 +113,8 @@ public:
     virtual void showFile(QWidget* parent, const ViewedFile& file, bool lowercase) = 0;
     /// The read-only sector view, window-modal, until the user closes it.
     virtual void showSector(QWidget* parent, const BlockHealthTexts::SectorDump& dump) = 0;
+    /// Asked before adding files to a disk on which `blocks` blocks of files are marked free.
+    [[nodiscard]] virtual UnprotectedBlocks askUnprotectedBlocks(QWidget* parent, int blocks) = 0;
     /// Asked before a modified document is closed.
     [[nodiscard]] virtual SaveChanges askSaveChanges(QWidget* parent, const QString& documentName) = 0;
     /// Asked before saving over a file that another program changed since the window read

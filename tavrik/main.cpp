@@ -6,6 +6,7 @@
 #include "tavrik/preferences.h"
 #include "tavrik/qt_host.h"
 #include "tavrik/screenshot.h"
+#include "tavrik/single_instance.h"
 
 // Qt
 #include <QApplication>
@@ -61,12 +62,19 @@ int main(int argc, char* argv[]) {
     if (parser.isSet(screenshot))
         return tavrik::renderScreenshot(parser.value(screenshot), parser.value(output));
 
+    // A later launch gives its files to the instance already running, whose windows then
+    // share one process; when none answers, this one runs and listens.
+    tavrik::SingleInstance instance(tavrik::SingleInstance::defaultSocketPath());
+    if (instance.handOver(parser.positionalArguments())) return 0;
+    instance.listen();
+
     tavrik::QtHost host;
     tavrik::Preferences preferences;
     tavrik::DocumentController controller(host, preferences);
     QObject::connect(&controller, &tavrik::DocumentController::quitAccepted, &app, &QApplication::quit);
 
-    controller.openFiles(parser.positionalArguments());
-    if (controller.windows().isEmpty()) controller.newDocument();
+    QObject::connect(&instance, &tavrik::SingleInstance::launched, &controller,
+                     &tavrik::DocumentController::openFromLaunch);
+    controller.openFromLaunch(parser.positionalArguments());
     return QApplication::exec();
 }

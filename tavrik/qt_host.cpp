@@ -58,6 +58,22 @@ QStringList QtHost::getOpenFileNames(QWidget* parent, const QString& caption,
     return files;
 }
 
+QStringList QtHost::chooseItems(QWidget* parent, const OpenPanel& panel) {
+    QFileDialog dialog(parent, panel.message, lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_);
+    // Qt's own dialog, so the confirm button reads as the command does.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(panel.folder ? QFileDialog::Directory : QFileDialog::ExistingFiles);
+    dialog.setOption(QFileDialog::ShowDirsOnly, panel.folder);
+    dialog.setLabelText(QFileDialog::Accept, panel.action);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    QStringList chosen = dialog.selectedFiles();
+    if (!chosen.isEmpty())
+        lastFolder_ = panel.folder ? chosen.first() : QFileInfo(chosen.first()).absolutePath();
+    if (panel.folder && chosen.size() > 1) chosen = chosen.mid(0, 1);
+    return chosen;
+}
+
 std::optional<HostInterface::SaveTarget> QtHost::getSaveFileName(QWidget* parent,
                                                                  const SavePanel& panel) {
     QString start = panel.proposedName;
@@ -177,6 +193,21 @@ HostInterface::ChangedFile QtHost::askChangedFile(QWidget* parent, const QString
     if (box.clickedButton() == overwrite) return ChangedFile::overwrite;
     if (box.clickedButton() == reload) return ChangedFile::reload;
     return ChangedFile::cancel;
+}
+
+HostInterface::UnprotectedBlocks QtHost::askUnprotectedBlocks(QWidget* parent, int blocks) {
+    const QString text = QStringLiteral("The block map marks %1 blocks of files on this disk as free. Writing now may overwrite them.").arg(blocks);
+    QMessageBox box(QMessageBox::Warning, text, text, QMessageBox::NoButton, parent);
+    prepare(box);
+    QPushButton* validate = box.addButton(QStringLiteral("Validate First"), QMessageBox::AcceptRole);
+    QPushButton* anyway = box.addButton(QStringLiteral("Add Anyway"), QMessageBox::DestructiveRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(validate);
+    box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    box.exec();
+    if (box.clickedButton() == validate) return UnprotectedBlocks::validateFirst;
+    if (box.clickedButton() == anyway) return UnprotectedBlocks::addAnyway;
+    return UnprotectedBlocks::cancel;
 }
 
 } // namespace tavrik

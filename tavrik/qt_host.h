@@ -10,6 +10,7 @@ class QtHost : public HostInterface {
 public:
     QStringList getOpenFileNames(QWidget* parent, const QString& caption,
                                  const QStringList& filters) override;
+    QStringList chooseItems(QWidget* parent, const OpenPanel& panel) override;
     std::optional<SaveTarget> getSaveFileName(QWidget* parent, const SavePanel& panel) override;
     bool confirmReplace(QWidget* parent, const QString& fileName) override;
     void showAlert(QWidget* parent, const QString& title, const QString& message) override;
@@ -19,6 +20,7 @@ public:
     std::optional<HeaderFields> editHeader(QWidget* parent, const HeaderFields& fields, bool lowercase) override;
     void showFile(QWidget* parent, const ViewedFile& file, bool lowercase) override;
     void showSector(QWidget* parent, const BlockHealthTexts::SectorDump& dump) override;
+    UnprotectedBlocks askUnprotectedBlocks(QWidget* parent, int blocks) override;
     SaveChanges askSaveChanges(QWidget* parent, const QString& documentName) override;
     ChangedFile askChangedFile(QWidget* parent, const QString& documentName) override;
 

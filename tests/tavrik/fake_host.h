@@ -34,19 +34,24 @@ public:
     using HeaderAnswer = std::function<std::optional<HeaderFields>(const HeaderFields&)>;
 
     QList<QStringList> openAnswers;
+    /// Answers to chooseItems(); each may also act, like another program writing a file.
+    QList<std::function<QStringList()>> chooseAnswers;
     QList<std::optional<SaveTarget>> saveAnswers;
     QList<SaveChanges> saveChangesAnswers;
     QList<bool> replaceAnswers;
     QList<ChangedFile> changedFileAnswers;
     QList<bool> confirmAnswers;
+    QList<UnprotectedBlocks> unprotectedAnswers;
     QList<NameAnswer> nameAnswers;
     QList<HeaderAnswer> headerAnswers;
 
     QList<QStringList> openRequests;
+    QList<OpenPanel> chooseRequests;
     QList<SavePanel> saveRequests;
     QStringList replaceAsked;
     QStringList changedFileAsked;
     QStringList saveChangesAsked;
+    QList<int> unprotectedAsked;
     QList<Alert> alerts;
     QList<Confirmation> confirmations;
     QList<NameRequest> nameRequests;
@@ -71,6 +76,17 @@ public:
         openRequests.append(filters);
         if (openAnswers.isEmpty()) return ++unexpected, QStringList();
         return openAnswers.takeFirst();
+    }
+
+    /// The panel returns `paths`.
+    static std::function<QStringList()> chooses(const QStringList& paths) {
+        return [paths] { return paths; };
+    }
+
+    QStringList chooseItems(QWidget*, const OpenPanel& panel) override {
+        chooseRequests.append(panel);
+        if (chooseAnswers.isEmpty()) return ++unexpected, QStringList();
+        return chooseAnswers.takeFirst()();
     }
 
     std::optional<SaveTarget> getSaveFileName(QWidget*, const SavePanel& panel) override {
@@ -116,6 +132,12 @@ public:
     }
 
     void showSector(QWidget*, const tavrik::BlockHealthTexts::SectorDump& dump) override { sectorsShown.append(dump); }
+
+    UnprotectedBlocks askUnprotectedBlocks(QWidget*, int blocks) override {
+        unprotectedAsked.append(blocks);
+        if (unprotectedAnswers.isEmpty()) return ++unexpected, UnprotectedBlocks::cancel;
+        return unprotectedAnswers.takeFirst();
+    }
 
     SaveChanges askSaveChanges(QWidget*, const QString& documentName) override {
         saveChangesAsked.append(documentName);

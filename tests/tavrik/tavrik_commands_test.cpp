@@ -472,17 +472,6 @@ private Q_SLOTS:
         QCOMPARE(host_.confirmations[0].title, QStringLiteral("Delete \"Mixed\"?"));
     }
 
-    void copyingInAndOutSaysItIsNotAvailableYet() {
-        open(fourFiles());
-        selectRows({0});
-        commands().addFilesAction()->trigger();
-        commands().exportAction()->trigger();
-        QCOMPARE(host_.alerts.size(), 2);
-        QCOMPARE(host_.alerts[0].title, QStringLiteral("Add Files isn't available yet"));
-        QCOMPARE(host_.alerts[1].title, QStringLiteral("Export isn't available yet"));
-        QCOMPARE(document().undoStack()->count(), 0);
-    }
-
     void aFailingEditShowsItsActionName() {
         open(fourFiles());
         const DiskImage before = document().image();

@@ -13,6 +13,7 @@
 
 // Qt
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -63,6 +64,41 @@ private Q_SLOTS:
         // The panel's own question about replacing would have named this path.
         QCOMPARE(target->path, folder.filePath(QStringLiteral("plain.d64")));
         QCOMPARE(target->filter, QStringLiteral("D64 image (*.d64)"));
+    }
+
+    void openPanelsNameTheirActionAndKeepTheOrder() {
+        QTemporaryDir folder;
+        for (const char* name : {"b.prg", "a.prg"}) {
+            QFile file(folder.filePath(QLatin1String(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        tavrik::QtHost host;
+        whenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->labelText(QFileDialog::Accept), QStringLiteral("Add to Disk"));
+            QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFiles);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Choose files to copy onto \"DISK\""));
+            QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
+            dialog->setDirectory(folder.path());
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(QStringLiteral("\"b.prg\" \"a.prg\""));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        const QStringList files =
+            host.chooseItems(nullptr, {QStringLiteral("Choose files to copy onto \"DISK\""), QStringLiteral("Add to Disk"), false});
+        QCOMPARE(files, (QStringList{folder.filePath(QStringLiteral("b.prg")), folder.filePath(QStringLiteral("a.prg"))}));
+
+        whenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->labelText(QFileDialog::Accept), QStringLiteral("Export Here"));
+            QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
+            QMetaObject::invokeMethod(dialog, "reject");
+        });
+        QVERIFY(host.chooseItems(nullptr, {QStringLiteral("Choose a folder for the file"), QStringLiteral("Export Here"), true})
+                    .isEmpty());
     }
 
     void sheetsAreWindowModalAndGiveTheirText() {

@@ -1,0 +1,42 @@
+#pragma once
+
+// Qt
+#include <QLocalServer>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+namespace tavrik {
+
+/// One running application per user and display. A later launch hands its file
+/// arguments to the running one over a local socket in the user's private folder and
+/// exits, so every window lives in one process: an open file raises its window, and
+/// drags between windows keep their exact names and types.
+class SingleInstance : public QObject {
+    Q_OBJECT
+
+public:
+    explicit SingleInstance(QString socketPath, QObject* parent = nullptr);
+
+    /// The socket for this user and display; empty when the user has no private folder.
+    [[nodiscard]] static QString defaultSocketPath();
+
+    /// Gives `paths` (made absolute) to a running instance; true once it has taken them.
+    /// False at once when none listens, also over a socket a crashed instance left.
+    [[nodiscard]] bool handOver(const QStringList& paths, int timeoutMs = 3000) const;
+
+    /// Listens for later launches; a socket nobody answers on is replaced.
+    bool listen();
+
+Q_SIGNALS:
+    /// A later launch named these files; none when it named no files.
+    void launched(const QStringList& paths);
+
+private:
+    void accept();
+
+    QString socketPath_;
+    QLocalServer server_;
+};
+
+} // namespace tavrik

@@ -1,0 +1,43 @@
+#pragma once
+
+// project
+#include "ostrel/types.h"
+
+// Qt
+#include <QByteArray>
+#include <QUuid>
+
+// std
+#include <cstdint>
+#include <optional>
+
+namespace tavrik {
+
+/// A disk file on its way from one window to another: the exact name bytes and type
+/// survive, which a host file name would not keep. It travels as a binary property list
+/// with the keys "source", "name", "type" and "data".
+struct TransferPayload {
+    /// The instance id of the document the drag started in.
+    QUuid source;
+    /// PETSCII, without the 0xA0 fill.
+    ostrel::Bytes name;
+    /// The raw file type: 0 DEL … 5 CBM; other values are possible on the wire.
+    std::uint8_t type = 0;
+    ostrel::Bytes data;
+
+    bool operator==(const TransferPayload&) const = default;
+
+    /// Larger input is not even parsed: more than any disk file and its name need.
+    static constexpr qsizetype maxEncodedSize = 2 * 1024 * 1024;
+
+    /// The MIME type the payload travels under, seen by this process only.
+    [[nodiscard]] static QString mimeType();
+
+    /// Empty when the property list cannot be written.
+    [[nodiscard]] QByteArray encoded() const;
+    /// Nothing unless `bytes` is a binary property list whose root dictionary has all four
+    /// keys with their value types and ranges; other keys are ignored. Safe on any bytes.
+    [[nodiscard]] static std::optional<TransferPayload> decode(const QByteArray& bytes);
+};
+
+} // namespace tavrik

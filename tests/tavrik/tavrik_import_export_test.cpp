@@ -1,0 +1,416 @@
+// Copying files between a disk window and host folders, and between windows: Add Files,
+// Export, the data of a drag and the landing of a drop, with the panels scripted and real
+// temporary folders.
+
+// project
+#include "fake_host.h"
+#include "ostrel/disk_error.h"
+#include "tavrik/disk_commands.h"
+#include "tavrik/disk_document.h"
+#include "tavrik/disk_view.h"
+#include "tavrik/drag_and_drop.h"
+#include "tavrik/file_table_model.h"
+#include "tavrik/file_table_view.h"
+#include "tavrik/preferences.h"
+#include "tavrik/transfer_payload.h"
+#include "tavrik_test_main.h"
+#include "test_support.h"
+
+// Qt
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUndoStack>
+
+// std
+#include <memory>
+
+using ostrel::CBMFileType;
+using ostrel::DirEntry;
+using ostrel::DiskImage;
+using tavrik::DiskDocument;
+using tavrik::DiskView;
+using tavrik::DropItem;
+using tavrik_test::FakeHost;
+using test_support::ascii;
+
+namespace {
+
+/// HELLO (PRG), DATA (SEQ, 3 blocks) and a DEL file.
+DiskImage threeFiles() {
+    DiskImage image = test_support::blankImage(test_support::layouts()[0], "TRANSFER", "TR");
+    image.addFile(ascii("HELLO"), CBMFileType::prg, {0x01, 0x08, 0x60});
+    image.addFile(ascii("DATA"), CBMFileType::seq, test_support::patternBytes(700, 2));
+    image.addFile(ascii("GONE"), CBMFileType::del, {});
+    return image;
+}
+
+/// The disk, filled with one big file until `left` blocks are free.
+DiskImage nearlyFull(int left) {
+    DiskImage image = test_support::blankImage(test_support::layouts()[0], "FULL", "FU");
+    image.addFile(ascii("FILLER"), CBMFileType::prg, test_support::patternBytes(std::size_t(image.blocksFree() - left) * 254, 5));
+    return image;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray asBytes(const ostrel::Bytes& bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string description(const ostrel::DiskError& error) { return error.description(); }
+
+} // namespace
+
+class ImportExportTest : public QObject {
+    Q_OBJECT
+
+private:
+    FakeHost host_;
+    std::unique_ptr<tavrik::Preferences> preferences_;
+    std::vector<std::unique_ptr<DiskView>> views_;
+    std::unique_ptr<QTemporaryDir> folder_;
+
+    DiskView& open(const DiskImage& image) {
+        views_.push_back(std::make_unique<DiskView>(new DiskDocument(image, QStringLiteral("/tmp/transfer.d64")),
+                                                    *preferences_, host_));
+        views_.back()->setAttribute(Qt::WA_DeleteOnClose, false);
+        return *views_.back();
+    }
+
+    QString path(const QString& name) const { return folder_->filePath(name); }
+
+    QString file(const QString& name, const QByteArray& bytes) const {
+        QFile out(path(name));
+        if (out.open(QIODevice::WriteOnly)) out.write(bytes);
+        return path(name);
+    }
+
+    static DirEntry named(const DiskView& view, const char* name) {
+        for (const DirEntry& entry : view.document()->image().directory())
+            if (entry.name() == ascii(name)) return entry;
+        return {};
+    }
+
+    static QSet<int> idsOf(const DiskView& view, std::initializer_list<const char*> names) {
+        QSet<int> ids;
+        for (const char* name : names) ids.insert(named(view, name).id);
+        return ids;
+    }
+
+    /// The items a window of this process sees when `from`'s rows with `ids` are dropped.
+    static std::vector<DropItem> dragged(const DiskView& from, const QList<int>& ids) {
+        std::unique_ptr<QMimeData> data(from.dragProvider(ids));
+        return data ? tavrik::Drops::items(*data, true) : std::vector<DropItem>{};
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        // Drags write their files into a runtime folder of the test's own.
+        static QTemporaryDir runtime;
+        QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    }
+
+    void init() {
+        host_ = FakeHost();
+        preferences_ = std::make_unique<tavrik::Preferences>();
+        preferences_->setLowercase(false);
+        folder_ = std::make_unique<QTemporaryDir>();
+    }
+
+    void cleanup() {
+        QCOMPARE(host_.unexpected, 0);
+        views_.clear();
+    }
+
+    void addFilesAsksWithTheDiskName() {
+        DiskView& view = open(threeFiles());
+        host_.chooseAnswers = {FakeHost::chooses({})};
+        view.commands()->addFilesAction()->trigger();
+        QCOMPARE(host_.chooseRequests.size(), 1);
+        QCOMPARE(host_.chooseRequests[0].message, QStringLiteral("Choose files to copy onto \"TRANSFER\""));
+        QCOMPARE(host_.chooseRequests[0].action, QStringLiteral("Add to Disk"));
+        QVERIFY(!host_.chooseRequests[0].folder);
+        QCOMPARE(view.document()->undoStack()->count(), 0);
+        QVERIFY(host_.alerts.isEmpty());
+    }
+
+    void filesThatFitAreAddedAsOneStepAndSelected() {
+        DiskView& view = open(nearlyFull(4));
+        const QStringList chosen{file(QStringLiteral("one.prg"), "ab"), file(QStringLiteral("two.seq"), "cd"),
+                                 file(QStringLiteral("three.prg"), QByteArray(254 * 10, 'x'))};
+        host_.chooseAnswers = {FakeHost::chooses(chosen)};
+        view.commands()->addFilesAction()->trigger();
+
+        QCOMPARE(named(view, "ONE").fileType(), std::optional(CBMFileType::prg));
+        QCOMPARE(named(view, "TWO").fileType(), std::optional(CBMFileType::seq));
+        QCOMPARE(view.selection(), idsOf(view, {"ONE", "TWO"}));
+        QCOMPARE(view.document()->undoStack()->count(), 1);
+        QCOMPARE(view.document()->undoStack()->undoText(), QStringLiteral("Add Files"));
+        QCOMPARE(host_.alerts.size(), 1);
+        QCOMPARE(host_.alerts[0].title, QStringLiteral("Some files weren't copied"));
+        QCOMPARE(host_.alerts[0].message.toStdString(),
+                 "THREE: " + description(ostrel::DiskError::diskFull(10, 2)));
+        view.document()->undoStack()->undo();
+        QCOMPARE(view.document()->image().directory().size(), std::size_t(1));
+    }
+
+    void takenNamesGetUniqueOnes() {
+        DiskView& view = open(threeFiles());
+        QVERIFY(QDir().mkdir(path(QStringLiteral("b"))));
+        const QStringList chosen{file(QStringLiteral("hello.prg"), "1"), file(QStringLiteral("b/HELLO.prg"), "2")};
+        host_.chooseAnswers = {FakeHost::chooses(chosen)};
+        view.commands()->addFilesAction()->trigger();
+        QVERIFY(host_.alerts.isEmpty());
+        QCOMPARE(view.document()->image().directory().size(), std::size_t(5));
+        QCOMPARE(view.selection().size(), 2);
+        QSet<ostrel::Bytes> names;
+        for (const DirEntry& entry : view.document()->image().directory()) names.insert(entry.name());
+        QCOMPARE(names.size(), 5);
+    }
+
+    void nothingCopiedChangesNothing_data() {
+        QTest::addColumn<bool>("viaPanel");
+        QTest::newRow("a vanished file from the panel") << true;
+        QTest::newRow("a REL file from another window") << false;
+    }
+
+    void nothingCopiedChangesNothing() {
+        QFETCH(bool, viaPanel);
+        DiskView& view = open(threeFiles());
+        view.setSelection(idsOf(view, {"DATA"}));
+        const DiskImage before = view.document()->image();
+        QString expected;
+        if (viaPanel) {
+            host_.chooseAnswers = {FakeHost::chooses({path(QStringLiteral("gone.prg"))})};
+            view.commands()->addFilesAction()->trigger();
+            expected = QStringLiteral("gone.prg: folders can't be copied to a disk.");
+        } else {
+            DiskImage probe = before;
+            try {
+                probe.addFile(ascii("RECORDS"), CBMFileType::rel, {1, 2, 3});
+                QFAIL("a REL file was written");
+            } catch (const ostrel::DiskError& error) {
+                expected = QStringLiteral("RECORDS: ") + QString::fromStdString(error.description());
+            }
+            view.commands()->importFiles({{ascii("RECORDS"), CBMFileType::rel, {1, 2, 3}}}, {});
+        }
+        QCOMPARE(host_.alerts.size(), 1);
+        QCOMPARE(host_.alerts[0].title, QStringLiteral("Nothing was copied"));
+        QCOMPARE(host_.alerts[0].message, expected);
+        QVERIFY(view.document()->image() == before);
+        QCOMPARE(view.document()->undoStack()->count(), 0);
+        QCOMPARE(view.selection(), idsOf(view, {"DATA"}));
+    }
+
+    void oneFileOfferedNamesTheStepAddFile() {
+        DiskView& view = open(threeFiles());
+        view.commands()->importFiles({{ascii("NEW"), CBMFileType::usr, {7}}}, {QStringLiteral("x: earlier")});
+        QCOMPARE(view.document()->undoStack()->undoText(), QStringLiteral("Add File"));
+        QCOMPARE(host_.alerts[0].title, QStringLiteral("Some files weren't copied"));
+        QCOMPARE(host_.alerts[0].message, QStringLiteral("x: earlier"));
+        view.commands()->importFiles({}, {});
+        QCOMPARE(host_.alerts.size(), 1);
+    }
+
+    void unprotectedBlocksAskFirst_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("steps");
+        using Answer = FakeHost::UnprotectedBlocks;
+        QTest::newRow("cancel") << int(Answer::cancel) << QStringList{};
+        QTest::newRow("validate first") << int(Answer::validateFirst) << QStringList{"Validate", "Add File"};
+        QTest::newRow("add anyway") << int(Answer::addAnyway) << QStringList{"Add File"};
+    }
+
+    void unprotectedBlocksAskFirst() {
+        QFETCH(int, answer);
+        QFETCH(QStringList, steps);
+        // DATA's three blocks marked free in the BAM, as a careless tool leaves them.
+        DiskImage image = threeFiles();
+        const DirEntry data = image.directory()[1];
+        for (const ostrel::TrackSector& block : image.sectors(data)) image.setBit(block.track, block.sector, true);
+        DiskView& view = open(image);
+        const DiskImage before = view.document()->image();
+        host_.unprotectedAnswers = {FakeHost::UnprotectedBlocks(answer)};
+        host_.chooseAnswers = {FakeHost::chooses({file(QStringLiteral("new.prg"), QByteArray(600, 'n'))})};
+        view.commands()->addFilesAction()->trigger();
+
+        QCOMPARE(host_.unprotectedAsked, QList<int>{3});
+        QStringList done;
+        for (int i = 0; i < view.document()->undoStack()->count(); ++i) done << view.document()->undoStack()->text(i);
+        QCOMPARE(done, steps);
+        if (steps.isEmpty()) QVERIFY(view.document()->image() == before);
+        // Validated first, the new file cannot have taken one of DATA's blocks.
+        if (steps.size() == 2)
+            QCOMPARE(view.document()->image().readFile(named(view, "DATA")), test_support::patternBytes(700, 2));
+        QVERIFY(host_.alerts.isEmpty());
+    }
+
+    void exportWritesNewFilesOnly() {
+        DiskView& view = open(threeFiles());
+        view.setSelection(idsOf(view, {"HELLO", "DATA"}));
+        writeAll(path(QStringLiteral("HELLO.prg")), "theirs");
+        host_.chooseAnswers = {FakeHost::chooses({folder_->path()})};
+        view.commands()->exportAction()->trigger();
+
+        QCOMPARE(host_.chooseRequests[0].message, QStringLiteral("Choose a folder for 2 files"));
+        QCOMPARE(host_.chooseRequests[0].action, QStringLiteral("Export Here"));
+        QVERIFY(host_.chooseRequests[0].folder);
+        QVERIFY(host_.alerts.isEmpty());
+        QCOMPARE(readAll(path(QStringLiteral("HELLO.prg"))), QByteArray("theirs"));
+        QCOMPARE(readAll(path(QStringLiteral("HELLO 2.prg"))), QByteArray("\x01\x08\x60"));
+        QCOMPARE(readAll(path(QStringLiteral("DATA.seq"))), asBytes(test_support::patternBytes(700, 2)));
+        QCOMPARE(view.document()->undoStack()->count(), 0);
+        QCOMPARE(view.selection(), idsOf(view, {"HELLO", "DATA"}));
+
+        // The context menu exports its own targets; lower case follows the window.
+        preferences_->setLowercase(true);
+        host_.chooseAnswers = {FakeHost::chooses({folder_->path()})};
+        view.commands()->exportFiles({named(view, "HELLO")});
+        QCOMPARE(host_.chooseRequests[1].message, QStringLiteral("Choose a folder for the file"));
+        QCOMPARE(readAll(path(QStringLiteral("hello.prg"))), QByteArray("\x01\x08\x60"));
+    }
+
+    void aBrokenFileIsReportedAndTheOthersExported() {
+        DiskImage image = threeFiles();
+        ostrel::Bytes bytes = image.bytes();
+        const DirEntry data = image.directory()[1];
+        bytes[test_support::sectorOffset(image.format(), data.firstTrack, data.firstSector)] = 99;
+        DiskView& view = open(DiskImage(bytes));
+        std::string why;
+        try {
+            (void)view.document()->image().readFile(named(view, "DATA"));
+        } catch (const ostrel::DiskError& error) {
+            why = error.description();
+        }
+        QVERIFY(!why.empty());
+        host_.chooseAnswers = {FakeHost::chooses({folder_->path()})};
+        view.commands()->exportFiles({named(view, "HELLO"), named(view, "DATA")});
+        QCOMPARE(host_.alerts.size(), 1);
+        QCOMPARE(host_.alerts[0].title, QStringLiteral("Some files weren't exported"));
+        QCOMPARE(host_.alerts[0].message.toStdString(), "DATA: " + why);
+        QVERIFY(QFileInfo::exists(path(QStringLiteral("HELLO.prg"))));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("DATA.seq"))));
+
+        // Nor is a broken file dragged: a drag of it alone is no drag at all.
+        QVERIFY(view.dragProvider({named(view, "DATA").id}) == nullptr);
+    }
+
+    void aDragCarriesTheFileAndThePayload() {
+        DiskView& view = open(threeFiles());
+        std::unique_ptr<QMimeData> data(view.dragProvider({named(view, "HELLO").id, named(view, "GONE").id}));
+        QVERIFY(data);
+        QCOMPARE(data->urls().size(), 2);
+        QCOMPARE(data->urls()[0].fileName(), QStringLiteral("HELLO.prg"));
+        QCOMPARE(readAll(data->urls()[0].toLocalFile()), QByteArray("\x01\x08\x60"));
+        QCOMPARE(data->urls()[1].fileName(), QStringLiteral("GONE.del"));
+        const auto payload = tavrik::TransferPayload::decode(data->data(tavrik::TransferPayload::mimeType()));
+        QVERIFY(payload);
+        QCOMPARE(payload->source, view.document()->instanceID());
+        QCOMPARE(payload->name, ascii("HELLO"));
+        QCOMPARE(int(payload->type), int(CBMFileType::prg));
+    }
+
+    void aDropFromAnotherWindowKeepsNameBytesAndType() {
+        DiskImage sourceImage = threeFiles();
+        // A name no host file name could carry back.
+        sourceImage.addFile({0x41, 0x2F, 0xC1, 0x3A}, CBMFileType::usr, {9, 9});
+        DiskView& a = open(sourceImage);
+        DiskView& b = open(test_support::blankImage(test_support::layouts()[0], "TARGET", "TG"));
+        const auto ids = QList<int>{named(a, "GONE").id, a.document()->image().directory()[3].id};
+        b.handleDrop(dragged(a, ids));
+        const auto added = b.document()->image().directory();
+        QCOMPARE(added.size(), std::size_t(2));
+        QCOMPARE(added[0].name(), ascii("GONE"));
+        QCOMPARE(added[0].fileType(), std::optional(CBMFileType::del));
+        QCOMPARE(added[1].name(), (ostrel::Bytes{0x41, 0x2F, 0xC1, 0x3A}));
+        QCOMPARE(added[1].fileType(), std::optional(CBMFileType::usr));
+        QCOMPARE(b.document()->undoStack()->undoText(), QStringLiteral("Add Files"));
+        QCOMPARE(b.selection().size(), 2);
+        QCOMPARE(a.document()->undoStack()->count(), 0);
+        QVERIFY(host_.alerts.isEmpty());
+    }
+
+    void aDropOntoItsOwnWindowDoesNothing() {
+        DiskView& view = open(threeFiles());
+        const DiskImage before = view.document()->image();
+        view.handleDrop(dragged(view, {named(view, "HELLO").id}));
+        QVERIFY(view.document()->image() == before);
+        QCOMPARE(view.document()->undoStack()->count(), 0);
+        QVERIFY(host_.alerts.isEmpty());
+    }
+
+    void payloadTypesOfSixAndUpBecomePrg() {
+        DiskView& view = open(test_support::blankImage(test_support::layouts()[0], "T", "T"));
+        const tavrik::TransferPayload odd{QUuid::createUuid(), ascii("ODD"), 9, {1, 2}};
+        const tavrik::TransferPayload bad{QUuid::createUuid(), ascii("BAD"), 2, {}};
+        view.handleDrop({{odd.encoded(), {}}, {bad.encoded().left(10), {}}});
+        QCOMPARE(view.document()->image().directory().size(), std::size_t(1));
+        QCOMPARE(named(view, "ODD").fileType(), std::optional(CBMFileType::prg));
+    }
+
+    void hostDropsCopyFilesInOrderAndOpenImages() {
+        DiskView& view = open(test_support::blankImage(test_support::layouts()[0], "T", "T"));
+        QSignalSpy opened(&view, &DiskView::openDocumentRequested);
+        QVERIFY(QDir().mkdir(path(QStringLiteral("Folder"))));
+        const QList<QUrl> urls{QUrl::fromLocalFile(file(QStringLiteral("GAME.PRG"), "g")),
+                               QUrl::fromLocalFile(file(QStringLiteral("DISK.D64"), "not read here")),
+                               QUrl::fromLocalFile(path(QStringLiteral("Folder"))),
+                               QUrl::fromLocalFile(file(QStringLiteral("NOTES.SEQ"), "n"))};
+        QMimeData data;
+        data.setUrls(urls);
+        // Another process shows no payload; a payload under our type is not believed.
+        data.setData(tavrik::TransferPayload::mimeType(),
+                     tavrik::TransferPayload{QUuid::createUuid(), ascii("FAKE"), 2, {}}.encoded());
+        view.handleDrop(tavrik::Drops::items(data, false));
+
+        const auto added = view.document()->image().directory();
+        QCOMPARE(added.size(), std::size_t(2));
+        QCOMPARE(added[0].name(), ascii("GAME"));
+        QCOMPARE(added[1].name(), ascii("NOTES"));
+        QCOMPARE(added[1].fileType(), std::optional(CBMFileType::seq));
+        QCOMPARE(view.document()->undoStack()->count(), 1);
+        QCOMPARE(host_.alerts.size(), 1);
+        QCOMPARE(host_.alerts[0].title, QStringLiteral("Some files weren't copied"));
+        QCOMPARE(host_.alerts[0].message, QStringLiteral("Folder: folders can't be copied to a disk."));
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened[0][0].toString(), path(QStringLiteral("DISK.D64")));
+    }
+
+    void aDropEventIsHandledAfterItIsAccepted() {
+        DiskView& view = open(test_support::blankImage(test_support::layouts()[0], "T", "T"));
+        view.show();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file(QStringLiteral("late.prg"), "x"))});
+        QWidget* target = view.table()->viewport();
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QVERIFY(enter.isAccepted());
+        QVERIFY(view.isDropOutlineShown());
+        QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        QVERIFY(drop.isAccepted());
+        // A file manager offered a move; the window only ever copies.
+        QCOMPARE(drop.dropAction(), Qt::CopyAction);
+        QVERIFY(!view.isDropOutlineShown());
+        QVERIFY(view.document()->image().directory().empty());
+        QTRY_COMPARE(view.document()->image().directory().size(), std::size_t(1));
+        QVERIFY(QFileInfo::exists(path(QStringLiteral("late.prg"))));
+    }
+};
+
+TAVRIK_TEST_MAIN(ImportExportTest)
+#include "tavrik_import_export_test.moc"

@@ -1,0 +1,273 @@
+// Host files for import, export and drags, in real temporary folders: free names, files
+// written without replacing any.
+
+// project
+#include "tavrik/transfer.h"
+#include "tavrik_test_main.h"
+
+// Qt
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUuid>
+
+// std
+#include <memory>
+
+// POSIX
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+/// A folder holding one file that must survive whatever the drags folder goes through.
+QString makeVictim(const QString& parent) {
+    const QString victim = QDir(parent).filePath(QStringLiteral("victim"));
+    QDir().mkdir(victim);
+    writeAll(QDir(victim).filePath(QStringLiteral("thesis.txt")), "precious");
+    return victim;
+}
+
+QString perUserName() { return QStringLiteral("tavrik-%1").arg(::geteuid()); }
+
+int modeOf(const QString& path) {
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
+}
+
+QByteArray asBytes(const ostrel::Bytes& bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+} // namespace
+
+class TransferTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+
+    QString path(const QString& name) const { return folder_->filePath(name); }
+
+private Q_SLOTS:
+    void init() { folder_ = std::make_unique<QTemporaryDir>(); }
+
+    void numberedNamesGoBeforeTheExtension_data() {
+        QTest::addColumn<QString>("filename");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("first try") << "GAME.prg" << 1 << "GAME.prg";
+        QTest::newRow("second") << "GAME.prg" << 2 << "GAME 2.prg";
+        QTest::newRow("last dot only") << "_.A.prg" << 3 << "_.A 3.prg";
+        QTest::newRow("no extension") << "README" << 2 << "README 2";
+        QTest::newRow("hidden name") << ".prg" << 2 << ".prg 2";
+    }
+
+    void numberedNamesGoBeforeTheExtension() {
+        QFETCH(QString, filename);
+        QFETCH(int, n);
+        QFETCH(QString, expected);
+        QCOMPARE(tavrik::Transfer::numberedName(filename, n), expected);
+    }
+
+    void freeURLNumbersTakenNames() {
+        const QString game = QStringLiteral("GAME.prg");
+        QCOMPARE(tavrik::Transfer::freeURL(folder_->path(), game), path(game));
+        writeAll(path(game), "1");
+        QCOMPARE(tavrik::Transfer::freeURL(folder_->path(), game), path(QStringLiteral("GAME 2.prg")));
+        // A folder takes a name as much as a file does.
+        QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("GAME 2.prg")));
+        QCOMPARE(tavrik::Transfer::freeURL(folder_->path(), game), path(QStringLiteral("GAME 3.prg")));
+    }
+
+    void aLinkToNothingTakesItsName() {
+        // Writing through the link would create the file it points at, somewhere else.
+        const QString elsewhere = path(QStringLiteral("elsewhere.txt"));
+        QVERIFY(QFile::link(elsewhere, path(QStringLiteral("GAME.prg"))));
+        QCOMPARE(tavrik::Transfer::freeURL(folder_->path(), QStringLiteral("GAME.prg")),
+                 path(QStringLiteral("GAME 2.prg")));
+
+        const tavrik::Transfer::Written written =
+            tavrik::Transfer::writeNewFile(folder_->path(), QStringLiteral("GAME.prg"), {1, 2, 3});
+        QCOMPARE(written.path, path(QStringLiteral("GAME 2.prg")));
+        QVERIFY(!QFileInfo::exists(elsewhere));
+    }
+
+    void writingTwiceKeepsBothFiles() {
+        const ostrel::Bytes first{1, 2, 3};
+        const ostrel::Bytes second{4, 5};
+        const auto a = tavrik::Transfer::writeNewFile(folder_->path(), QStringLiteral("GAME.prg"), first);
+        const auto b = tavrik::Transfer::writeNewFile(folder_->path(), QStringLiteral("GAME.prg"), second);
+        QCOMPARE(a.path, path(QStringLiteral("GAME.prg")));
+        QCOMPARE(b.path, path(QStringLiteral("GAME 2.prg")));
+        QCOMPARE(readAll(a.path), asBytes(first));
+        QCOMPARE(readAll(b.path), asBytes(second));
+    }
+
+    void aFileThatAppearsJustBeforeTheWriteIsKept() {
+        // Another program takes each name the moment it has been found free.
+        QStringList planted;
+        const auto plant = [&](const QString& candidate) {
+            if (planted.size() < 2) {
+                writeAll(candidate, "theirs");
+                planted << candidate;
+            }
+        };
+        const ostrel::Bytes ours{0x01, 0x08, 0x60};
+        const auto written = tavrik::Transfer::writeNewFile(folder_->path(), QStringLiteral("GAME.prg"), ours, plant);
+        QCOMPARE(planted, (QStringList{path(QStringLiteral("GAME.prg")), path(QStringLiteral("GAME 2.prg"))}));
+        QCOMPARE(written.path, path(QStringLiteral("GAME 3.prg")));
+        QVERIFY(written.error.isEmpty());
+        for (const QString& theirs : std::as_const(planted)) QCOMPARE(readAll(theirs), QByteArray("theirs"));
+        QCOMPARE(readAll(written.path), asBytes(ours));
+    }
+
+    void hostFilesTakeOnlyReadableFiles() {
+        QVERIFY(QDir().mkdir(path(QStringLiteral("Folder"))));
+        writeAll(path(QStringLiteral("notes.seq")), "abc");
+        const auto read = tavrik::Transfer::hostFiles(
+            {path(QStringLiteral("Folder")), path(QStringLiteral("notes.seq")), path(QStringLiteral("gone.prg"))}, 664);
+        QCOMPARE(read.files.size(), std::size_t(1));
+        QCOMPARE(read.files[0], (ostrel::HostFile{{'N', 'O', 'T', 'E', 'S'}, ostrel::CBMFileType::seq, {'a', 'b', 'c'}}));
+        QCOMPARE(read.failures, (QStringList{QStringLiteral("Folder: folders can't be copied to a disk."),
+                                             QStringLiteral("gone.prg: folders can't be copied to a disk.")}));
+    }
+
+    void aFileLargerThanAnyDiskIsRefusedUnread() {
+        // Sparse: its size is what counts, and it is never read into memory.
+        QFile huge(path(QStringLiteral("huge.prg")));
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        QVERIFY(huge.resize(qint64(4) << 30));
+        huge.close();
+        writeAll(path(QStringLiteral("fits.prg")), QByteArray(tavrik::Transfer::maxHostFileSize, 'x'));
+        const auto read = tavrik::Transfer::hostFiles({huge.fileName(), path(QStringLiteral("fits.prg"))}, 12);
+        QCOMPARE(read.failures,
+                 QStringList{QStringLiteral("huge.prg: Disk full: needs 16909321 blocks, only 12 free.")});
+        QCOMPARE(read.files.size(), std::size_t(1));
+        QCOMPARE(qint64(read.files[0].data.size()), tavrik::Transfer::maxHostFileSize);
+    }
+
+    void anUnreadableFileSaysWhy() {
+        if (::geteuid() == 0) QSKIP("root reads any file");
+        writeAll(path(QStringLiteral("secret.prg")), "x");
+        QVERIFY(QFile::setPermissions(path(QStringLiteral("secret.prg")), QFileDevice::WriteOwner));
+        const auto read = tavrik::Transfer::hostFiles({path(QStringLiteral("secret.prg"))}, 664);
+        QCOMPARE(read.failures, QStringList{QStringLiteral("secret.prg: Permission denied")});
+    }
+
+    void aPrivateRuntimeFolderHoldsTheDrags() {
+        const QString runtime = path(QStringLiteral("runtime"));
+        QVERIFY(QDir().mkdir(runtime));
+        QVERIFY(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        const QString root = tavrik::Transfer::prepareTempRoot(runtime, path(QStringLiteral("tmp")));
+        QCOMPARE(root, QDir(runtime).filePath(QStringLiteral("Tavrik Drags")));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("tmp"))));
+    }
+
+    void leftOversAreClearedButLinksAreNotFollowed() {
+        const QString victim = makeVictim(folder_->path());
+        const QString base = path(perUserName());
+        const QString root = QDir(base).filePath(QStringLiteral("Tavrik Drags"));
+        QVERIFY(QDir().mkpath(QDir(root).filePath(QStringLiteral("OLD"))));
+        QVERIFY(::chmod(QFile::encodeName(base).constData(), 0700) == 0);
+        writeAll(QDir(root).filePath(QStringLiteral("OLD/GAME.prg")), "old");
+        QVERIFY(QFile::link(victim, QDir(root).filePath(QStringLiteral("OLD/link"))));
+
+        QCOMPARE(tavrik::Transfer::prepareTempRoot({}, folder_->path()), root);
+        QVERIFY(!QFileInfo::exists(root));
+        QCOMPARE(readAll(QDir(victim).filePath(QStringLiteral("thesis.txt"))), QByteArray("precious"));
+    }
+
+    void aDragsFolderThatIsALinkIsRemovedAsALink() {
+        const QString victim = makeVictim(folder_->path());
+        const QString base = path(perUserName());
+        QVERIFY(::mkdir(QFile::encodeName(base).constData(), 0700) == 0);
+        QVERIFY(QFile::link(victim, QDir(base).filePath(QStringLiteral("Tavrik Drags"))));
+        QVERIFY(!tavrik::Transfer::prepareTempRoot({}, folder_->path()).isEmpty());
+        QVERIFY(!QFileInfo(QDir(base).filePath(QStringLiteral("Tavrik Drags"))).isSymLink());
+        QCOMPARE(readAll(QDir(victim).filePath(QStringLiteral("thesis.txt"))), QByteArray("precious"));
+    }
+
+    void aPerUserFolderIsCreatedPrivate() {
+        const QString root = tavrik::Transfer::prepareTempRoot({}, folder_->path());
+        QCOMPARE(root, QDir(path(perUserName())).filePath(QStringLiteral("Tavrik Drags")));
+        QCOMPARE(modeOf(path(perUserName())), 0700);
+    }
+
+    void aPlantedPerUserFolderIsRefused_data() {
+        QTest::addColumn<bool>("link");
+        QTest::addColumn<int>("mode");
+        // Another user cannot plant a folder owned by us, but can plant a link, or we may
+        // have made the folder open to others by hand.
+        QTest::newRow("link to another folder") << true << 0700;
+        QTest::newRow("folder others may enter") << false << 0755;
+        QTest::newRow("folder others may write") << false << 0733;
+    }
+
+    void aPlantedPerUserFolderIsRefused() {
+        QFETCH(bool, link);
+        QFETCH(int, mode);
+        const QString victim = makeVictim(folder_->path());
+        QVERIFY(QDir().mkdir(QDir(victim).filePath(QStringLiteral("Tavrik Drags"))));
+        const QString base = path(perUserName());
+        if (link) {
+            QVERIFY(::chmod(QFile::encodeName(victim).constData(), mode_t(mode)) == 0);
+            QVERIFY(QFile::link(victim, base));
+        } else {
+            QVERIFY(::mkdir(QFile::encodeName(base).constData(), 0700) == 0);
+            QVERIFY(::chmod(QFile::encodeName(base).constData(), mode_t(mode)) == 0);
+        }
+        // A runtime folder that is not private is passed over as well.
+        QCOMPARE(tavrik::Transfer::prepareTempRoot(victim + QStringLiteral("-absent"), folder_->path()), QString());
+        QCOMPARE(readAll(QDir(victim).filePath(QStringLiteral("thesis.txt"))), QByteArray("precious"));
+        QVERIFY(QFileInfo(QDir(victim).filePath(QStringLiteral("Tavrik Drags"))).isDir());
+    }
+
+    void everyTempFileGetsAFolderOfItsOwn() {
+        // tempRoot() reads the environment once per run; this is the only test that uses it.
+        QTemporaryDir runtime;
+        QVERIFY(::chmod(QFile::encodeName(runtime.path()).constData(), 0700) == 0);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        const auto first = tavrik::Transfer::writeTemp(QStringLiteral("GAME.prg"), {1, 2});
+        const auto second = tavrik::Transfer::writeTemp(QStringLiteral("GAME.prg"), {3});
+        QVERIFY(first && second);
+        const QString root = QDir(runtime.path()).filePath(QStringLiteral("Tavrik Drags"));
+        QCOMPARE(QFileInfo(*first).fileName(), QStringLiteral("GAME.prg"));
+        QCOMPARE(QFileInfo(*second).fileName(), QStringLiteral("GAME.prg"));
+        QVERIFY(QFileInfo(*first).absolutePath() != QFileInfo(*second).absolutePath());
+        for (const QString& file : {*first, *second}) {
+            const QString uuid = QFileInfo(QFileInfo(file).absolutePath()).fileName();
+            QCOMPARE(QFileInfo(QFileInfo(file).absolutePath()).absolutePath(), root);
+            QCOMPARE(uuid, QUuid(uuid).toString(QUuid::WithoutBraces).toUpper());
+            QCOMPARE(modeOf(QFileInfo(file).absolutePath()), 0700);
+        }
+        QCOMPARE(readAll(*second), QByteArray("\x03"));
+        QCOMPARE(tavrik::Transfer::tempRoot(), root);
+    }
+
+    void aFolderThatCannotBeWrittenSaysWhy() {
+        if (::geteuid() == 0) QSKIP("root writes into any folder");
+        const QString locked = path(QStringLiteral("locked"));
+        QVERIFY(QDir().mkdir(locked));
+        QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const auto written = tavrik::Transfer::writeNewFile(locked, QStringLiteral("GAME.prg"), {1});
+        QVERIFY(written.path.isEmpty());
+        QCOMPARE(written.error, QStringLiteral("Permission denied"));
+        QVERIFY(QDir(locked).isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot));
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+};
+
+TAVRIK_TEST_MAIN(TransferTest)
+#include "tavrik_transfer_test.moc"
