@@ -368,7 +368,8 @@ private Q_SLOTS:
         const QList<QUrl> urls{QUrl::fromLocalFile(file(QStringLiteral("GAME.PRG"), "g")),
                                QUrl::fromLocalFile(file(QStringLiteral("DISK.D64"), "not read here")),
                                QUrl::fromLocalFile(path(QStringLiteral("Folder"))),
-                               QUrl::fromLocalFile(file(QStringLiteral("NOTES.SEQ"), "n"))};
+                               QUrl::fromLocalFile(file(QStringLiteral("NOTES.SEQ"), "n")),
+                               QUrl::fromLocalFile(file(QStringLiteral("games.T64"), "opened, not copied"))};
         QMimeData data;
         data.setUrls(urls);
         // Another process shows no payload; a payload under our type is not believed.
@@ -385,8 +386,9 @@ private Q_SLOTS:
         QCOMPARE(host_.alerts.size(), 1);
         QCOMPARE(host_.alerts[0].title, QStringLiteral("Some files weren't copied"));
         QCOMPARE(host_.alerts[0].message, QStringLiteral("Folder: folders can't be copied to a disk."));
-        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.size(), 2);
         QCOMPARE(opened[0][0].toString(), path(QStringLiteral("DISK.D64")));
+        QCOMPARE(opened[1][0].toString(), path(QStringLiteral("games.T64")));
     }
 
     void aDropEventIsHandledAfterItIsAccepted() {
