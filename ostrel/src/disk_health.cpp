@@ -8,7 +8,6 @@
 #include <array>
 #include <cstddef>
 #include <numeric>
-#include <utility>
 
 namespace ostrel {
 
@@ -300,14 +299,7 @@ std::vector<bool> DiskHealth::usedAfterValidate(const DiskImage& image) const {
     // The steps of validate(), with chains resolved once per state of the links rather than
     // walked again for every file that leads into them.
     DiskImage copy = image;
-    // Validate frees all but the structures and counts only at the end, so a directory or a
-    // VLIR index in a BAM sector still reads the old count bytes while it runs.
-    std::vector<std::pair<Offset, Byte>> counts;
-    for (Track t = 1; t <= copy.geometry().tracks(); ++t) {
-        if (const auto location = copy.bamLocation(t)) counts.emplace_back(location->count, copy.bytes()[location->count]);
-    }
     copy.resetBAM();
-    for (const auto& [offset, count] : counts) copy.overwrite(offset, ByteView(&count, 1));
     const std::vector<TrackSector> bamSectors = copy.bamSectors();
     const auto bamLinks = [&] {
         std::array<Byte, 8> links{};

@@ -15,8 +15,9 @@ namespace ostrel {
 DiskImage::ValidateReport DiskImage::validate() {
     ValidateReport report;
     report.freeBefore = blocksFree();
-    // resetBAM(), whose recount the one below makes redundant.
-    freeAllButStructures();
+    // The counts are reset too before the directory is read: where the directory runs
+    // through a BAM sector, its slots are made of them.
+    resetBAM();
     for (const auto& entry : directory()) {
         if (entry.isClosed()) {
             for (const auto& ts : sectors(entry)) setBit(ts.track, ts.sector, false);

@@ -369,8 +369,8 @@ TEST(DiskHealthTest, FollowsValidateWhereItReadsItsOwnWrites) {
         DiskImage image;
     };
     const Case cases[] = {
-        // The directory's slots lie over the BAM: validate reads them with the old free
-        // counts, which it rewrites only at the end.
+        // The directory's slots lie over the BAM: validate reads them after its reset has
+        // rewritten the free counts.
         {"d64 directory starting in the header",
          edited(blankImage(d64), [](Bytes& bytes) {
              bytes[at(DiskFormat::d64, 18, 0)] = 18;

@@ -124,6 +124,24 @@ TEST(ValidateTest, LoopingChainKeepsItsFirstSector) {
     EXPECT_TRUE(image.isFree(17, 10));
 }
 
+TEST(ValidateTest, ReadsTheDirectoryOfTheResetBAM) {
+    // The directory starts in 18/0, so its slots include the free counts: validate resets the
+    // BAM, counts included, before it reads them, and validating a reset image must agree.
+    const DiskImage start = edited(blankImage(d64), [](Bytes& bytes) {
+        bytes[at(DiskFormat::d64, 18, 0)] = 18;
+        bytes[at(DiskFormat::d64, 18, 0) + 1] = 0;
+        // Track 9's free count, stale here, is also the start sector of the second slot's
+        // file on track 31: 3 before the reset, 21 (no such sector) after it.
+        bytes[at(DiskFormat::d64, 18, 0) + 0x24] = 3;
+    });
+    DiskImage direct = start;
+    (void)direct.validate();
+    DiskImage reset = start;
+    reset.resetBAM();
+    (void)reset.validate();
+    EXPECT_EQ(direct.bytes(), reset.bytes());
+}
+
 TEST(ValidateTest, D71KeepsTrack53Used) {
     const std::size_t header = at(DiskFormat::d71, 18, 0);
     DiskImage image = blankImage(d71);
