@@ -45,12 +45,6 @@ const test_support::Layout& d64 = layouts()[0];
 const test_support::Layout& d71 = layouts()[2];
 const test_support::Layout& d81 = layouts()[3];
 
-std::set<int> blocksOf(const std::vector<TrackSector>& sectors) {
-    std::set<int> out;
-    for (const auto& s : sectors) out.insert(s.block());
-    return out;
-}
-
 /// The distinct sectors of a list, in first-seen order.
 std::vector<TrackSector> distinct(const std::vector<TrackSector>& sectors) {
     std::vector<TrackSector> out;

@@ -124,6 +124,13 @@ DiskError thrown(Operation&& operation) {
     return DiskError::unsupportedFile("<nothing thrown>");
 }
 
+/// The block numbers of sectors, as a set: for comparing which blocks, not their order.
+inline std::set<int> blocksOf(const std::vector<TrackSector>& sectors) {
+    std::set<int> out;
+    for (const auto& s : sectors) out.insert(s.block());
+    return out;
+}
+
 inline std::vector<TrackSector> ts(std::initializer_list<std::pair<int, int>> pairs) {
     std::vector<TrackSector> out;
     for (auto [t, s] : pairs) out.push_back({t, s});

@@ -22,12 +22,6 @@ const test_support::Layout& d64 = layouts()[0];
 const test_support::Layout& d71 = layouts()[2];
 const test_support::Layout& d81 = layouts()[3];
 
-std::set<int> blocksOf(const std::vector<TrackSector>& sectors) {
-    std::set<int> out;
-    for (const auto& s : sectors) out.insert(s.block());
-    return out;
-}
-
 bool allUsed(const DiskImage& image, const std::vector<TrackSector>& sectors) {
     for (const auto& s : sectors)
         if (image.isFree(s.track, s.sector)) return false;

@@ -9,6 +9,7 @@
 #include "tavrik/new_disk_window.h"
 #include "tavrik/preferences.h"
 #include "tavrik_test_main.h"
+#include "test_files.h"
 #include "test_support.h"
 
 // Qt
@@ -36,16 +37,8 @@ using SaveChanges = tavrik::HostInterface::SaveChanges;
 
 namespace {
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const ostrel::Bytes& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-}
+using test_files::readAll;
+using test_files::writeAll;
 
 QByteArray asBytes(const ostrel::Bytes& bytes) {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));

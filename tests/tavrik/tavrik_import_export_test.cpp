@@ -14,6 +14,7 @@
 #include "tavrik/preferences.h"
 #include "tavrik/transfer_payload.h"
 #include "tavrik_test_main.h"
+#include "test_files.h"
 #include "test_support.h"
 
 // Qt
@@ -54,16 +55,8 @@ DiskImage nearlyFull(int left) {
     return image;
 }
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using test_files::readAll;
+using test_files::writeAll;
 
 QByteArray asBytes(const ostrel::Bytes& bytes) {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));

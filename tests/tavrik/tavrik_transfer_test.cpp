@@ -4,6 +4,7 @@
 // project
 #include "tavrik/transfer.h"
 #include "tavrik_test_main.h"
+#include "test_files.h"
 
 // Qt
 #include <QDir>
@@ -20,16 +21,8 @@
 
 namespace {
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using test_files::readAll;
+using test_files::writeAll;
 
 /// A folder holding one file that must survive whatever the drags folder goes through.
 QString makeVictim(const QString& parent) {
