@@ -4,18 +4,26 @@
 
 // std
 #include <algorithm>
-#include <unordered_set>
+#include <vector>
 
 namespace ostrel {
 
 void DiskImage::deleteFile(const DirEntry& entry) {
     const DirEntry fresh = current(entry);
-    std::unordered_set<Block> protectedBlocks;
-    for (const auto& ts : systemSectors()) protectedBlocks.insert(ts.block());
-    for (const auto& ts : directorySectors()) protectedBlocks.insert(ts.block());
+    std::vector<bool> kept(static_cast<std::size_t>(geometry_.tracks() + 1) * 256, false);
+    const auto keep = [&](TrackSector ts) { kept[static_cast<std::size_t>(ts.block())] = true; };
     // A damaged chain may run through the header, BAM or directory; those stay used.
+    for (const auto& ts : systemSectors()) keep(ts);
+    for (const auto& ts : directorySectors()) keep(ts);
+    // Directory-art lines, "loop" entries and damaged disks point several entries at one
+    // chain: a block another closed file still occupies stays used, or the next write would
+    // land in that file.
+    for (const DirEntry& other : directory()) {
+        if (other.id == fresh.id || !other.isClosed()) continue;
+        for (const auto& ts : sectors(other)) keep(ts);
+    }
     for (const auto& ts : sectors(fresh)) {
-        if (protectedBlocks.contains(ts.block())) continue;
+        if (kept[static_cast<std::size_t>(ts.block())]) continue;
         setBit(ts.track, ts.sector, true);
         recount(ts.track);
     }

@@ -172,6 +172,44 @@ TEST(EditingTest, DeleteNeverFreesSystemOrDirectorySectors) {
     }
 }
 
+TEST(EditingTest, DeleteKeepsBlocksThatAnotherClosedEntryHolds) {
+    // The deleted entry is always the second slot; the first (and third) hold the other files.
+    struct Case {
+        const char* label;
+        std::vector<Slot> slots;
+        std::vector<TrackSector> freed;
+    };
+    const Slot boot{.track = 17, .sector = 0, .name = "BOOT", .blocks = 3};
+    const Case cases[] = {
+        {"a 0-block alias of the boot file", {boot, {.track = 17, .sector = 0, .name = "ART", .blocks = 0}}, {}},
+        {"the boot file, while an alias stays", {{.track = 17, .sector = 0, .name = "ART", .blocks = 0}, boot}, {}},
+        {"a chain merging into the boot file's middle",
+         {boot, {.track = 16, .sector = 0, .name = "MERGE", .blocks = 3}}, ts({{16, 0}})},
+        {"a scratched alias is no owner", {{.type = 0x00, .track = 17, .sector = 0, .name = "GONE"}, boot},
+         ts({{17, 0}, {17, 10}, {17, 20}})},
+        {"an unclosed alias is no owner", {{.type = 0x02, .track = 17, .sector = 0, .name = "SPLAT"}, boot},
+         ts({{17, 0}, {17, 10}, {17, 20}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        DiskImage image = edited(blankImage(d64), [&](Bytes& bytes) {
+            writeChain(bytes, DiskFormat::d64, ts({{16, 0}, {17, 10}}));
+            writeChain(bytes, DiskFormat::d64, ts({{17, 0}, {17, 10}, {17, 20}}));
+            for (std::size_t i = 0; i < c.slots.size(); ++i)
+                writeSlot(bytes, firstSlot(DiskFormat::d64) + 32 * i, c.slots[i]);
+        });
+        (void)image.allocateBlocks(image.allocatableFree());
+        const auto used = usedBlocks(image);
+        const DirEntry scratched = image.entry(static_cast<int>(firstSlot(DiskFormat::d64) + 32));
+        image.deleteFile(scratched);
+        std::set<int> expected = used;
+        for (const auto& b : c.freed) expected.erase(b.block());
+        EXPECT_EQ(usedBlocks(image), expected);
+        EXPECT_EQ(image.bytes()[scratched.id + 2], 0);
+        EXPECT_EQ(image.blocksFree(), image.allocatableFree());
+    }
+}
+
 TEST(EditingTest, RenameWritesOnlyTheNameField) {
     struct Case {
         std::string to;

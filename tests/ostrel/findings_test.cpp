@@ -5,6 +5,7 @@
 
 // std
 #include <fstream>
+#include <set>
 #include <iterator>
 #include <string>
 
@@ -95,4 +96,32 @@ TEST(FindingsTest, ALargeAddKeepsADirectoryThatContinuesOnAFreeMarkedSector) {
     EXPECT_EQ(image.readFile(added), big);
     for (const TrackSector& ts : image.sectors(added))
         for (const TrackSector& dir : image.directorySectors()) EXPECT_NE(ts, dir);
+}
+
+TEST(FindingsTest, DeletingAnArtLineKeepsTheBootFileItSharesAChainWith) {
+    const DiskImage before = finding("scene/trackmo-side1.d64");
+    const std::vector<DirEntry> entries = before.directory();
+    ASSERT_EQ(entries.size(), 45u);
+    const DirEntry& boot = entries[0];
+    const DirEntry& art = entries[2];
+    ASSERT_EQ(art.blocks, 0);
+    ASSERT_EQ(before.sectors(art), before.sectors(boot));
+    std::vector<Bytes> contents;
+    for (const DirEntry& e : entries) contents.push_back(before.readFile(e));
+
+    DiskImage image = before;
+    image.deleteFile(art);
+    for (const TrackSector& ts : image.sectors(boot)) EXPECT_FALSE(image.isFree(ts.track, ts.sector)) << ts;
+    EXPECT_EQ(image.blocksFree(), before.blocksFree());
+
+    // The next add takes only blocks that were free: every other file and every byte of the
+    // loader's data outside the new file's blocks stays as it was.
+    const DirEntry added = image.addFile(ascii("NEW"), CBMFileType::prg, patternBytes(254 * 6));
+    std::set<int> newBlocks = blocksOf(image.sectors(added));
+    for (const int b : newBlocks) EXPECT_TRUE(before.isFree(b / 256, b % 256)) << b / 256 << "/" << b % 256;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i == 2) continue;
+        SCOPED_TRACE(i);
+        EXPECT_EQ(image.readFile(image.current(entries[i])), contents[i]);
+    }
 }

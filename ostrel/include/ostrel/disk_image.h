@@ -130,6 +130,8 @@ public:
     DirEntry addFile(const Bytes& name, CBMFileType type, const Bytes& data);
 
     // Editing (editing.cpp)
+    /// Scratches the entry and frees its blocks, but never a structure of the disk nor a
+    /// block that another closed entry's sectors() still hold.
     void deleteFile(const DirEntry& entry);
     void rename(const DirEntry& entry, const Bytes& to);
     void setLocked(const DirEntry& entry, bool locked);
