@@ -1,8 +1,8 @@
 // Builds the health report of an image described by the input and aborts when it breaks a
 // promise: it throws, changes the image, or disagrees with validate run on a copy (orphaned
 // blocks are those validate frees, unprotected ones those it marks used that are no
-// structure), with DiskImage::sectors() (each file's blocks, cross-links) or with the error
-// bytes.
+// structure), with DiskImage::sectors() (each file's blocks, aliases, cross-links, blocks no
+// entry holds) or with the error bytes.
 
 // project
 #include "fuzz_input.h"
@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <exception>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -28,6 +29,17 @@ using ostrel::DiskHealth;
 using ostrel::DiskImage;
 using ostrel::HealthClass;
 using ostrel::TrackSector;
+
+/// Up to two distinct files.
+struct TwoFiles {
+    int first = -1;
+    int second = -1;
+    void add(int file) {
+        if (file == first || file == second) return;
+        (first < 0 ? first : second) = file;
+    }
+    [[nodiscard]] int size() const { return (first >= 0) + (second >= 0); }
+};
 
 [[noreturn]] void violated(const char* what) {
     std::fprintf(stderr, "invariant violated: %s\n", what);
@@ -82,12 +94,22 @@ void check(const DiskImage& image) {
     // Each file's blocks, once each in first-seen order, as DiskImage::sectors() gives them.
     const std::vector<DirEntry> entries = image.directory();
     if (!(health.entries() == entries)) violated("entries differ from the directory");
-    std::vector<int> closedFiles(n, 0);
+    // Entries with the same sector list are one file (aliases); a block is cross-linked when
+    // two or more closed files hold it and it is no structure.
+    std::vector<TwoFiles> closedFiles(n);
+    std::vector<bool> owned(n, false);
     std::vector<std::vector<ostrel::BlockOwner>> owners(n);
     std::vector<int> lastSeen(n, -1);
+    std::map<std::vector<int>, int> firstWithList;
     for (std::size_t e = 0; e < entries.size(); ++e) {
+        const std::vector<TrackSector> raw = image.sectors(entries[e]);
+        std::vector<int> list;
+        for (const TrackSector& at : raw) list.push_back(at.block());
+        const int file = list.empty() ? static_cast<int>(e) : firstWithList.try_emplace(list, static_cast<int>(e)).first->second;
+        const std::optional<int> alias = file == static_cast<int>(e) ? std::nullopt : std::optional(file);
+        if (health.aliasOf(static_cast<int>(e)) != alias) violated("aliasOf differs from equal DiskImage::sectors()");
         std::vector<TrackSector> expected;
-        for (const TrackSector& at : image.sectors(entries[e])) {
+        for (const TrackSector& at : raw) {
             if (lastSeen[blocks.of(at)] == static_cast<int>(e)) continue;
             lastSeen[blocks.of(at)] = static_cast<int>(e);
             expected.push_back(at);
@@ -95,7 +117,8 @@ void check(const DiskImage& image) {
         if (health.sectors(static_cast<int>(e)) != expected) violated("sectors() differs from DiskImage::sectors()");
         for (std::size_t p = 0; p < expected.size(); ++p) {
             const std::size_t i = blocks.of(expected[p]);
-            if (entries[e].isClosed()) ++closedFiles[i];
+            if (entries[e].isClosed()) closedFiles[i].add(file);
+            owned[i] = true;
             owners[i].push_back({static_cast<int>(e), static_cast<int>(p) + 1, static_cast<int>(expected.size())});
         }
     }
@@ -116,7 +139,9 @@ void check(const DiskImage& image) {
             if (b.orphaned != (usedBefore && !usedAfter)) violated("orphaned differs from what validate frees");
             if (b.unprotected != (!usedBefore && usedAfter && !structure))
                 violated("unprotected differs from what validate marks used");
-            if (b.crossLinked != (closedFiles[i] >= 2)) violated("crossLinked differs from DiskImage::sectors()");
+            if (b.crossLinked != (closedFiles[i].size() >= 2 && !structure))
+                violated("crossLinked differs from DiskImage::sectors()");
+            if (b.unowned != (b.orphaned && !owned[i])) violated("unowned differs from the entries' sectors");
             if (b.errorByte != errorByte || b.hasError() != (errorByte > 1)) violated("error byte differs");
             counts.orphaned += b.orphaned;
             counts.unprotected += b.unprotected;

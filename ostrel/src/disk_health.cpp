@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <map>
+#include <utility>
 #include <numeric>
 
 namespace ostrel {
@@ -43,6 +46,25 @@ struct TwoOwners {
     }
     [[nodiscard]] int size() const { return (first >= 0) + (second >= 0); }
 };
+
+/// Sector lists are compared by a polynomial hash modulo the prime 2^61 - 1, so the lists of
+/// thousands of entries over one long chain compare without walking them again.
+namespace list_hash {
+__extension__ typedef unsigned __int128 Wide;
+constexpr std::uint64_t modulus = (std::uint64_t{1} << 61) - 1;
+constexpr std::uint64_t base = 1'000'003;
+
+std::uint64_t add(std::uint64_t a, std::uint64_t b) {
+    const std::uint64_t sum = a + b;
+    return sum >= modulus ? sum - modulus : sum;
+}
+std::uint64_t sub(std::uint64_t a, std::uint64_t b) { return a >= b ? a - b : a + modulus - b; }
+std::uint64_t mul(std::uint64_t a, std::uint64_t b) {
+    const Wide product = static_cast<Wide>(a) * b;
+    const std::uint64_t folded = static_cast<std::uint64_t>(product & modulus) + static_cast<std::uint64_t>(product >> 61);
+    return folded >= modulus ? folded - modulus : folded;
+}
+} // namespace list_hash
 
 /// The blocks whose chain ends cleanly, those with more blocks after them first.
 std::vector<int> farthestFromEndFirst(const std::vector<int>& remaining) {
@@ -189,15 +211,20 @@ DiskHealth::DiskHealth(const DiskImage& image) {
     }
     pieceStart_.push_back(static_cast<int>(pieces_.size()));
 
-    const std::vector<int> closedFiles = closedFilesPerBlock(chains);
+    findAliases(chains);
+    const std::vector<int> closedFiles = filesPerBlock(chains, false);
+    const std::vector<int> anyFiles = filesPerBlock(chains, true);
     const std::vector<bool> validated = validateReadsItsWrites ? usedAfterValidate(image) : std::vector<bool>{};
     for (std::size_t i = 0; i < blockCount; ++i) {
         BlockHealth& health = blocks_[i];
+        const bool structure = health.structure != BlockStructure::none;
         // Validate leaves the structures and the closed files' blocks used, and frees the rest.
-        const bool usedAfter =
-            validateReadsItsWrites ? validated[i] : health.structure != BlockStructure::none || closedFiles[i] > 0;
-        health.crossLinked = closedFiles[i] >= 2;
+        const bool usedAfter = validateReadsItsWrites ? validated[i] : structure || closedFiles[i] > 0;
+        // Art lines that start at 18/0 run through the header and the directory: that is where
+        // the drive keeps them, not a file's data shared by two files.
+        health.crossLinked = closedFiles[i] >= 2 && !structure;
         health.orphaned = health.used && !usedAfter;
+        health.unowned = health.orphaned && anyFiles[i] == 0;
         health.unprotected = !health.used && usedAfter && health.structure == BlockStructure::none;
         counts_.orphaned += health.orphaned;
         counts_.unprotected += health.unprotected;
@@ -223,18 +250,23 @@ void DiskHealth::markStructures(const DiskImage& image) {
     }
 }
 
-std::vector<int> DiskHealth::closedFilesPerBlock(const ChainMap& chains) const {
+std::vector<int> DiskHealth::filesPerBlock(const ChainMap& chains, bool unclosedToo) const {
     const std::size_t blockCount = pairs_.size();
     std::vector<TwoOwners> direct(blockCount);
     std::vector<TwoOwners> viaChain(blockCount);
     std::vector<int> runEdges(blockCount + 1, 0);
+    // Aliases have the same pieces: the first of them counted stands for all.
+    std::vector<bool> counted(entries_.size(), false);
     for (std::size_t e = 0; e < entries_.size(); ++e) {
-        if (!entries_[e].isClosed()) continue;
+        if (!unclosedToo && !entries_[e].isClosed()) continue;
+        const int file = alias_[e];
+        if (counted[at(file)]) continue;
+        counted[at(file)] = true;
         for (int p = pieceStart_[e]; p < pieceStart_[e + 1]; ++p) {
             const Piece& piece = pieces_[at(p)];
             switch (piece.kind) {
-            case Piece::Kind::block: direct[at(piece.first)].add(static_cast<int>(e)); break;
-            case Piece::Kind::chain: viaChain[at(piece.first)].add(static_cast<int>(e)); break;
+            case Piece::Kind::block: direct[at(piece.first)].add(file); break;
+            case Piece::Kind::chain: viaChain[at(piece.first)].add(file); break;
             case Piece::Kind::run:
                 ++runEdges[at(piece.first)];
                 --runEdges[at(piece.first + piece.length)];
@@ -258,6 +290,51 @@ std::vector<int> DiskHealth::closedFilesPerBlock(const ChainMap& chains) const {
         files[i] = owners.size() + runs;
     }
     return files;
+}
+
+void DiskHealth::findAliases(const ChainMap& chains) {
+    using namespace list_hash;
+    const std::size_t blockCount = pairs_.size();
+    std::vector<std::uint64_t> power(blockCount + 1, 1);
+    for (std::size_t k = 1; k <= blockCount; ++k) power[k] = mul(power[k - 1], base);
+    // The hash of the chain from each block that ends cleanly, nearest the end first; and of
+    // every run of blocks in the image's order from each block to the last.
+    std::vector<std::uint64_t> chainHash(blockCount, 0);
+    const std::vector<int> order = farthestFromEndFirst(chains.remaining_);
+    for (auto b = order.rbegin(); b != order.rend(); ++b) {
+        const int following = chains.next(*b);
+        const std::uint64_t tail = following >= 0 ? chainHash[at(following)] : 0;
+        chainHash[at(*b)] = add(static_cast<std::uint64_t>(*b) + 1, mul(base, tail));
+    }
+    std::vector<std::uint64_t> runHash(blockCount + 1, 0);
+    for (std::size_t b = blockCount; b-- > 0;) runHash[b] = add(b + 1, mul(base, runHash[b + 1]));
+
+    // Each entry's whole list, as DiskImage::sectors() gives it (repeats included), folded
+    // from its last piece to its first.
+    std::map<std::pair<std::uint64_t, std::size_t>, int> firstWith;
+    alias_.resize(entries_.size());
+    for (std::size_t e = 0; e < entries_.size(); ++e) {
+        alias_[e] = static_cast<int>(e);
+        std::uint64_t hash = 0;
+        std::size_t length = 0;
+        for (int p = pieceStart_[e + 1]; p-- > pieceStart_[e];) {
+            const Piece& piece = pieces_[at(p)];
+            std::size_t pieceLength = 1;
+            std::uint64_t pieceHash = static_cast<std::uint64_t>(piece.first) + 1;
+            if (piece.kind == Piece::Kind::chain) {
+                pieceLength = at(chains.remaining_[at(piece.first)]) + 1;
+                pieceHash = chainHash[at(piece.first)];
+            } else if (piece.kind == Piece::Kind::run) {
+                pieceLength = at(piece.length);
+                pieceHash = sub(runHash[at(piece.first)], mul(power[pieceLength], runHash[at(piece.first) + pieceLength]));
+            }
+            hash = add(pieceHash, mul(power[pieceLength], hash));
+            length += pieceLength;
+        }
+        if (length == 0) continue;
+        const auto [found, added] = firstWith.try_emplace({hash, length}, static_cast<int>(e));
+        if (!added) alias_[e] = found->second;
+    }
 }
 
 void DiskHealth::appendPieces(const DirEntry& entry, const Bytes& bytes, const ChainMap& chains,
@@ -441,6 +518,27 @@ std::vector<TrackSector> DiskHealth::sectors(int entry) const {
         out.push_back(pairs_[at(block)]);
         return true;
     });
+    return out;
+}
+
+std::vector<TrackSector> DiskHealth::unownedBlocks() const {
+    std::vector<TrackSector> out;
+    for (std::size_t i = 0; i < blocks_.size(); ++i) {
+        if (blocks_[i].unowned) out.push_back(pairs_[i]);
+    }
+    return out;
+}
+
+std::optional<int> DiskHealth::aliasOf(int entry) const {
+    if (entry < 0 || static_cast<std::size_t>(entry) >= alias_.size() || alias_[at(entry)] == entry) return std::nullopt;
+    return alias_[at(entry)];
+}
+
+std::vector<int> DiskHealth::aliases(int entry) const {
+    std::vector<int> out;
+    if (entry < 0 || static_cast<std::size_t>(entry) >= alias_.size()) return out;
+    for (std::size_t e = 0; e < alias_.size(); ++e)
+        if (alias_[e] == alias_[at(entry)]) out.push_back(static_cast<int>(e));
     return out;
 }
 

@@ -10,6 +10,9 @@
 
 #include "ostrel/disk_image.h"
 
+// std
+#include <vector>
+
 namespace ostrel {
 
 DiskImage::ValidateReport DiskImage::validate() {
@@ -26,6 +29,24 @@ DiskImage::ValidateReport DiskImage::validate() {
             ++report.removedUnclosed;
         }
     }
+    for (Track t = 1; t <= geometry_.tracks(); ++t) recount(t);
+    report.freeAfter = blocksFree();
+    return report;
+}
+
+DiskImage::ValidateReport DiskImage::protectFiles() {
+    ValidateReport report;
+    report.freeBefore = blocksFree();
+    // Everything is read before the first bit changes, so a directory or chain that runs
+    // through a BAM sector is read as the disk holds it now.
+    std::vector<TrackSector> kept;
+    for (const Block block : structureBlocks()) kept.push_back({block / 256, block % 256});
+    for (const auto& entry : directory()) {
+        if (!entry.isClosed()) continue;
+        const auto sectorsOfEntry = sectors(entry);
+        kept.insert(kept.end(), sectorsOfEntry.begin(), sectorsOfEntry.end());
+    }
+    for (const auto& ts : kept) setBit(ts.track, ts.sector, false);
     for (Track t = 1; t <= geometry_.tracks(); ++t) recount(t);
     report.freeAfter = blocksFree();
     return report;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -77,17 +78,33 @@ void expectAgreesWithValidate(const DiskImage& image, bool checkOwners = true) {
     // DiskImage::sectors() walks every chain anew, which takes seconds on a directory of
     // thousands of entries over one long chain; there a sample of the entries is compared.
     const std::size_t every = entries.size() > 500 ? 37 : 1;
-    std::map<int, int> closedFiles;
+    // Entries with the same sector list are one file; a block is cross-linked when the closed
+    // files holding it are two or more.
+    std::map<int, std::set<int>> closedFiles;
+    std::set<int> owned;
+    std::map<std::vector<int>, int> firstWithList;
     for (std::size_t e = 0; e < entries.size(); ++e) {
         const auto sectors = health.sectors(static_cast<int>(e));
-        if (e % every == 0) {
-            ASSERT_EQ(sectors, distinct(image.sectors(entries[e]))) << "entry " << e;
+        if (e % every != 0) continue;
+        const std::vector<TrackSector> raw = image.sectors(entries[e]);
+        ASSERT_EQ(sectors, distinct(raw)) << "entry " << e;
+        std::vector<int> list;
+        for (const auto& s : raw) list.push_back(s.block());
+        const int file = list.empty() ? static_cast<int>(e) : firstWithList.try_emplace(list, static_cast<int>(e)).first->second;
+        // Where entries are sampled, an alias may be the first of its list without being sampled.
+        if (const auto alias = health.aliasOf(static_cast<int>(e))) {
+            EXPECT_LT(*alias, every == 1 ? file + 1 : static_cast<int>(e)) << "entry " << e;
+            EXPECT_EQ(image.sectors(entries[static_cast<std::size_t>(*alias)]), raw) << "entry " << e;
+        } else {
+            EXPECT_EQ(file, static_cast<int>(e)) << "entry " << e;
         }
-        if (entries[e].isClosed())
-            for (const auto& s : sectors) ++closedFiles[s.block()];
+        for (const auto& s : sectors) {
+            owned.insert(s.block());
+            if (entries[e].isClosed()) closedFiles[s.block()].insert(file);
+        }
     }
 
-    std::set<int> freed, claimed, crossLinked, errors;
+    std::set<int> freed, claimed, crossLinked, errors, unowned;
     const ostrel::Geometry& g = image.geometry();
     for (int t = 1; t <= g.tracks(); ++t) {
         for (int s = 0; s < g.sectors(t); ++s) {
@@ -96,7 +113,8 @@ void expectAgreesWithValidate(const DiskImage& image, bool checkOwners = true) {
             const bool usedAfter = !validated.isFree(t, s);
             if (usedBefore && !usedAfter) freed.insert(block);
             if (!usedBefore && usedAfter && !isStructure(block)) claimed.insert(block);
-            if (closedFiles[block] >= 2) crossLinked.insert(block);
+            if (closedFiles[block].size() >= 2 && !isStructure(block)) crossLinked.insert(block);
+            if (usedBefore && !usedAfter && !owned.contains(block)) unowned.insert(block);
             const std::size_t index = (*g.offset(t, s)) / 256;
             if (g.hasErrorInfo() && image.bytes()[static_cast<std::size_t>(g.totalSectors()) * 256 + index] > 1)
                 errors.insert(block);
@@ -107,10 +125,17 @@ void expectAgreesWithValidate(const DiskImage& image, bool checkOwners = true) {
     }
     EXPECT_EQ(blocksOf(health.blocks(HealthClass::orphaned)), freed);
     EXPECT_EQ(blocksOf(health.blocks(HealthClass::unprotected)), claimed);
-    EXPECT_EQ(blocksOf(health.blocks(HealthClass::crossLinked)), crossLinked);
+    if (every == 1) {
+        EXPECT_EQ(blocksOf(health.blocks(HealthClass::crossLinked)), crossLinked);
+        EXPECT_EQ(blocksOf(health.unownedBlocks()), unowned);
+    }
     EXPECT_EQ(blocksOf(health.blocks(HealthClass::error)), errors);
-    EXPECT_EQ(health.counts(), (HealthCounts{static_cast<int>(freed.size()), static_cast<int>(claimed.size()),
-                                             static_cast<int>(crossLinked.size()), static_cast<int>(errors.size())}));
+    EXPECT_EQ(health.counts().orphaned, static_cast<int>(freed.size()));
+    EXPECT_EQ(health.counts().unprotected, static_cast<int>(claimed.size()));
+    if (every == 1) {
+        EXPECT_EQ(health.counts().crossLinked, static_cast<int>(crossLinked.size()));
+    }
+    EXPECT_EQ(health.counts().errorSectors, static_cast<int>(errors.size()));
 
     if (!checkOwners) return;
     std::map<int, std::vector<BlockOwner>> expectedOwners;
@@ -263,6 +288,79 @@ TEST(DiskHealthTest, SharedChainTailIsCrossLinked) {
     EXPECT_FALSE(health.block({17, 0}).crossLinked);
     EXPECT_FALSE(health.block({14, 0}).crossLinked);
     expectAgreesWithValidate(withOpen);
+}
+
+TEST(DiskHealthTest, AliasesAreOneFileAndChainsThatMergeAreCrossLinked) {
+    // BOOT: 17/0 → 17/1 → 17/2, and whatever else each case puts beside it. Every case is
+    // validated first, so only the relation between the entries is left to report.
+    struct Case {
+        const char* label;
+        const test_support::Layout& layout;
+        std::vector<Slot> slots;
+        std::vector<TrackSector> crossLinked;
+        std::vector<std::optional<int>> aliasOf;
+        int unowned = 0;
+    };
+    const Slot boot{.track = 17, .sector = 0, .name = "BOOT", .blocks = 3};
+    const Slot art{.track = 17, .sector = 0, .name = "ART", .blocks = 0};
+    const Case cases[] = {
+        {"0-block art lines at the boot file's start", d64, {boot, art, art, art}, {}, {std::nullopt, 0, 0, 0}},
+        {"an alias of another type is still an alias", d64, {boot, {.type = 0x81, .track = 17, .name = "SEQ"}}, {},
+         {std::nullopt, 0}},
+        {"a chain that merges into the boot file", d64,
+         {boot, art, {.track = 16, .sector = 0, .name = "MERGE", .blocks = 3}}, ts({{17, 1}, {17, 2}}),
+         {std::nullopt, 0, std::nullopt}},
+        {"a line that starts in the boot file's middle", d64, {boot, {.track = 17, .sector = 1, .name = "TAIL"}},
+         ts({{17, 1}, {17, 2}}), {std::nullopt, std::nullopt}},
+        {"DEL lines at 18/0 run through the header and the directory", d64,
+         {{.type = 0x80, .track = 18, .name = "LINE", .blocks = 0}, {.type = 0x80, .track = 18, .name = "LINE"}, boot},
+         {}, {std::nullopt, 0, std::nullopt}},
+        {"DEL lines at 40/0 on a d81", d81,
+         {{.type = 0x80, .track = 40, .name = "LINE"}, {.type = 0x80, .track = 40, .sector = 3, .name = "DIR"}}, {},
+         {std::nullopt, std::nullopt}},
+        {"art lines that point nowhere share nothing", d64,
+         {{.type = 0x80, .name = "A", .blocks = 0}, {.type = 0x80, .name = "B", .blocks = 0}}, {},
+         {std::nullopt, std::nullopt}},
+        {"a block no entry holds is unowned", d64, {boot, art}, {}, {std::nullopt, 0}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        DiskImage image = edited(blankImage(c.layout), [&](Bytes& bytes) {
+            const auto f = c.layout.format;
+            writeChain(bytes, f, ts({{16, 0}, {17, 1}}));
+            writeChain(bytes, f, ts({{17, 0}, {17, 1}, {17, 2}}));
+            for (std::size_t i = 0; i < c.slots.size(); ++i) writeSlot(bytes, firstSlot(f) + 32 * i, c.slots[i]);
+        });
+        (void)image.validate();
+        for (int k = 0; k < c.unowned; ++k) image.setBit(30, k, false);
+        image.recount(30);
+
+        const DiskHealth health(image);
+        EXPECT_EQ(health.blocks(HealthClass::crossLinked), c.crossLinked);
+        EXPECT_EQ(health.counts().crossLinked, static_cast<int>(c.crossLinked.size()));
+        EXPECT_EQ(health.counts().orphaned, c.unowned);
+        EXPECT_EQ(static_cast<int>(health.unownedBlocks().size()), c.unowned);
+        for (std::size_t e = 0; e < c.aliasOf.size(); ++e) EXPECT_EQ(health.aliasOf(static_cast<int>(e)), c.aliasOf[e]) << e;
+        expectAgreesWithValidate(image);
+    }
+
+    // The aliases of the first case, each listing the others.
+    DiskImage artDisk = edited(blankImage(d64), [&](Bytes& bytes) {
+        writeChain(bytes, DiskFormat::d64, ts({{17, 0}, {17, 1}, {17, 2}}));
+        for (std::size_t i = 0; i < 3; ++i) writeSlot(bytes, firstSlot(DiskFormat::d64) + 32 * i, i == 0 ? boot : art);
+    });
+    EXPECT_EQ(DiskHealth(artDisk).aliases(2), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(DiskHealth(artDisk).aliases(7), std::vector<int>{});
+}
+
+TEST(DiskHealthTest, UnownedBlocksLeaveOutThoseOfUnclosedFiles) {
+    DiskImage image = blankImage(d64);
+    const DirEntry open = image.addFile(ascii("OPEN"), CBMFileType::prg, patternBytes(300));
+    image = edited(image, [&](Bytes& bytes) { bytes[static_cast<std::size_t>(open.id) + 2] = 0x02; });
+    const auto strays = image.allocateBlocks(3);
+    const DiskHealth health(image);
+    EXPECT_EQ(health.counts().orphaned, 5);
+    EXPECT_EQ(blocksOf(health.unownedBlocks()), blocksOf(strays));
 }
 
 TEST(DiskHealthTest, StructuresOfOneFileAreNoCrossLink) {

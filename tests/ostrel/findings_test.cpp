@@ -2,6 +2,7 @@
 
 // project
 #include "file_test_support.h"
+#include "ostrel/disk_health.h"
 
 // std
 #include <fstream>
@@ -124,4 +125,53 @@ TEST(FindingsTest, DeletingAnArtLineKeepsTheBootFileItSharesAChainWith) {
         SCOPED_TRACE(i);
         EXPECT_EQ(image.readFile(image.current(entries[i])), contents[i]);
     }
+}
+
+TEST(FindingsTest, ReleaseDisksWithDirectoryArtAreNotDamaged) {
+    struct Case {
+        const char* image;
+        int entries;
+        int aliases;
+        int unowned;
+    };
+    const Case cases[] = {
+        {"scene/trackmo-side1.d64", 45, 43, 638},
+        {"scene/trackmo-art-disk2.d64", 42, -1, 583},
+        {"scene/art-pointing-at-bam.d64", 43, -1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.image);
+        const DiskImage image = finding(c.image);
+        const ostrel::DiskHealth health(image);
+        ASSERT_EQ(static_cast<int>(health.entries().size()), c.entries);
+        EXPECT_EQ(health.counts().crossLinked, 0);
+        EXPECT_EQ(health.counts().unprotected, 0);
+        EXPECT_EQ(health.counts().orphaned, c.unowned);
+        EXPECT_EQ(static_cast<int>(health.unownedBlocks().size()), c.unowned);
+        int aliases = 0;
+        for (int e = 0; e < c.entries; ++e) aliases += health.aliasOf(e).has_value();
+        if (c.aliases >= 0) {
+            EXPECT_EQ(aliases, c.aliases);
+        }
+        EXPECT_GT(aliases, 0);
+    }
+}
+
+TEST(FindingsTest, ProtectingTheFilesOfAFastLoaderDiskKeepsEveryByte) {
+    const DiskImage before = finding("scene/trackmo-side1.d64");
+    const std::vector<TrackSector> loaderData = ostrel::DiskHealth(before).unownedBlocks();
+    ASSERT_EQ(loaderData.size(), 638u);
+
+    DiskImage image = before;
+    const DiskImage::ValidateReport report = image.protectFiles();
+    EXPECT_EQ(report.freeBefore, 6);
+    EXPECT_EQ(report.freeAfter, 6);
+    EXPECT_EQ(image, before);
+    for (const TrackSector& ts : loaderData) EXPECT_FALSE(image.isFree(ts.track, ts.sector)) << ts;
+    // With the boot file's blocks marked free by hand, protecting marks them used again.
+    const DirEntry boot = image.directory()[0];
+    for (const TrackSector& ts : image.sectors(boot)) image.setBit(ts.track, ts.sector, true);
+    for (const TrackSector& ts : image.sectors(boot)) image.recount(ts.track);
+    (void)image.protectFiles();
+    EXPECT_EQ(image, before);
 }

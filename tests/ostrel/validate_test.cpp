@@ -219,3 +219,46 @@ TEST(ValidateTest, DamagedDirectoryLimitsWhatIsKept) {
 }
 
 } // namespace
+
+TEST(ValidateTest, ProtectFilesMarksFilesUsedAndFreesNothing) {
+    for (const auto& layout : layouts()) {
+        SCOPED_TRACE(layout.label);
+        DiskImage image = blankImage(layout);
+        const DirEntry file = image.addFile(ascii("KEEP"), CBMFileType::prg, patternBytes(700));
+        const DirEntry open = image.addFile(ascii("OPEN"), CBMFileType::prg, patternBytes(300));
+        const auto fileBlocks = image.chain(file.firstTrack, file.firstSector);
+        const auto openBlocks = image.chain(open.firstTrack, open.firstSector);
+        image = edited(image, [&](Bytes& bytes) { bytes[static_cast<std::size_t>(open.id) + 2] = 0x02; });
+        const auto loaderData = image.allocateBlocks(10);
+        // Two of the file's blocks and a directory sector marked free, a free count that lies.
+        for (const auto& ts : {fileBlocks[0], fileBlocks[2], image.directorySectors()[0]})
+            image.setBit(ts.track, ts.sector, true);
+        image.recount(fileBlocks[0].track);
+        image.recount(fileBlocks[2].track);
+        image.recount(image.directorySectors()[0].track);
+        const int freeBefore = image.blocksFree();
+        const auto countByte = image.bamLocation(loaderData[0].track)->count;
+        image = edited(image, [&](Bytes& bytes) { bytes[countByte] += 5; });
+
+        const DirEntry listedOpen = image.directory()[1];
+        DiskImage protectedImage = image;
+        const Report report = protectedImage.protectFiles();
+        EXPECT_EQ(report.removedUnclosed, 0);
+        EXPECT_EQ(report.freeBefore, freeBefore + 5);
+        EXPECT_EQ(report.freeAfter, freeBefore - 2);
+        EXPECT_TRUE(allUsed(protectedImage, fileBlocks));
+        EXPECT_TRUE(allUsed(protectedImage, loaderData));
+        EXPECT_TRUE(allUsed(protectedImage, openBlocks));
+        EXPECT_TRUE(allUsed(protectedImage, image.directorySectors()));
+        EXPECT_EQ(protectedImage.directory()[1], listedOpen);
+        EXPECT_EQ(protectedImage.blocksFree(), report.freeAfter);
+
+        // Nothing is left to repair, and the drive's validate would still free what no file owns.
+        DiskImage again = protectedImage;
+        EXPECT_EQ(again.protectFiles(), (Report{0, report.freeAfter, report.freeAfter}));
+        EXPECT_EQ(again, protectedImage);
+        DiskImage validated = protectedImage;
+        (void)validated.validate();
+        EXPECT_TRUE(allFree(validated, loaderData));
+    }
+}

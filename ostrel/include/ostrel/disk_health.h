@@ -34,11 +34,17 @@ struct BlockHealth {
     /// The BAM marks the block used.
     bool used = false;
     /// Marked used, but validate would free it: no closed file and no structure owns it.
+    /// Fast loaders keep their data in such blocks, so on a release disk this is seldom damage.
     bool orphaned = false;
+    /// Orphaned, and no listed entry holds it at all, not even an unclosed file: validate
+    /// frees it beyond the blocks of the files it removes.
+    bool unowned = false;
     /// Marked free, but validate would mark it used for a closed file, so the next write may
     /// overwrite that file. Structures marked free are not counted: no write takes them.
     bool unprotected = false;
-    /// In the sectors of two or more closed files.
+    /// In the sectors of two or more closed files whose sector lists differ (chains that merge).
+    /// Aliases (entries with the same sectors) are one file here, and the disk's own
+    /// structures are never cross-linked.
     bool crossLinked = false;
     /// The sector's error byte; 0x00 on an image without error bytes (see errorCodeDescription()).
     Byte errorByte = 0;
@@ -98,6 +104,14 @@ public:
     [[nodiscard]] std::vector<TrackSector> sectors(int entry) const;
     /// The blocks of one class, in track and sector order.
     [[nodiscard]] std::vector<TrackSector> blocks(HealthClass of) const;
+    /// The unowned blocks, in track and sector order: what validate frees that no entry holds.
+    [[nodiscard]] std::vector<TrackSector> unownedBlocks() const;
+    /// The first entry before `entry` whose DiskImage::sectors() are exactly the same, when there
+    /// is one: a second name for the file (a directory-art line or a "loop" entry), not damage.
+    /// Entries that occupy no sector are nobody's alias.
+    [[nodiscard]] std::optional<int> aliasOf(int entry) const;
+    /// The same sectors as `entry`, itself included, in directory order.
+    [[nodiscard]] std::vector<int> aliases(int entry) const;
 
 private:
     /// What chain() would do from every block, found in one walk over all the links.
@@ -119,8 +133,11 @@ private:
     template <class Visit>
     void forEachBlock(int entry, Visit&& visit) const;
     void markStructures(const DiskImage& image);
-    /// The number of closed files that own each block, exact up to two.
-    [[nodiscard]] std::vector<int> closedFilesPerBlock(const ChainMap& chains) const;
+    /// The number of distinct files (aliases counted once) that own each block, exact up to
+    /// two; only closed entries unless `unclosedToo`.
+    [[nodiscard]] std::vector<int> filesPerBlock(const ChainMap& chains, bool unclosedToo) const;
+    /// Fills alias_: entries whose pieces expand to the same sector list share the first one's index.
+    void findAliases(const ChainMap& chains);
     /// The entry's pieces as DiskImage::sectors() finds them in `bytes`; `readsBAM`, when
     /// given, is set when a chain() walk there would read a BAM sector.
     void appendPieces(const DirEntry& entry, const Bytes& bytes, const ChainMap& chains,
@@ -135,6 +152,8 @@ private:
     /// Entry e is made of pieces_[pieceStart_[e] .. pieceStart_[e + 1]).
     std::vector<Piece> pieces_;
     std::vector<int> pieceStart_;
+    /// For each entry, the first entry with the same sectors (itself when none comes before).
+    std::vector<int> alias_;
     /// Each block's link as a block number, or a negative number for the end or a link off
     /// the disk; and for a block whose chain ends cleanly, the number of blocks after it.
     std::vector<int> next_;

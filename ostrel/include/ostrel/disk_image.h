@@ -142,6 +142,10 @@ public:
     /// Rebuilds the BAM from the directory and drops unclosed entries; never throws. Run
     /// again, it changes nothing, unless the bytes it reads and those it writes overlap.
     ValidateReport validate();
+    /// The repair that frees nothing: marks used every block of the disk's structures and of
+    /// the closed files' sectors(), and recounts every track. Blocks no entry owns stay used
+    /// (a fast loader's data lives there) and unclosed entries stay listed; removedUnclosed is 0.
+    ValidateReport protectFiles();
 
     bool operator==(const DiskImage&) const = default;
 
