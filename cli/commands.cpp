@@ -53,7 +53,7 @@ constexpr OptionSpec lockOptions[] = {{"--raw-name", true}, {"--lowercase"}, {"-
 constexpr OptionSpec renameOptions[] = {{"--raw-name", true}, {"--force"}, {"--lowercase"}, {"-v"}, {"-q"}};
 constexpr OptionSpec oneNameOptions[] = {{"--raw-name", true}, {"--lowercase"}};
 constexpr OptionSpec headerOptions[] = {{"--name", true}, {"--id", true}, {"--lowercase"}, {"-q"}};
-constexpr OptionSpec validateOptions[] = {{"--dry-run"}};
+constexpr OptionSpec validateOptions[] = {{"--dry-run"}, {"--keep-unowned"}, {"--free-unowned"}};
 constexpr OptionSpec findOptions[] = {{"--name", true},     {"--raw-name", true}, {"--type", true, "PRG SEQ USR REL DEL CBM"},
                                       {"--same-as", true},  {"--lowercase"},      {"--json"}};
 constexpr OptionSpec convertOptions[] = {{"--force"}};
@@ -74,9 +74,11 @@ const std::array table{
     Command{"info", "IMAGE... [--json] [--lowercase] [-q]", "Print the format, the header and the block statistics",
             "Several images are shown as list shows them. A warning tells when the tracks'\n"
             "free counts disagree with their bitmaps; -q silences it. Health counts the\n"
-            "blocks validate would free (orphaned), the files' blocks the BAM marks free\n"
-            "(unprotected), blocks two files share (cross-linked) and sectors the error bytes\n"
-            "mark as unreadable.",
+            "blocks validate would free (orphaned: on demo and game disks often a fast\n"
+            "loader's data), the files' blocks the BAM marks free (unprotected), blocks whose\n"
+            "chains merge into another file's (cross-linked; entries that list the same\n"
+            "blocks, such as directory-art lines, are aliases and no problem) and sectors the\n"
+            "error bytes mark as unreadable.",
             listOptions, standardInputNote | archivesNote, runInfo},
     Command{"bam", "IMAGE [--json]", "Print the block map, one line per track",
             "Each sector is . when free, # when used and S when used on a directory track;\n"
@@ -99,8 +101,9 @@ const std::array table{
             "the file of the same name in the same write (a locked one only with --force).\n"
             "PC64 files (.P00, .S00, .U00) are unpacked. Files that do not fit are reported;\n"
             "the others are still added. A disk whose block map marks blocks of its files as\n"
-            "free is refused, since the new file could overwrite them: run 'ostrel validate'\n"
-            "first, or give --force. -v names each file added; -q silences the warnings.",
+            "free is refused, since the new file could overwrite them: run 'ostrel validate\n"
+            "--keep-unowned' first, or give --force. -v names each file added; -q silences\n"
+            "the warnings.",
             addOptions, noNotes, runAdd},
     Command{"extract", "IMAGE [PATTERN...] [--raw-name HEX]... [-o DIR] [--force] [--lowercase] [-q]",
             "Save files from the disk into a folder",
@@ -143,11 +146,20 @@ const std::array table{
             "bytes; a warning shows a name or ID stored differently from what was typed, and\n"
             "-q silences it.",
             headerOptions, noNotes, runHeader},
-    Command{"validate", "IMAGE... [--dry-run]", "Rebuild the block map from the directory",
-            "Like the drive's VALIDATE command: unclosed (*) files are removed, each named.\n"
-            "--dry-run prints what would change (files removed, blocks freed and claimed,\n"
-            "free counts corrected) and writes nothing. Several images are each validated,\n"
-            "their reports headed as list heads its listings.",
+    Command{"validate", "IMAGE... [--keep-unowned|--free-unowned] [--dry-run]",
+            "Rebuild the block map from the directory",
+            "Like the drive's VALIDATE command: unclosed (*) files are removed, each named,\n"
+            "the files' blocks are marked used and every other block is freed.\n"
+            "Fast loaders on demo and game disks keep their data in blocks that no file\n"
+            "owns, marked used. When validate would free such blocks, it refuses, writes\n"
+            "nothing and exits 1, unless told what to do with them:\n"
+            "  --keep-unowned  repair without freeing: mark every block of the disk's\n"
+            "                  structures and closed files used and correct the free\n"
+            "                  counts; no block is freed and no file removed\n"
+            "  --free-unowned  free them, as the drive's VALIDATE does\n"
+            "--dry-run prints what would change (files removed, blocks freed and claimed as\n"
+            "track and sector ranges, free counts corrected) and writes nothing. Several\n"
+            "images are each validated, their reports headed as list heads its listings.",
             validateOptions, noNotes, runValidate},
     Command{"sectors", "IMAGE NAME|--raw-name HEX [--lowercase]", "Print every sector a file occupies, in order",
             "The name must pick one file.", oneNameOptions, namesNote | standardInputNote | archivesNote, runSectors},

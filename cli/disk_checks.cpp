@@ -36,8 +36,9 @@ std::optional<CountMismatch> freeCountMismatch(const ostrel::DiskImage& image) {
     return mismatch;
 }
 
-std::string validateCommand(const std::string& path) {
-    return "ostrel validate " + (path == "-" ? std::string("IMAGE") : shellWord(path));
+std::string validateCommand(const std::string& path, std::string_view options) {
+    return "ostrel validate " + (options.empty() ? std::string() : std::string(options) + " ") +
+           (path == "-" ? std::string("IMAGE") : shellWord(path));
 }
 
 std::string countMismatchWarning(const CountMismatch& mismatch, const std::string& path) {

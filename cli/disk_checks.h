@@ -8,6 +8,7 @@
 // std
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cli {
@@ -31,7 +32,7 @@ struct CountMismatch {
 [[nodiscard]] std::vector<std::string> errorByteWarnings(const ostrel::DiskImage& image, const ostrel::DirEntry& entry,
                                                          bool lowercase);
 
-/// "ostrel validate PATH", or with IMAGE in place of standard input.
-[[nodiscard]] std::string validateCommand(const std::string& path);
+/// "ostrel validate OPTIONS PATH", or with IMAGE in place of standard input.
+[[nodiscard]] std::string validateCommand(const std::string& path, std::string_view options = {});
 
 } // namespace cli

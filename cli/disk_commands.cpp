@@ -13,6 +13,8 @@
 // std
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <utility>
 #include <sys/stat.h>
 
 namespace cli {
@@ -75,7 +77,7 @@ struct ValidateChanges {
 ValidateChanges compare(const ostrel::DiskImage& before, const ostrel::DiskImage& after) {
     ValidateChanges changes;
     for (const ostrel::DirEntry& entry : before.directory())
-        if (!entry.isClosed()) changes.removed.push_back(entry);
+        if (!entry.isClosed() && after.bytes()[static_cast<std::size_t>(entry.id) + 2] == 0) changes.removed.push_back(entry);
     const ostrel::Geometry& geometry = before.geometry();
     for (ostrel::Track t = 1; t <= geometry.tracks(); ++t) {
         for (ostrel::Sector s = 0; s < geometry.sectors(t); ++s) {
@@ -88,12 +90,62 @@ ValidateChanges compare(const ostrel::DiskImage& before, const ostrel::DiskImage
     return changes;
 }
 
-std::string blockList(std::string_view verb, const std::vector<ostrel::TrackSector>& blocks) {
-    std::string line = std::string(verb) + " " + std::to_string(blocks.size()) +
-                       (blocks.size() == 1 ? " block:" : " blocks:");
-    for (const ostrel::TrackSector& ts : blocks) line += " " + std::to_string(ts.track) + "/" + std::to_string(ts.sector);
-    return line + ".\n";
+std::string plural(std::size_t count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
+
+/// "tracks 1–17, 19/0–4, 19/7": whole tracks as track ranges, the rest as sector runs, so a
+/// fast loader's 600 blocks read as one line a person can check.
+std::string blockRanges(const ostrel::Geometry& geometry, std::vector<ostrel::TrackSector> blocks) {
+    std::sort(blocks.begin(), blocks.end(), [](auto a, auto b) { return a.block() < b.block(); });
+    blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
+    std::vector<std::string> parts;
+    const auto span = [](int from, int to) {
+        return from == to ? std::to_string(from) : std::to_string(from) + "\u2013" + std::to_string(to);
+    };
+    std::optional<std::pair<int, int>> wholeTracks;
+    const auto closeWholeTracks = [&] {
+        if (!wholeTracks) return;
+        parts.push_back((wholeTracks->first == wholeTracks->second ? "track " : "tracks ") +
+                        span(wholeTracks->first, wholeTracks->second));
+        wholeTracks.reset();
+    };
+    for (std::size_t i = 0; i < blocks.size();) {
+        const ostrel::Track track = blocks[i].track;
+        std::size_t end = i;
+        while (end < blocks.size() && blocks[end].track == track) ++end;
+        if (static_cast<int>(end - i) == geometry.sectors(track)) {
+            if (wholeTracks && wholeTracks->second == track - 1) {
+                wholeTracks->second = track;
+            } else {
+                closeWholeTracks();
+                wholeTracks = std::pair(track, track);
+            }
+            i = end;
+            continue;
+        }
+        closeWholeTracks();
+        while (i < end) {
+            std::size_t last = i;
+            while (last + 1 < end && blocks[last + 1].sector == blocks[last].sector + 1) ++last;
+            parts.push_back(std::to_string(track) + "/" + span(blocks[i].sector, blocks[last].sector));
+            i = last + 1;
+        }
+    }
+    closeWholeTracks();
+    std::string text;
+    for (const std::string& part : parts) text += (text.empty() ? "" : ", ") + part;
+    return text;
+}
+
+std::string blockList(std::string_view verb, const ostrel::Geometry& geometry,
+                      const std::vector<ostrel::TrackSector>& blocks) {
+    return std::string(verb) + " " + plural(blocks.size(), "block", "blocks") + ": " + blockRanges(geometry, blocks) +
+           ".\n";
+}
+
+/// How validate treats blocks that are marked used and that no entry holds.
+enum class UnownedBlocks { refuse, keep, free };
 
 std::string dryRunText(const ostrel::DiskImage& before, const ostrel::DiskImage& after,
                        const ostrel::DiskImage::ValidateReport& report) {
@@ -102,13 +154,33 @@ std::string dryRunText(const ostrel::DiskImage& before, const ostrel::DiskImage&
     std::string text;
     for (const ostrel::DirEntry& entry : changes.removed)
         text += "Would remove unclosed file " + quoted(entry.name(), false) + ".\n";
-    if (!changes.freed.empty()) text += blockList("Would free", changes.freed);
-    if (!changes.claimed.empty()) text += blockList("Would claim", changes.claimed);
+    if (!changes.freed.empty()) text += blockList("Would free", before.geometry(), changes.freed);
+    if (!changes.claimed.empty()) text += blockList("Would claim", before.geometry(), changes.claimed);
     if (changes.recountedTracks > 0)
         text += "Would correct the free counts of " + std::to_string(changes.recountedTracks) +
                 (changes.recountedTracks == 1 ? " track.\n" : " tracks.\n");
     return text + std::to_string(report.freeAfter) + " blocks would be free (" + std::to_string(report.freeBefore) +
            " now). Nothing was written.\n";
+}
+
+/// "638 blocks that no file owns", marked used: what validate frees beyond the files it removes.
+std::string unownedBlocks(std::size_t count) { return plural(count, "block", "blocks") + " that no file owns"; }
+
+constexpr std::string_view fastLoaderNote = "fast-loader disks keep their data there";
+
+std::string dryRun(const ostrel::DiskImage& before, UnownedBlocks unowned) {
+    ostrel::DiskImage after = before;
+    if (unowned == UnownedBlocks::keep) {
+        const auto report = after.protectFiles();
+        return dryRunText(before, after, report);
+    }
+    const auto report = after.validate();
+    std::string text = dryRunText(before, after, report);
+    const std::size_t count = ostrel::DiskHealth(before).unownedBlocks().size();
+    if (unowned == UnownedBlocks::refuse && count > 0)
+        text += unownedBlocks(count) + (count == 1 ? " is" : " are") + " marked used; " + std::string(fastLoaderNote) +
+                ". Validate frees them only with --free-unowned; --keep-unowned repairs the rest and keeps them.\n";
+    return text;
 }
 
 } // namespace
@@ -166,17 +238,29 @@ int runHeader(const Invocation& call) {
 int runValidate(const Invocation& call) {
     const Args& args = call.args;
     args.expectPositional(1, SIZE_MAX);
-    const bool dryRun = args.flag("--dry-run");
+    const bool dryRunOnly = args.flag("--dry-run");
+    if (args.flag("--keep-unowned") && args.flag("--free-unowned"))
+        throw UsageError("--keep-unowned and --free-unowned exclude each other");
+    const UnownedBlocks unowned = args.flag("--keep-unowned")   ? UnownedBlocks::keep
+                                  : args.flag("--free-unowned") ? UnownedBlocks::free
+                                                                : UnownedBlocks::refuse;
     return forEachImage(args.positional(), false, [&](const std::string& path, bool) {
+        if (dryRunOnly) return dryRun(loadImage(path), unowned);
         ostrel::DiskImage::ValidateReport report;
-        if (dryRun) {
-            const ostrel::DiskImage before = loadImage(path);
-            ostrel::DiskImage after = before;
-            report = after.validate();
-            return dryRunText(before, after, report);
-        }
         std::vector<ostrel::DirEntry> removed;
+        std::size_t keptUnowned = 0;
         (void)editImage(path, [&](ostrel::DiskImage& image) {
+            const std::size_t count = ostrel::DiskHealth(image).unownedBlocks().size();
+            if (unowned == UnownedBlocks::keep) {
+                keptUnowned = count;
+                report = image.protectFiles();
+                return;
+            }
+            if (unowned == UnownedBlocks::refuse && count > 0)
+                throw HostError(path, "validate would free " + unownedBlocks(count) + "; " +
+                                          std::string(fastLoaderNote) +
+                                          ". Nothing was written. Give --keep-unowned to repair the block map and "
+                                          "keep them used, or --free-unowned to free them as the drive's VALIDATE does");
             for (const ostrel::DirEntry& entry : image.directory())
                 if (!entry.isClosed()) removed.push_back(entry);
             report = image.validate();
@@ -187,6 +271,7 @@ int runValidate(const Invocation& call) {
         text += std::to_string(report.freeAfter) + " blocks free (was " + std::to_string(report.freeBefore) + ").";
         if (report.removedUnclosed > 0)
             text += " Removed " + std::to_string(report.removedUnclosed) + " unclosed file(s).";
+        if (keptUnowned > 0) text += " Kept " + plural(keptUnowned, "block", "blocks") + " that no file owns.";
         return text + '\n';
     });
 }

@@ -213,7 +213,7 @@ int runAdd(const Invocation& call) {
                                                (marked == 1 ? " block" : " blocks") +
                                                " of files on this disk as free, and a new file could "
                                                "overwrite them; run '" +
-                                               validateCommand(imagePath) + "' first, or add with --force");
+                                               validateCommand(imagePath, "--keep-unowned") + "' first, or add with --force");
             for (const Incoming& in : files) {
                 try {
                     if (!addOne(image, in, options, notes, changes)) failed = true;

@@ -95,8 +95,13 @@ nlohmann::ordered_json listingJson(const ostrel::DiskImage& image, bool lowercas
     const ostrel::Bytes diskName = trimmed(image.diskName());
     nlohmann::ordered_json entries = nlohmann::ordered_json::array();
     const std::vector<ostrel::DirEntry> directory = image.directory();
-    for (std::size_t index = 0; index < directory.size(); ++index)
-        entries.push_back(entryJson(image, directory[index], index, lowercase));
+    const ostrel::DiskHealth health(image);
+    for (std::size_t index = 0; index < directory.size(); ++index) {
+        nlohmann::ordered_json entry = entryJson(image, directory[index], index, lowercase);
+        const auto alias = health.aliasOf(static_cast<int>(index));
+        entry["aliasOf"] = alias ? nlohmann::ordered_json(*alias) : nlohmann::ordered_json();
+        entries.push_back(std::move(entry));
+    }
     return {
         {"format", std::string(ostrel::rawValue(image.format()))},
         {"tracks", image.geometry().tracks()},

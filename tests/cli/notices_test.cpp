@@ -210,19 +210,68 @@ TEST(NoticesTest, ValidateNamesWhatItRemovesAndDryRunWritesNothing) {
     ASSERT_EQ(dryRun.status, 0) << dryRun.err;
     EXPECT_EQ(lines(dryRun.out), (std::vector<std::string>{
                                      "Would remove unclosed file \"OPEN\".",
-                                     "Would free 2 blocks: " + block(openBlock) + " 30/5.",
+                                     "Would free 2 blocks: " + block(openBlock) + ", 30/5.",
                                      "Would claim 1 block: " + block(keptBlock) + ".",
                                      "663 blocks would be free (662 now). Nothing was written.",
+                                     "1 block that no file owns is marked used; fast-loader disks keep their data "
+                                     "there. Validate frees them only with --free-unowned; --keep-unowned repairs "
+                                     "the rest and keeps them.",
                                  }));
+    EXPECT_EQ(ostrel({"validate", image, "--dry-run", "--keep-unowned"}).out,
+              "Would claim 1 block: " + block(keptBlock) + ".\n661 blocks would be free (662 now). Nothing was written.\n");
     EXPECT_EQ(readBytes(image), disk.bytes());
     struct stat after {};
     ::stat(image.c_str(), &after);
     EXPECT_EQ(after.st_ino, before.st_ino);
 
-    const RunResult real = ostrel({"validate", image});
+    // 30/5 belongs to no file: validate says so and writes nothing until told what to do.
+    const RunResult refused = ostrel({"validate", image});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "ostrel: " + image +
+                               ": validate would free 1 block that no file owns; fast-loader disks keep their data "
+                               "there. Nothing was written. Give --keep-unowned to repair the block map and keep them "
+                               "used, or --free-unowned to free them as the drive's VALIDATE does\n");
+    EXPECT_EQ(readBytes(image), disk.bytes());
+    EXPECT_EQ(ostrel({"validate", image, "--keep-unowned", "--free-unowned"}).status, 2);
+
+    const RunResult real = ostrel({"validate", image, "--free-unowned"});
     ASSERT_EQ(real.status, 0) << real.err;
     EXPECT_EQ(real.out, "Removed unclosed file \"OPEN\".\n663 blocks free (was 662). Removed 1 unclosed file(s).\n");
     EXPECT_EQ(ostrel({"validate", image, "--dry-run"}).out, "Nothing would change; 663 blocks free.\n");
+    // With no block left that no file owns, validate needs no option.
+    EXPECT_EQ(ostrel({"validate", image}).out, "663 blocks free (was 663).\n");
+}
+
+TEST(NoticesTest, ValidateDryRunGivesBlocksAsRangesPerTrack) {
+    struct Case {
+        const char* label;
+        std::vector<ostrel::TrackSector> strays;
+        std::string freed;
+    };
+    std::vector<ostrel::TrackSector> tracks1to3, track5;
+    for (int t = 1; t <= 3; ++t)
+        for (int s = 0; s < 21; ++s) tracks1to3.push_back({t, s});
+    for (int s = 0; s < 21; ++s) track5.push_back({5, s});
+    std::vector<ostrel::TrackSector> mixed = tracks1to3;
+    mixed.insert(mixed.end(), {{4, 0}, {4, 1}, {4, 2}, {4, 7}, {4, 9}, {4, 10}});
+    mixed.insert(mixed.end(), track5.begin(), track5.end());
+    const Case cases[] = {
+        {"one block", {{30, 5}}, "1 block: 30/5"},
+        {"a run and a single", {{30, 5}, {30, 6}, {30, 7}, {31, 0}}, "4 blocks: 30/5\u20137, 31/0"},
+        {"whole tracks and runs", mixed, "90 blocks: tracks 1\u20133, 4/0\u20132, 4/7, 4/9\u201310, track 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        ostrel::DiskImage disk = test_support::blankImage(d64());
+        for (const auto& ts : c.strays) disk.setBit(ts.track, ts.sector, false);
+        for (int t = 1; t <= 35; ++t) disk.recount(t);
+        const std::string image = saveImage(dir, "disk.d64", disk);
+        const std::vector<std::string> out = lines(ostrel({"validate", image, "--dry-run"}).out);
+        ASSERT_FALSE(out.empty());
+        EXPECT_EQ(out[0], "Would free " + c.freed + ".");
+    }
 }
 
 } // namespace

@@ -166,7 +166,7 @@ TEST(ProtectionTest, AddRefusesADiskWhoseBlockMapGivesAwayFileBlocks) {
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err, "ostrel: " + image +
                                ": the block map marks 4 blocks of files on this disk as free, and a new file could "
-                               "overwrite them; run 'ostrel validate " +
+                               "overwrite them; run 'ostrel validate --keep-unowned " +
                                image + "' first, or add with --force\n");
     EXPECT_EQ(readBytes(image), disk.bytes());
 
