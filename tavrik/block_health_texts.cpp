@@ -56,8 +56,13 @@ QString blockToolTip(const ostrel::DiskHealth& health, ostrel::TrackSector at, b
         lines.append(block.used ? QStringLiteral("Used") : QStringLiteral("Free"));
     }
     const std::size_t others = block.structure != ostrel::BlockStructure::none ? 0 : 1;
-    for (std::size_t i = others; i < owners.size(); ++i)
-        lines.append(QStringLiteral("also used by %1").arg(nameOf(health, owners[i].entry, lowercase)));
+    // Entries with the same sectors as the file named first are other names for it.
+    const std::vector<int> aliases = owners.empty() ? std::vector<int>{} : health.aliases(owners.front().entry);
+    for (std::size_t i = others; i < owners.size(); ++i) {
+        const bool alias = std::find(aliases.begin(), aliases.end(), owners[i].entry) != aliases.end();
+        lines.append((alias ? QStringLiteral("also listed as %1") : QStringLiteral("also used by %1"))
+                         .arg(nameOf(health, owners[i].entry, lowercase)));
+    }
     if (block.unprotected && !owners.empty())
         lines.append(QStringLiteral("marked free but used by %1").arg(nameOf(health, owners.front().entry, lowercase)));
     if (block.orphaned) lines.append(QStringLiteral("marked used but no file owns it"));
@@ -80,6 +85,36 @@ QList<QPair<QString, QString>> problemRows(const ostrel::HealthCounts& counts) {
     return rows;
 }
 
+QString classToolTip(ostrel::HealthClass of) {
+    switch (of) {
+    case ostrel::HealthClass::orphaned:
+        return QStringLiteral("Marked used, but no file owns them, so Validate would free them. Demo and game "
+                              "disks often keep a fast loader's data in such blocks; Validate Disk… asks before "
+                              "freeing them.");
+    case ostrel::HealthClass::unprotected:
+        return QStringLiteral("Blocks of files that the block map marks free: the next file added may overwrite "
+                              "them. Validate marks them used.");
+    case ostrel::HealthClass::crossLinked:
+        return QStringLiteral("Blocks of two files whose chains merge. Entries that list the same blocks, such as "
+                              "directory-art lines, are other names for one file and not counted here.");
+    case ostrel::HealthClass::error:
+        return QStringLiteral("Sectors that the original drive could not read, as the image's error bytes record.");
+    }
+    return {};
+}
+
+QString problemRowToolTip(const QString& label) {
+    static const QList<QPair<QString, ostrel::HealthClass>> rows{
+        {QStringLiteral("Orphaned"), ostrel::HealthClass::orphaned},
+        {QStringLiteral("Unprotected"), ostrel::HealthClass::unprotected},
+        {QStringLiteral("Cross-linked"), ostrel::HealthClass::crossLinked},
+        {QStringLiteral("Read errors"), ostrel::HealthClass::error},
+    };
+    for (const auto& row : rows)
+        if (row.first == label) return classToolTip(row.second);
+    return {};
+}
+
 QString fileWarning(const ostrel::DiskHealth& health, int entry, bool lowercase) {
     QStringList lines;
     for (const ostrel::TrackSector& at : health.sectors(entry)) {
@@ -88,8 +123,9 @@ QString fileWarning(const ostrel::DiskHealth& health, int entry, bool lowercase)
         QStringList problems;
         if (block.hasError()) problems.append(errorText(block.errorByte));
         if (block.crossLinked) {
+            const std::vector<int> aliases = health.aliases(entry);
             for (const ostrel::BlockOwner& owner : health.owners(at)) {
-                if (owner.entry != entry)
+                if (std::find(aliases.begin(), aliases.end(), owner.entry) == aliases.end())
                     problems.append(QStringLiteral("also used by %1").arg(nameOf(health, owner.entry, lowercase)));
             }
         }

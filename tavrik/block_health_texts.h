@@ -14,11 +14,17 @@
 namespace tavrik::BlockHealthTexts {
 
 /// Track and sector; what the block is (a structure, a file with "block 3 of 12", used by
-/// nothing, or free); then one line per problem. Lines joined by "\n".
+/// nothing, or free); the file's other names ("also listed as") and other files using it;
+/// then one line per problem. Lines joined by "\n".
 [[nodiscard]] QString blockToolTip(const ostrel::DiskHealth& health, ostrel::TrackSector at, bool lowercase);
 
 /// Label and value rows for the classes whose count is not zero.
 [[nodiscard]] QList<QPair<QString, QString>> problemRows(const ostrel::HealthCounts& counts);
+
+/// What a problem class means and what it often is, for the legend and the inspector.
+[[nodiscard]] QString classToolTip(ostrel::HealthClass of);
+/// classToolTip() for the inspector row problemRows() labels `label`; empty for other rows.
+[[nodiscard]] QString problemRowToolTip(const QString& label);
 
 /// The blocks of the entry's chain that hold an error sector or that another file shares, one
 /// per line with what is wrong; empty when there are none.

@@ -171,11 +171,14 @@ BlockMapView::BlockMapView(QWidget* parent) : QWidget(parent) {
     freeSwatch.setAlphaF(freeSwatch.alphaF() * 0.18f);
     // The states of the BAM on one line; under it the problems, two to a line in columns,
     // which keeps the legend as narrow as the grid.
-    const auto item = [&](const QColor& colour, const QString& text) {
+    const auto item = [&](const QColor& colour, const QString& text, const QString& toolTip = {}) {
         auto* pair = new QHBoxLayout;
         pair->setSpacing(4);
-        pair->addWidget(new Swatch(colour, this), 0, Qt::AlignVCenter);
+        auto* swatch = new Swatch(colour, this);
+        swatch->setToolTip(toolTip);
+        pair->addWidget(swatch, 0, Qt::AlignVCenter);
         auto* label = new QLabel(text, this);
+        label->setToolTip(toolTip);
         label->setFont(caption());
         setDimmed(label);
         pair->addWidget(label, 0, Qt::AlignVCenter);
@@ -195,14 +198,23 @@ BlockMapView::BlockMapView(QWidget* parent) : QWidget(parent) {
     auto* problems = new QGridLayout;
     problems->setHorizontalSpacing(12);
     problems->setVerticalSpacing(6);
-    const QList<QPair<BlockState, QString>> classes{
-        {BlockState::error, tr("Read error")},
-        {BlockState::crossLinked, tr("Cross-linked")},
-        {BlockState::unprotected, tr("Unprotected")},
-        {BlockState::orphaned, tr("Orphaned")},
+    struct Problem {
+        BlockState state;
+        QString text;
+        ostrel::HealthClass of;
     };
-    for (int i = 0; i < classes.size(); ++i)
-        problems->addLayout(item(blockColour(classes[i].first, QColor()), classes[i].second), i / 2, i % 2);
+    const QList<Problem> classes{
+        {BlockState::error, tr("Read error"), ostrel::HealthClass::error},
+        {BlockState::crossLinked, tr("Cross-linked"), ostrel::HealthClass::crossLinked},
+        {BlockState::unprotected, tr("Unprotected"), ostrel::HealthClass::unprotected},
+        {BlockState::orphaned, tr("Orphaned"), ostrel::HealthClass::orphaned},
+    };
+    for (int i = 0; i < classes.size(); ++i) {
+        const Problem& problem = classes[i];
+        problems->addLayout(item(blockColour(problem.state, QColor()), problem.text,
+                                 BlockHealthTexts::classToolTip(problem.of)),
+                            i / 2, i % 2);
+    }
     problems->setColumnStretch(2, 1);
     column->addLayout(problems);
     column->addStretch(1);
@@ -229,6 +241,9 @@ void BlockMapView::setContents(const ostrel::DiskImage& image, std::shared_ptr<c
         if (!used) continue;
         rows_[i].first->setText(statistics_[i].first);
         rows_[i].second->setText(statistics_[i].second);
+        const QString toolTip = BlockHealthTexts::problemRowToolTip(statistics_[i].first);
+        rows_[i].first->setToolTip(toolTip);
+        rows_[i].second->setToolTip(toolTip);
     }
     canvas_->setContents(image, std::move(health), highlight, lowercase);
 }

@@ -47,11 +47,27 @@ QString validateMessage() {
                           "Unclosed (*) files are removed.");
 }
 
-QString validateReport(const ostrel::DiskImage::ValidateReport& report) {
+QString validateReport(const ostrel::DiskImage::ValidateReport& report, int keptUnowned) {
     QString message = QStringLiteral("%1 blocks free (was %2).").arg(report.freeAfter).arg(report.freeBefore);
     if (report.removedUnclosed > 0)
         message += QStringLiteral(" Removed %1 unclosed file(s).").arg(report.removedUnclosed);
+    if (keptUnowned > 0)
+        message += keptUnowned == 1 ? QStringLiteral(" Kept 1 block that no file owns.")
+                                    : QStringLiteral(" Kept %1 blocks that no file owns.").arg(keptUnowned);
     return message;
+}
+
+QString unownedBlocksMessage(int blocks) {
+    return (blocks == 1 ? QStringLiteral("1 block is marked used, but no file owns it.")
+                        : QStringLiteral("%1 blocks are marked used, but no file owns them.").arg(blocks)) +
+           QStringLiteral(" Demo and game disks often keep a fast loader's data there; once freed, the next "
+                          "file added may overwrite it.");
+}
+
+QString unownedBlocksDetails() {
+    return QStringLiteral("Keep Them Used repairs the block map for the files and frees nothing. Free Them "
+                          "rebuilds it like the drive's VALIDATE command: those blocks become free and unclosed "
+                          "(*) files are removed.");
 }
 
 QString lockLabel(const std::vector<ostrel::DirEntry>& targets) {

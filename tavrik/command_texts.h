@@ -48,7 +48,12 @@ inline const QString validate = QStringLiteral("Validate");
 [[nodiscard]] QString validateTitle();
 [[nodiscard]] QString validateMessage();
 /// For example: 664 blocks free (was 660). Removed 1 unclosed file(s).
-[[nodiscard]] QString validateReport(const ostrel::DiskImage::ValidateReport& report);
+/// "N blocks free (was M).", the unclosed files removed, and the blocks no file owns that
+/// were kept used, when `keptUnowned` is not zero.
+[[nodiscard]] QString validateReport(const ostrel::DiskImage::ValidateReport& report, int keptUnowned = 0);
+/// Why the blocks validate would free may matter, for the confirmation that offers to keep them.
+[[nodiscard]] QString unownedBlocksMessage(int blocks);
+[[nodiscard]] QString unownedBlocksDetails();
 
 /// "Unlock" when every target is locked, "Lock" when at least one is not.
 [[nodiscard]] QString lockLabel(const std::vector<ostrel::DirEntry>& targets);

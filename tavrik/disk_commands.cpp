@@ -243,15 +243,35 @@ void DiskCommands::setLocked(const std::vector<ostrel::DirEntry>& entries, bool 
 }
 
 void DiskCommands::requestValidate() {
-    if (host_.confirm(parentWidget(),
-                      {CommandTexts::validateTitle(), CommandTexts::validateMessage(), tr("Validate"), false}))
-        validate();
+    const auto unowned = static_cast<int>(ostrel::DiskHealth(window_.document()->image()).unownedBlocks().size());
+    if (unowned == 0) {
+        if (host_.confirm(parentWidget(),
+                          {CommandTexts::validateTitle(), CommandTexts::validateMessage(), tr("Validate"), false}))
+            validate();
+        return;
+    }
+    switch (host_.askValidateUnowned(parentWidget(), unowned)) {
+    case HostInterface::UnownedBlocks::keepThemUsed: protectFiles(); break;
+    case HostInterface::UnownedBlocks::freeThem: validate(); break;
+    case HostInterface::UnownedBlocks::cancel: break;
+    }
 }
 
 void DiskCommands::validate() {
     ostrel::DiskImage::ValidateReport report;
     const bool done = run(ActionName::validate, [&report](ostrel::DiskImage& image) { report = image.validate(); });
     if (done) host_.showInformation(parentWidget(), tr("Validate complete"), CommandTexts::validateReport(report));
+}
+
+void DiskCommands::protectFiles() {
+    ostrel::DiskImage::ValidateReport report;
+    int kept = 0;
+    const bool done = run(ActionName::validate, [&](ostrel::DiskImage& image) {
+        kept = static_cast<int>(ostrel::DiskHealth(image).unownedBlocks().size());
+        report = image.protectFiles();
+    });
+    if (done)
+        host_.showInformation(parentWidget(), tr("Validate complete"), CommandTexts::validateReport(report, kept));
 }
 
 void DiskCommands::addFiles() {
@@ -272,7 +292,9 @@ void DiskCommands::importFiles(const std::vector<ostrel::HostFile>& files, QStri
             switch (host_.askUnprotectedBlocks(parentWidget(), unprotected)) {
             case HostInterface::UnprotectedBlocks::cancel: return;
             case HostInterface::UnprotectedBlocks::validateFirst:
-                if (!run(ActionName::validate, [](ostrel::DiskImage& image) { (void)image.validate(); })) return;
+                // Only the files' blocks are marked used: a fast loader's data, owned by no
+                // file, must not become free for the files about to be added.
+                if (!run(ActionName::validate, [](ostrel::DiskImage& image) { (void)image.protectFiles(); })) return;
                 break;
             case HostInterface::UnprotectedBlocks::addAnyway: break;
             }

@@ -78,9 +78,12 @@ public:
     void rename(const ostrel::DirEntry& entry);
     void editHeader();
     void setLocked(const std::vector<ostrel::DirEntry>& entries, bool locked);
-    /// Asks, then validates.
+    /// Asks, then validates; on a disk where validate would free blocks no file owns, the
+    /// question offers to keep them used (protectFiles()) or to free them (validate()).
     void requestValidate();
     void validate();
+    /// Repairs the block map without freeing anything, one undo step named Validate.
+    void protectFiles();
 
 private:
     using SelectionCommand = std::function<void(const std::vector<ostrel::DirEntry>&)>;

@@ -75,6 +75,8 @@ public:
     enum class SaveChanges { save, discard, cancel };
     /// The answer before files are written onto a disk whose BAM marks file blocks free.
     enum class UnprotectedBlocks { validateFirst, addAnyway, cancel };
+    /// The answer to Validate Disk… when validate would free blocks that no file owns.
+    enum class UnownedBlocks { keepThemUsed, freeThem, cancel };
     enum class ChangedFile { overwrite, reload, cancel };
 
     virtual ~HostInterface() = default;
@@ -115,6 +117,9 @@ public:
     virtual void showSector(QWidget* parent, const BlockHealthTexts::SectorDump& dump) = 0;
     /// Asked before adding files to a disk on which `blocks` blocks of files are marked free.
     [[nodiscard]] virtual UnprotectedBlocks askUnprotectedBlocks(QWidget* parent, int blocks) = 0;
+    /// Asked in place of the validate confirmation when validate would free `blocks` blocks
+    /// that are marked used and that no file owns (where fast loaders keep their data).
+    [[nodiscard]] virtual UnownedBlocks askValidateUnowned(QWidget* parent, int blocks) = 0;
     /// Asked before a modified document is closed.
     [[nodiscard]] virtual SaveChanges askSaveChanges(QWidget* parent, const QString& documentName) = 0;
     /// Asked before saving over a file that another program changed since the window read

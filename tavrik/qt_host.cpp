@@ -1,6 +1,7 @@
 #include "tavrik/qt_host.h"
 
 // project
+#include "tavrik/command_texts.h"
 #include "tavrik/file_viewer_sheet.h"
 #include "tavrik/header_sheet.h"
 #include "tavrik/image_file.h"
@@ -208,6 +209,22 @@ HostInterface::UnprotectedBlocks QtHost::askUnprotectedBlocks(QWidget* parent, i
     if (box.clickedButton() == validate) return UnprotectedBlocks::validateFirst;
     if (box.clickedButton() == anyway) return UnprotectedBlocks::addAnyway;
     return UnprotectedBlocks::cancel;
+}
+
+HostInterface::UnownedBlocks QtHost::askValidateUnowned(QWidget* parent, int blocks) {
+    QMessageBox box(QMessageBox::Warning, CommandTexts::validateTitle(), CommandTexts::unownedBlocksMessage(blocks),
+                    QMessageBox::NoButton, parent);
+    box.setInformativeText(CommandTexts::unownedBlocksDetails());
+    prepare(box);
+    QPushButton* keep = box.addButton(QObject::tr("Keep Them Used"), QMessageBox::AcceptRole);
+    QPushButton* free = box.addButton(QObject::tr("Free Them"), QMessageBox::DestructiveRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(keep);
+    box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    box.exec();
+    if (box.clickedButton() == keep) return UnownedBlocks::keepThemUsed;
+    if (box.clickedButton() == free) return UnownedBlocks::freeThem;
+    return UnownedBlocks::cancel;
 }
 
 } // namespace tavrik

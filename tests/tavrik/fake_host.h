@@ -42,6 +42,7 @@ public:
     QList<ChangedFile> changedFileAnswers;
     QList<bool> confirmAnswers;
     QList<UnprotectedBlocks> unprotectedAnswers;
+    QList<UnownedBlocks> unownedAnswers;
     QList<NameAnswer> nameAnswers;
     QList<HeaderAnswer> headerAnswers;
 
@@ -52,6 +53,7 @@ public:
     QStringList changedFileAsked;
     QStringList saveChangesAsked;
     QList<int> unprotectedAsked;
+    QList<int> unownedAsked;
     QList<Alert> alerts;
     QList<Confirmation> confirmations;
     QList<NameRequest> nameRequests;
@@ -137,6 +139,12 @@ public:
         unprotectedAsked.append(blocks);
         if (unprotectedAnswers.isEmpty()) return ++unexpected, UnprotectedBlocks::cancel;
         return unprotectedAnswers.takeFirst();
+    }
+
+    UnownedBlocks askValidateUnowned(QWidget*, int blocks) override {
+        unownedAsked.append(blocks);
+        if (unownedAnswers.isEmpty()) return ++unexpected, UnownedBlocks::cancel;
+        return unownedAnswers.takeFirst();
     }
 
     SaveChanges askSaveChanges(QWidget*, const QString& documentName) override {

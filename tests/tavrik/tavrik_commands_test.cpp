@@ -386,6 +386,57 @@ private Q_SLOTS:
         QCOMPARE(document().undoStack()->count(), 1);
     }
 
+    void validateAsksAboutBlocksNoFileOwns_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("loaderBlocksUsed");
+        QTest::addColumn<QString>("report");
+        using Answer = FakeHost::UnownedBlocks;
+        QTest::newRow("keep them used") << int(Answer::keepThemUsed) << 12
+                                        << QStringLiteral("%1 blocks free (was %2). Kept 12 blocks that no file owns.");
+        QTest::newRow("free them") << int(Answer::freeThem) << 0
+                                   << QStringLiteral("%1 blocks free (was %2). Removed 1 unclosed file(s).");
+        QTest::newRow("cancel") << int(Answer::cancel) << 12 << QString();
+    }
+
+    void validateAsksAboutBlocksNoFileOwns() {
+        QFETCH(int, answer);
+        QFETCH(int, loaderBlocksUsed);
+        QFETCH(QString, report);
+        // A fast loader's 12 blocks that no entry holds, one of LAST's blocks marked free, and
+        // an unclosed DATA, which only the drive's validate removes.
+        DiskImage image = fourFiles();
+        const std::vector<ostrel::TrackSector> loader = image.allocateBlocks(12);
+        const DirEntry last = image.directory()[3];
+        const ostrel::TrackSector lastBlock = image.sectors(last)[1];
+        image.setBit(lastBlock.track, lastBlock.sector, true);
+        image.recount(lastBlock.track);
+        ostrel::Bytes bytes = image.bytes();
+        bytes[static_cast<std::size_t>(image.directory()[1].id) + 2] &= 0x7F;
+        open(DiskImage(bytes));
+        const DiskImage before = document().image();
+
+        host_.unownedAnswers = {FakeHost::UnownedBlocks(answer)};
+        commands().validateAction()->trigger();
+        QCOMPARE(host_.unownedAsked, QList<int>{12});
+        QVERIFY(host_.confirmations.isEmpty());
+        int used = 0;
+        for (const auto& ts : loader) used += !document().image().isFree(ts.track, ts.sector);
+        QCOMPARE(used, loaderBlocksUsed);
+        if (report.isEmpty()) {
+            QVERIFY(document().image() == before);
+            QVERIFY(host_.alerts.isEmpty());
+            return;
+        }
+        QVERIFY(!document().image().isFree(lastBlock.track, lastBlock.sector));
+        QCOMPARE(host_.alerts.size(), 1);
+        QCOMPARE(host_.alerts[0].title, QStringLiteral("Validate complete"));
+        QCOMPARE(host_.alerts[0].message, report.arg(document().image().blocksFree()).arg(before.blocksFree()));
+        QCOMPARE(names(document().image()).size(), answer == int(FakeHost::UnownedBlocks::freeThem) ? 3 : 4);
+        QCOMPARE(view_->undoAction()->text(), QStringLiteral("Undo Validate"));
+        view_->undoAction()->trigger();
+        QVERIFY(document().image() == before);
+    }
+
     void renameThenUndoAndRedo() {
         open(fourFiles());
         selectRows({1});

@@ -26,6 +26,7 @@
 #include <QUndoStack>
 
 // std
+#include <algorithm>
 #include <memory>
 
 using ostrel::CBMFileType;
@@ -230,8 +231,10 @@ private Q_SLOTS:
     void unprotectedBlocksAskFirst() {
         QFETCH(int, answer);
         QFETCH(QStringList, steps);
-        // DATA's three blocks marked free in the BAM, as a careless tool leaves them.
+        // DATA's three blocks marked free in the BAM, as a careless tool leaves them, and a
+        // fast loader's 20 blocks that no entry holds.
         DiskImage image = threeFiles();
+        const std::vector<ostrel::TrackSector> loader = image.allocateBlocks(20);
         const DirEntry data = image.directory()[1];
         for (const ostrel::TrackSector& block : image.sectors(data)) image.setBit(block.track, block.sector, true);
         DiskView& view = open(image);
@@ -245,9 +248,15 @@ private Q_SLOTS:
         for (int i = 0; i < view.document()->undoStack()->count(); ++i) done << view.document()->undoStack()->text(i);
         QCOMPARE(done, steps);
         if (steps.isEmpty()) QVERIFY(view.document()->image() == before);
-        // Validated first, the new file cannot have taken one of DATA's blocks.
-        if (steps.size() == 2)
-            QCOMPARE(view.document()->image().readFile(named(view, "DATA")), test_support::patternBytes(700, 2));
+        // Validated first, the new file cannot have taken one of DATA's blocks, and the
+        // loader's blocks were not freed for it either.
+        if (steps.size() == 2) {
+            const DiskImage& after = view.document()->image();
+            QCOMPARE(after.readFile(named(view, "DATA")), test_support::patternBytes(700, 2));
+            for (const ostrel::TrackSector& block : loader) QVERIFY(!after.isFree(block.track, block.sector));
+            for (const ostrel::TrackSector& block : after.sectors(named(view, "NEW")))
+                QVERIFY(std::find(loader.begin(), loader.end(), block) == loader.end());
+        }
         QVERIFY(host_.alerts.isEmpty());
     }
 
