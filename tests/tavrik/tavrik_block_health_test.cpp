@@ -272,6 +272,77 @@ private Q_SLOTS:
         QVERIFY(!aWarning.contains(QStringLiteral("%1/%2:").arg(a[0].track).arg(a[0].sector)));
     }
 
+    void aliasesAreOtherNamesNotDamage() {
+        // BOOT (2 blocks), two 0-block art lines at its start, and MERGE, whose chain runs on
+        // into BOOT's last block: only that block is cross-linked.
+        DiskImage image = test_support::blankImage(test_support::layouts()[0]);
+        const ostrel::DirEntry boot = image.addFile(ascii("BOOT"), ostrel::CBMFileType::prg, test_support::patternBytes(300));
+        const ostrel::DirEntry merge = image.addFile(ascii("MERGE"), ostrel::CBMFileType::prg, test_support::patternBytes(10));
+        const std::vector<TrackSector> bootBlocks = image.sectors(boot);
+        const TrackSector mergeBlock = image.sectors(merge)[0];
+        ostrel::Bytes raw = image.bytes();
+        const auto slotOf = [](int index) { return test_support::sectorOffset(ostrel::DiskFormat::d64, 18, 1) + 32 * static_cast<std::size_t>(index); };
+        for (int line = 2; line <= 3; ++line) {
+            std::copy_n(raw.begin() + static_cast<long>(slotOf(0)) + 2, 30, raw.begin() + static_cast<long>(slotOf(line)) + 2);
+            raw[slotOf(line) + 5] = static_cast<ostrel::Byte>('0' + line);
+            raw[slotOf(line) + 30] = 0;
+        }
+        const std::size_t mergeAt = test_support::sectorOffset(ostrel::DiskFormat::d64, mergeBlock.track, mergeBlock.sector);
+        raw[mergeAt] = static_cast<ostrel::Byte>(bootBlocks[1].track);
+        raw[mergeAt + 1] = static_cast<ostrel::Byte>(bootBlocks[1].sector);
+        image = DiskImage(std::move(raw));
+        const ostrel::DiskHealth health(image);
+        QCOMPARE(health.counts().crossLinked, 1);
+
+        QCOMPARE(Texts::blockToolTip(health, bootBlocks[0], false),
+                 where(bootBlocks[0]) + "\"BOOT\", block 1 of 2\nalso listed as \"2OOT\"\nalso listed as \"3OOT\"");
+        QCOMPARE(Texts::blockToolTip(health, bootBlocks[1], false),
+                 where(bootBlocks[1]) + "\"BOOT\", block 2 of 2\nalso used by \"MERGE\"\nalso listed as \"2OOT\"\n"
+                                        "also listed as \"3OOT\"");
+        QCOMPARE(tavrik::blockState(image, health, {}, bootBlocks[0].track, bootBlocks[0].sector), BlockState::used);
+        QCOMPARE(tavrik::blockState(image, health, {}, bootBlocks[1].track, bootBlocks[1].sector), BlockState::crossLinked);
+
+        tavrik::Preferences preferences;
+        auto view = windowFor(image, preferences);
+        const FileTableModel* model = view->model();
+        const auto warningOf = [&](int index) {
+            return model->index(index, FileTableModel::nameColumn).data(Qt::ToolTipRole).toString();
+        };
+        const QString block = QStringLiteral("Block %1/%2: ").arg(bootBlocks[1].track).arg(bootBlocks[1].sector);
+        QCOMPARE(warningOf(0), block + "also used by \"MERGE\"");
+        QCOMPARE(warningOf(1), block + "also used by \"BOOT\", also used by \"2OOT\", also used by \"3OOT\"");
+        QCOMPARE(warningOf(2), block + "also used by \"MERGE\"");
+
+        // Without the merge, nothing is marked at all.
+        DiskImage plain = image;
+        plain.deleteFile(plain.directory()[1]);
+        auto clean = windowFor(plain, preferences);
+        for (int row = 0; row < clean->model()->rowCount(); ++row)
+            QVERIFY(clean->model()->index(row, FileTableModel::nameColumn).data(Qt::DecorationRole).isNull());
+        QCOMPARE(clean->blockMap()->statistics().size(), 4);
+    }
+
+    void orphanedBlocksExplainFastLoaderData() {
+        tavrik::Preferences preferences;
+        auto view = windowFor(damagedDisk().image, preferences);
+        const auto labels = view->blockMap()->findChildren<QLabel*>();
+        const auto toolTipOf = [&](const QString& text) {
+            for (const QLabel* label : labels)
+                if (label->text() == text && label->isVisibleTo(view->blockMap())) return label->toolTip();
+            return QStringLiteral("<no label %1>").arg(text);
+        };
+        const QString orphaned = Texts::classToolTip(ostrel::HealthClass::orphaned);
+        QVERIFY2(orphaned.contains(QStringLiteral("fast loader")), qPrintable(orphaned));
+        // The legend's item and the inspector's row.
+        QCOMPARE(toolTipOf(QStringLiteral("Orphaned")), orphaned);
+        QCOMPARE(toolTipOf(QStringLiteral("Cross-linked")), Texts::classToolTip(ostrel::HealthClass::crossLinked));
+        QCOMPARE(Texts::problemRowToolTip(QStringLiteral("Orphaned")), orphaned);
+        QCOMPARE(Texts::problemRowToolTip(QStringLiteral("Free")), QString());
+        int withToolTip = 0;
+        for (const QLabel* label : labels) withToolTip += label->text() == QStringLiteral("Orphaned") && label->toolTip() == orphaned;
+        QCOMPARE(withToolTip, 2);
+    }
+
     void everythingRedrawsAfterAnEditAndItsUndo() {
         const DamagedDisk disk = damagedDisk();
         tavrik::Preferences preferences;
