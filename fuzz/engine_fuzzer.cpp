@@ -242,6 +242,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     frame.check(image, "allocateBlocks");
 
     image_checks::checkListing(image);
+    DiskImage protectedFiles = image;
+    (void)protectedFiles.protectFiles();
+    frame.check(protectedFiles, "protectFiles");
+    for (ostrel::Track t = 1; t <= image.geometry().tracks(); ++t)
+        for (ostrel::Sector s = 0; s < image.geometry().sectors(t); ++s)
+            if (!image.isFree(t, s) && protectedFiles.isFree(t, s)) violated("protectFiles freed a block");
     validateTwice(image, frame);
     return 0;
 }
