@@ -34,6 +34,7 @@ QString structureText(ostrel::BlockStructure structure) {
     case ostrel::BlockStructure::bam: return QStringLiteral("BAM");
     case ostrel::BlockStructure::directory: return QStringLiteral("Directory");
     case ostrel::BlockStructure::reserved: return QStringLiteral("Reserved for the drive");
+    case ostrel::BlockStructure::geosBorder: return QStringLiteral("GEOS border block");
     case ostrel::BlockStructure::none: break;
     }
     return {};

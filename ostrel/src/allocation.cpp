@@ -49,6 +49,7 @@ std::vector<Block> DiskImage::structureBlocks() const {
     if (format() == DiskFormat::d71) {
         for (Sector s = 0; s < geometry_.sectors(53); ++s) blocks.push_back(TrackSector{53, s}.block());
     }
+    if (const auto border = geosBorderBlock()) blocks.push_back(border->block());
     std::sort(blocks.begin(), blocks.end());
     blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
     return blocks;

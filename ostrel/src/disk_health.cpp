@@ -248,6 +248,7 @@ void DiskHealth::markStructures(const DiskImage& image) {
     if (image.format() == DiskFormat::d71) {
         for (Sector s = 0; s < image.geometry().sectors(53); ++s) mark({53, s}, BlockStructure::reserved);
     }
+    if (const auto border = image.geosBorderBlock()) mark(*border, BlockStructure::geosBorder);
 }
 
 std::vector<int> DiskHealth::filesPerBlock(const ChainMap& chains, bool unclosedToo) const {

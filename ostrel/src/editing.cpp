@@ -15,6 +15,7 @@ void DiskImage::deleteFile(const DirEntry& entry) {
     // A damaged chain may run through the header, BAM or directory; those stay used.
     for (const auto& ts : systemSectors()) keep(ts);
     for (const auto& ts : directorySectors()) keep(ts);
+    if (const auto border = geosBorderBlock()) keep(*border);
     // Directory-art lines, "loop" entries and damaged disks point several entries at one
     // chain: a block another closed file still occupies stays used, or the next write would
     // land in that file.

@@ -4,6 +4,7 @@
 
 // std
 #include <algorithm>
+#include <string_view>
 
 namespace ostrel {
 
@@ -30,6 +31,17 @@ Bytes padded(const Bytes& value, std::size_t width) {
 } // namespace
 
 TrackSector DiskImage::headerSector() const { return {directoryTrack(), 0}; }
+
+std::optional<TrackSector> DiskImage::geosBorderBlock() const {
+    // GEOS itself looks for these eleven bytes only; the version that follows varies.
+    static constexpr std::string_view signature = "GEOS format";
+    const Offset header = headerOffset();
+    if (!std::equal(signature.begin(), signature.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(header + 0xAD)))
+        return std::nullopt;
+    const TrackSector border{bytes_[header + 0xAB], bytes_[header + 0xAC]};
+    if (!geometry_.isValid(border.track, border.sector)) return std::nullopt;
+    return border;
+}
 
 Offset DiskImage::headerOffset() const {
     const auto header = headerSector();
@@ -142,6 +154,7 @@ void DiskImage::freeAllButStructures() {
     if (format() == DiskFormat::d71) {
         for (Sector s = 0; s < geometry_.sectors(53); ++s) setBit(53, s, false);
     }
+    if (const auto border = geosBorderBlock()) setBit(border->track, border->sector, false);
 }
 
 } // namespace ostrel

@@ -204,3 +204,46 @@ TEST(ProtectionTest, ExtractReplacesHostFilesOnlyWithForce) {
 
 } // namespace
 } // namespace cli_test
+
+namespace cli_test {
+namespace {
+
+TEST(ProtectionTest, AGeosDisksBorderBlockSurvivesValidateAndAdd) {
+    TempDir dir;
+    ostrel::DiskImage disk = test_support::blankImage(d64());
+    (void)disk.addFile(ascii("DESKTOP"), ostrel::CBMFileType::prg, test_support::patternBytes(3000));
+    // The border block at 30/0, named in the header beside the signature and marked used.
+    const ostrel::TrackSector border{30, 0};
+    const std::size_t borderAt = test_support::sectorOffset(ostrel::DiskFormat::d64, border.track, border.sector);
+    disk = patched(disk, [&](ostrel::Bytes& b) {
+        const std::size_t header = test_support::sectorOffset(ostrel::DiskFormat::d64, 18, 0);
+        b[header + 0xAB] = static_cast<ostrel::Byte>(border.track);
+        b[header + 0xAC] = static_cast<ostrel::Byte>(border.sector);
+        const std::string_view signature = "GEOS format V1.0";
+        std::copy(signature.begin(), signature.end(), b.begin() + static_cast<std::ptrdiff_t>(header + 0xAD));
+        b[borderAt] = 0;
+        b[borderAt + 1] = 0xFF;
+    });
+    disk.setBit(border.track, border.sector, false);
+    disk.recount(border.track);
+    const std::string image = saveImage(dir, "geos.d64", disk);
+
+    EXPECT_EQ(lines(ostrel({"info", image}).out).back(),
+              "Health       0 orphaned, 0 unprotected, 0 cross-linked, 0 error sectors");
+    const RunResult validated = ostrel({"validate", image});
+    ASSERT_EQ(validated.status, 0) << validated.err;
+    // A file that takes every free block.
+    writeBytes(dir / "big.prg", test_support::patternBytes(254 * static_cast<std::size_t>(disk.blocksFree()), 3));
+    const RunResult added = ostrel({"add", image, (dir / "big.prg").string()});
+    ASSERT_EQ(added.status, 0) << added.err;
+    const ostrel::DiskImage after(readBytes(image));
+    EXPECT_EQ(after.blocksFree(), 0);
+    EXPECT_FALSE(after.isFree(border.track, border.sector));
+    for (const ostrel::TrackSector& ts : after.sectors(entryNamed(after, "BIG"))) EXPECT_NE(ts, border);
+    EXPECT_TRUE(std::equal(disk.bytes().begin() + static_cast<long>(borderAt),
+                           disk.bytes().begin() + static_cast<long>(borderAt) + 256,
+                           after.bytes().begin() + static_cast<long>(borderAt)));
+}
+
+} // namespace
+} // namespace cli_test

@@ -24,6 +24,8 @@ enum class BlockStructure : std::uint8_t {
     directory,
     /// The rest of d71's track 53, which the 1571 keeps used.
     reserved,
+    /// A GEOS disk's border directory block (DiskImage::geosBorderBlock()).
+    geosBorder,
 };
 
 /// The problem classes; a block may fall into several.

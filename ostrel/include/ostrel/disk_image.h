@@ -68,7 +68,12 @@ public:
     [[nodiscard]] std::vector<TrackSector> systemSectors() const;
     /// The sectors that hold BAM entries: 18/0, 53/0 on d71, 40/1 and 40/2 on d81.
     [[nodiscard]] std::vector<TrackSector> bamSectors() const;
-    /// Makes every block free except the system sectors, the directory chain and d71's track 53.
+    /// The block a GEOS disk keeps its border directory in (files dragged off the desktop's
+    /// page), named at header bytes 0xAB/0xAC when "GEOS format" stands at 0xAD; nothing on
+    /// other disks or when the pair is no sector of the disk.
+    [[nodiscard]] std::optional<TrackSector> geosBorderBlock() const;
+    /// Makes every block free except the system sectors, the directory chain, d71's track 53
+    /// and a GEOS disk's border block.
     void resetBAM();
 
     // BAM (bam.cpp)
@@ -92,8 +97,8 @@ public:
     [[nodiscard]] std::vector<Track> allocationTracks() const;
     /// 10 on d64, 6 on d71, 1 on d81.
     [[nodiscard]] int interleave() const;
-    /// The header and BAM sectors, the directory chain and d71's track 53, as blocks.
-    /// They are never handed out, whatever a damaged BAM says of them.
+    /// The header and BAM sectors, the directory chain, d71's track 53 and a GEOS disk's border
+    /// block, as blocks. They are never handed out, whatever a damaged BAM says of them.
     [[nodiscard]] std::vector<Block> structureBlocks() const;
     /// The first free sector at or after `start` (taken modulo the sector count), wrapping;
     /// the disk's own structures are never free here.
