@@ -32,6 +32,14 @@ constexpr std::string_view namesHelp =
 
 constexpr std::string_view standardInputHelp = "IMAGE may be - to read the image from standard input.";
 
+constexpr std::string_view writesHelp =
+    "A changed image is written whole to a new file beside it, which then takes its\n"
+    "place. Meanwhile the image is locked: another ostrel writing the same image waits\n"
+    "for this one, up to OSTREL_LOCK_TIMEOUT seconds (10 unless set), then gives up and\n"
+    "writes nothing. A read-only image is refused, and so is an image with several hard\n"
+    "links unless --force is given: the new file would leave its other names with the\n"
+    "old disk.";
+
 constexpr std::string_view archivesHelp =
     "IMAGE may name an image inside a zip archive, as archive.zip/folder/disk.d64, or a\n"
     "gzip-compressed image (.d64.gz, .d71.gz, .d81.gz). Such images are only read; a\n"
@@ -49,11 +57,12 @@ constexpr OptionSpec extractOptions[] = {{"-o", true}, {"--raw-name", true}, {"-
 constexpr OptionSpec catOptions[] = {{"--raw-name", true}, {"--lowercase"}, {"-q"}};
 constexpr OptionSpec viewOptions[] = {{"--raw-name", true}, {"--basic"}, {"--hex"}, {"--lowercase"}};
 constexpr OptionSpec deleteOptions[] = {{"--raw-name", true}, {"--force"}, {"--lowercase"}, {"-v"}, {"-q"}};
-constexpr OptionSpec lockOptions[] = {{"--raw-name", true}, {"--lowercase"}, {"-v"}, {"-q"}};
+constexpr OptionSpec lockOptions[] = {{"--raw-name", true}, {"--force"}, {"--lowercase"}, {"-v"}, {"-q"}};
 constexpr OptionSpec renameOptions[] = {{"--raw-name", true}, {"--force"}, {"--lowercase"}, {"-v"}, {"-q"}};
 constexpr OptionSpec oneNameOptions[] = {{"--raw-name", true}, {"--lowercase"}};
-constexpr OptionSpec headerOptions[] = {{"--name", true}, {"--id", true}, {"--lowercase"}, {"-q"}};
-constexpr OptionSpec validateOptions[] = {{"--dry-run"}, {"--keep-unowned"}, {"--free-unowned"}};
+constexpr OptionSpec moveOptions[] = {{"--raw-name", true}, {"--force"}, {"--lowercase"}};
+constexpr OptionSpec headerOptions[] = {{"--name", true}, {"--id", true}, {"--force"}, {"--lowercase"}, {"-q"}};
+constexpr OptionSpec validateOptions[] = {{"--dry-run"}, {"--keep-unowned"}, {"--free-unowned"}, {"--force"}};
 constexpr OptionSpec findOptions[] = {{"--name", true},     {"--raw-name", true}, {"--type", true, "PRG SEQ USR REL DEL CBM"},
                                       {"--same-as", true},  {"--lowercase"},      {"--json"}};
 constexpr OptionSpec convertOptions[] = {{"--force"}};
@@ -104,7 +113,7 @@ const std::array table{
             "free is refused, since the new file could overwrite them: run 'ostrel validate\n"
             "--keep-unowned' first, or give --force. -v names each file added; -q silences\n"
             "the warnings.",
-            addOptions, noNotes, runAdd},
+            addOptions, writesNote, runAdd},
     Command{"extract", "IMAGE [PATTERN...] [--raw-name HEX]... [-o DIR] [--force] [--lowercase] [-q]",
             "Save files from the disk into a folder",
             "Every file when no pattern is given. An existing host file is never replaced: the\n"
@@ -126,27 +135,27 @@ const std::array table{
             "when every match is locked, nothing changes and the exit status is 1. When a\n"
             "pattern matches nothing or a file cannot be deleted, nothing is deleted.\n"
             "-v names each file deleted; -q silences the warnings.",
-            deleteOptions, namesNote, runDelete},
-    Command{"lock", "IMAGE PATTERN... [--raw-name HEX]... [--lowercase] [-v] [-q]", "Lock every matching file",
-            "-v names each file locked.", lockOptions, namesNote, runLock},
-    Command{"unlock", "IMAGE PATTERN... [--raw-name HEX]... [--lowercase] [-v] [-q]", "Unlock every matching file",
-            "-v names each file unlocked.", lockOptions, namesNote, runUnlock},
+            deleteOptions, namesNote | writesNote, runDelete},
+    Command{"lock", "IMAGE PATTERN... [--raw-name HEX]... [--force] [--lowercase] [-v] [-q]", "Lock every matching file",
+            "-v names each file locked.", lockOptions, namesNote | writesNote, runLock},
+    Command{"unlock", "IMAGE PATTERN... [--raw-name HEX]... [--force] [--lowercase] [-v] [-q]", "Unlock every matching file",
+            "-v names each file unlocked.", lockOptions, namesNote | writesNote, runUnlock},
     Command{"rename", "IMAGE NAME|--raw-name HEX NEWNAME [--force] [--lowercase] [-v] [-q]", "Rename a file",
             "The name must pick one file. NEWNAME must not be empty or hold * ? , : or \", and\n"
             "must not be on the disk already unless --force is given. A warning shows a name\n"
             "stored differently from what was typed; -q silences it. -v names the change.",
-            renameOptions, namesNote, runRename},
-    Command{"move", "IMAGE NAME|--raw-name HEX up|down|N [--lowercase]", "Move a file's entry within the directory",
+            renameOptions, namesNote | writesNote, runRename},
+    Command{"move", "IMAGE NAME|--raw-name HEX up|down|N [--force] [--lowercase]", "Move a file's entry within the directory",
             "The entry changes places with the one N places further down (up when N is\n"
             "negative); a step past either end of the directory does nothing. The name must\n"
             "pick one file.",
-            oneNameOptions, namesNote, runMove},
-    Command{"header", "IMAGE [--name TEXT] [--id TEXT] [--lowercase] [-q]", "Show or change the disk name and ID",
+            moveOptions, namesNote | writesNote, runMove},
+    Command{"header", "IMAGE [--name TEXT] [--id TEXT] [--force] [--lowercase] [-q]", "Show or change the disk name and ID",
             "Without --name and --id, prints the header line. A field left out keeps its stored\n"
             "bytes; a warning shows a name or ID stored differently from what was typed, and\n"
             "-q silences it.",
-            headerOptions, noNotes, runHeader},
-    Command{"validate", "IMAGE... [--keep-unowned|--free-unowned] [--dry-run]",
+            headerOptions, writesNote, runHeader},
+    Command{"validate", "IMAGE... [--keep-unowned|--free-unowned] [--dry-run] [--force]",
             "Rebuild the block map from the directory",
             "Like the drive's VALIDATE command: unclosed (*) files are removed, each named,\n"
             "the files' blocks are marked used and every other block is freed.\n"
@@ -160,7 +169,7 @@ const std::array table{
             "--dry-run prints what would change (files removed, blocks freed and claimed as\n"
             "track and sector ranges, free counts corrected) and writes nothing. Several\n"
             "images are each validated, their reports headed as list heads its listings.",
-            validateOptions, noNotes, runValidate},
+            validateOptions, writesNote, runValidate},
     Command{"sectors", "IMAGE NAME|--raw-name HEX [--lowercase]", "Print every sector a file occupies, in order",
             "The name must pick one file.", oneNameOptions, namesNote | standardInputNote | archivesNote, runSectors},
     Command{"find", "PATH... [--name PATTERN]... [--raw-name HEX]... [--type TYPE]... [--same-as HOSTFILE] [--lowercase] [--json]",
@@ -231,6 +240,7 @@ std::string_view noteText(HelpNote note) {
     case namesNote: return namesHelp;
     case standardInputNote: return standardInputHelp;
     case archivesNote: return archivesHelp;
+    case writesNote: return writesHelp;
     case noNotes: break;
     }
     return {};

@@ -225,7 +225,7 @@ int runHeader(const Invocation& call) {
     }
     const auto name = nameText ? std::optional(storedText("disk name", *nameText, 16, lowercase)) : std::nullopt;
     const auto id = idText ? std::optional(storedText("ID", *idText, 2, lowercase)) : std::nullopt;
-    (void)editImage(path, [&](ostrel::DiskImage& image) {
+    (void)editImage(path, args.flag("--force"), [&](ostrel::DiskImage& image) {
         // A field left out is passed back exactly as stored, fill included.
         image.setHeader(name ? name->bytes : image.diskName(), id ? id->bytes : image.diskID());
     });
@@ -249,7 +249,7 @@ int runValidate(const Invocation& call) {
         ostrel::DiskImage::ValidateReport report;
         std::vector<ostrel::DirEntry> removed;
         std::size_t keptUnowned = 0;
-        (void)editImage(path, [&](ostrel::DiskImage& image) {
+        (void)editImage(path, args.flag("--force"), [&](ostrel::DiskImage& image) {
             const std::size_t count = ostrel::DiskHealth(image).unownedBlocks().size();
             if (unowned == UnownedBlocks::keep) {
                 keptUnowned = count;

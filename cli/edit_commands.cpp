@@ -30,7 +30,7 @@ int setLocks(const Invocation& call, bool locked) {
     const std::vector<NameSelector> selectors = patternSelectors(args, lowercase);
     const std::string& path = args.positional()[0];
     std::vector<std::string> changes;
-    (void)editImage(path, [&](ostrel::DiskImage& image) {
+    (void)editImage(path, args.flag("--force"), [&](ostrel::DiskImage& image) {
         for (const ostrel::DirEntry& entry : matchingEntries(path, image, selectors)) {
             if (entry.isLocked() == locked) continue;
             image.setLocked(entry, locked);
@@ -69,7 +69,7 @@ int runDelete(const Invocation& call) {
 
     std::vector<std::string> skipped;
     std::vector<std::string> changes;
-    (void)editImage(path, [&](ostrel::DiskImage& image) {
+    (void)editImage(path, args.flag("--force"), [&](ostrel::DiskImage& image) {
         // As the drive's scratch command does, a locked file stays.
         for (const ostrel::DirEntry& entry : matchingEntries(path, image, selectors)) {
             if (entry.isLocked() && !force) {
@@ -107,7 +107,7 @@ int runRename(const Invocation& call) {
     const StoredText newName = storedText("name", typed, 16, lowercase);
 
     std::string change;
-    (void)editImage(path, [&](ostrel::DiskImage& image) {
+    (void)editImage(path, args.flag("--force"), [&](ostrel::DiskImage& image) {
         const ostrel::DirEntry entry = findOneEntry(path, image, selector);
         if (!args.flag("--force")) {
             for (const ostrel::DirEntry& other : image.directory())
@@ -132,7 +132,7 @@ int runMove(const Invocation& call) {
     const std::string& path = args.positional()[0];
     const int step = parseStep(args.positional()[1 + names]);
     const NameSelector selector = oneNameSelector(args, 1, args.flag("--lowercase"));
-    (void)editImage(path, [&](ostrel::DiskImage& image) {
+    (void)editImage(path, args.flag("--force"), [&](ostrel::DiskImage& image) {
         image.moveEntry(findOneEntry(path, image, selector), step);
     });
     return exitOk;

@@ -207,7 +207,7 @@ int runAdd(const Invocation& call) {
     std::vector<std::string> changes;
     try {
         // Every file that fits lands; each failure leaves the working copy as it was.
-        (void)editImage(imagePath, [&](ostrel::DiskImage& image) {
+        (void)editImage(imagePath, options.force, [&](ostrel::DiskImage& image) {
             if (const int marked = fileBlocksMarkedFree(image); marked > 0 && !options.force)
                 throw HostError(imagePath, "the block map marks " + std::to_string(marked) +
                                                (marked == 1 ? " block" : " blocks") +

@@ -4,6 +4,9 @@
 #include "image_source.h"
 #include "output.h"
 
+// project
+#include "hostio/file_lock.h"
+
 // std
 #include <cerrno>
 #include <csignal>
@@ -198,9 +201,17 @@ void writeAtomically(const std::string& path, const ostrel::Bytes& bytes, bool r
     temp.keep();
 }
 
-ostrel::DiskImage editImage(const std::string& path,
+ostrel::DiskImage editImage(const std::string& path, bool force,
                             const std::function<void(ostrel::DiskImage&)>& edit) {
     if (path == "-") throw UsageError("standard input can only be read; name the image file to change");
+    // Held from the read to the rename: another writer of the same image waits for this one
+    // and then reads what it wrote, instead of writing over it. Images inside archives are
+    // refused below and have no file of their own to lock.
+    hostio::FileLock lock;
+    if (struct stat status {}; ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+        if (const hostio::Result locked = lock.acquire(path, hostio::lockWait()); !locked.ok())
+            throw HostError(path, locked.description + "; nothing was written");
+    }
     const LoadedImage loaded = loadSource(path);
     if (!loaded.readOnly.empty()) throw HostError(path, loaded.readOnly);
     const ostrel::DiskImage& original = loaded.image;
@@ -211,6 +222,7 @@ ostrel::DiskImage editImage(const std::string& path,
         throw HostError(path, error.what());
     }
     if (copy.bytes() != original.bytes()) writeAtomically(path, copy.bytes(), true);
+    (void)force;
     return copy;
 }
 

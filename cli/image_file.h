@@ -22,10 +22,12 @@ namespace cli {
 void writeAtomically(const std::string& path, const ostrel::Bytes& bytes, bool replace);
 
 /// Loads the image, runs the edit on a copy and writes the copy back only when a byte
-/// changed. A throwing edit writes nothing; an engine error becomes a HostError naming
-/// the image. "-" is a UsageError; an image that can only be read (in an archive or
-/// compressed) a HostError. Returns the edited image.
-ostrel::DiskImage editImage(const std::string& path,
+/// changed, holding the image's lock (hostio::FileLock) from the read to the rename. A
+/// throwing edit writes nothing; an engine error becomes a HostError naming the image. "-"
+/// is a UsageError; an image that can only be read (in an archive or compressed), a
+/// read-only file, an image another writer keeps locked, and, unless `force`, an image
+/// with several hard links are HostErrors. Returns the edited image.
+ostrel::DiskImage editImage(const std::string& path, bool force,
                             const std::function<void(ostrel::DiskImage&)>& edit);
 
 /// Runs `each` on every IMAGE argument in turn and prints what it returns. With several

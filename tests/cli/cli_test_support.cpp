@@ -95,6 +95,7 @@ RunResult run(const std::string& program, const std::vector<std::string>& args,
             if (devNull >= 0) ::dup2(devNull, 0);
         }
         if (options.workingDirectory && ::chdir(options.workingDirectory->c_str()) != 0) ::_exit(126);
+        for (const auto& [name, value] : options.environment) ::setenv(name.c_str(), value.c_str(), 1);
         ::signal(SIGXFSZ, SIG_DFL);
         if (options.fileSizeLimit) {
             const rlimit limit{static_cast<rlim_t>(*options.fileSizeLimit),

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cli_test {
@@ -40,6 +41,8 @@ struct RunOptions {
     /// Sends this signal when the child first enters fsync(), with the data of a write in
     /// place and nothing renamed yet, and then lets it run on.
     std::optional<int> signalAtFsync = std::nullopt;
+    /// Variables set in the child's environment.
+    std::vector<std::pair<std::string, std::string>> environment = {};
 };
 
 /// A fresh folder under the system's temporary folder, removed with everything in it.

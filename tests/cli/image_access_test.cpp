@@ -1,0 +1,77 @@
+// Who may write an image, and when: writers take turns through the image's lock, and files
+// the user may not write, or that have other names, are left alone.
+
+// project
+#include "cli/cli_test_support.h"
+
+// other
+#include <gtest/gtest.h>
+
+// std
+#include <set>
+#include <thread>
+
+// POSIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace cli_test {
+namespace {
+
+const test_support::Layout& d64() { return test_support::layouts()[0]; }
+
+std::string blankImage(const TempDir& dir, const std::string& name = "disk.d64") {
+    return saveImage(dir, name, test_support::blankImage(d64()));
+}
+
+TEST(ImageAccessTest, ConcurrentWritersTakeTurnsAndLoseNothing) {
+    TempDir dir;
+    const std::string image = blankImage(dir, "par.d64");
+    constexpr int writers = 8;
+    for (int i = 0; i < writers; ++i)
+        writeBytes(dir / ("p" + std::to_string(i) + ".prg"), test_support::patternBytes(2000, static_cast<unsigned>(i + 1)));
+    std::vector<RunResult> results(writers);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < writers; ++i)
+        threads.emplace_back([&, i] { results[static_cast<std::size_t>(i)] = ostrel({"add", image, (dir / ("p" + std::to_string(i) + ".prg")).string()}); });
+    for (std::thread& thread : threads) thread.join();
+    for (const RunResult& result : results) EXPECT_EQ(result.status, 0) << result.err;
+
+    const ostrel::DiskImage after(readBytes(image));
+    std::set<std::string> names;
+    for (const ostrel::DirEntry& entry : after.directory()) {
+        const ostrel::Bytes name = entry.name();
+        names.insert(std::string(name.begin(), name.end()));
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"P0", "P1", "P2", "P3", "P4", "P5", "P6", "P7"}));
+    for (int i = 0; i < writers; ++i)
+        EXPECT_EQ(after.readFile(entryNamed(after, "P" + std::to_string(i))),
+                  test_support::patternBytes(2000, static_cast<unsigned>(i + 1)));
+}
+
+TEST(ImageAccessTest, AWriterThatCannotGetTheLockWritesNothing) {
+    TempDir dir;
+    const std::string image = blankImage(dir);
+    writeBytes(dir / "a.prg", {1, 8, 1});
+    const ostrel::Bytes before = readBytes(image);
+    const int held = ::open(image.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    const RunResult result = ostrel({"add", image, (dir / "a.prg").string()},
+                                    {.environment = {{"OSTREL_LOCK_TIMEOUT", "0.3"}}});
+    ::close(held);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "ostrel: " + image +
+                              ": another program is changing the file (waited 0.3 seconds); nothing was written\n");
+    EXPECT_EQ(readBytes(image), before);
+    // Reading needs no lock.
+    EXPECT_EQ(ostrel({"list", image}).status, 0);
+    // Once the other writer is done, the same command goes through.
+    EXPECT_EQ(ostrel({"add", image, (dir / "a.prg").string()}).status, 0);
+}
+
+} // namespace
+} // namespace cli_test
