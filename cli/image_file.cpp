@@ -6,6 +6,7 @@
 
 // project
 #include "hostio/file_lock.h"
+#include "hostio/write_access.h"
 
 // std
 #include <cerrno>
@@ -221,8 +222,13 @@ ostrel::DiskImage editImage(const std::string& path, bool force,
     } catch (const ostrel::DiskError& error) {
         throw HostError(path, error.what());
     }
-    if (copy.bytes() != original.bytes()) writeAtomically(path, copy.bytes(), true);
-    (void)force;
+    if (copy.bytes() == original.bytes()) return copy;
+    if (const hostio::Result access = hostio::checkReplaceable(path, force); !access.ok()) {
+        std::string message = access.description + "; nothing was written";
+        if (access.kind == hostio::Result::Kind::hardLinked) message += " (use --force to write it anyway)";
+        throw HostError(path, message);
+    }
+    writeAtomically(path, copy.bytes(), true);
     return copy;
 }
 

@@ -73,5 +73,69 @@ TEST(ImageAccessTest, AWriterThatCannotGetTheLockWritesNothing) {
     EXPECT_EQ(ostrel({"add", image, (dir / "a.prg").string()}).status, 0);
 }
 
+TEST(ImageAccessTest, ReadOnlyAndHardLinkedImagesAreNotReplaced) {
+    struct Case {
+        const char* label;
+        std::function<void(const std::string& image, const TempDir& dir)> prepare;
+        std::vector<std::string> extra;
+        RunOptions options;
+        std::string error;
+        bool written;
+    };
+    const auto readOnly = [](const std::string& image, const TempDir&) { ::chmod(image.c_str(), 0444); };
+    const auto linked = [](const std::string& image, const TempDir& dir) {
+        ASSERT_EQ(::link(image.c_str(), (dir / "other.d64").c_str()), 0);
+    };
+    const auto othersOnly = [](const std::string& image, const TempDir& dir) {
+        // Owned by root, readable by all, and in a folder anyone may write: only the file's
+        // own permission says no.
+        ::chmod(image.c_str(), 0644);
+        ::chmod(dir.path().c_str(), 0777);
+    };
+    const Case cases[] = {
+        {"mode 0444", readOnly, {}, {}, ": the file is read-only; nothing was written", false},
+        {"mode 0444 with --force", readOnly, {"--force"}, {}, ": the file is read-only; nothing was written", false},
+        {"another user's file", othersOnly, {}, {.unprivileged = true}, ": the file is read-only; nothing was written",
+         false},
+        {"two hard links", linked, {}, {},
+         ": the file has 2 hard links, and writing it would leave the other names with the old contents; nothing "
+         "was written (use --force to write it anyway)",
+         false},
+        {"two hard links with --force", linked, {"--force"}, {}, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (c.options.unprivileged && ::geteuid() != 0) continue;
+        TempDir dir;
+        ostrel::DiskImage disk = test_support::blankImage(d64());
+        (void)disk.addFile(test_support::ascii("A"), ostrel::CBMFileType::prg, {1, 8, 1});
+        const std::string image = saveImage(dir, "ro.d64", disk);
+        c.prepare(image, dir);
+        struct stat status {};
+        ::stat(image.c_str(), &status);
+
+        std::vector<std::string> args{"rename", image, "A", "B"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const RunResult result = ostrel(args, c.options);
+        EXPECT_EQ(result.status, c.written ? 0 : 1);
+        EXPECT_EQ(result.err, c.error.empty() ? "" : "ostrel: " + image + c.error + "\n");
+        const ostrel::DiskImage after(readBytes(image));
+        EXPECT_EQ(after.directory().at(0).name(), test_support::ascii(c.written ? "B" : "A"));
+        struct stat now {};
+        ::stat(image.c_str(), &now);
+        EXPECT_EQ(now.st_ino == status.st_ino, !c.written);
+        ::chmod(dir.path().c_str(), 0700);
+    }
+}
+
+TEST(ImageAccessTest, AReadOnlyImageThatNeedsNoChangeIsNoError) {
+    TempDir dir;
+    const std::string image = blankImage(dir);
+    ::chmod(image.c_str(), 0444);
+    const RunResult result = ostrel({"validate", image});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "664 blocks free (was 664).\n");
+}
+
 } // namespace
 } // namespace cli_test

@@ -87,6 +87,9 @@ TEST(WriteFailureTest, AFailedWriteLeavesEverythingAsItWas) {
          [](const fs::path& dir) {
              fs::create_directory(dir / "locked");
              const fs::path image = threeFiles(dir / "locked");
+             // The image itself may be written by anyone: only the folder stands in the way.
+             fs::permissions(image, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                             fs::perm_options::add);
              fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
              return std::pair{std::vector<std::string>{"rename", image.string(), "A", "Z"}, message(image, EACCES)};
