@@ -1,6 +1,7 @@
 #include "tavrik/document_controller.h"
 
 // project
+#include "hostio/write_access.h"
 #include "ostrel/disk_error.h"
 #include "tavrik/disk_document.h"
 #include "tavrik/disk_view.h"
@@ -12,6 +13,7 @@
 
 // Qt
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -203,6 +205,7 @@ bool DocumentController::writeTo(DiskView* view, const QString& path) {
         return false;
     }
     if (!mayOverwrite(view, path)) return false;
+    if (!maySplitHardLinks(view, path)) return false;
     const QString error = writeImageFile(path, bytes);
     if (!error.isEmpty()) {
         host_.showAlert(view, title, error);
@@ -212,6 +215,16 @@ bool DocumentController::writeTo(DiskView* view, const QString& path) {
     preferences_.noteRecentFile(path);
     rewatch();
     return true;
+}
+
+bool DocumentController::maySplitHardLinks(DiskView* view, const QString& path) {
+    const hostio::Result access = hostio::checkReplaceable(QFile::encodeName(path).toStdString(), false);
+    if (access.kind != hostio::Result::Kind::hardLinked) return true;
+    // Saving writes a new file under this name; the file's other names keep the old disk.
+    return host_.confirm(view, {tr("“%1” has other names.").arg(QFileInfo(path).fileName()),
+                                tr("The file has several hard links. Saving gives this name the new disk and "
+                                   "leaves the other names with the old one."),
+                                tr("Save Anyway"), false});
 }
 
 bool DocumentController::mayOverwrite(DiskView* view, const QString& path) {

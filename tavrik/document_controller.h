@@ -72,6 +72,8 @@ private:
     DiskView* addConverted(const QString& fileName, ostrel::DiskImage image, const QString& notCarriedOver);
     bool canClose(DiskView* view);
     bool writeTo(DiskView* view, const QString& path);
+    /// Asks before saving over a file with several hard links; true when it may go ahead.
+    bool maySplitHardLinks(DiskView* view, const QString& path);
     /// False when another program changed the document's own file at `path` and the user
     /// did not choose to overwrite it.
     bool mayOverwrite(DiskView* view, const QString& path);

@@ -10,6 +10,10 @@
 #include "ostrel/t64.h"
 #include "tavrik/text.h"
 
+// project
+#include "hostio/file_lock.h"
+#include "hostio/write_access.h"
+
 // Qt
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -147,6 +151,19 @@ ReadResult readImageFile(const QString& path) {
 
 QString writeImageFile(const QString& path, const ostrel::Bytes& bytes) {
     ignoreFileSizeSignal();
+    // The lock the ostrel tool takes too: neither writes over the other's change half-way.
+    const std::string native = QFile::encodeName(path).toStdString();
+    hostio::FileLock lock;
+    if (QFileInfo(path).isFile()) {
+        if (const hostio::Result access = hostio::checkReplaceable(native, true); !access.ok())
+            return access.kind == hostio::Result::Kind::readOnly
+                       ? tr("The file is read-only. Use Save As to save the disk under another name.")
+                       : fromUtf8(access.description);
+        if (const hostio::Result locked = lock.acquire(native, hostio::lockWait()); !locked.ok())
+            return locked.kind == hostio::Result::Kind::busy
+                       ? tr("Another program is changing the file. Try again when it is done.")
+                       : fromUtf8(locked.description);
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return file.errorString();
     const auto size = static_cast<qint64>(bytes.size());

@@ -68,8 +68,10 @@ enum class FileState { unchanged, changed, missing };
 /// any other extension passes.
 void requireImageExtension(ostrel::DiskFormat format, const QString& extension);
 
-/// Writes `bytes` atomically: either the whole new file lands or the old one stays.
-/// Gives the message for the user on failure, an empty string on success.
+/// Writes `bytes` atomically: either the whole new file lands or the old one stays. An
+/// existing file is replaced only when it is not read-only, and under its lock, which
+/// other writers (the ostrel tool) take as well. Gives the message for the user on
+/// failure, an empty string on success.
 [[nodiscard]] QString writeImageFile(const QString& path, const ostrel::Bytes& bytes);
 
 } // namespace tavrik

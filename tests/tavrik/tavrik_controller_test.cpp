@@ -26,7 +26,10 @@
 #include <memory>
 
 // POSIX
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using ostrel::DiskImage;
 using tavrik::DiskView;
@@ -322,6 +325,59 @@ private Q_SLOTS:
         QVERIFY(controller_->save(view));
         QCOMPARE(readAll(file), asBytes(view->document()->image().bytes()));
         QVERIFY(!view->document()->isModified());
+    }
+
+    void saveRefusesAReadOnlyFileAndWaitsForTheLock() {
+        const QString file = diskFile(QStringLiteral("guarded.d64"));
+        const QByteArray before = readAll(file);
+        DiskView* view = controller_->openFile(file);
+        renameFirst(view, "CHANGED");
+
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        QVERIFY(!controller_->save(view));
+        QCOMPARE(host_.alerts.size(), 1);
+        QCOMPARE(host_.alerts[0].title, QStringLiteral("The document “guarded.d64” could not be saved."));
+        QCOMPARE(host_.alerts[0].message,
+                 QStringLiteral("The file is read-only. Use Save As to save the disk under another name."));
+        QCOMPARE(readAll(file), before);
+        QVERIFY(view->document()->isModified());
+
+        // Another writer (the ostrel tool) holds the image's lock and keeps it.
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const int held = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(held >= 0);
+        QCOMPARE(::flock(held, LOCK_EX), 0);
+        qputenv("OSTREL_LOCK_TIMEOUT", "0.2");
+        QVERIFY(!controller_->save(view));
+        qunsetenv("OSTREL_LOCK_TIMEOUT");
+        ::close(held);
+        QCOMPARE(host_.alerts.size(), 2);
+        QCOMPARE(host_.alerts[1].message, QStringLiteral("Another program is changing the file. Try again when it is done."));
+        QCOMPARE(readAll(file), before);
+
+        QVERIFY(controller_->save(view));
+        QCOMPARE(readAll(file), asBytes(view->document()->image().bytes()));
+    }
+
+    void saveAsksBeforeSplittingHardLinks() {
+        const QString file = diskFile(QStringLiteral("linked.d64"));
+        const QString other = path(QStringLiteral("other.d64"));
+        QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(other).constData()), 0);
+        const QByteArray before = readAll(file);
+        DiskView* view = controller_->openFile(file);
+        renameFirst(view, "CHANGED");
+
+        host_.confirmAnswers = {false};
+        QVERIFY(!controller_->save(view));
+        QCOMPARE(host_.confirmations.size(), 1);
+        QCOMPARE(host_.confirmations[0].title, QStringLiteral("“linked.d64” has other names."));
+        QCOMPARE(host_.confirmations[0].action, QStringLiteral("Save Anyway"));
+        QCOMPARE(readAll(file), before);
+
+        host_.confirmAnswers = {true};
+        QVERIFY(controller_->save(view));
+        QCOMPARE(readAll(file), asBytes(view->document()->image().bytes()));
+        QCOMPARE(readAll(other), before);
     }
 
     void closingAsksOnlyWhenModified() {
