@@ -32,6 +32,8 @@ enum HelpNote : unsigned {
     standardInputNote = 1u << 1,
     /// IMAGE may be inside a zip archive or gzip-compressed.
     archivesNote = 1u << 2,
+    /// Where the JSON reference is, and how paths appear in JSON.
+    jsonNote = 1u << 3,
 };
 
 struct Command {
@@ -110,7 +112,7 @@ int runHelp(const Invocation& call);
 /// The paragraph help prints for a note.
 [[nodiscard]] std::string_view noteText(HelpNote note);
 /// Every note, in the order help prints them.
-inline constexpr HelpNote allNotes[] = {namesNote, standardInputNote, archivesNote};
+inline constexpr HelpNote allNotes[] = {namesNote, standardInputNote, archivesNote, jsonNote};
 
 // Formats made from the command table (help_formats.cpp).
 /// The manual page, in roff.
