@@ -1,5 +1,6 @@
 // project
 #include "block_map.h"
+#include "json_output.h"
 #include "listing.h"
 
 // other
@@ -59,15 +60,15 @@ std::string statisticsText(const DiskStatistics& stats, bool lowercase) {
            std::to_string(stats.health.errorSectors) + " error sectors\n";
 }
 
-nlohmann::ordered_json statisticsJson(const DiskStatistics& stats, bool lowercase) {
+nlohmann::ordered_json statisticsJson(const DiskStatistics& stats, const std::optional<std::string>& sourceFormat,
+                                      bool lowercase) {
     using ostrel::PETSCII::display;
-    nlohmann::ordered_json nameBytes = nlohmann::ordered_json::array();
-    for (const ostrel::Byte b : stats.diskName) nameBytes.push_back(b);
     return {
         {"format", std::string(ostrel::rawValue(stats.format))},
+        {"sourceFormat", sourceFormat ? nlohmann::ordered_json(*sourceFormat) : nlohmann::ordered_json()},
         {"drive", std::string(ostrel::drive(stats.format))},
         {"diskName", display(stats.diskName, lowercase)},
-        {"diskNameBytes", std::move(nameBytes)},
+        {"diskNameBytes", byteList(stats.diskName)},
         {"diskId", display(stats.diskID, lowercase)},
         {"dosType", display(stats.dosType, lowercase)},
         {"tracks", stats.tracks},

@@ -7,6 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 // std
+#include <optional>
 #include <string>
 
 namespace cli {
@@ -30,7 +31,10 @@ struct DiskStatistics {
 
 [[nodiscard]] DiskStatistics statistics(const ostrel::DiskImage& image);
 [[nodiscard]] std::string statisticsText(const DiskStatistics& stats, bool lowercase);
-[[nodiscard]] nlohmann::ordered_json statisticsJson(const DiskStatistics& stats, bool lowercase);
+/// `sourceFormat` names the G64, T64 or Lynx file the image was made from ("g64", "t64",
+/// "lnx"); nothing gives null, as for an image read as it is stored.
+[[nodiscard]] nlohmann::ordered_json statisticsJson(const DiskStatistics& stats,
+                                                    const std::optional<std::string>& sourceFormat, bool lowercase);
 
 /// One line per track: the number right-aligned in 2 columns, a space, then per sector
 /// "." free, "#" used, "S" used on a directory track, or the mark of the block's gravest

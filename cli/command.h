@@ -34,6 +34,8 @@ enum HelpNote : unsigned {
     archivesNote = 1u << 2,
     /// How a changed image is written: the lock, read-only files and hard links.
     writesNote = 1u << 3,
+    /// Where the JSON reference is, and how paths appear in JSON.
+    jsonNote = 1u << 4,
 };
 
 struct Command {
@@ -112,7 +114,7 @@ int runHelp(const Invocation& call);
 /// The paragraph help prints for a note.
 [[nodiscard]] std::string_view noteText(HelpNote note);
 /// Every note, in the order help prints them.
-inline constexpr HelpNote allNotes[] = {namesNote, standardInputNote, archivesNote, writesNote};
+inline constexpr HelpNote allNotes[] = {namesNote, standardInputNote, archivesNote, writesNote, jsonNote};
 
 // Formats made from the command table (help_formats.cpp).
 /// The manual page, in roff.

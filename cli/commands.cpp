@@ -47,6 +47,12 @@ constexpr std::string_view archivesHelp =
     "be a G64 image, a T64 tape archive or a Lynx archive (.g64, .t64, .lnx), read as\n"
     "the disk 'ostrel convert' makes of it and never written.";
 
+constexpr std::string_view jsonHelp =
+    "Every object --json prints, field by field, is described in the JSON reference,\n"
+    OSTREL_JSON_REFERENCE ". A path that is not valid UTF-8 shows U+FFFD\n"
+    "for each invalid sequence, followed by its bytes as numbers (pathBytes; in diff,\n"
+    "aPathBytes and bPathBytes).";
+
 constexpr OptionSpec listOptions[] = {{"--json"}, {"--lowercase"}, {"-q"}};
 constexpr OptionSpec bamOptions[] = {{"--json"}};
 constexpr OptionSpec newOptions[] = {{"--format", true, "d64 d64x40 d71 d81"}, {"--name", true}, {"--id", true},
@@ -62,7 +68,8 @@ constexpr OptionSpec renameOptions[] = {{"--raw-name", true}, {"--force"}, {"--l
 constexpr OptionSpec oneNameOptions[] = {{"--raw-name", true}, {"--lowercase"}};
 constexpr OptionSpec moveOptions[] = {{"--raw-name", true}, {"--force"}, {"--lowercase"}};
 constexpr OptionSpec headerOptions[] = {{"--name", true}, {"--id", true}, {"--force"}, {"--lowercase"}, {"-q"}};
-constexpr OptionSpec validateOptions[] = {{"--dry-run"}, {"--keep-unowned"}, {"--free-unowned"}, {"--force"}};
+constexpr OptionSpec validateOptions[] = {{"--dry-run"}, {"--keep-unowned"}, {"--free-unowned"}, {"--json"},
+                                          {"--force"}};
 constexpr OptionSpec findOptions[] = {{"--name", true},     {"--raw-name", true}, {"--type", true, "PRG SEQ USR REL DEL CBM"},
                                       {"--same-as", true},  {"--lowercase"},      {"--json"}};
 constexpr OptionSpec convertOptions[] = {{"--force"}};
@@ -72,14 +79,13 @@ constexpr OptionSpec helpOptions[] = {{"--man"}, {"--completion", true, "bash zs
 
 const std::array table{
     Command{"list", "IMAGE... [--json] [--lowercase] [-q]", "Print the directory as the drive lists it",
-            "--json gives one object with the disk's fields and one entry per file (the README\n"
-            "describes each field). --lowercase shows names in the lower-case character set.\n"
-            "With several images, each listing follows a line ==> IMAGE <==, and with --json\n"
-            "each object is one line that starts with the field \"image\". An image that\n"
-            "cannot be read is reported and the others are still listed; the exit status is\n"
-            "then 1. A warning tells when the tracks' free counts disagree with their\n"
-            "bitmaps; -q silences it.",
-            listOptions, standardInputNote | archivesNote, runList},
+            "--json gives one object per image on one line: \"image\", the path, then the\n"
+            "disk's fields and one entry per file. --lowercase shows names in the lower-case\n"
+            "character set. With several images, each listing follows a line ==> IMAGE <==.\n"
+            "An image that cannot be read is reported and the others are still listed; the\n"
+            "exit status is then 1. A warning tells when the tracks' free counts disagree\n"
+            "with their bitmaps; -q silences it.",
+            listOptions, standardInputNote | archivesNote | jsonNote, runList},
     Command{"info", "IMAGE... [--json] [--lowercase] [-q]", "Print the format, the header and the block statistics",
             "Several images are shown as list shows them. A warning tells when the tracks'\n"
             "free counts disagree with their bitmaps; -q silences it. Health counts the\n"
@@ -87,13 +93,14 @@ const std::array table{
             "loader's data), the files' blocks the BAM marks free (unprotected), blocks whose\n"
             "chains merge into another file's (cross-linked; entries that list the same\n"
             "blocks, such as directory-art lines, are aliases and no problem) and sectors the\n"
-            "error bytes mark as unreadable.",
-            listOptions, standardInputNote | archivesNote, runInfo},
+            "error bytes mark as unreadable. With --json, an image made from a G64, T64 or\n"
+            "Lynx file names that format in \"sourceFormat\".",
+            listOptions, standardInputNote | archivesNote | jsonNote, runInfo},
     Command{"bam", "IMAGE [--json]", "Print the block map, one line per track",
             "Each sector is . when free, # when used and S when used on a directory track;\n"
             "a block with a problem shows the gravest: E read error, X cross-linked,\n"
             "U file block marked free, O used but owned by nothing.",
-            bamOptions, standardInputNote | archivesNote, runBam},
+            bamOptions, standardInputNote | archivesNote | jsonNote, runBam},
     Command{"new", "IMAGE [--format d64|d64x40|d71|d81] [--name TEXT] [--id TEXT] [--force] [--lowercase] [-q]",
             "Create a blank image",
             "The format follows the extension (.d64, .d71 or .d81; d64 for any other), and a\n"
@@ -155,7 +162,7 @@ const std::array table{
             "bytes; a warning shows a name or ID stored differently from what was typed, and\n"
             "-q silences it.",
             headerOptions, writesNote, runHeader},
-    Command{"validate", "IMAGE... [--keep-unowned|--free-unowned] [--dry-run] [--force]",
+    Command{"validate", "IMAGE... [--keep-unowned|--free-unowned] [--dry-run] [--json] [--force]",
             "Rebuild the block map from the directory",
             "Like the drive's VALIDATE command: unclosed (*) files are removed, each named,\n"
             "the files' blocks are marked used and every other block is freed.\n"
@@ -168,8 +175,11 @@ const std::array table{
             "  --free-unowned  free them, as the drive's VALIDATE does\n"
             "--dry-run prints what would change (files removed, blocks freed and claimed as\n"
             "track and sector ranges, free counts corrected) and writes nothing. Several\n"
-            "images are each validated, their reports headed as list heads its listings.",
-            validateOptions, writesNote, runValidate},
+            "images are each validated, their reports headed as list heads its listings.\n"
+            "--json prints one object per image on one line instead: the files removed, the\n"
+            "blocks free before and after, the blocks no file owns kept used, and whether it\n"
+            "was a dry run. An image validate refuses gets no object, only its error line.",
+            validateOptions, writesNote | jsonNote, runValidate},
     Command{"sectors", "IMAGE NAME|--raw-name HEX [--lowercase]", "Print every sector a file occupies, in order",
             "The name must pick one file.", oneNameOptions, namesNote | standardInputNote | archivesNote, runSectors},
     Command{"find", "PATH... [--name PATTERN]... [--raw-name HEX]... [--type TYPE]... [--same-as HOSTFILE] [--lowercase] [--json]",
@@ -187,7 +197,7 @@ const std::array table{
             "standard error and the search goes on. Exit status: 0 when a file matched, 1\n"
             "when none did, 2 on a usage error or when an image could not be read and none\n"
             "matched.",
-            findOptions, namesNote, runFind},
+            findOptions, namesNote | jsonNote, runFind},
     Command{"diff", "A B [--json] [--lowercase]", "Show what differs between two images",
             "In listing order: the header (name, ID and DOS type); the files only on A, the\n"
             "files only on B, and the files on both whose type, lock state or contents\n"
@@ -195,7 +205,7 @@ const std::array table{
             "with <, lines of B with >, each as list prints it. --json gives one object.\n"
             "Exit status, as cmp's: 0 when the listings and every file's contents are the\n"
             "same, 1 when they differ, 2 on trouble.",
-            diffOptions, standardInputNote | archivesNote, runDiff},
+            diffOptions, standardInputNote | archivesNote | jsonNote, runDiff},
     Command{"convert", "SOURCE OUT.d64|OUT.d81 [--force]", "Make a disk image of a G64, T64 or Lynx file",
             "A G64 is decoded sector by sector as the drive reads it; a sector that fails keeps\n"
             "the drive's error in the image's error bytes. The files of a T64 or Lynx archive\n"
@@ -241,6 +251,7 @@ std::string_view noteText(HelpNote note) {
     case standardInputNote: return standardInputHelp;
     case archivesNote: return archivesHelp;
     case writesNote: return writesHelp;
+    case jsonNote: return jsonHelp;
     case noNotes: break;
     }
     return {};

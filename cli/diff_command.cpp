@@ -4,6 +4,7 @@
 #include "args.h"
 #include "command.h"
 #include "image_source.h"
+#include "json_output.h"
 #include "listing.h"
 #include "output.h"
 #include "typed_names.h"
@@ -181,24 +182,24 @@ nlohmann::ordered_json diffJson(const Side& a, const Side& b, const Differences&
     nlohmann::ordered_json changed = nlohmann::ordered_json::array();
     for (const Changed& c : d.changed) {
         const ostrel::DirEntry& x = a.directory[c.indexA];
-        nlohmann::ordered_json nameBytes = nlohmann::ordered_json::array();
-        for (const ostrel::Byte byte : x.name()) nameBytes.push_back(byte);
         changed.push_back({{"name", ostrel::PETSCII::display(x.name(), lowercase)},
-                           {"nameBytes", std::move(nameBytes)},
+                           {"nameBytes", byteList(x.name())},
                            {"differences", c.what},
                            {"a", entryJson(a.image, x, c.indexA, lowercase)},
                            {"b", entryJson(b.image, b.directory[c.indexB], c.indexB, lowercase)}});
     }
-    return {
-        {"a", a.path},
-        {"b", b.path},
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    putPath(object, "a", a.path, "aPathBytes");
+    putPath(object, "b", b.path, "bPathBytes");
+    object.update(nlohmann::ordered_json{
         {"differ", d.any()},
         {"header", {{"differs", d.header}, {"a", headerJson(a.image, lowercase)}, {"b", headerJson(b.image, lowercase)}}},
         {"onlyInA", entries(a, d.onlyInA)},
         {"onlyInB", entries(b, d.onlyInB)},
         {"changed", std::move(changed)},
         {"blocksFree", {{"differs", d.blocksFree}, {"a", a.image.blocksFree()}, {"b", b.image.blocksFree()}}},
-    };
+    });
+    return object;
 }
 
 } // namespace
@@ -225,7 +226,7 @@ int runDiff(const Invocation& call) {
     const Side b{pathB, loadedB->image, loadedB->image.directory()};
     const Differences differences = compare(a, b);
     if (args.flag("--json"))
-        out(diffJson(a, b, differences, lowercase).dump() + '\n');
+        out(jsonLine(diffJson(a, b, differences, lowercase)));
     else
         out(diffText(a, b, differences, lowercase));
     return differences.any() ? exitFailure : exitOk;

@@ -6,15 +6,21 @@
 #include "disk_checks.h"
 #include "image_file.h"
 #include "image_source.h"
+#include "json_output.h"
 #include "listing.h"
 #include "output.h"
 #include "typed_names.h"
+
+// other
+#include <nlohmann/json.hpp>
 
 // std
 #include <algorithm>
 #include <cctype>
 #include <optional>
 #include <utility>
+
+// POSIX
 #include <sys/stat.h>
 
 namespace cli {
@@ -168,19 +174,62 @@ std::string unownedBlocks(std::size_t count) { return plural(count, "block", "bl
 
 constexpr std::string_view fastLoaderNote = "fast-loader disks keep their data there";
 
-std::string dryRun(const ostrel::DiskImage& before, UnownedBlocks unowned) {
+/// What validate did to one image, or in a dry run would do.
+struct Validation {
+    ostrel::DiskImage::ValidateReport report;
+    /// The unclosed files removed, as they were listed.
+    std::vector<ostrel::DirEntry> removed;
+    /// Blocks no file owns that stayed used: --keep-unowned's.
+    std::size_t keptUnowned = 0;
+};
+
+nlohmann::ordered_json validationJson(const std::string& path, const Validation& validation, bool dryRun) {
+    nlohmann::ordered_json removed = nlohmann::ordered_json::array();
+    for (const ostrel::DirEntry& entry : validation.removed)
+        removed.push_back({{"name", ostrel::PETSCII::display(entry.name(), false)}, {"nameBytes", byteList(entry.name())}});
+    return imageObject(path, {
+                                 {"removed", std::move(removed)},
+                                 {"freeBefore", validation.report.freeBefore},
+                                 {"freeAfter", validation.report.freeAfter},
+                                 {"keptUnowned", validation.keptUnowned},
+                                 {"dryRun", dryRun},
+                             });
+}
+
+/// What validate would do. Without --keep-unowned or --free-unowned that is what the
+/// drive's VALIDATE does, and the text adds how many blocks no file owns it would free,
+/// which the command itself refuses to do.
+std::string dryRun(const std::string& path, const ostrel::DiskImage& before, UnownedBlocks unowned, bool json) {
     ostrel::DiskImage after = before;
-    if (unowned == UnownedBlocks::keep) {
-        const auto report = after.protectFiles();
-        return dryRunText(before, after, report);
-    }
-    const auto report = after.validate();
-    std::string text = dryRunText(before, after, report);
+    Validation validation;
     const std::size_t count = ostrel::DiskHealth(before).unownedBlocks().size();
+    if (unowned == UnownedBlocks::keep) {
+        validation.report = after.protectFiles();
+        validation.keptUnowned = count;
+    } else {
+        validation.report = after.validate();
+    }
+    if (json) {
+        validation.removed = compare(before, after).removed;
+        return jsonLine(validationJson(path, validation, true));
+    }
+    std::string text = dryRunText(before, after, validation.report);
     if (unowned == UnownedBlocks::refuse && count > 0)
         text += unownedBlocks(count) + (count == 1 ? " is" : " are") + " marked used; " + std::string(fastLoaderNote) +
                 ". Validate frees them only with --free-unowned; --keep-unowned repairs the rest and keeps them.\n";
     return text;
+}
+
+std::string validationText(const Validation& validation) {
+    std::string text;
+    for (const ostrel::DirEntry& entry : validation.removed)
+        text += "Removed unclosed file " + quoted(entry.name(), false) + ".\n";
+    const ostrel::DiskImage::ValidateReport& report = validation.report;
+    text += std::to_string(report.freeAfter) + " blocks free (was " + std::to_string(report.freeBefore) + ").";
+    if (report.removedUnclosed > 0) text += " Removed " + std::to_string(report.removedUnclosed) + " unclosed file(s).";
+    if (validation.keptUnowned > 0)
+        text += " Kept " + plural(validation.keptUnowned, "block", "blocks") + " that no file owns.";
+    return text + '\n';
 }
 
 } // namespace
@@ -239,21 +288,20 @@ int runValidate(const Invocation& call) {
     const Args& args = call.args;
     args.expectPositional(1, SIZE_MAX);
     const bool dryRunOnly = args.flag("--dry-run");
+    const bool json = args.flag("--json");
     if (args.flag("--keep-unowned") && args.flag("--free-unowned"))
         throw UsageError("--keep-unowned and --free-unowned exclude each other");
     const UnownedBlocks unowned = args.flag("--keep-unowned")   ? UnownedBlocks::keep
                                   : args.flag("--free-unowned") ? UnownedBlocks::free
                                                                 : UnownedBlocks::refuse;
-    return forEachImage(args.positional(), false, [&](const std::string& path, bool) {
-        if (dryRunOnly) return dryRun(loadImage(path), unowned);
-        ostrel::DiskImage::ValidateReport report;
-        std::vector<ostrel::DirEntry> removed;
-        std::size_t keptUnowned = 0;
+    return forEachImage(args.positional(), json, [&](const std::string& path, bool) {
+        if (dryRunOnly) return dryRun(path, loadImage(path), unowned, json);
+        Validation validation;
         (void)editImage(path, args.flag("--force"), [&](ostrel::DiskImage& image) {
             const std::size_t count = ostrel::DiskHealth(image).unownedBlocks().size();
             if (unowned == UnownedBlocks::keep) {
-                keptUnowned = count;
-                report = image.protectFiles();
+                validation.keptUnowned = count;
+                validation.report = image.protectFiles();
                 return;
             }
             if (unowned == UnownedBlocks::refuse && count > 0)
@@ -262,17 +310,10 @@ int runValidate(const Invocation& call) {
                                           ". Nothing was written. Give --keep-unowned to repair the block map and "
                                           "keep them used, or --free-unowned to free them as the drive's VALIDATE does");
             for (const ostrel::DirEntry& entry : image.directory())
-                if (!entry.isClosed()) removed.push_back(entry);
-            report = image.validate();
+                if (!entry.isClosed()) validation.removed.push_back(entry);
+            validation.report = image.validate();
         });
-        std::string text;
-        for (const ostrel::DirEntry& entry : removed)
-            text += "Removed unclosed file " + quoted(entry.name(), false) + ".\n";
-        text += std::to_string(report.freeAfter) + " blocks free (was " + std::to_string(report.freeBefore) + ").";
-        if (report.removedUnclosed > 0)
-            text += " Removed " + std::to_string(report.removedUnclosed) + " unclosed file(s).";
-        if (keptUnowned > 0) text += " Kept " + plural(keptUnowned, "block", "blocks") + " that no file owns.";
-        return text + '\n';
+        return json ? jsonLine(validationJson(path, validation, false)) : validationText(validation);
     });
 }
 

@@ -6,6 +6,7 @@
 #include "command.h"
 #include "host_files.h"
 #include "image_source.h"
+#include "json_output.h"
 #include "listing.h"
 #include "name_match.h"
 #include "ordered_pool.h"
@@ -92,9 +93,8 @@ void searchImage(const FindQuery& query, const LoadedImage& loaded, SearchResult
         if (!matches(query, loaded.image, entry, index)) continue;
         result.matched = true;
         if (query.json) {
-            nlohmann::ordered_json line = {{"image", loaded.path}};
-            line.update(entryJson(loaded.image, entry, index, query.lowercase));
-            result.lines.push_back({false, line.dump() + '\n'});
+            const auto line = imageObject(loaded.path, entryJson(loaded.image, entry, index, query.lowercase));
+            result.lines.push_back({false, jsonLine(line)});
         } else {
             result.lines.push_back({false, shownPath(loaded.path) + ": " + entryLine(entry, query.lowercase) + '\n'});
         }

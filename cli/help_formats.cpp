@@ -180,6 +180,16 @@ std::string manPage() {
          ".B diff\n"
          "keep the meanings their descriptions above give.\n"
          ".SH FILES\n"
+         ".TP\n"
+         ".I "
+      << roff(OSTREL_JSON_REFERENCE)
+      << "\n"
+         "The JSON reference: every object that\n"
+         ".B \\-\\-json\n"
+         "prints, field by field, for each command that takes it. The Debian package\n"
+         "installs it there; another installation keeps it in share/doc/tavrik under its\n"
+         "prefix.\n"
+         ".PP\n"
          "Completion for bash and zsh is installed beside this page, made from the same\n"
          "command table as\n"
          ".BR \"ostrel help\" .\n";

@@ -64,6 +64,7 @@ constexpr ostrel::DriveError driveErrors[] = {
 ostrel::DiskImage decodeG64(const ostrel::Bytes& bytes, Conversion& conversion) {
     ostrel::DecodedG64 decoded = ostrel::G64::decode(bytes);
     conversion.format = "G64";
+    conversion.sourceFormat = "g64";
     const std::size_t total = static_cast<std::size_t>(decoded.sectorsDecoded) + decoded.failures.size();
     conversion.summary = std::to_string(decoded.sectorsDecoded) + " of " + plural(total, "sector", "sectors") +
                          " decoded, " + std::to_string(decoded.failures.size()) + " failed";
@@ -93,6 +94,7 @@ ostrel::DiskImage archiveToDisk(std::string_view path, const ostrel::Bytes& byte
     const bool tape = endsWithFolded(path, ".t64");
     const ostrel::Archive archive = tape ? ostrel::T64::read(bytes) : ostrel::Lynx::read(bytes);
     conversion.format = tape ? "T64" : "Lynx";
+    conversion.sourceFormat = tape ? "t64" : "lnx";
     // The disk is named after the archive: its tape name, or else its file name.
     ostrel::Bytes name = archive.name.empty() ? ostrel::HostFile::fromHost(path, {}).name : archive.name;
     if (name.size() > 16) name.resize(16);

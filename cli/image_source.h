@@ -39,6 +39,8 @@ struct SourceBytes {
 struct Conversion {
     /// "G64", "T64" or "Lynx".
     std::string format;
+    /// "g64", "t64" or "lnx": the format as --json names it, by its file extension.
+    std::string sourceFormat;
     /// What was read, as a line for the user: the sectors decoded, or the files carried over.
     std::string summary;
     /// One line each: faults read around, names changed, tracks left out.

@@ -6,6 +6,8 @@
 #include "command.h"
 #include "disk_checks.h"
 #include "image_file.h"
+#include "image_source.h"
+#include "json_output.h"
 #include "listing.h"
 #include "name_match.h"
 #include "output.h"
@@ -17,20 +19,9 @@ namespace cli {
 
 namespace {
 
-/// One line, for tools such as jq.
-void printJson(const nlohmann::ordered_json& value) { out(value.dump() + '\n'); }
-
 /// A listing that adds up counts the bitmaps contradict would mislead without a word.
 void warnOfCountMismatch(const Reporter& reporter, const std::string& path, const ostrel::DiskImage& image) {
     if (const auto mismatch = freeCountMismatch(image)) reporter.warn(path, countMismatchWarning(*mismatch, path));
-}
-
-/// One object per image; with several, each names its image first.
-std::string jsonLine(const nlohmann::ordered_json& value, const std::string& path, bool several) {
-    if (!several) return value.dump() + '\n';
-    nlohmann::ordered_json named = {{"image", path}};
-    named.update(value);
-    return named.dump() + '\n';
 }
 
 } // namespace
@@ -41,10 +32,10 @@ int runList(const Invocation& call) {
     const Reporter reporter(args);
     const bool lowercase = args.flag("--lowercase");
     const bool json = args.flag("--json");
-    return forEachImage(args.positional(), json, [&](const std::string& path, bool several) {
+    return forEachImage(args.positional(), json, [&](const std::string& path, bool) {
         const ostrel::DiskImage image = loadImage(path);
         warnOfCountMismatch(reporter, path, image);
-        return json ? jsonLine(listingJson(image, lowercase), path, several) : listing(image, lowercase);
+        return json ? jsonLine(imageObject(path, listingJson(image, lowercase))) : listing(image, lowercase);
     });
 }
 
@@ -54,11 +45,14 @@ int runInfo(const Invocation& call) {
     const Reporter reporter(args);
     const bool lowercase = args.flag("--lowercase");
     const bool json = args.flag("--json");
-    return forEachImage(args.positional(), json, [&](const std::string& path, bool several) {
-        const ostrel::DiskImage image = loadImage(path);
-        warnOfCountMismatch(reporter, path, image);
-        const DiskStatistics stats = statistics(image);
-        return json ? jsonLine(statisticsJson(stats, lowercase), path, several) : statisticsText(stats, lowercase);
+    return forEachImage(args.positional(), json, [&](const std::string& path, bool) {
+        const LoadedImage loaded = loadSource(path);
+        warnOfCountMismatch(reporter, path, loaded.image);
+        const DiskStatistics stats = statistics(loaded.image);
+        if (!json) return statisticsText(stats, lowercase);
+        const auto sourceFormat =
+            loaded.conversion ? std::optional(loaded.conversion->sourceFormat) : std::nullopt;
+        return jsonLine(imageObject(path, statisticsJson(stats, sourceFormat, lowercase)));
     });
 }
 
@@ -67,7 +61,7 @@ int runBam(const Invocation& call) {
     args.expectPositional(1, 1);
     const ostrel::DiskImage image = loadImage(args.positional()[0]);
     if (args.flag("--json"))
-        printJson(blockMapJson(image));
+        out(jsonLine(blockMapJson(image)));
     else
         out(blockMapText(image));
     return exitOk;

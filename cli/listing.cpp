@@ -1,5 +1,6 @@
 // project
 #include "listing.h"
+#include "json_output.h"
 #include "name_match.h"
 
 // other
@@ -21,12 +22,6 @@ std::string withPlainSpaces(std::string text) {
     for (auto at = text.find(noBreakSpace); at != std::string::npos; at = text.find(noBreakSpace, at))
         text.replace(at, noBreakSpace.size(), " ");
     return text;
-}
-
-nlohmann::ordered_json byteList(const ostrel::Bytes& bytes) {
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const ostrel::Byte b : bytes) list.push_back(b);
-    return list;
 }
 
 } // namespace
@@ -87,6 +82,7 @@ nlohmann::ordered_json entryJson(const ostrel::DiskImage& image, const ostrel::D
         {"size", size ? nlohmann::ordered_json(*size) : nlohmann::ordered_json()},
         {"track", entry.firstTrack},
         {"sector", entry.firstSector},
+        {"recordLength", type == ostrel::CBMFileType::rel ? nlohmann::ordered_json(entry.byte17) : nlohmann::ordered_json()},
     };
 }
 

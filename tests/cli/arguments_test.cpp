@@ -48,7 +48,7 @@ TEST(ArgumentsTest, NewTakesTheFormatFromTheExtension) {
         ASSERT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(fs::file_size(dir / c.file), c.size);
     }
-    EXPECT_EQ(ostrel({"info", (dir / "x.d81").string(), "--json"}).out.find("\"format\":\"d81\""), 1u);
+    EXPECT_EQ(nlohmann::json::parse(ostrel({"info", (dir / "x.d81").string(), "--json"}).out)["format"], "d81");
 }
 
 TEST(ArgumentsTest, TypeAcceptsAnyCase) {
@@ -81,7 +81,18 @@ TEST(ArgumentsTest, ReadingCommandsTakeTheImageFromStandardInput) {
         fromFile.insert(fromFile.end(), command.begin() + 1, command.end());
         const RunResult piped = ostrel(fromPipe, {.input = bytes});
         EXPECT_EQ(piped.status, 0) << piped.err;
-        EXPECT_EQ(piped.out, ostrel(fromFile).out);
+        if (command.back() != "--json") {
+            EXPECT_EQ(piped.out, ostrel(fromFile).out);
+            continue;
+        }
+        // Each object names its image as given: "-" for the pipe.
+        auto pipedJson = nlohmann::json::parse(piped.out);
+        auto fileJson = nlohmann::json::parse(ostrel(fromFile).out);
+        EXPECT_EQ(pipedJson["image"], "-");
+        EXPECT_EQ(fileJson["image"], path);
+        pipedJson.erase("image");
+        fileJson.erase("image");
+        EXPECT_EQ(pipedJson, fileJson);
     }
     const RunResult extract = ostrel({"extract", "-", "-o", (dir / "out").string()}, {.input = bytes});
     EXPECT_EQ(extract.status, 0) << extract.err;

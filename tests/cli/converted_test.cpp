@@ -9,6 +9,7 @@
 
 // other
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 // std
 #include <algorithm>
@@ -356,6 +357,43 @@ TEST_F(ConvertedTest, LargeArchivesGoOntoAD81) {
     ASSERT_EQ(lost.size(), 4u) << full.err;
     EXPECT_TRUE(lost[0].starts_with("ostrel: " + crowded + ": not carried over: F296: ")) << lost[0];
     EXPECT_EQ(lines(ostrel({"list", (dir / "crowded.d81").string()}).out).size(), 298u);
+}
+
+TEST_F(ConvertedTest, InfoJsonNamesTheFormatADiskWasMadeFrom) {
+    const Bytes t64 = tape({{"GAME", 0xA0, 0x82, patternBytes(300, 1)}});
+    const std::string plain = converted(put("disk.g64", disk.g64()), "disk.d64");
+    writeZip(dir / "set.zip", {{"inner/DISK.G64", disk.g64()}, {"inner/disk.d64", readBytes(plain)}});
+    struct Case {
+        std::string path;
+        /// Null for a disk image read as stored.
+        nlohmann::json sourceFormat;
+    };
+    std::vector<Case> cases{
+        {(dir / "disk.g64").string(), "g64"},
+        {put("tape.t64", t64), "t64"},
+        {put("tape.t64.gz", gzipped(t64)), "t64"},
+        {(dir / "set.zip" / "inner" / "DISK.G64").string(), "g64"},
+        {plain, nullptr},
+        {put("disk.d64.gz", gzipped(readBytes(plain))), nullptr},
+        {(dir / "set.zip" / "inner" / "disk.d64").string(), nullptr},
+    };
+    if (haveTool("cbmconvert")) {
+        writeBytes(dir / "first.prg", patternBytes(500, 4));
+        const RunResult made = run("cbmconvert", {"-L", (dir / "made.lnx").string(), (dir / "first.prg").string()});
+        ASSERT_EQ(made.status, 0) << made.err;
+        cases.push_back({(dir / "made.lnx").string(), "lnx"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const RunResult info = ostrel({"info", c.path, "--json"});
+        ASSERT_EQ(info.status, 0) << info.err;
+        const auto json = nlohmann::json::parse(info.out);
+        EXPECT_EQ(json["image"], c.path);
+        ASSERT_TRUE(json.contains("sourceFormat"));
+        EXPECT_EQ(json["sourceFormat"], c.sourceFormat);
+        // The disk made is an ordinary one whatever it came from.
+        EXPECT_EQ(json["format"], "d64");
+    }
 }
 
 /// cbmconvert, the oracle: the disks convert makes list and extract in it as in ostrel,

@@ -31,6 +31,8 @@ expected=(
   /usr/share/mime/packages/$id.xml
   /usr/share/metainfo/$id.metainfo.xml
   /usr/share/icons/hicolor/scalable/apps/$id.svg
+  /usr/share/man/man1/ostrel.1
+  /usr/share/doc/tavrik/ostrel-json.md
 )
 for size in 16 32 48 64 128 256; do
   expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
@@ -53,6 +55,11 @@ for size in 16 256; do
     fail "the ${size}x${size} icon is not a ${size}-pixel PNG"
 done
 [[ "$("$work/root/usr/bin/ostrel" --version)" == "ostrel $version" ]] || fail "the unpacked ostrel does not print its version"
+# The manual page sends readers of --json output to the reference the package holds.
+grep -qF '/usr/share/doc/tavrik/ostrel\-json.md' "$work/root/usr/share/man/man1/ostrel.1" ||
+  fail "the manual page does not name /usr/share/doc/tavrik/ostrel-json.md"
+grep -qF '## validate --json' "$work/root/usr/share/doc/tavrik/ostrel-json.md" ||
+  fail "the packaged JSON reference lacks validate"
 [[ "$(QT_QPA_PLATFORM=offscreen "$work/root/usr/bin/tavrik" --version)" == *"$version"* ]] ||
   fail "the unpacked tavrik does not print its version"
 echo "check_package: $(basename "$deb") holds ${#expected[@]} checked files; Depends: $depends"
