@@ -39,6 +39,7 @@ DiskStatistics statistics(const ostrel::DiskImage& image) {
         .blocksFree = image.blocksFree(),
         .files = static_cast<int>(image.directory().size()),
         .health = ostrel::DiskHealth(image).counts(),
+        .directoryLoop = image.directoryLoop(),
     };
 }
 
@@ -57,7 +58,11 @@ std::string statisticsText(const DiskStatistics& stats, bool lowercase) {
            "Health       " + std::to_string(stats.health.orphaned) + " orphaned, " +
            std::to_string(stats.health.unprotected) + " unprotected, " +
            std::to_string(stats.health.crossLinked) + " cross-linked, " +
-           std::to_string(stats.health.errorSectors) + " error sectors\n";
+           std::to_string(stats.health.errorSectors) + " error sectors\n" +
+           (stats.directoryLoop ? "Directory    loops at " + std::to_string(stats.directoryLoop->track) + "/" +
+                                      std::to_string(stats.directoryLoop->sector) +
+                                      "; some entries may not be shown\n"
+                                : std::string());
 }
 
 nlohmann::ordered_json statisticsJson(const DiskStatistics& stats, const std::optional<std::string>& sourceFormat,
@@ -83,6 +88,9 @@ nlohmann::ordered_json statisticsJson(const DiskStatistics& stats, const std::op
              {"unprotected", stats.health.unprotected},
              {"crossLinked", stats.health.crossLinked},
              {"errorSectors", stats.health.errorSectors},
+             {"directoryLoop", stats.directoryLoop ? nlohmann::ordered_json{{"track", stats.directoryLoop->track},
+                                                                          {"sector", stats.directoryLoop->sector}}
+                                                   : nlohmann::ordered_json()},
          }},
     };
 }

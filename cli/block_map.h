@@ -27,6 +27,7 @@ struct DiskStatistics {
     int blocksFree = 0;
     int files = 0;
     ostrel::HealthCounts health;
+    std::optional<ostrel::TrackSector> directoryLoop;
 };
 
 [[nodiscard]] DiskStatistics statistics(const ostrel::DiskImage& image);

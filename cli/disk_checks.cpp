@@ -41,13 +41,24 @@ std::string validateCommand(const std::string& path, std::string_view options) {
            (path == "-" ? std::string("IMAGE") : shellWord(path));
 }
 
-std::string countMismatchWarning(const CountMismatch& mismatch, const std::string& path) {
+std::string countMismatchWarning(const CountMismatch& mismatch, const std::string& path, int validateFrees) {
     const bool one = mismatch.tracks == 1;
+    // Validate recounts them, but it rebuilds the whole map: on a disk with another file
+    // system (C128 CP/M) or a fast loader's data it would free far more, so the advice is
+    // to look first.
     return std::string(one ? "the free count of " : "the free counts of ") + plural(mismatch.tracks, "track", "tracks") +
            (one ? " disagrees with its bitmap: " : " disagree with their bitmaps: ") +
            plural(mismatch.counted, "block", "blocks") + " counted free, " + std::to_string(mismatch.mapped) +
-           " free in the " + (one ? "bitmap" : "bitmaps") + "; '" + validateCommand(path) + "' recounts " +
-           (one ? "it" : "them");
+           " free in the " + (one ? "bitmap" : "bitmaps") + "; '" + validateCommand(path, "--dry-run") +
+           "' shows what validate would do: recount " + (one ? "it" : "them") + " and free " +
+           (validateFrees == 0 ? std::string("nothing") : plural(validateFrees, "block", "blocks"));
+}
+
+std::optional<std::string> directoryLoopWarning(const ostrel::DiskImage& image) {
+    const auto loop = image.directoryLoop();
+    if (!loop) return std::nullopt;
+    return "the directory chain loops at " + std::to_string(loop->track) + "/" + std::to_string(loop->sector) +
+           "; some entries may not be shown";
 }
 
 int fileBlocksMarkedFree(const ostrel::DiskImage& image) {

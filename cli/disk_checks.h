@@ -21,8 +21,12 @@ struct CountMismatch {
 };
 
 [[nodiscard]] std::optional<CountMismatch> freeCountMismatch(const ostrel::DiskImage& image);
-/// For the image at `path`, suggesting validate.
-[[nodiscard]] std::string countMismatchWarning(const CountMismatch& mismatch, const std::string& path);
+/// For the image at `path`: what validate's dry run would show, and how many blocks
+/// validate would free (`validateFrees`).
+[[nodiscard]] std::string countMismatchWarning(const CountMismatch& mismatch, const std::string& path,
+                                               int validateFrees);
+/// "the directory chain loops at 18/1; some entries may not be shown", when it does.
+[[nodiscard]] std::optional<std::string> directoryLoopWarning(const ostrel::DiskImage& image);
 
 /// Blocks of closed files that the bitmap marks free, each counted once: the blocks a
 /// new file could be given over an existing one.

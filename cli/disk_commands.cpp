@@ -214,6 +214,9 @@ std::string dryRun(const std::string& path, const ostrel::DiskImage& before, Uno
         return jsonLine(validationJson(path, validation, true));
     }
     std::string text = dryRunText(before, after, validation.report);
+    if (const auto loop = before.directoryLoop(); loop && unowned == UnownedBlocks::refuse)
+        text += "The directory chain loops at " + std::to_string(loop->track) + "/" + std::to_string(loop->sector) +
+                ": validate runs on this disk only with --free-unowned, or --keep-unowned to free nothing.\n";
     if (unowned == UnownedBlocks::refuse && count > 0)
         text += unownedBlocks(count) + (count == 1 ? " is" : " are") + " marked used; " + std::string(fastLoaderNote) +
                 ". Validate frees them only with --free-unowned; --keep-unowned repairs the rest and keeps them.\n";
@@ -304,6 +307,13 @@ int runValidate(const Invocation& call) {
                 validation.report = image.protectFiles();
                 return;
             }
+            // Files past a loop in the directory are not listed, so validate would free them.
+            if (const auto loop = image.directoryLoop(); loop && unowned == UnownedBlocks::refuse)
+                throw HostError(path, "the directory chain loops at " + std::to_string(loop->track) + "/" +
+                                          std::to_string(loop->sector) +
+                                          ", so validate may not see every file and would free the blocks of those "
+                                          "it misses. Nothing was written. Give --keep-unowned to repair the block "
+                                          "map without freeing anything, or --free-unowned to validate all the same");
             if (unowned == UnownedBlocks::refuse && count > 0)
                 throw HostError(path, "validate would free " + unownedBlocks(count) + "; " +
                                           std::string(fastLoaderNote) +

@@ -20,8 +20,11 @@ namespace cli {
 namespace {
 
 /// A listing that adds up counts the bitmaps contradict would mislead without a word.
-void warnOfCountMismatch(const Reporter& reporter, const std::string& path, const ostrel::DiskImage& image) {
-    if (const auto mismatch = freeCountMismatch(image)) reporter.warn(path, countMismatchWarning(*mismatch, path));
+/// What a reader of the image should know before trusting the listing and the free count.
+void warnOfDamage(const Reporter& reporter, const std::string& path, const ostrel::DiskImage& image) {
+    if (const auto loop = directoryLoopWarning(image)) reporter.warn(path, *loop);
+    if (const auto mismatch = freeCountMismatch(image))
+        reporter.warn(path, countMismatchWarning(*mismatch, path, ostrel::DiskHealth(image).counts().orphaned));
 }
 
 } // namespace
@@ -34,7 +37,7 @@ int runList(const Invocation& call) {
     const bool json = args.flag("--json");
     return forEachImage(args.positional(), json, [&](const std::string& path, bool) {
         const ostrel::DiskImage image = loadImage(path);
-        warnOfCountMismatch(reporter, path, image);
+        warnOfDamage(reporter, path, image);
         return json ? jsonLine(imageObject(path, listingJson(image, lowercase))) : listing(image, lowercase);
     });
 }
@@ -47,7 +50,7 @@ int runInfo(const Invocation& call) {
     const bool json = args.flag("--json");
     return forEachImage(args.positional(), json, [&](const std::string& path, bool) {
         const LoadedImage loaded = loadSource(path);
-        warnOfCountMismatch(reporter, path, loaded.image);
+        warnOfDamage(reporter, path, loaded.image);
         const DiskStatistics stats = statistics(loaded.image);
         if (!json) return statisticsText(stats, lowercase);
         const auto sourceFormat =

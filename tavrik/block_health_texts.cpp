@@ -71,6 +71,12 @@ QString blockToolTip(const ostrel::DiskHealth& health, ostrel::TrackSector at, b
     return lines.join(QLatin1Char('\n'));
 }
 
+QString directoryWarning(const ostrel::DiskHealth& health) {
+    const auto loop = health.directoryLoop();
+    if (!loop) return {};
+    return QStringLiteral("The directory chain loops at %1; some entries may not be shown.").arg(pairText(*loop));
+}
+
 QList<QPair<QString, QString>> problemRows(const ostrel::HealthCounts& counts) {
     const auto blocks = [](int n) {
         return n == 1 ? QStringLiteral("1 block") : QStringLiteral("%1 blocks").arg(n);

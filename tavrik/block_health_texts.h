@@ -18,6 +18,10 @@ namespace tavrik::BlockHealthTexts {
 /// then one line per problem. Lines joined by "\n".
 [[nodiscard]] QString blockToolTip(const ostrel::DiskHealth& health, ostrel::TrackSector at, bool lowercase);
 
+/// "The directory chain loops at 18/1; some entries may not be shown.", or empty when the
+/// directory is whole.
+[[nodiscard]] QString directoryWarning(const ostrel::DiskHealth& health);
+
 /// Label and value rows for the classes whose count is not zero.
 [[nodiscard]] QList<QPair<QString, QString>> problemRows(const ostrel::HealthCounts& counts);
 

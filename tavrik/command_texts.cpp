@@ -57,8 +57,15 @@ QString validateReport(const ostrel::DiskImage::ValidateReport& report, int kept
     return message;
 }
 
-QString unownedBlocksMessage(int blocks) {
-    return (blocks == 1 ? QStringLiteral("1 block is marked used, but no file owns it.")
+QString unownedBlocksMessage(int blocks, const QString& directoryWarning) {
+    QString message;
+    if (!directoryWarning.isEmpty())
+        message = directoryWarning + QStringLiteral(" Validate may not see every file, and would free the blocks "
+                                                    "of those it misses.");
+    if (blocks == 0) return message;
+    if (!message.isEmpty()) message += QLatin1Char(' ');
+    return message +
+           (blocks == 1 ? QStringLiteral("1 block is marked used, but no file owns it.")
                         : QStringLiteral("%1 blocks are marked used, but no file owns them.").arg(blocks)) +
            QStringLiteral(" Demo and game disks often keep a fast loader's data there; once freed, the next "
                           "file added may overwrite it.");

@@ -52,7 +52,8 @@ inline const QString validate = QStringLiteral("Validate");
 /// were kept used, when `keptUnowned` is not zero.
 [[nodiscard]] QString validateReport(const ostrel::DiskImage::ValidateReport& report, int keptUnowned = 0);
 /// Why the blocks validate would free may matter, for the confirmation that offers to keep them.
-[[nodiscard]] QString unownedBlocksMessage(int blocks);
+/// `directoryWarning`, when not empty, comes first: validate may miss files past it.
+[[nodiscard]] QString unownedBlocksMessage(int blocks, const QString& directoryWarning = {});
 [[nodiscard]] QString unownedBlocksDetails();
 
 /// "Unlock" when every target is locked, "Lock" when at least one is not.

@@ -3,6 +3,7 @@
 // project
 #include "ostrel/disk_error.h"
 #include "ostrel/disk_health.h"
+#include "tavrik/block_health_texts.h"
 #include "tavrik/command_texts.h"
 #include "tavrik/disk_listing.h"
 #include "tavrik/disk_view.h"
@@ -243,14 +244,16 @@ void DiskCommands::setLocked(const std::vector<ostrel::DirEntry>& entries, bool 
 }
 
 void DiskCommands::requestValidate() {
-    const auto unowned = static_cast<int>(ostrel::DiskHealth(window_.document()->image()).unownedBlocks().size());
-    if (unowned == 0) {
+    const ostrel::DiskHealth health(window_.document()->image());
+    const auto unowned = static_cast<int>(health.unownedBlocks().size());
+    const QString directoryWarning = BlockHealthTexts::directoryWarning(health);
+    if (unowned == 0 && directoryWarning.isEmpty()) {
         if (host_.confirm(parentWidget(),
                           {CommandTexts::validateTitle(), CommandTexts::validateMessage(), tr("Validate"), false}))
             validate();
         return;
     }
-    switch (host_.askValidateUnowned(parentWidget(), unowned)) {
+    switch (host_.askValidateUnowned(parentWidget(), unowned, directoryWarning)) {
     case HostInterface::UnownedBlocks::keepThemUsed: protectFiles(); break;
     case HostInterface::UnownedBlocks::freeThem: validate(); break;
     case HostInterface::UnownedBlocks::cancel: break;

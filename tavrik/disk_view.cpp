@@ -36,6 +36,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -111,6 +112,7 @@ DiskView::DiskView(DiskDocument* document, Preferences& preferences, HostInterfa
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildBanner());
+    column->addWidget(buildDirectoryWarning());
     column->addWidget(buildTableArea(), 1);
     column->addWidget(buildFooter());
     setCentralWidget(central);
@@ -235,6 +237,28 @@ QWidget* DiskView::buildTableArea() {
     dropOutline_->hide();
     stack->addWidget(dropOutline_, 0, 0);
     return area;
+}
+
+QWidget* DiskView::buildDirectoryWarning() {
+    directoryWarning_ = new QWidget(this);
+    directoryWarning_->setObjectName(QStringLiteral("directoryWarning"));
+    directoryWarning_->setAutoFillBackground(true);
+    QPalette colours = directoryWarning_->palette();
+    colours.setColor(QPalette::Window, QColor(255, 243, 205));
+    colours.setColor(QPalette::WindowText, QColor(92, 64, 0));
+    directoryWarning_->setPalette(colours);
+    auto* row = new QHBoxLayout(directoryWarning_);
+    row->setContentsMargins(12, 6, 12, 6);
+    row->setSpacing(8);
+    auto* icon = new QLabel(directoryWarning_);
+    const int size = QFontInfo(font()).pixelSize() + 4;
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(size, size));
+    row->addWidget(icon, 0, Qt::AlignTop);
+    directoryWarningText_ = new QLabel(directoryWarning_);
+    directoryWarningText_->setWordWrap(true);
+    row->addWidget(directoryWarningText_, 1);
+    directoryWarning_->hide();
+    return directoryWarning_;
 }
 
 QWidget* DiskView::buildFooter() {
@@ -459,6 +483,9 @@ void DiskView::setDropTargeted(bool targeted) {
 
 QString DiskView::headerLineText() const { return headerButton_->text(); }
 QString DiskView::formatBadgeText() const { return badge_->text(); }
+QString DiskView::directoryWarningText() const {
+    return directoryWarning_->isHidden() ? QString() : directoryWarningText_->text();
+}
 QString DiskView::blocksFreeText() const { return blocksFree_->text(); }
 QString DiskView::footerDetailsText() const { return details_->text(); }
 bool DiskView::isPlaceholderShown() const { return !placeholder_->isHidden(); }
@@ -472,6 +499,9 @@ void DiskView::redraw() {
     health_ = std::make_shared<ostrel::DiskHealth>(image);
     headerButton_->setText(DiskListing::headerLine(image, lowercase));
     badge_->setText(DiskListing::formatBadge(image));
+    const QString warning = BlockHealthTexts::directoryWarning(*health_);
+    directoryWarningText_->setText(warning);
+    directoryWarning_->setVisible(!warning.isEmpty());
 
     // Rows that go away drop out of the table's selection; the window's own selection,
     // by slot id, stays and is put back below.

@@ -69,6 +69,9 @@ public:
     void setCloseGuard(std::function<bool()> guard) { closeGuard_ = std::move(guard); }
 
     [[nodiscard]] QString headerLineText() const;
+    /// The warning shown under the header when the disk's directory is damaged; empty when
+    /// none is shown.
+    [[nodiscard]] QString directoryWarningText() const;
     [[nodiscard]] QString formatBadgeText() const;
     [[nodiscard]] QString blocksFreeText() const;
     [[nodiscard]] QString footerDetailsText() const;
@@ -120,6 +123,7 @@ private:
     void buildMenus();
     void buildToolBar();
     QWidget* buildBanner();
+    QWidget* buildDirectoryWarning();
     QWidget* buildTableArea();
     QWidget* buildFooter();
     void buildDock();
@@ -148,6 +152,8 @@ private:
 
     QPushButton* headerButton_ = nullptr;
     QLabel* badge_ = nullptr;
+    QWidget* directoryWarning_ = nullptr;
+    QLabel* directoryWarningText_ = nullptr;
     FileTableView* table_ = nullptr;
     DiskCommands* commands_ = nullptr;
     FileTableModel* model_ = nullptr;

@@ -118,8 +118,11 @@ public:
     /// Asked before adding files to a disk on which `blocks` blocks of files are marked free.
     [[nodiscard]] virtual UnprotectedBlocks askUnprotectedBlocks(QWidget* parent, int blocks) = 0;
     /// Asked in place of the validate confirmation when validate would free `blocks` blocks
-    /// that are marked used and that no file owns (where fast loaders keep their data).
-    [[nodiscard]] virtual UnownedBlocks askValidateUnowned(QWidget* parent, int blocks) = 0;
+    /// that are marked used and that no file owns (where fast loaders keep their data), or
+    /// when the directory is damaged so that validate may miss files: `directoryWarning`
+    /// then says how (BlockHealthTexts::directoryWarning()).
+    [[nodiscard]] virtual UnownedBlocks askValidateUnowned(QWidget* parent, int blocks,
+                                                           const QString& directoryWarning) = 0;
     /// Asked before a modified document is closed.
     [[nodiscard]] virtual SaveChanges askSaveChanges(QWidget* parent, const QString& documentName) = 0;
     /// Asked before saving over a file that another program changed since the window read

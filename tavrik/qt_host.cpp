@@ -211,9 +211,10 @@ HostInterface::UnprotectedBlocks QtHost::askUnprotectedBlocks(QWidget* parent, i
     return UnprotectedBlocks::cancel;
 }
 
-HostInterface::UnownedBlocks QtHost::askValidateUnowned(QWidget* parent, int blocks) {
-    QMessageBox box(QMessageBox::Warning, CommandTexts::validateTitle(), CommandTexts::unownedBlocksMessage(blocks),
-                    QMessageBox::NoButton, parent);
+HostInterface::UnownedBlocks QtHost::askValidateUnowned(QWidget* parent, int blocks,
+                                                         const QString& directoryWarning) {
+    QMessageBox box(QMessageBox::Warning, CommandTexts::validateTitle(),
+                    CommandTexts::unownedBlocksMessage(blocks, directoryWarning), QMessageBox::NoButton, parent);
     box.setInformativeText(CommandTexts::unownedBlocksDetails());
     prepare(box);
     QPushButton* keep = box.addButton(QObject::tr("Keep Them Used"), QMessageBox::AcceptRole);

@@ -21,21 +21,28 @@ TrackSector DiskImage::firstDirectorySector() const {
     return format() == DiskFormat::d81 ? TrackSector{40, 3} : TrackSector{18, 1};
 }
 
-std::vector<TrackSector> DiskImage::directorySectors() const {
-    std::vector<TrackSector> sectors;
+DiskImage::DirectoryChain DiskImage::walkDirectory() const {
+    DirectoryChain chain;
     std::unordered_set<Offset> visited;
     TrackSector current = firstDirectorySector();
     while (true) {
         const auto offset = geometry_.offset(current.track, current.sector);
-        // A link off the disk or back into the chain ends the walk silently.
-        if (!offset || !visited.insert(*offset).second) break;
-        sectors.push_back(current);
+        if (!offset) break;
+        if (!visited.insert(*offset).second) {
+            chain.loop = current;
+            break;
+        }
+        chain.sectors.push_back(current);
         const TrackSector next{bytes_[*offset], bytes_[*offset + 1]};
         if (next.track == 0) break;
         current = next;
     }
-    return sectors;
+    return chain;
 }
+
+std::vector<TrackSector> DiskImage::directorySectors() const { return walkDirectory().sectors; }
+
+std::optional<TrackSector> DiskImage::directoryLoop() const { return walkDirectory().loop; }
 
 std::vector<DirEntry> DiskImage::directory() const {
     std::vector<DirEntry> entries;

@@ -185,6 +185,7 @@ DiskHealth::DiskHealth(const DiskImage& image) {
     }
 
     markStructures(image);
+    directoryLoop_ = image.directoryLoop();
     const std::vector<TrackSector> bamSectors = image.bamSectors();
     const std::vector<TrackSector> directory = image.directorySectors();
 

@@ -161,7 +161,7 @@ TEST_P(ListingTest, InfoGivesTheBlockMapStatistics) {
     EXPECT_EQ(json["blocksFree"], layout.blocksFree - 4);
     EXPECT_EQ(json["files"], 1);
     EXPECT_EQ(json["health"],
-              nlohmann::json({{"orphaned", 0}, {"unprotected", 0}, {"crossLinked", 0}, {"errorSectors", 0}}));
+              nlohmann::json({{"orphaned", 0}, {"unprotected", 0}, {"crossLinked", 0}, {"errorSectors", 0}, {"directoryLoop", nullptr}}));
 }
 
 TEST_P(ListingTest, BamDrawsOneLinePerTrack) {
@@ -276,7 +276,7 @@ TEST(ListingHealthTest, InfoCountsAndBamMarksTheDamage) {
     EXPECT_EQ(lines(info.out).back(), "Health       1 orphaned, 1 unprotected, 2 cross-linked, 2 error sectors");
     const auto infoJson = nlohmann::json::parse(ostrel({"info", path, "--json"}).out);
     EXPECT_EQ(infoJson["health"],
-              nlohmann::json({{"orphaned", 1}, {"unprotected", 1}, {"crossLinked", 2}, {"errorSectors", 2}}));
+              nlohmann::json({{"orphaned", 1}, {"unprotected", 1}, {"crossLinked", 2}, {"errorSectors", 2}, {"directoryLoop", nullptr}}));
 
     const RunResult bam = ostrel({"bam", path});
     ASSERT_EQ(bam.status, 0) << bam.err;

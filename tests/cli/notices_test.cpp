@@ -6,6 +6,7 @@
 
 // other
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 // std
 #include <bit>
@@ -128,8 +129,8 @@ TEST(NoticesTest, ACc1541D71WithZeroSecondSideCountsIsNoticed) {
     ASSERT_GT(mapped, 600);
     const std::string warning = "ostrel: " + image +
                                 ": the free counts of 35 tracks disagree with their bitmaps: 0 blocks counted free, " +
-                                std::to_string(mapped) + " free in the bitmaps; 'ostrel validate " + image +
-                                "' recounts them\n";
+                                std::to_string(mapped) + " free in the bitmaps; 'ostrel validate --dry-run " +
+                                image + "' shows what validate would do: recount them and free nothing\n";
 
     const RunResult list = ostrel({"list", image});
     EXPECT_EQ(list.status, 0);
@@ -272,6 +273,62 @@ TEST(NoticesTest, ValidateDryRunGivesBlocksAsRangesPerTrack) {
         ASSERT_FALSE(out.empty());
         EXPECT_EQ(out[0], "Would free " + c.freed + ".");
     }
+}
+
+TEST(NoticesTest, TheFreeCountHintSaysWhatValidateWouldFree) {
+    // Counts that lie on a disk that also has blocks no file owns (another file system, or
+    // a fast loader's data): the hint must not send anyone to a validate that frees them.
+    TempDir dir;
+    ostrel::DiskImage disk = test_support::blankImage(d64());
+    const auto taken = disk.allocateBlocks(40);
+    ASSERT_TRUE(disk.isFree(taken[0].track, 0) == false && disk.blocksFree() == 624);
+    const std::size_t countAt = disk.bamLocation(taken[0].track)->count;
+    disk = patched(disk, [&](ostrel::Bytes& b) { b[countAt] = 21; });
+    const std::string image = saveImage(dir, "cpm.d64", disk);
+    const RunResult list = ostrel({"list", image});
+    EXPECT_EQ(list.err, "ostrel: " + image +
+                            ": the free count of 1 track disagrees with its bitmap: 21 blocks counted free, 0 free in "
+                            "the bitmap; 'ostrel validate --dry-run " +
+                            image + "' shows what validate would do: recount it and free 40 blocks\n");
+}
+
+TEST(NoticesTest, ADirectoryThatLoopsIsNoticedAndValidateLeavesItsFiles) {
+    // 16 files fill 18/1 and 18/4; 18/1 then links to itself, hiding the eight in 18/4.
+    TempDir dir;
+    ostrel::DiskImage disk = test_support::blankImage(d64());
+    for (int i = 0; i < 16; ++i)
+        (void)disk.addFile(ascii("F" + std::to_string(i)), ostrel::CBMFileType::prg, test_support::patternBytes(600));
+    const std::size_t first = test_support::sectorOffset(ostrel::DiskFormat::d64, 18, 1);
+    disk = patched(disk, [&](ostrel::Bytes& b) {
+        b[first] = 18;
+        b[first + 1] = 1;
+    });
+    ASSERT_EQ(disk.directory().size(), 8u);
+    const std::string image = saveImage(dir, "loop.d64", disk);
+    const std::string warning = "ostrel: " + image + ": the directory chain loops at 18/1; some entries may not be shown\n";
+
+    const RunResult list = ostrel({"list", image});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.err, warning);
+    EXPECT_EQ(ostrel({"list", image, "-q"}).err, "");
+    const RunResult info = ostrel({"info", image});
+    EXPECT_NE(info.out.find("Directory    loops at 18/1; some entries may not be shown\n"), std::string::npos) << info.out;
+    const auto json = nlohmann::json::parse(ostrel({"info", image, "--json"}).out);
+    EXPECT_EQ(json.at("health").at("directoryLoop"), (nlohmann::json{{"track", 18}, {"sector", 1}}));
+
+    const RunResult refused = ostrel({"validate", image});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "ostrel: " + image +
+                               ": the directory chain loops at 18/1, so validate may not see every file and would free "
+                               "the blocks of those it misses. Nothing was written. Give --keep-unowned to repair the "
+                               "block map without freeing anything, or --free-unowned to validate all the same\n");
+    EXPECT_EQ(readBytes(image), disk.bytes());
+    EXPECT_NE(ostrel({"validate", image, "--dry-run"}).out.find("The directory chain loops at 18/1"), std::string::npos);
+    EXPECT_EQ(ostrel({"validate", image, "--keep-unowned"}).status, 0);
+    EXPECT_EQ(readBytes(image), disk.bytes());
+    const RunResult freed = ostrel({"validate", image, "--free-unowned"});
+    EXPECT_EQ(freed.status, 0) << freed.err;
+    EXPECT_EQ(freed.out, "640 blocks free (was 616).\n");
 }
 
 } // namespace

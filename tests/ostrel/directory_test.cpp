@@ -269,15 +269,18 @@ struct DamageCase {
     bool d81;
     std::vector<std::pair<TrackSector, TrackSector>> links;  // sector → its link
     std::vector<TrackSector> chain;
+    /// Where the chain links back into itself, for the loops.
+    std::optional<TrackSector> loop = std::nullopt;
 };
 
 TEST(DirectoryTest, DamagedChainsListWhatTheyReachAndEnd) {
     const DamageCase cases[] = {
-        {"self link", false, {{{18, 1}, {18, 1}}}, {{18, 1}}},
-        {"two-sector loop", false, {{{18, 1}, {18, 4}}, {{18, 4}, {18, 1}}}, {{18, 1}, {18, 4}}},
+        {"self link", false, {{{18, 1}, {18, 1}}}, {{18, 1}}, TrackSector{18, 1}},
+        {"two-sector loop", false, {{{18, 1}, {18, 4}}, {{18, 4}, {18, 1}}}, {{18, 1}, {18, 4}}, TrackSector{18, 1}},
         {"loop back to the second", false,
          {{{18, 1}, {18, 4}}, {{18, 4}, {18, 7}}, {{18, 7}, {18, 4}}},
-         {{18, 1}, {18, 4}, {18, 7}}},
+         {{18, 1}, {18, 4}, {18, 7}},
+         TrackSector{18, 4}},
         {"link past the track's sectors", false, {{{18, 1}, {18, 19}}}, {{18, 1}}},
         {"link off the disk", false, {{{18, 1}, {36, 0}}}, {{18, 1}}},
         {"link to track 99", false, {{{18, 1}, {18, 4}}, {{18, 4}, {99, 0}}}, {{18, 1}, {18, 4}}},
@@ -288,7 +291,7 @@ TEST(DirectoryTest, DamagedChainsListWhatTheyReachAndEnd) {
         {"header elsewhere", false, {{{18, 0}, {18, 5}}}, {{18, 5}}},
         {"d81 header 0/0", true, {{{40, 0}, {0, 0}}}, {{40, 3}}},
         {"d81 header 99/0", true, {{{40, 0}, {99, 0}}}, {{40, 3}}},
-        {"d81 self link", true, {{{40, 3}, {40, 3}}}, {{40, 3}}},
+        {"d81 self link", true, {{{40, 3}, {40, 3}}}, {{40, 3}}, TrackSector{40, 3}},
         {"d81 link off the disk", true, {{{40, 3}, {40, 40}}}, {{40, 3}}},
     };
     for (const DamageCase& c : cases) {
@@ -308,6 +311,7 @@ TEST(DirectoryTest, DamagedChainsListWhatTheyReachAndEnd) {
         const DiskImage image(data);
         EXPECT_EQ(image.directorySectors(), c.chain);
         EXPECT_EQ(ids(image.directory()), expectedIds);
+        EXPECT_EQ(image.directoryLoop(), c.loop);
     }
 }
 

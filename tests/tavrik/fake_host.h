@@ -54,6 +54,7 @@ public:
     QStringList saveChangesAsked;
     QList<int> unprotectedAsked;
     QList<int> unownedAsked;
+    QStringList directoryWarnings;
     QList<Alert> alerts;
     QList<Confirmation> confirmations;
     QList<NameRequest> nameRequests;
@@ -141,8 +142,9 @@ public:
         return unprotectedAnswers.takeFirst();
     }
 
-    UnownedBlocks askValidateUnowned(QWidget*, int blocks) override {
+    UnownedBlocks askValidateUnowned(QWidget*, int blocks, const QString& directoryWarning) override {
         unownedAsked.append(blocks);
+        directoryWarnings.append(directoryWarning);
         if (unownedAnswers.isEmpty()) return ++unexpected, UnownedBlocks::cancel;
         return unownedAnswers.takeFirst();
     }

@@ -437,6 +437,32 @@ private Q_SLOTS:
         QVERIFY(document().image() == before);
     }
 
+    void aLoopingDirectoryIsShownAndValidateAsksFirst() {
+        // 16 files in 18/1 and 18/4; 18/1 then links to itself, hiding the eight in 18/4.
+        DiskImage image = test_support::blankImage(test_support::layouts()[0]);
+        for (int i = 0; i < 16; ++i)
+            (void)image.addFile(ascii("F" + std::to_string(i)), ostrel::CBMFileType::prg, test_support::patternBytes(600));
+        ostrel::Bytes bytes = image.bytes();
+        const std::size_t first = test_support::sectorOffset(ostrel::DiskFormat::d64, 18, 1);
+        bytes[first] = 18;
+        bytes[first + 1] = 1;
+        open(DiskImage(bytes));
+        const QString warning = QStringLiteral("The directory chain loops at 18/1; some entries may not be shown.");
+        QCOMPARE(view_->directoryWarningText(), warning);
+        const DiskImage before = document().image();
+
+        host_.unownedAnswers = {FakeHost::UnownedBlocks::keepThemUsed};
+        commands().validateAction()->trigger();
+        QCOMPARE(host_.directoryWarnings, QStringList{warning});
+        // Eight hidden files of three blocks each, and 18/4, which the chain no longer reaches.
+        QCOMPARE(host_.unownedAsked, QList<int>{25});
+        // Kept: nothing was freed, so the hidden files' blocks are still theirs.
+        QVERIFY(document().image() == before);
+
+        open(fourFiles());
+        QCOMPARE(view_->directoryWarningText(), QString());
+    }
+
     void renameThenUndoAndRedo() {
         open(fourFiles());
         selectRows({1});

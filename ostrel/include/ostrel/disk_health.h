@@ -95,6 +95,9 @@ public:
     explicit DiskHealth(const DiskImage& image);
 
     [[nodiscard]] const HealthCounts& counts() const { return counts_; }
+    /// DiskImage::directoryLoop(): where the directory chain links back into itself, so that
+    /// entries past it are not listed and their files count as owned by nothing.
+    [[nodiscard]] std::optional<TrackSector> directoryLoop() const { return directoryLoop_; }
     /// The directory as directory() lists it, unclosed entries included; BlockOwner::entry
     /// and the `entry` arguments index it.
     [[nodiscard]] const std::vector<DirEntry>& entries() const { return entries_; }
@@ -161,6 +164,7 @@ private:
     std::vector<int> next_;
     std::vector<int> remaining_;
     HealthCounts counts_;
+    std::optional<TrackSector> directoryLoop_;
 };
 
 } // namespace ostrel

@@ -109,6 +109,9 @@ public:
     // Directory (directory.cpp)
     /// The directory chain; stops at a link track of 0, a link off the disk or a loop.
     [[nodiscard]] std::vector<TrackSector> directorySectors() const;
+    /// The sector the directory chain links back to, when it loops: the entries of any
+    /// directory sector past the loop are not listed, and validate would free their files.
+    [[nodiscard]] std::optional<TrackSector> directoryLoop() const;
     /// Every slot with a non-zero type byte, in chain and slot order.
     [[nodiscard]] std::vector<DirEntry> directory() const;
     /// Decodes the slot at an image offset; throws staleEntry for an offset that is no slot.
@@ -166,6 +169,12 @@ private:
     };
 
     DiskImage(Geometry geometry, Bytes bytes);
+
+    struct DirectoryChain {
+        std::vector<TrackSector> sectors;
+        std::optional<TrackSector> loop;
+    };
+    [[nodiscard]] DirectoryChain walkDirectory() const;
 
     /// Throws directoryFull; changes nothing.
     [[nodiscard]] SlotPlan planDirectorySlot() const;
