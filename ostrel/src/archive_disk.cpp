@@ -35,7 +35,8 @@ Attempt writeAll(const Archive& archive, DiskFormat format, const Bytes& name, c
                     throw DiskError::diskFull(static_cast<int>(std::min<std::size_t>(needed, 1u << 20)), free);
             }
             const Bytes written = image.uniqueName(file.name);
-            (void)image.addFile(written, file.type, file.data);
+            const DirEntry added = image.addFile(written, file.type, file.data);
+            if (entry.locked) image.setLocked(added, true);
             ++attempt.written;
             if (written != file.name) attempt.renamed.push_back({file.name, written});
         } catch (const DiskError& error) {

@@ -76,10 +76,13 @@ std::vector<Entry> directory(ByteView data, std::size_t counted) {
 }
 
 CBMFileType typeOf(Byte type1541) {
+    // Many tape tools leave the field 0x00 or 0x01 for a program: only a closed file's type
+    // byte (bit 7 set) names a type, anything else is a program, as the tape loads it.
+    if ((type1541 & 0x80) == 0) return CBMFileType::prg;
     switch (type1541 & 0x0F) {
     case 1: return CBMFileType::seq;
     case 3: return CBMFileType::usr;
-    default: return CBMFileType::prg; // tapes hold programs; 0 and odd codes are common
+    default: return CBMFileType::prg; // tapes hold programs; odd codes are common
     }
 }
 
@@ -87,6 +90,7 @@ ArchiveFile file(Bytes name, const Entry& e, ByteView contents) {
     ArchiveFile file;
     file.file.name = std::move(name);
     file.file.type = typeOf(e.type1541);
+    file.locked = (e.type1541 & 0xC0) == 0xC0;
     if (file.file.type == CBMFileType::prg) {
         file.file.data = {static_cast<Byte>(e.start & 0xFF), static_cast<Byte>(e.start >> 8)};
     }

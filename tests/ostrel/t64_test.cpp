@@ -2,6 +2,7 @@
 // the wild is read around and reported.
 
 // project
+#include "ostrel/archive_disk.h"
 #include "refusals.h"
 #include "test_support.h"
 
@@ -249,3 +250,32 @@ TEST(T64Test, BytesThatAreNoT64AreRejectedWithTheReason) {
 }
 
 } // namespace
+
+TEST(T64Test, OnlyAClosedTypeByteNamesATypeAndTheLockBitStays) {
+    struct TypeCase {
+        Byte type1541;
+        CBMFileType type;
+        bool locked;
+    };
+    const TypeCase types[] = {
+        {0x00, CBMFileType::prg, false}, {0x01, CBMFileType::prg, false}, {0x03, CBMFileType::prg, false},
+        {0x82, CBMFileType::prg, false}, {0x81, CBMFileType::seq, false}, {0x83, CBMFileType::usr, false},
+        {0xC2, CBMFileType::prg, true},  {0xC1, CBMFileType::seq, true},  {0x42, CBMFileType::prg, false},
+    };
+    for (const TypeCase& c : types) {
+        SCOPED_TRACE(testing::Message() << "type byte 0x" << std::hex << int(c.type1541));
+        TapeEntry e = entry("FILE", game);
+        e.type1541 = c.type1541;
+        const Archive archive = ostrel::T64::read(build(tapeOf({e})));
+        ASSERT_EQ(archive.files.size(), 1u);
+        EXPECT_EQ(archive.files[0].file.type, c.type);
+        EXPECT_EQ(archive.files[0].locked, c.locked);
+        // On the disk made of the tape, a program loads by name and a locked file stays locked.
+        const ostrel::ArchiveDisk disk = ostrel::toDisk(archive, ascii("TAPE"), ascii("01"));
+        const std::vector<ostrel::DirEntry> entries = disk.image.directory();
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].fileType(), c.type);
+        EXPECT_EQ(entries[0].isLocked(), c.locked);
+        EXPECT_TRUE(entries[0].isClosed());
+    }
+}

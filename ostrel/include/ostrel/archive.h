@@ -22,6 +22,8 @@ struct ArchiveFile {
     std::optional<std::uint16_t> loadAddress;
     /// The blocks the directory records (Lynx), or the blocks the contents take on a disk (T64).
     int blocks = 0;
+    /// The archive records the file as locked (a T64 type byte such as 0xC2).
+    bool locked = false;
 
     bool operator==(const ArchiveFile&) const = default;
 };
