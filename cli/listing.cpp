@@ -11,50 +11,6 @@
 
 namespace cli {
 
-namespace {
-
-constexpr std::size_t blocksColumns = 5;
-constexpr std::size_t quotedNameColumns = 18;
-
-/// The fill shows as plain spaces, so a header name always takes 16 columns.
-std::string withPlainSpaces(std::string text) {
-    static constexpr std::string_view noBreakSpace = "\u00A0";
-    for (auto at = text.find(noBreakSpace); at != std::string::npos; at = text.find(noBreakSpace, at))
-        text.replace(at, noBreakSpace.size(), " ");
-    return text;
-}
-
-} // namespace
-
-ostrel::Bytes trimmed(const ostrel::Bytes& name) {
-    return ostrel::Bytes(name.begin(), std::find(name.begin(), name.end(), 0xA0));
-}
-
-std::string headerLine(const ostrel::DiskImage& image, bool lowercase) {
-    using ostrel::PETSCII::display;
-    return "0 \"" + withPlainSpaces(display(image.diskName(), lowercase)) + "\" " +
-           display(image.diskID(), lowercase) + " " + display(image.dosType(), lowercase);
-}
-
-std::string entryLine(const ostrel::DirEntry& entry, bool lowercase) {
-    std::string line = std::to_string(entry.blocks);
-    line.resize(std::max(line.size(), blocksColumns), ' ');
-    const ostrel::Bytes name = entry.name();
-    line += '"';
-    line += ostrel::PETSCII::display(name, lowercase);
-    line += '"';
-    // One character per name byte, so the bytes count the columns.
-    const std::size_t columns = name.size() + 2;
-    if (columns < quotedNameColumns) line.append(quotedNameColumns - columns, ' ');
-    if (entry.isClosed()) line += ' ';
-    line += entry.typeLabel();
-    return line;
-}
-
-std::string blocksFreeLine(const ostrel::DiskImage& image) {
-    return std::to_string(image.blocksFree()) + " BLOCKS FREE.";
-}
-
 std::string listing(const ostrel::DiskImage& image, bool lowercase) {
     std::string text = headerLine(image, lowercase) + '\n';
     for (const ostrel::DirEntry& entry : image.directory()) text += entryLine(entry, lowercase) + '\n';
@@ -106,6 +62,7 @@ nlohmann::ordered_json listingJson(const ostrel::DiskImage& image, bool lowercas
         {"diskNameBytes", byteList(diskName)},
         {"diskId", display(image.diskID(), lowercase)},
         {"dosType", display(image.dosType(), lowercase)},
+        {"idAreaBytes", byteList(image.idArea())},
         {"blocksFree", image.blocksFree()},
         {"entries", std::move(entries)},
     };

@@ -11,12 +11,12 @@
 
 namespace cli {
 
-/// `0 "NAME" ID DOS`: all 16 name bytes, the 0xA0 fill shown as spaces.
-[[nodiscard]] std::string headerLine(const ostrel::DiskImage& image, bool lowercase);
-/// Blocks left-aligned in 5 columns, the quoted name padded to 18, then the type; an
-/// unclosed file's "*" takes the place of the space before it.
-[[nodiscard]] std::string entryLine(const ostrel::DirEntry& entry, bool lowercase);
-[[nodiscard]] std::string blocksFreeLine(const ostrel::DiskImage& image);
+// The drive's lines are the engine's, shown as the application shows them.
+using ostrel::Listing::blocksFreeLine;
+using ostrel::Listing::entryLine;
+using ostrel::Listing::headerLine;
+using ostrel::Listing::trimmed;
+
 /// The whole listing, every line ending in a line feed.
 [[nodiscard]] std::string listing(const ostrel::DiskImage& image, bool lowercase);
 
@@ -24,8 +24,5 @@ namespace cli {
 /// One entry of listingJson's "entries"; `index` is its place in the directory.
 [[nodiscard]] nlohmann::ordered_json entryJson(const ostrel::DiskImage& image, const ostrel::DirEntry& entry,
                                                std::size_t index, bool lowercase);
-
-/// The stored name bytes up to the first 0xA0.
-[[nodiscard]] ostrel::Bytes trimmed(const ostrel::Bytes& name);
 
 } // namespace cli

@@ -3,6 +3,7 @@
 // project
 #include "ostrel/disk_error.h"
 #include "ostrel/geometry.h"
+#include "ostrel/listing.h"
 #include "tavrik/text.h"
 
 // Qt
@@ -21,19 +22,14 @@ const QString separator = QStringLiteral(" · ");
 } // namespace
 
 QString headerLine(const ostrel::DiskImage& image, bool lowercase) {
-    QString name = petsciiText(image.diskName(), lowercase);
-    name.replace(QChar(0x00A0), QLatin1Char(' '));
-    return QStringLiteral("0 \"%1\" %2 %3")
-        .arg(name, petsciiText(image.diskID(), lowercase), petsciiText(image.dosType(), lowercase));
+    return fromUtf8(ostrel::Listing::headerLine(image, lowercase));
 }
 
 QString formatBadge(const ostrel::DiskImage& image) {
     return fromUtf8(std::string(ostrel::fileExtension(image.format()))).toUpper();
 }
 
-QString blocksFreeLine(const ostrel::DiskImage& image) {
-    return QStringLiteral("%1 BLOCKS FREE.").arg(image.blocksFree());
-}
+QString blocksFreeLine(const ostrel::DiskImage& image) { return fromUtf8(ostrel::Listing::blocksFreeLine(image)); }
 
 QString footerDetails(const ostrel::DiskImage& image, int fileCount) {
     QStringList parts;
@@ -45,7 +41,11 @@ QString footerDetails(const ostrel::DiskImage& image, int fileCount) {
 }
 
 QString quotedName(const ostrel::DirEntry& entry, bool lowercase) {
-    return QLatin1Char('"') + petsciiText(entry.name(), lowercase) + QLatin1Char('"');
+    return fromUtf8(ostrel::Listing::quoted(entry.name(), lowercase));
+}
+
+QString listedName(const ostrel::DirEntry& entry, bool lowercase) {
+    return fromUtf8(ostrel::Listing::listedName(entry.rawName, lowercase));
 }
 
 QString startText(const ostrel::DirEntry& entry) {
@@ -65,9 +65,7 @@ QString sizeText(const ostrel::DiskImage& image, const ostrel::DirEntry& entry) 
     return QLocale().formattedDataSize(*size, 1, QLocale::DataSizeSIFormat);
 }
 
-ostrel::Bytes trimmed(const ostrel::Bytes& bytes) {
-    return ostrel::Bytes(bytes.begin(), std::find(bytes.begin(), bytes.end(), 0xA0));
-}
+ostrel::Bytes trimmed(const ostrel::Bytes& bytes) { return ostrel::Listing::trimmed(bytes); }
 
 QSet<int> highlightedSectors(const ostrel::DiskImage& image,
                              const std::vector<ostrel::DirEntry>& selected) {

@@ -14,7 +14,8 @@
 /// The texts and values a disk window derives from its image on every redraw.
 namespace tavrik::DiskListing {
 
-/// The drive's header line: 0 "NAME (16 columns)" ID DOS.
+/// The drive's header line: 0 "NAME (16 columns)" and the ID area, ID, the byte between
+/// and DOS type, as stored.
 [[nodiscard]] QString headerLine(const ostrel::DiskImage& image, bool lowercase);
 /// "D64", "D71" or "D81".
 [[nodiscard]] QString formatBadge(const ostrel::DiskImage& image);
@@ -23,8 +24,11 @@ namespace tavrik::DiskListing {
 /// For example 1541 · 35 tracks · 1 file · error info.
 [[nodiscard]] QString footerDetails(const ostrel::DiskImage& image, int fileCount);
 
-/// A name between double quotation marks.
+/// A name between double quotation marks, for messages.
 [[nodiscard]] QString quotedName(const ostrel::DirEntry& entry, bool lowercase);
+/// The name field as the drive lists it: "ARCHON"(1983), what follows the first shifted
+/// space shown after the closing quote.
+[[nodiscard]] QString listedName(const ostrel::DirEntry& entry, bool lowercase);
 [[nodiscard]] QString startText(const ostrel::DirEntry& entry);
 /// The file size in decimal units, or "—" when it cannot be determined.
 [[nodiscard]] QString sizeText(const ostrel::DiskImage& image, const ostrel::DirEntry& entry);

@@ -105,7 +105,7 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const {
         switch (column) {
         // Text, not a number: the delegate would group the digits by the locale.
         case blocksColumn: return QString::number(entry.blocks);
-        case nameColumn: return DiskListing::quotedName(entry, lowercase_);
+        case nameColumn: return DiskListing::listedName(entry, lowercase_);
         case typeColumn: return QString::fromStdString(entry.typeLabel());
         case sizeColumn: return sizes_[static_cast<std::size_t>(index.row())];
         case startColumn: return DiskListing::startText(entry);

@@ -66,6 +66,12 @@ Bytes DiskImage::dosType() const {
                  bytes_.begin() + static_cast<std::ptrdiff_t>(at + 2));
 }
 
+Bytes DiskImage::idArea() const {
+    const auto at = headerOffset() + headerFields(format()).id;
+    return Bytes(bytes_.begin() + static_cast<std::ptrdiff_t>(at),
+                 bytes_.begin() + static_cast<std::ptrdiff_t>(at + 5));
+}
+
 void DiskImage::setHeader(const Bytes& name, const Bytes& id) {
     const auto fields = headerFields(format());
     const auto header = headerOffset();

@@ -351,3 +351,29 @@ TEST(ListingEdgeTest, UnnamedTypesBrokenChainsAndErrorBytes) {
 
 } // namespace
 } // namespace cli_test
+
+namespace cli_test {
+namespace {
+
+TEST(DriveListingCliTest, ListShowsWhatTheDriveShows) {
+    TempDir dir;
+    ostrel::DiskImage disk = test_support::blankImage(test_support::layouts()[0], "RELEASE", "SJ");
+    const ostrel::DirEntry archon = disk.addFile(ascii("ARCHON"), ostrel::CBMFileType::prg, {1, 8, 0});
+    disk = patched(disk, [&](ostrel::Bytes& b) {
+        const std::string tail = "(1983)";
+        std::copy(tail.begin(), tail.end(), b.begin() + archon.id + 5 + 7);
+        b[test_support::sectorOffset(ostrel::DiskFormat::d64, 18, 0) + 0xA4] = '\'';
+    });
+    const std::string image = saveImage(dir, "release.d64", disk);
+    EXPECT_EQ(lines(ostrel({"list", image}).out),
+              (std::vector<std::string>{"0 \"RELEASE         \" SJ'2A", "1    \"ARCHON\"(1983)     PRG",
+                                        "663 BLOCKS FREE."}));
+    // The name that commands match stays the part before the shifted space.
+    EXPECT_EQ(ostrel({"cat", image, "ARCHON"}).status, 0);
+    const auto json = nlohmann::json::parse(ostrel({"list", image, "--json"}).out);
+    EXPECT_EQ(json.at("idAreaBytes"), (nlohmann::json{'S', 'J', '\'', '2', 'A'}));
+    EXPECT_EQ(json.at("entries")[0].at("name"), "ARCHON");
+}
+
+} // namespace
+} // namespace cli_test

@@ -190,6 +190,19 @@ private Q_SLOTS:
         QCOMPARE(view->footerDetailsText(), QStringLiteral("1541 · 35 tracks · 3 files"));
     }
 
+    void nameColumnAndHeaderShowWhatTheDriveShows() {
+        DiskImage image = test_support::blankImage(test_support::layouts()[0], "RELEASE", "SJ");
+        const ostrel::DirEntry archon = image.addFile(ascii("ARCHON"), ostrel::CBMFileType::prg, {1, 8, 0});
+        ostrel::Bytes bytes = image.bytes();
+        const std::string tail = "(1983)";
+        std::copy(tail.begin(), tail.end(), bytes.begin() + archon.id + 5 + 7);
+        bytes[test_support::sectorOffset(ostrel::DiskFormat::d64, 18, 0) + 0xA4] = '\'';
+        tavrik::Preferences preferences;
+        auto view = windowFor(new DiskDocument(DiskImage(bytes), QString()), preferences);
+        QCOMPARE(view->headerLineText(), QStringLiteral("0 \"RELEASE         \" SJ'2A"));
+        QCOMPARE(cell(*view, 0, FileTableModel::nameColumn), QStringLiteral("\"ARCHON\"(1983)"));
+    }
+
     void numbersArePlainDecimalsInEqualWidthDigits() {
         DiskImage image = test_support::blankImage(test_support::layouts()[3]);
         image.addFile(ascii("LARGE"), ostrel::CBMFileType::seq, test_support::patternBytes(1234 * 254));

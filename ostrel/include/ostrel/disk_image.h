@@ -60,6 +60,9 @@ public:
     [[nodiscard]] Bytes diskName() const;
     [[nodiscard]] Bytes diskID() const;
     [[nodiscard]] Bytes dosType() const;
+    /// The five bytes from the ID to the DOS type: ID, the byte between (0xA0 as formatted),
+    /// DOS type; the drive lists all five.
+    [[nodiscard]] Bytes idArea() const;
     /// Name padded or cut to 16 bytes, ID to 2; on d81 the BAM sectors' ID copies follow.
     void setHeader(const Bytes& name, const Bytes& id);
     /// Track 18 sector 0 (d64, d71) or track 40 sector 0 (d81).

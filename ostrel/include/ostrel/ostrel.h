@@ -12,6 +12,7 @@
 #include "ostrel/g64.h"
 #include "ostrel/geometry.h"
 #include "ostrel/host_file.h"
+#include "ostrel/listing.h"
 #include "ostrel/lynx.h"
 #include "ostrel/petscii.h"
 #include "ostrel/t64.h"
