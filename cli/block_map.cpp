@@ -13,6 +13,18 @@ namespace cli {
 
 namespace {
 
+/// A block's gravest problem as the grid marks it, or `otherwise` for a sound block.
+char blockMark(std::optional<ostrel::HealthClass> problem, char otherwise) {
+    if (!problem) return otherwise;
+    switch (*problem) {
+    case ostrel::HealthClass::error: return 'E';
+    case ostrel::HealthClass::crossLinked: return 'X';
+    case ostrel::HealthClass::unprotected: return 'U';
+    case ostrel::HealthClass::orphaned: return 'O';
+    }
+    return otherwise;
+}
+
 std::string upper(std::string_view text) {
     std::string result(text);
     for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -105,13 +117,7 @@ std::string blockMapText(const ostrel::DiskImage& image) {
         text += ' ';
         const char used = image.isDirectoryTrack(t) ? 'S' : '#';
         for (ostrel::Sector s = 0; s < geometry.sectors(t); ++s) {
-            const ostrel::BlockHealth& block = health.block({t, s});
-            text += block.hasError()      ? 'E'
-                    : block.crossLinked   ? 'X'
-                    : block.unprotected   ? 'U'
-                    : block.orphaned      ? 'O'
-                    : image.isFree(t, s) ? '.'
-                                          : used;
+            text += blockMark(health.block({t, s}).gravest(), image.isFree(t, s) ? '.' : used);
         }
         text += '\n';
     }

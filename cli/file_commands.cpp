@@ -294,14 +294,14 @@ int runView(const Invocation& call) {
     const bool isPRG = entry.fileType() == ostrel::CBMFileType::prg;
 
     // As the viewer opens: BASIC for a PRG that has a listing, otherwise hex.
-    const bool basic = args.flag("--basic") || (!args.flag("--hex") && isPRG &&
-                                                ostrel::FileViewer::basicListing(data, false));
+    const bool basic = args.flag("--basic") ||
+                       (!args.flag("--hex") && ostrel::FileViewer::initialMode(data, isPRG) == ostrel::FileViewer::Mode::basic);
     if (basic) {
         const auto listing = isPRG ? ostrel::FileViewer::basicListing(data, lowercase) : std::nullopt;
         if (!listing) throw HostError(path, quoted(entry.name(), lowercase) + " is not a BASIC program");
         out(*listing + '\n');
     } else {
-        out(ostrel::FileViewer::hexDump(data, isPRG, lowercase, 65536));
+        out(ostrel::FileViewer::hexDump(data, isPRG, lowercase, ostrel::FileViewer::dumpLimit));
     }
     return exitOk;
 }

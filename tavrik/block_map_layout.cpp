@@ -65,11 +65,14 @@ BlockState blockState(const ostrel::DiskImage& image, const QSet<int>& highlight
 BlockState blockState(const ostrel::DiskImage& image, const ostrel::DiskHealth& health, const QSet<int>& highlight,
                       ostrel::Track track, ostrel::Sector sector) {
     if (highlight.contains(ostrel::TrackSector{track, sector}.block())) return BlockState::selected;
-    const ostrel::BlockHealth& block = health.block({track, sector});
-    if (block.hasError()) return BlockState::error;
-    if (block.crossLinked) return BlockState::crossLinked;
-    if (block.unprotected) return BlockState::unprotected;
-    if (block.orphaned) return BlockState::orphaned;
+    if (const auto problem = health.block({track, sector}).gravest()) {
+        switch (*problem) {
+        case ostrel::HealthClass::error: return BlockState::error;
+        case ostrel::HealthClass::crossLinked: return BlockState::crossLinked;
+        case ostrel::HealthClass::unprotected: return BlockState::unprotected;
+        case ostrel::HealthClass::orphaned: return BlockState::orphaned;
+        }
+    }
     return blockState(image, {}, track, sector);
 }
 

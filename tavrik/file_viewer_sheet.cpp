@@ -45,8 +45,7 @@ QFrame* divider(QWidget* parent) {
 } // namespace
 
 FileViewerSheet::Mode FileViewerSheet::initialMode(const ViewedFile& file) {
-    // Whether a listing exists does not depend on the character set.
-    return listingOf(file, false) ? Mode::basic : Mode::hex;
+    return ostrel::FileViewer::initialMode(file.data, isProgram(file));
 }
 
 FileViewerSheet::FileViewerSheet(ViewedFile file, bool lowercase, QWidget* parent)
@@ -150,7 +149,7 @@ QString FileViewerSheet::text() const { return content_->toPlainText(); }
 
 QString FileViewerSheet::textFor(Mode mode) const {
     if (mode == Mode::basic && listing_) return *listing_;
-    return fromUtf8(ostrel::FileViewer::hexDump(file_.data, isProgram(file_), lowercase_, dumpLimit));
+    return fromUtf8(ostrel::FileViewer::hexDump(file_.data, isProgram(file_), lowercase_, ostrel::FileViewer::dumpLimit));
 }
 
 } // namespace tavrik

@@ -2,6 +2,7 @@
 
 // project
 #include "ostrel/dir_entry.h"
+#include "ostrel/file_viewer.h"
 #include "ostrel/types.h"
 
 // Qt
@@ -33,10 +34,7 @@ class FileViewerSheet : public QDialog {
     Q_OBJECT
 
 public:
-    enum class Mode { basic, hex };
-
-    /// The most bytes the dump shows after the load address.
-    static constexpr int dumpLimit = 65536;
+    using Mode = ostrel::FileViewer::Mode;
 
     FileViewerSheet(ViewedFile file, bool lowercase, QWidget* parent = nullptr);
 

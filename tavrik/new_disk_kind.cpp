@@ -1,15 +1,18 @@
 #include "tavrik/new_disk_kind.h"
 
+// project
+#include "tavrik/text.h"
+
 namespace tavrik {
 
 QString rawValue(NewDiskKind kind) {
-    switch (kind) {
-    case NewDiskKind::d64: return QStringLiteral("D64 — 1541, 35 tracks (664 blocks)");
-    case NewDiskKind::d64x40: return QStringLiteral("D64 — 1541, 40 tracks (749 blocks)");
-    case NewDiskKind::d71: return QStringLiteral("D71 — 1571 (1328 blocks)");
-    case NewDiskKind::d81: return QStringLiteral("D81 — 1581 (3160 blocks)");
-    }
-    return {};
+    // "D64 — 1541, 35 tracks (664 blocks)": the track count only where a format has two.
+    const ostrel::DiskLayoutInfo& layout = ostrel::info(kind);
+    const QString format = fromUtf8(std::string(ostrel::rawValue(layout.format))).toUpper();
+    const QString drive = fromUtf8(std::string(ostrel::drive(layout.format)));
+    const QString tracks =
+        layout.format == ostrel::DiskFormat::d64 ? QStringLiteral(", %1 tracks").arg(layout.tracks) : QString();
+    return QStringLiteral("%1 \u2014 %2%3 (%4 blocks)").arg(format, drive, tracks).arg(layout.blocksFree);
 }
 
 std::optional<NewDiskKind> newDiskKindFromRaw(const QString& raw) {
@@ -17,17 +20,5 @@ std::optional<NewDiskKind> newDiskKindFromRaw(const QString& raw) {
         if (rawValue(kind) == raw) return kind;
     return std::nullopt;
 }
-
-ostrel::DiskFormat diskFormat(NewDiskKind kind) {
-    switch (kind) {
-    case NewDiskKind::d64:
-    case NewDiskKind::d64x40: return ostrel::DiskFormat::d64;
-    case NewDiskKind::d71: return ostrel::DiskFormat::d71;
-    case NewDiskKind::d81: return ostrel::DiskFormat::d81;
-    }
-    return ostrel::DiskFormat::d64;
-}
-
-int trackCount(NewDiskKind kind) { return kind == NewDiskKind::d64x40 ? 40 : 35; }
 
 } // namespace tavrik

@@ -3,6 +3,7 @@
 // project
 #include "ostrel/disk_error.h"
 #include "ostrel/disk_image.h"
+#include "ostrel/disk_layout.h"
 #include "tavrik/c64_color.h"
 #include "tavrik/fonts.h"
 #include "tavrik/host_interface.h"
@@ -111,14 +112,14 @@ void NewDiskWindow::setKind(NewDiskKind kind) {
 
 QString NewDiskWindow::proposedFileName() const {
     const QString base = name_->text().isEmpty() ? QStringLiteral("disk") : name_->text().toLower();
-    return base + QLatin1Char('.') + fromUtf8(std::string(ostrel::fileExtension(diskFormat(kind()))));
+    return base + QLatin1Char('.') + fromUtf8(std::string(ostrel::fileExtension(ostrel::info(kind()).format)));
 }
 
 void NewDiskWindow::create() {
     const NewDiskKind chosen = kind();
-    const ostrel::DiskFormat format = diskFormat(chosen);
+    const ostrel::DiskFormat format = ostrel::info(chosen).format;
     const ostrel::DiskImage image =
-        ostrel::DiskImage::blank(format, trackCount(chosen), petsciiBytes(name_->text(), nameLimit, false),
+        ostrel::blankImage(chosen, petsciiBytes(name_->text(), nameLimit, false),
                                  petsciiBytes(id_->text(), idLimit, false));
 
     const QString extension = fromUtf8(std::string(ostrel::fileExtension(format)));

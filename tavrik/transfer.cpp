@@ -2,6 +2,7 @@
 
 // project
 #include "ostrel/disk_error.h"
+#include "ostrel/sizes.h"
 #include "tavrik/posix_file.h"
 #include "tavrik/text.h"
 
@@ -111,7 +112,7 @@ HostFiles hostFiles(const QStringList& paths, int blocksFree) {
             continue;
         }
         const auto tooLarge = [&](qint64 size) {
-            const int needed = static_cast<int>((size + 253) / 254);
+            const int needed = static_cast<int>(ostrel::blocksFor(static_cast<std::size_t>(size)));
             fail(fromUtf8(ostrel::DiskError::diskFull(needed, blocksFree).description()));
         };
         if (file.size() > maxHostFileSize) {

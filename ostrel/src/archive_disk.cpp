@@ -2,6 +2,7 @@
 
 #include "ostrel/archive_disk.h"
 #include "ostrel/disk_error.h"
+#include "ostrel/sizes.h"
 
 // std
 #include <algorithm>
@@ -29,7 +30,7 @@ Attempt writeAll(const Archive& archive, DiskFormat format, const Bytes& name, c
             // up to a thousand times: an archive may hold far more files than a disk.
             if (directoryFull) throw DiskError::directoryFull();
             if (file.type != CBMFileType::rel && file.type != CBMFileType::cbm) {
-                const std::size_t needed = std::max<std::size_t>(1, (file.data.size() + 253) / 254);
+                const std::size_t needed = blocksFor(file.data.size());
                 const int free = image.allocatableFree();
                 if (needed > static_cast<std::size_t>(free))
                     throw DiskError::diskFull(static_cast<int>(std::min<std::size_t>(needed, 1u << 20)), free);

@@ -164,6 +164,13 @@ bool BlockHealth::is(HealthClass of) const {
     return false;
 }
 
+std::optional<HealthClass> BlockHealth::gravest() const {
+    for (const HealthClass of : {HealthClass::error, HealthClass::crossLinked, HealthClass::unprotected,
+                                 HealthClass::orphaned})
+        if (is(of)) return of;
+    return std::nullopt;
+}
+
 DiskHealth::DiskHealth(const DiskImage& image) {
     const Geometry& geometry = image.geometry();
     const Bytes& bytes = image.bytes();

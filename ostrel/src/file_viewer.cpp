@@ -63,6 +63,11 @@ void appendListingByte(std::string& out, Byte b, bool lowercase) {
 
 } // namespace
 
+Mode initialMode(ByteView data, bool isProgram) {
+    // Whether a listing exists does not depend on the character set.
+    return isProgram && basicListing(data, false) ? Mode::basic : Mode::hex;
+}
+
 std::optional<std::string> basicListing(ByteView data, bool lowercase) {
     const std::size_t n = data.size();
     if (n < 5 || data[0] != 0x01 || data[1] != 0x08) return std::nullopt;

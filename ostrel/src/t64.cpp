@@ -3,6 +3,7 @@
 #include "ostrel/t64.h"
 #include "ostrel/disk_error.h"
 #include "ostrel/petscii.h"
+#include "ostrel/sizes.h"
 
 // std
 #include <algorithm>
@@ -96,7 +97,7 @@ ArchiveFile file(Bytes name, const Entry& e, ByteView contents) {
     }
     file.file.data.insert(file.file.data.end(), contents.begin(), contents.end());
     file.loadAddress = e.start;
-    file.blocks = static_cast<int>(std::max<std::size_t>(1, (file.file.data.size() + 253) / 254));
+    file.blocks = static_cast<int>(blocksFor(file.file.data.size()));
     return file;
 }
 

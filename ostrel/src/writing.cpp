@@ -1,6 +1,7 @@
 // Putting new files onto a disk: names, directory slots, chains and entries.
 
 #include "ostrel/disk_image.h"
+#include "ostrel/sizes.h"
 
 // std
 #include <algorithm>
@@ -71,7 +72,7 @@ DirEntry DiskImage::addFile(const Bytes& name, CBMFileType type, const Bytes& da
     if (type == CBMFileType::rel || type == CBMFileType::cbm) {
         throw DiskError::unsupportedFile(std::string(label(type)) + " files can't be written yet.");
     }
-    const std::size_t needed = std::max<std::size_t>(1, (data.size() + 253) / 254);
+    const std::size_t needed = blocksFor(data.size());
     // No disk holds more than a few thousand blocks; a clamp keeps the count an int.
     const int count = static_cast<int>(std::min<std::size_t>(needed, 1u << 20));
 

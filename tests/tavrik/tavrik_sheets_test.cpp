@@ -226,7 +226,7 @@ private Q_SLOTS:
         if (size > 0) {
             const int rows = static_cast<int>(std::count_if(lines.begin(), lines.end(),
                                                             [](const QString& line) { return line.size() > 56; }));
-            QCOMPARE(rows, FileViewerSheet::dumpLimit / 16);
+            QCOMPARE(rows, ostrel::FileViewer::dumpLimit / 16);
         }
     }
 };

@@ -54,6 +54,9 @@ struct BlockHealth {
     /// The image's error byte marks the sector as damaged.
     [[nodiscard]] bool hasError() const { return marksError(errorByte); }
     [[nodiscard]] bool is(HealthClass of) const;
+    /// The problem a block shows when it has several: a read error, then a cross-link, then
+    /// a file block marked free, then a used block nobody owns. Nothing for a sound block.
+    [[nodiscard]] std::optional<HealthClass> gravest() const;
 
     bool operator==(const BlockHealth&) const = default;
 };

@@ -19,6 +19,14 @@ extern const std::array<std::string_view, 76> tokens;
 /// Short names of the control bytes that have one.
 [[nodiscard]] const std::map<Byte, std::string_view>& controlNames();
 
+/// The hex dump shows at most this many bytes: a whole address space.
+inline constexpr int dumpLimit = 65536;
+
+enum class Mode { basic, hex };
+/// How a file is first shown: a PRG that holds a BASIC program as its listing, anything
+/// else as a hex dump.
+[[nodiscard]] Mode initialMode(ByteView data, bool isProgram);
+
 /// Nothing when the data is not a BASIC program loading at $0801. Lines joined by "\n".
 [[nodiscard]] std::optional<std::string> basicListing(ByteView data, bool lowercase);
 /// Every line ends with "\n". `limit` is the most bytes shown after the load address.
