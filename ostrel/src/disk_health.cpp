@@ -3,6 +3,9 @@
 
 #include "ostrel/disk_health.h"
 
+// project
+#include "chain_graph.h"
+
 // std
 #include <algorithm>
 #include <array>
@@ -15,15 +18,6 @@
 namespace ostrel {
 
 namespace {
-
-constexpr int endOfChain = -1;
-constexpr int offDisk = -2;
-
-// Resolution states of a block in ChainMap::remaining_; a resolved block holds -1 (its chain
-// breaks) or the number of blocks after it (its chain ends cleanly).
-constexpr int broken = -1;
-constexpr int walking = -2;
-constexpr int unresolved = -3;
 
 std::size_t at(int block) { return static_cast<std::size_t>(block); }
 
@@ -66,93 +60,7 @@ std::uint64_t mul(std::uint64_t a, std::uint64_t b) {
 }
 } // namespace list_hash
 
-/// The blocks whose chain ends cleanly, those with more blocks after them first.
-std::vector<int> farthestFromEndFirst(const std::vector<int>& remaining) {
-    std::vector<int> count(remaining.size() + 1, 0);
-    for (int r : remaining)
-        if (r >= 0) ++count[at(r)];
-    std::vector<int> place(count.size(), 0);
-    int position = 0;
-    for (std::size_t r = count.size(); r-- > 0;) {
-        place[r] = position;
-        position += count[r];
-    }
-    std::vector<int> order(at(position));
-    for (std::size_t i = 0; i < remaining.size(); ++i)
-        if (remaining[i] >= 0) order[at(place[at(remaining[i])]++)] = static_cast<int>(i);
-    return order;
-}
-
 } // namespace
-
-class DiskHealth::ChainMap {
-public:
-    /// `watched`, when given, marks the blocks whose reading readsWatched() reports.
-    ChainMap(const DiskHealth& disk, const Bytes& bytes, const std::vector<bool>* watched)
-        : next_(disk.pairs_.size()), remaining_(disk.pairs_.size(), unresolved), watched_(watched) {
-        for (std::size_t i = 0; i < next_.size(); ++i) {
-            const Byte track = bytes[i * 256];
-            next_[i] = track == 0 ? endOfChain : disk.indexOf({track, bytes[i * 256 + 1]}).value_or(offDisk);
-        }
-        if (watched_) readsWatched_.assign(next_.size(), false);
-        for (std::size_t i = 0; i < next_.size(); ++i) resolve(static_cast<int>(i));
-    }
-
-    [[nodiscard]] int next(int block) const { return next_[at(block)]; }
-    /// chain() from the block returns instead of throwing.
-    [[nodiscard]] bool ends(int block) const { return remaining_[at(block)] >= 0; }
-    /// chain() from the block reads a watched block before it returns or throws.
-    [[nodiscard]] bool readsWatched(int block) const { return readsWatched_[at(block)]; }
-
-    std::vector<int> next_;
-    std::vector<int> remaining_;
-
-private:
-    /// Follows the links from `start` up to a block already resolved, the end, a link off the
-    /// disk or a loop, then settles every block on the way: each link is followed once.
-    void resolve(int start) {
-        if (remaining_[at(start)] != unresolved) return;
-        path_.clear();
-        int tail = broken;
-        bool tailReads = false;
-        for (int block = start;;) {
-            const int state = remaining_[at(block)];
-            if (state == walking) {
-                // Back at a block of this walk: from there on the chain loops, and a walk into
-                // the loop reads all of it before chain() notices.
-                const auto loop = std::find(path_.begin(), path_.end(), block);
-                tailReads = watched_ && std::any_of(loop, path_.end(), [&](int b) { return (*watched_)[at(b)]; });
-                break;
-            }
-            if (state != unresolved) {
-                tail = state >= 0 ? state + 1 : broken;
-                tailReads = watched_ && readsWatched_[at(block)];
-                break;
-            }
-            remaining_[at(block)] = walking;
-            path_.push_back(block);
-            const int following = next_[at(block)];
-            if (following == endOfChain) {
-                tail = 0;
-                break;
-            }
-            if (following == offDisk) break;
-            block = following;
-        }
-        for (auto b = path_.rbegin(); b != path_.rend(); ++b) {
-            remaining_[at(*b)] = tail;
-            if (tail >= 0) ++tail;
-            if (watched_) {
-                tailReads = tailReads || (*watched_)[at(*b)];
-                readsWatched_[at(*b)] = tailReads;
-            }
-        }
-    }
-
-    const std::vector<bool>* watched_;
-    std::vector<bool> readsWatched_;
-    std::vector<int> path_;
-};
 
 bool BlockHealth::is(HealthClass of) const {
     switch (of) {
@@ -205,13 +113,13 @@ DiskHealth::DiskHealth(const DiskImage& image) {
     bool validateReadsItsWrites = std::any_of(directory.begin(), directory.end(),
                                               [&](TrackSector pair) { return inBAMSector[at(*indexOf(pair))]; });
 
-    ChainMap chains(*this, bytes, &inBAMSector);
+    ChainGraph chains(links(bytes), &inBAMSector);
     entries_ = image.directory();
     pieceStart_.reserve(entries_.size() + 1);
     for (const DirEntry& entry : entries_) {
         pieceStart_.push_back(static_cast<int>(pieces_.size()));
         bool readsBAM = false;
-        appendPieces(entry, bytes, chains, pieces_, entry.isClosed() ? &readsBAM : nullptr);
+        appendPieces(image.pieces(entry), chains, pieces_, entry.isClosed() ? &readsBAM : nullptr);
         const auto index = indexOf({entry.firstTrack, entry.firstSector});
         if (readsBAM || (entry.isClosed() && entry.isVLIR() && index &&
                          blocks_[at(*index)].structure != BlockStructure::none))
@@ -259,7 +167,7 @@ void DiskHealth::markStructures(const DiskImage& image) {
     if (const auto border = image.geosBorderBlock()) mark(*border, BlockStructure::geosBorder);
 }
 
-std::vector<int> DiskHealth::filesPerBlock(const ChainMap& chains, bool unclosedToo) const {
+std::vector<int> DiskHealth::filesPerBlock(const ChainGraph& chains, bool unclosedToo) const {
     const std::size_t blockCount = pairs_.size();
     std::vector<TwoOwners> direct(blockCount);
     std::vector<TwoOwners> viaChain(blockCount);
@@ -301,7 +209,7 @@ std::vector<int> DiskHealth::filesPerBlock(const ChainMap& chains, bool unclosed
     return files;
 }
 
-void DiskHealth::findAliases(const ChainMap& chains) {
+void DiskHealth::findAliases(const ChainGraph& chains) {
     using namespace list_hash;
     const std::size_t blockCount = pairs_.size();
     std::vector<std::uint64_t> power(blockCount + 1, 1);
@@ -346,39 +254,20 @@ void DiskHealth::findAliases(const ChainMap& chains) {
     }
 }
 
-void DiskHealth::appendPieces(const DirEntry& entry, const Bytes& bytes, const ChainMap& chains,
-                              std::vector<Piece>& out, bool* readsBAM) const {
-    const auto block = [&](int first) { out.push_back({Piece::Kind::block, first, 1}); };
-    // A chain that breaks leaves its first sector only, as in DiskImage::sectors().
-    const auto chain = [&](Track t, Sector s) {
-        const auto first = indexOf({t, s});
-        if (!first) return;
-        if (readsBAM && chains.readsWatched(*first)) *readsBAM = true;
-        out.push_back({chains.ends(*first) ? Piece::Kind::chain : Piece::Kind::block, *first, 1});
-    };
-
-    if (entry.typeCode() == 5) {
-        // Consecutive sectors in the image's order, up to the last sector of the disk.
-        if (const auto first = indexOf({entry.firstTrack, entry.firstSector}); first && entry.blocks > 0) {
-            const int length = std::min(entry.blocks, static_cast<int>(pairs_.size()) - *first);
-            out.push_back({Piece::Kind::run, *first, length});
+void DiskHealth::appendPieces(const std::vector<FilePiece>& file, const ChainGraph& chains, std::vector<Piece>& out,
+                              bool* readsBAM) const {
+    for (const FilePiece& piece : file) {
+        const int first = *indexOf(piece.start);
+        switch (piece.kind) {
+        case FilePiece::Kind::block: out.push_back({Piece::Kind::block, first, 1}); break;
+        case FilePiece::Kind::chain:
+            // A chain that breaks leaves its first sector only, as in DiskImage::sectors().
+            if (readsBAM && chains.readsWatched(first)) *readsBAM = true;
+            out.push_back({chains.ends(first) ? Piece::Kind::chain : Piece::Kind::block, first, 1});
+            break;
+        case FilePiece::Kind::run: out.push_back({Piece::Kind::run, first, piece.length}); break;
         }
-        return;
     }
-    if (entry.typeCode() != 4 && entry.geosType != 0) {
-        if (const auto info = indexOf({entry.auxTrack, entry.auxSector})) block(*info);
-    }
-    if (const auto index = indexOf({entry.firstTrack, entry.firstSector}); entry.isVLIR() && index) {
-        block(*index);
-        const std::size_t base = at(*index) * 256;
-        for (std::size_t k = 0; k < 127; ++k) {
-            const Byte t = bytes[base + 2 * k + 2];
-            if (t != 0) chain(t, bytes[base + 2 * k + 3]);
-        }
-        return;
-    }
-    chain(entry.firstTrack, entry.firstSector);
-    if (entry.typeCode() == 4 && entry.auxTrack != 0) chain(entry.auxTrack, entry.auxSector);
 }
 
 std::vector<bool> DiskHealth::usedAfterValidate(const DiskImage& image) const {
@@ -397,9 +286,9 @@ std::vector<bool> DiskHealth::usedAfterValidate(const DiskImage& image) const {
         return links;
     };
 
-    std::optional<ChainMap> chains(std::in_place, *this, copy.bytes(), nullptr);
+    std::optional<ChainGraph> chains(std::in_place, links(copy.bytes()), nullptr);
     std::vector<int> walkedIn(pairs_.size(), -1);
-    int links = 0;
+    int linkState = 0;
     // Partitions may overlap each other: each block of a run is marked once, and later runs
     // jump over the blocks runs marked before.
     std::vector<int> nextUnmarked(pairs_.size() + 1);
@@ -420,7 +309,7 @@ std::vector<bool> DiskHealth::usedAfterValidate(const DiskImage& image) const {
             continue;
         }
         pieces.clear();
-        appendPieces(entry, copy.bytes(), *chains, pieces, nullptr);
+        appendPieces(copy.pieces(entry), *chains, pieces, nullptr);
         const auto before = bamLinks();
         for (const Piece& piece : pieces) {
             if (piece.kind == Piece::Kind::block) {
@@ -435,21 +324,31 @@ std::vector<bool> DiskHealth::usedAfterValidate(const DiskImage& image) const {
                 continue;
             }
             // A block walked before under the same links has had its whole chain marked.
-            for (int b = piece.first; b >= 0 && walkedIn[at(b)] != links; b = chains->next(b)) {
-                walkedIn[at(b)] = links;
+            for (int b = piece.first; b >= 0 && walkedIn[at(b)] != linkState; b = chains->next(b)) {
+                walkedIn[at(b)] = linkState;
                 markUsed(b);
             }
         }
         // Marking wrote over the links of a BAM sector (d71's 53/0 holds track 36's bitmap there).
         if (bamLinks() != before) {
-            chains.emplace(*this, copy.bytes(), nullptr);
-            ++links;
+            chains.emplace(links(copy.bytes()), nullptr);
+            ++linkState;
         }
     }
 
     std::vector<bool> used(pairs_.size());
     for (std::size_t i = 0; i < used.size(); ++i) used[i] = !copy.isFree(pairs_[i].track, pairs_[i].sector);
     return used;
+}
+
+std::vector<int> DiskHealth::links(const Bytes& bytes) const {
+    std::vector<int> next(pairs_.size());
+    for (std::size_t i = 0; i < next.size(); ++i) {
+        const Byte track = bytes[i * 256];
+        next[i] = track == 0 ? ChainGraph::endOfChain
+                             : indexOf({track, bytes[i * 256 + 1]}).value_or(ChainGraph::offDisk);
+    }
+    return next;
 }
 
 std::optional<int> DiskHealth::indexOf(TrackSector pair) const {

@@ -4,6 +4,7 @@
 #include "ostrel/petscii.h"
 
 // std
+#include <algorithm>
 #include <unordered_set>
 
 namespace ostrel {
@@ -71,47 +72,59 @@ std::optional<int> DiskImage::fileSize(const DirEntry& entry) const {
     return static_cast<int>(sectors.size() - 1) * 254 + (n >= 1 ? n - 1 : 0);
 }
 
-std::vector<TrackSector> DiskImage::sectors(const DirEntry& of) const {
-    std::vector<TrackSector> list;
-    // A broken chain still contributes its first sector, when that is a sector at all.
-    const auto appendChain = [&](Track t, Sector s) {
-        try {
-            const auto part = chain(t, s);
-            list.insert(list.end(), part.begin(), part.end());
-        } catch (const DiskError&) {
-            if (geometry_.isValid(t, s)) list.push_back({t, s});
-        }
+std::vector<FilePiece> DiskImage::pieces(const DirEntry& of) const {
+    std::vector<FilePiece> list;
+    const auto add = [&](FilePiece::Kind kind, Track t, Sector s) {
+        if (geometry_.isValid(t, s)) list.push_back({kind, {t, s}});
     };
-
-    if (of.typeCode() == 5) {
-        TrackSector at{of.firstTrack, of.firstSector};
-        for (int i = 0; i < of.blocks; ++i) {
-            if (!geometry_.isValid(at.track, at.sector)) break;
-            list.push_back(at);
-            if (geometry_.isValid(at.track, at.sector + 1)) {
-                ++at.sector;
-            } else {
-                at = {at.track + 1, 0};
-            }
+    if (of.fileType() == CBMFileType::cbm) {
+        // Consecutive sectors in the image's order, up to the last sector of the disk.
+        if (const auto at = geometry_.offset(of.firstTrack, of.firstSector); at && of.blocks > 0) {
+            const int left = geometry_.totalSectors() - static_cast<int>(*at / 256);
+            list.push_back({FilePiece::Kind::run, {of.firstTrack, of.firstSector}, std::min(of.blocks, left)});
         }
         return list;
     }
-
-    if (of.typeCode() != 4 && of.geosType != 0 && geometry_.isValid(of.auxTrack, of.auxSector)) {
-        list.push_back({of.auxTrack, of.auxSector});
-    }
+    if (of.isGEOS()) add(FilePiece::Kind::block, of.auxTrack, of.auxSector);
     if (of.isVLIR() && geometry_.isValid(of.firstTrack, of.firstSector)) {
-        list.push_back({of.firstTrack, of.firstSector});
+        add(FilePiece::Kind::block, of.firstTrack, of.firstSector);
         const Offset index = *geometry_.offset(of.firstTrack, of.firstSector);
         for (Offset k = 0; k < 127; ++k) {
             const Track t = bytes_[index + 2 * k + 2];
-            const Sector s = bytes_[index + 2 * k + 3];
-            if (t != 0) appendChain(t, s);
+            if (t != 0) add(FilePiece::Kind::chain, t, bytes_[index + 2 * k + 3]);
         }
         return list;
     }
-    appendChain(of.firstTrack, of.firstSector);
-    if (of.typeCode() == 4 && of.auxTrack != 0) appendChain(of.auxTrack, of.auxSector);
+    add(FilePiece::Kind::chain, of.firstTrack, of.firstSector);
+    if (of.fileType() == CBMFileType::rel && of.auxTrack != 0) add(FilePiece::Kind::chain, of.auxTrack, of.auxSector);
+    return list;
+}
+
+std::vector<TrackSector> DiskImage::sectors(const DirEntry& of) const {
+    std::vector<TrackSector> list;
+    for (const FilePiece& piece : pieces(of)) {
+        switch (piece.kind) {
+        case FilePiece::Kind::block: list.push_back(piece.start); break;
+        case FilePiece::Kind::chain:
+            // A broken chain still contributes its first sector.
+            try {
+                const auto part = chain(piece.start.track, piece.start.sector);
+                list.insert(list.end(), part.begin(), part.end());
+            } catch (const DiskError&) {
+                list.push_back(piece.start);
+            }
+            break;
+        case FilePiece::Kind::run: {
+            TrackSector at = piece.start;
+            for (int i = 0; i < piece.length; ++i) {
+                list.push_back(at);
+                at = geometry_.isValid(at.track, at.sector + 1) ? TrackSector{at.track, at.sector + 1}
+                                                                 : TrackSector{at.track + 1, 0};
+            }
+            break;
+        }
+        }
+    }
     return list;
 }
 

@@ -13,6 +13,8 @@
 
 namespace ostrel {
 
+class ChainGraph;
+
 /// What the disk itself keeps in a block, whatever the BAM says of it.
 enum class BlockStructure : std::uint8_t {
     none,
@@ -122,8 +124,6 @@ public:
     [[nodiscard]] std::vector<int> aliases(int entry) const;
 
 private:
-    /// What chain() would do from every block, found in one walk over all the links.
-    class ChainMap;
 
     /// One part of the sectors a file occupies: a block, a chain that ends cleanly from a
     /// block, or a run of consecutive blocks (a partition). Blocks are numbered in the
@@ -135,6 +135,8 @@ private:
         int length = 1;
     };
 
+    /// Each block's link as ChainGraph takes it, read from `bytes` (an image of this geometry).
+    [[nodiscard]] std::vector<int> links(const Bytes& bytes) const;
     /// Position of a valid pair in the image's sector order (also its error byte's index).
     [[nodiscard]] std::optional<int> indexOf(TrackSector at) const;
     /// Calls `visit(block)` for each distinct block of the entry in order, until it returns false.
@@ -143,13 +145,13 @@ private:
     void markStructures(const DiskImage& image);
     /// The number of distinct files (aliases counted once) that own each block, exact up to
     /// two; only closed entries unless `unclosedToo`.
-    [[nodiscard]] std::vector<int> filesPerBlock(const ChainMap& chains, bool unclosedToo) const;
+    [[nodiscard]] std::vector<int> filesPerBlock(const ChainGraph& chains, bool unclosedToo) const;
     /// Fills alias_: entries whose pieces expand to the same sector list share the first one's index.
-    void findAliases(const ChainMap& chains);
-    /// The entry's pieces as DiskImage::sectors() finds them in `bytes`; `readsBAM`, when
-    /// given, is set when a chain() walk there would read a BAM sector.
-    void appendPieces(const DirEntry& entry, const Bytes& bytes, const ChainMap& chains,
-                      std::vector<Piece>& out, bool* readsBAM) const;
+    void findAliases(const ChainGraph& chains);
+    /// A file's pieces (DiskImage::pieces()) as block numbers, a chain that breaks as its first
+    /// block alone; `readsBAM`, when given, is set when a chain() walk would read a BAM sector.
+    void appendPieces(const std::vector<FilePiece>& file, const ChainGraph& chains, std::vector<Piece>& out,
+                      bool* readsBAM) const;
     /// Which blocks validate() would leave used, found by running it on a copy of the image.
     [[nodiscard]] std::vector<bool> usedAfterValidate(const DiskImage& image) const;
 

@@ -7,10 +7,22 @@
 #include "ostrel/types.h"
 
 // std
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 namespace ostrel {
+
+/// One structure of a file: a single block (a GEOS info block, a VLIR index), the chain that
+/// starts at a block (a data chain, a VLIR record, REL side sectors), or a run of `length`
+/// consecutive blocks in the image's order (a 1581 partition).
+struct FilePiece {
+    enum class Kind : std::uint8_t { block, chain, run };
+    Kind kind = Kind::block;
+    TrackSector start;
+    int length = 1;
+    bool operator==(const FilePiece&) const = default;
+};
 
 /// A whole disk image held in memory: its geometry and every byte of the file.
 ///
@@ -129,6 +141,10 @@ public:
     [[nodiscard]] Bytes readFile(const DirEntry& entry) const;
     /// Nothing for partitions, VLIR files and broken chains.
     [[nodiscard]] std::optional<int> fileSize(const DirEntry& entry) const;
+    /// The structures a file occupies, in the order sectors() lists them: the rules for
+    /// partitions, GEOS info blocks, VLIR records and REL side sectors, here once. Every
+    /// piece starts at a sector of the disk.
+    [[nodiscard]] std::vector<FilePiece> pieces(const DirEntry& of) const;
     /// Every sector the file occupies (REL side sectors, GEOS structures, partitions); may repeat.
     [[nodiscard]] std::vector<TrackSector> sectors(const DirEntry& of) const;
 
