@@ -162,7 +162,10 @@ const std::array table{
             "images are each validated, their reports headed as list heads its listings.",
             validateOptions, noNotes, runValidate},
     Command{"sectors", "IMAGE NAME|--raw-name HEX [--lowercase]", "Print every sector a file occupies, in order",
-            "The name must pick one file.", oneNameOptions, namesNote | standardInputNote | archivesNote, runSectors},
+            "The name must pick one file. A chain that breaks, with a link off the disk or\n"
+            "back to a sector it already passed, is listed up to the break; the break is then\n"
+            "reported as cat reports it, and the exit status is 1.",
+            oneNameOptions, namesNote | standardInputNote | archivesNote, runSectors},
     Command{"find", "PATH... [--name PATTERN]... [--raw-name HEX]... [--type TYPE]... [--same-as HOSTFILE] [--lowercase] [--json]",
             "Find files across many images, folders and zip archives",
             "A PATH is an image, a zip archive or a folder, searched recursively for .d64,\n"

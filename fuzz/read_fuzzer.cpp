@@ -90,7 +90,19 @@ void readFiles(const DiskImage& image, bool lowercase) {
         const std::string host = ostrel::HostFile::hostFilename(name, entry.fileType(), lowercase);
         if (host.empty() || host.front() == '.' || host.find('/') != std::string::npos)
             violated("a host name that is no single path component");
-        attempt([&] { (void)image.chain(entry.firstTrack, entry.firstSector); });
+        // A chain's trace breaks exactly where chain() throws, with the same error.
+        const DiskImage::SectorTrace data = image.traceChain(entry.firstTrack, entry.firstSector);
+        try {
+            if (image.chain(entry.firstTrack, entry.firstSector) != data.sectors || data.broken)
+                violated("chain() and its trace disagree");
+        } catch (const ostrel::DiskError& error) {
+            if (!data.broken || !(*data.broken == error)) violated("chain() threw where its trace went on");
+        }
+        // A file's trace is sectors() run on past each break.
+        const DiskImage::SectorTrace trace = image.traceSectors(entry);
+        const std::vector<ostrel::TrackSector> sectors = image.sectors(entry);
+        if (!trace.broken && trace.sectors != sectors) violated("an unbroken trace differs from sectors()");
+        if (trace.sectors.size() < sectors.size()) violated("a trace holds fewer sectors than sectors()");
         if (rendered >= kRenderedFiles) continue;
         attempt([&] {
             const Bytes data = image.readFile(entry);

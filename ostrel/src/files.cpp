@@ -8,21 +8,31 @@
 
 namespace ostrel {
 
-std::vector<TrackSector> DiskImage::chain(Track track, Sector sector) const {
-    std::vector<TrackSector> sectors;
+DiskImage::SectorTrace DiskImage::traceChain(Track track, Sector sector) const {
+    SectorTrace trace;
     std::unordered_set<Offset> visited;
     TrackSector current{track, sector};
     while (true) {
         const auto offset = geometry_.offset(current.track, current.sector);
-        if (!offset) throw DiskError::badTrackSector(current.track, current.sector);
-        if (!visited.insert(*offset).second) {
-            throw DiskError::chainLoop(current.track, current.sector);
+        if (!offset) {
+            trace.broken = DiskError::badTrackSector(current.track, current.sector);
+            return trace;
         }
-        sectors.push_back(current);
+        if (!visited.insert(*offset).second) {
+            trace.broken = DiskError::chainLoop(current.track, current.sector);
+            return trace;
+        }
+        trace.sectors.push_back(current);
         const Byte nextTrack = bytes_[*offset];
-        if (nextTrack == 0) return sectors;
+        if (nextTrack == 0) return trace;
         current = {nextTrack, bytes_[*offset + 1]};
     }
+}
+
+std::vector<TrackSector> DiskImage::chain(Track track, Sector sector) const {
+    SectorTrace trace = traceChain(track, sector);
+    if (trace.broken) throw *trace.broken;
+    return std::move(trace.sectors);
 }
 
 Bytes DiskImage::readChain(Track track, Sector sector) const {
@@ -72,15 +82,23 @@ std::optional<int> DiskImage::fileSize(const DirEntry& entry) const {
 }
 
 std::vector<TrackSector> DiskImage::sectors(const DirEntry& of) const {
-    std::vector<TrackSector> list;
-    // A broken chain still contributes its first sector, when that is a sector at all.
+    return occupiedSectors(of, false).sectors;
+}
+
+DiskImage::SectorTrace DiskImage::traceSectors(const DirEntry& of) const { return occupiedSectors(of, true); }
+
+DiskImage::SectorTrace DiskImage::occupiedSectors(const DirEntry& of, bool upToBreak) const {
+    SectorTrace result;
+    auto& list = result.sectors;
     const auto appendChain = [&](Track t, Sector s) {
-        try {
-            const auto part = chain(t, s);
-            list.insert(list.end(), part.begin(), part.end());
-        } catch (const DiskError&) {
-            if (geometry_.isValid(t, s)) list.push_back({t, s});
+        SectorTrace part = traceChain(t, s);
+        if (part.broken) {
+            if (!result.broken) result.broken = std::move(part.broken);
+            // sectors() keeps a broken chain's first sector only, as delete, validate and the
+            // health checks expect of it; a trace goes as far as the chain does.
+            if (!upToBreak && !part.sectors.empty()) part.sectors.resize(1);
         }
+        list.insert(list.end(), part.sectors.begin(), part.sectors.end());
     };
 
     if (of.typeCode() == 5) {
@@ -94,7 +112,7 @@ std::vector<TrackSector> DiskImage::sectors(const DirEntry& of) const {
                 at = {at.track + 1, 0};
             }
         }
-        return list;
+        return result;
     }
 
     if (of.typeCode() != 4 && of.geosType != 0 && geometry_.isValid(of.auxTrack, of.auxSector)) {
@@ -108,11 +126,11 @@ std::vector<TrackSector> DiskImage::sectors(const DirEntry& of) const {
             const Sector s = bytes_[index + 2 * k + 3];
             if (t != 0) appendChain(t, s);
         }
-        return list;
+        return result;
     }
     appendChain(of.firstTrack, of.firstSector);
     if (of.typeCode() == 4 && of.auxTrack != 0) appendChain(of.auxTrack, of.auxSector);
-    return list;
+    return result;
 }
 
 } // namespace ostrel

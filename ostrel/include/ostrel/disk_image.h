@@ -26,6 +26,15 @@ public:
         bool operator==(const ValidateReport&) const = default;
     };
 
+    /// Sectors followed as far as their chains go.
+    struct SectorTrace {
+        std::vector<TrackSector> sectors;
+        /// What ended a chain early (badTrackSector or chainLoop, naming the pair met);
+        /// nothing when every chain ends with a link to track 0.
+        std::optional<DiskError> broken;
+        bool operator==(const SectorTrace&) const = default;
+    };
+
     /// Absolute offsets of one track's free-count byte and the first byte of its bitmap.
     struct BAMLocation {
         Offset count = 0;
@@ -119,7 +128,13 @@ public:
     /// Nothing for partitions, VLIR files and broken chains.
     [[nodiscard]] std::optional<int> fileSize(const DirEntry& entry) const;
     /// Every sector the file occupies (REL side sectors, GEOS structures, partitions); may repeat.
+    /// A broken chain gives only its first sector.
     [[nodiscard]] std::vector<TrackSector> sectors(const DirEntry& of) const;
+    /// The chain up to where it breaks, and the error chain() would throw there.
+    [[nodiscard]] SectorTrace traceChain(Track track, Sector sector) const;
+    /// As sectors(), but each broken chain gives its sectors up to the break, and `broken`
+    /// is the first break met.
+    [[nodiscard]] SectorTrace traceSectors(const DirEntry& of) const;
 
     // Writing (writing.cpp)
     [[nodiscard]] bool nameExists(const Bytes& name) const;
@@ -182,6 +197,8 @@ private:
     [[nodiscard]] int chooseExtendedBAMBase() const;
     [[nodiscard]] bool isValidExtendedBAM(Offset base) const;
     [[nodiscard]] TrackSector firstDirectorySector() const;
+    /// sectors() and traceSectors(): with `upToBreak` false a broken chain gives its first sector only.
+    [[nodiscard]] SectorTrace occupiedSectors(const DirEntry& of, bool upToBreak) const;
 
     Geometry geometry_;
     Bytes bytes_;
