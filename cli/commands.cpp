@@ -52,6 +52,7 @@ constexpr OptionSpec deleteOptions[] = {{"--raw-name", true}, {"--force"}, {"--l
 constexpr OptionSpec lockOptions[] = {{"--raw-name", true}, {"--lowercase"}, {"-v"}, {"-q"}};
 constexpr OptionSpec renameOptions[] = {{"--raw-name", true}, {"--force"}, {"--lowercase"}, {"-v"}, {"-q"}};
 constexpr OptionSpec oneNameOptions[] = {{"--raw-name", true}, {"--lowercase"}};
+constexpr OptionSpec moveOptions[] = {{"--raw-name", true}, {"--to", true}, {"--lowercase"}};
 constexpr OptionSpec headerOptions[] = {{"--name", true}, {"--id", true}, {"--lowercase"}, {"-q"}};
 constexpr OptionSpec validateOptions[] = {{"--dry-run"}, {"--keep-unowned"}, {"--free-unowned"}};
 constexpr OptionSpec findOptions[] = {{"--name", true},     {"--raw-name", true}, {"--type", true, "PRG SEQ USR REL DEL CBM"},
@@ -136,11 +137,14 @@ const std::array table{
             "must not be on the disk already unless --force is given. A warning shows a name\n"
             "stored differently from what was typed; -q silences it. -v names the change.",
             renameOptions, namesNote, runRename},
-    Command{"move", "IMAGE NAME|--raw-name HEX up|down|N [--lowercase]", "Move a file's entry within the directory",
+    Command{"move", "IMAGE NAME|--raw-name HEX up|down|N|--to N [--lowercase]",
+            "Move a file's entry within the directory",
             "The entry changes places with the one N places further down (up when N is\n"
-            "negative); a step past either end of the directory does nothing. The name must\n"
-            "pick one file.",
-            oneNameOptions, namesNote, runMove},
+            "negative); a step past either end of the directory does nothing. --to N puts the\n"
+            "entry at place N of the listing instead, counted from 0 as index in 'list --json',\n"
+            "and the entries between move one place to make room; a place past the last entry\n"
+            "is an error. The name must pick one file.",
+            moveOptions, namesNote, runMove},
     Command{"header", "IMAGE [--name TEXT] [--id TEXT] [--lowercase] [-q]", "Show or change the disk name and ID",
             "Without --name and --id, prints the header line. A field left out keeps its stored\n"
             "bytes; a warning shows a name or ID stored differently from what was typed, and\n"

@@ -57,6 +57,17 @@ int parseStep(const std::string& text) {
     return step;
 }
 
+/// "N" or "#N": a place in the listing, counted from 0.
+int parsePosition(const std::string& text) {
+    std::string_view digits = text;
+    if (digits.starts_with('#')) digits.remove_prefix(1);
+    int position = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), position);
+    if (error != std::errc() || end != digits.data() + digits.size() || digits.empty() || position < 0)
+        throw UsageError("--to takes a place in the listing, counted from 0 as 'list --json' numbers it, not " + text);
+    return position;
+}
+
 } // namespace
 
 int runDelete(const Invocation& call) {
@@ -128,12 +139,26 @@ int runRename(const Invocation& call) {
 int runMove(const Invocation& call) {
     const Args& args = call.args;
     const std::size_t names = namePositionals(args);
-    args.expectPositional(2 + names, 2 + names);
+    const auto target = args.value("--to");
+    const std::size_t steps = target ? 0 : 1;
+    if (target && args.positional().size() == 2 + names) throw UsageError("give a step or --to N, not both");
+    args.expectPositional(1 + names + steps, 1 + names + steps);
     const std::string& path = args.positional()[0];
-    const int step = parseStep(args.positional()[1 + names]);
+    const std::optional<int> position = target ? std::optional(parsePosition(*target)) : std::nullopt;
+    const int step = target ? 0 : parseStep(args.positional()[1 + names]);
     const NameSelector selector = oneNameSelector(args, 1, args.flag("--lowercase"));
     (void)editImage(path, [&](ostrel::DiskImage& image) {
-        image.moveEntry(findOneEntry(path, image, selector), step);
+        const ostrel::DirEntry entry = findOneEntry(path, image, selector);
+        if (!position) {
+            image.moveEntry(entry, step);
+            return;
+        }
+        // Unlike a step, a place past the end is no place in this listing.
+        const std::size_t count = image.directory().size();
+        if (static_cast<std::size_t>(*position) >= count)
+            throw HostError(path, "no place " + std::to_string(*position) + " in the listing: the directory holds " +
+                                      std::to_string(count) + (count == 1 ? " file" : " files") + ", counted from 0");
+        image.moveEntryTo(entry, *position);
     });
     return exitOk;
 }

@@ -11,6 +11,7 @@
 #include "typed_names.h"
 
 // std
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -76,15 +77,12 @@ std::optional<ostrel::DirEntry> entryNamed(const ostrel::DiskImage& image, const
     return std::nullopt;
 }
 
-/// Puts a replacement's entry into the slot of the file it replaced, so that the
-/// directory keeps its order. The slot it was added in is freed as delete frees one.
-void moveIntoSlot(ostrel::DiskImage& image, const ostrel::DirEntry& added, int slot) {
-    if (added.id == slot) return;
-    const auto from = image.bytes().begin() + added.id;
-    const ostrel::Bytes fields(from + 2, from + 32);
-    image.overwrite(static_cast<ostrel::Offset>(slot) + 2, fields);
-    const ostrel::Byte freed = 0;
-    image.overwrite(static_cast<ostrel::Offset>(added.id) + 2, ostrel::ByteView(&freed, 1));
+/// Where the entry stands in the listing.
+int listingPosition(const ostrel::DiskImage& image, const ostrel::DirEntry& entry) {
+    const std::vector<ostrel::DirEntry> directory = image.directory();
+    const auto found = std::find_if(directory.begin(), directory.end(),
+                                    [&](const ostrel::DirEntry& e) { return e.id == entry.id; });
+    return static_cast<int>(found - directory.begin());
 }
 
 std::string addedLine(std::string_view verb, const ostrel::DirEntry& entry, bool lowercase) {
@@ -141,9 +139,11 @@ bool addOne(ostrel::DiskImage& image, const Incoming& in, const AddOptions& opti
     if (existing && options.replace) {
         const ostrel::DiskImage before = image;
         try {
+            // The new file takes the old one's place in the listing, wherever its slot is.
+            const int position = listingPosition(image, *existing);
             image.deleteFile(*existing);
             const ostrel::DirEntry added = image.addFile(file.name, file.type, file.data);
-            moveIntoSlot(image, added, existing->id);
+            image.moveEntryTo(added, position);
             changes.push_back(addedLine("replaced", added, options.lowercase));
         } catch (...) {
             image = before;

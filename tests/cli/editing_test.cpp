@@ -172,6 +172,60 @@ TEST(AddTest, NothingAddedLeavesTheImageUntouched) {
     EXPECT_EQ(readBytes(image), test_support::blankImage(d64()).bytes());
 }
 
+TEST(MoveTest, ToPutsTheEntryAtThePlaceAndShiftsTheOthers) {
+    TempDir dir;
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> order;
+    };
+    const std::vector<Case> cases{
+        {{"C", "--to", "0"}, {"C", "A", "B"}},
+        {{"A", "--to", "2"}, {"B", "C", "A"}},
+        {{"#2", "--to", "#1"}, {"A", "C", "B"}},
+        {{"--raw-name", "41", "--to", "1"}, {"B", "A", "C"}},
+        {{"B", "--to", "1"}, {"A", "B", "C"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const std::string image = threeFiles(dir);
+        std::vector<std::string> args{"move", image};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const RunResult result = ostrel(args);
+        ASSERT_EQ(result.status, 0) << result.err;
+        std::vector<std::string> expected;
+        for (const std::string& name : c.order) {
+            std::string line = "1    \"" + name + "\"";
+            line.resize(24, ' ');
+            expected.push_back(line + "PRG");
+        }
+        EXPECT_EQ(entryLines(image), expected);
+    }
+
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    } refused[] = {
+        {{"A", "--to", "3"}, 1, "ostrel: IMAGE: no place 3 in the listing: the directory holds 3 files, counted from 0"},
+        {{"A", "--to", "-1"}, 2, "ostrel: --to takes a place in the listing, counted from 0 as 'list --json' numbers it, not -1"},
+        {{"A", "--to", "top"}, 2, "ostrel: --to takes a place in the listing, counted from 0 as 'list --json' numbers it, not top"},
+        {{"A", "down", "--to", "1"}, 2, "ostrel: give a step or --to N, not both"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(::testing::PrintToString(r.args));
+        const std::string image = threeFiles(dir);
+        const ostrel::Bytes before = readBytes(image);
+        std::vector<std::string> args{"move", image};
+        args.insert(args.end(), r.args.begin(), r.args.end());
+        const RunResult result = ostrel(args);
+        EXPECT_EQ(result.status, r.status);
+        std::string err = r.err;
+        if (const auto at = err.find("IMAGE"); at != std::string::npos) err.replace(at, 5, image);
+        EXPECT_EQ(lines(result.err).at(0), err);
+        EXPECT_EQ(readBytes(image), before);
+    }
+}
+
 TEST(EditTest, DeleteLockAndUnlockActOnEveryMatch) {
     TempDir dir;
     const std::string image = threeFiles(dir);
@@ -230,6 +284,7 @@ TEST(EditTest, AnEditThatChangesNoByteDoesNotWrite) {
     const ino_t before = inode(image);
     const std::vector<std::vector<std::string>> noOps{
         {"move", image, "A", "up"},      {"move", image, "C", "+5"}, {"move", image, "B", "0"},
+        {"move", image, "B", "--to", "1"},
         {"unlock", image, "*"},          {"rename", image, "A", "A"}, {"header", image},
         {"header", image, "--id", "01"}, {"validate", image},
     };

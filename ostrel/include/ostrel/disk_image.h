@@ -152,6 +152,9 @@ public:
     void setLocked(const DirEntry& entry, bool locked);
     /// Exchanges the entry with the one `by` places further down; past either end is a no-op.
     void moveEntry(const DirEntry& entry, int by);
+    /// Puts the entry at `position` of directory() (taken into 0 … count − 1); the entries
+    /// between shift by one place. Only bytes 2–31 of listed slots change.
+    void moveEntryTo(const DirEntry& entry, int position);
 
     // Validate (validate.cpp)
     /// Rebuilds the BAM from the directory and drops unclosed entries; never throws. Run
