@@ -43,17 +43,19 @@ constexpr OptionSpec listOptions[] = {{"--json"}, {"--lowercase"}, {"-q"}};
 constexpr OptionSpec bamOptions[] = {{"--json"}};
 constexpr OptionSpec newOptions[] = {{"--format", true, "d64 d64x40 d71 d81"}, {"--name", true}, {"--id", true},
                                      {"--force"},        {"--lowercase"},  {"-q"}};
-constexpr OptionSpec addOptions[] = {{"--as", true}, {"--type", true, "del seq prg usr"}, {"--replace"}, {"--force"},
-                                     {"--lowercase"}, {"-v"},          {"-q"}};
+constexpr OptionSpec addOptions[] = {{"--as", true},   {"--as-hex", true}, {"--type", true, "del seq prg usr"},
+                                     {"--replace"},    {"--force"},        {"--lowercase"},
+                                     {"-v"},           {"-q"}};
 constexpr OptionSpec extractOptions[] = {{"-o", true}, {"--raw-name", true}, {"--force"}, {"--lowercase"}, {"-q"}};
 constexpr OptionSpec catOptions[] = {{"--raw-name", true}, {"--lowercase"}, {"-q"}};
 constexpr OptionSpec viewOptions[] = {{"--raw-name", true}, {"--basic"}, {"--hex"}, {"--lowercase"}};
 constexpr OptionSpec deleteOptions[] = {{"--raw-name", true}, {"--force"}, {"--lowercase"}, {"-v"}, {"-q"}};
 constexpr OptionSpec lockOptions[] = {{"--raw-name", true}, {"--lowercase"}, {"-v"}, {"-q"}};
-constexpr OptionSpec renameOptions[] = {{"--raw-name", true}, {"--force"}, {"--lowercase"}, {"-v"}, {"-q"}};
+constexpr OptionSpec renameOptions[] = {{"--raw-name", true}, {"--to-hex", true}, {"--force"},
+                                        {"--lowercase"},      {"-v"},              {"-q"}};
 constexpr OptionSpec oneNameOptions[] = {{"--raw-name", true}, {"--lowercase"}};
 constexpr OptionSpec moveOptions[] = {{"--raw-name", true}, {"--to", true}, {"--lowercase"}};
-constexpr OptionSpec headerOptions[] = {{"--name", true}, {"--id", true}, {"--lowercase"}, {"-q"}};
+constexpr OptionSpec headerOptions[] = {{"--name", true}, {"--id", true}, {"--id-area", true}, {"--lowercase"}, {"-q"}};
 constexpr OptionSpec validateOptions[] = {{"--dry-run"}, {"--keep-unowned"}, {"--free-unowned"}};
 constexpr OptionSpec findOptions[] = {{"--name", true},     {"--raw-name", true}, {"--type", true, "PRG SEQ USR REL DEL CBM"},
                                       {"--same-as", true},  {"--lowercase"},      {"--json"}};
@@ -94,11 +96,15 @@ const std::array table{
             "silences it). An existing file is only replaced with --force.",
             newOptions, noNotes, runNew},
     Command{"add",
-            "IMAGE HOSTFILE... [--as NAME] [--type del|seq|prg|usr] [--replace] [--force] [--lowercase] [-v] [-q]",
+            "IMAGE HOSTFILE... [--as NAME|--as-hex HEX] [--type del|seq|prg|usr] [--replace] [--force] "
+            "[--lowercase] [-v] [-q]",
             "Copy host files onto the disk",
             "A name taken from a host file that is already on the disk gets a number, and a\n"
             "warning says so. A name given with --as must not be on the disk already unless\n"
-            "--force is given, and must not be empty or hold * ? , : or \". --replace replaces\n"
+            "--force is given, and must not be empty or hold * ? , : or \". --as-hex gives the\n"
+            "name as 1 to 16 bytes in hexadecimal, as --raw-name reads them, for names no one\n"
+            "can type; the same rules hold for the bytes before the first A0 (the drive reads\n"
+            "a name up to there), and the bytes after it are free. --replace replaces\n"
             "the file of the same name in the same write (a locked one only with --force).\n"
             "PC64 files (.P00, .S00, .U00) are unpacked. Files that do not fit are reported;\n"
             "the others are still added. A disk whose block map marks blocks of its files as\n"
@@ -132,10 +138,14 @@ const std::array table{
             "-v names each file locked.", lockOptions, namesNote, runLock},
     Command{"unlock", "IMAGE PATTERN... [--raw-name HEX]... [--lowercase] [-v] [-q]", "Unlock every matching file",
             "-v names each file unlocked.", lockOptions, namesNote, runUnlock},
-    Command{"rename", "IMAGE NAME|--raw-name HEX NEWNAME [--force] [--lowercase] [-v] [-q]", "Rename a file",
+    Command{"rename", "IMAGE NAME|--raw-name HEX NEWNAME|--to-hex HEX [--force] [--lowercase] [-v] [-q]",
+            "Rename a file",
             "The name must pick one file. NEWNAME must not be empty or hold * ? , : or \", and\n"
-            "must not be on the disk already unless --force is given. A warning shows a name\n"
-            "stored differently from what was typed; -q silences it. -v names the change.",
+            "must not be on the disk already unless --force is given. --to-hex gives the new\n"
+            "name as 1 to 16 bytes in hexadecimal, as --raw-name reads them; the same rules\n"
+            "hold for the bytes before the first A0, and the bytes after it are free (the C64\n"
+            "lists 5354415254A02C382C31 as \"START\",8,1). A warning shows a name stored\n"
+            "differently from what was typed; -q silences it. -v names the change.",
             renameOptions, namesNote, runRename},
     Command{"move", "IMAGE NAME|--raw-name HEX up|down|N|--to N [--lowercase]",
             "Move a file's entry within the directory",
@@ -145,10 +155,15 @@ const std::array table{
             "and the entries between move one place to make room; a place past the last entry\n"
             "is an error. The name must pick one file.",
             moveOptions, namesNote, runMove},
-    Command{"header", "IMAGE [--name TEXT] [--id TEXT] [--lowercase] [-q]", "Show or change the disk name and ID",
-            "Without --name and --id, prints the header line. A field left out keeps its stored\n"
-            "bytes; a warning shows a name or ID stored differently from what was typed, and\n"
-            "-q silences it.",
+    Command{"header", "IMAGE [--name TEXT] [--id TEXT|--id-area TEXT] [--lowercase] [-q]",
+            "Show or change the disk name and ID",
+            "Without --name, --id and --id-area, prints the header line. --id-area sets the five\n"
+            "characters the listing shows after the name (the ID, a separator and the DOS type,\n"
+            "\"01 2A\" on a new disk): 1 to 5 of them, typed as --name is, the rest filled with\n"
+            "A0 bytes, which show as spaces. The drive reads the disk's format from elsewhere,\n"
+            "so the DOS type may hold any text. A field left out keeps its stored bytes; a\n"
+            "warning shows a name or ID stored differently from what was typed, and -q\n"
+            "silences it.",
             headerOptions, noNotes, runHeader},
     Command{"validate", "IMAGE... [--keep-unowned|--free-unowned] [--dry-run]",
             "Rebuild the block map from the directory",

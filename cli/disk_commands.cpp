@@ -21,6 +21,9 @@ namespace cli {
 
 namespace {
 
+/// The ID, a separator and the DOS type, as the header line shows them after the name.
+constexpr int idAreaLength = 5;
+
 struct Layout {
     std::string_view name;
     ostrel::DiskFormat format;
@@ -219,18 +222,28 @@ int runHeader(const Invocation& call) {
     const bool lowercase = args.flag("--lowercase");
     const auto nameText = args.value("--name");
     const auto idText = args.value("--id");
-    if (!nameText && !idText) {
+    const auto areaText = args.value("--id-area");
+    if (idText && areaText) throw UsageError("--id and --id-area both set the ID; give one");
+    if (!nameText && !idText && !areaText) {
         out(headerLine(loadImage(path), lowercase) + '\n');
         return exitOk;
     }
+    if (areaText) {
+        // Five characters are the whole field: a longer text is a mistake, not a name to shorten.
+        const std::size_t characters = ostrel::PETSCII::encode(*areaText, idAreaLength + 1, lowercase).size();
+        if (characters == 0 || characters > static_cast<std::size_t>(idAreaLength))
+            throw UsageError("--id-area takes 1 to 5 characters, not \"" + *areaText + "\"");
+    }
     const auto name = nameText ? std::optional(storedText("disk name", *nameText, 16, lowercase)) : std::nullopt;
     const auto id = idText ? std::optional(storedText("ID", *idText, 2, lowercase)) : std::nullopt;
+    const auto area = areaText ? std::optional(storedText("ID area", *areaText, idAreaLength, lowercase)) : std::nullopt;
     (void)editImage(path, [&](ostrel::DiskImage& image) {
         // A field left out is passed back exactly as stored, fill included.
         image.setHeader(name ? name->bytes : image.diskName(), id ? id->bytes : image.diskID());
+        if (area) image.setIDArea(area->bytes);
     });
     const Reporter reporter(args);
-    for (const auto& field : {name, id})
+    for (const auto& field : {name, id, area})
         if (field && field->notice) reporter.warn(path, *field->notice);
     return exitOk;
 }

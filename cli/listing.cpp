@@ -37,8 +37,10 @@ ostrel::Bytes trimmed(const ostrel::Bytes& name) {
 
 std::string headerLine(const ostrel::DiskImage& image, bool lowercase) {
     using ostrel::PETSCII::display;
+    // The five bytes after the name as stored: the separator between ID and DOS type is
+    // 0xA0 on most disks, but not on all.
     return "0 \"" + withPlainSpaces(display(image.diskName(), lowercase)) + "\" " +
-           display(image.diskID(), lowercase) + " " + display(image.dosType(), lowercase);
+           withPlainSpaces(display(image.idArea(), lowercase));
 }
 
 std::string entryLine(const ostrel::DirEntry& entry, bool lowercase) {

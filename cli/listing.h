@@ -11,7 +11,7 @@
 
 namespace cli {
 
-/// `0 "NAME" ID DOS`: all 16 name bytes, the 0xA0 fill shown as spaces.
+/// `0 "NAME" ID DOS`: all 16 name bytes and the 5 of the ID area, 0xA0 shown as spaces.
 [[nodiscard]] std::string headerLine(const ostrel::DiskImage& image, bool lowercase);
 /// Blocks left-aligned in 5 columns, the quoted name padded to 18, then the type; an
 /// unclosed file's "*" takes the place of the space before it.

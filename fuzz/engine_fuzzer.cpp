@@ -256,6 +256,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     image.setHeader(choices.name(), choices.name());
     frame.check(image, "setHeader");
+    image.setIDArea(choices.name());
+    frame.check(image, "setIDArea");
+    if (image.idArea().size() != 5) violated("setIDArea stored other than five bytes");
     attempt([&] { (void)image.allocateBlocks(static_cast<int>(choices.next(40)) - 5); });
     frame.check(image, "allocateBlocks");
 

@@ -31,6 +31,10 @@ constexpr std::size_t kRenderedFiles = 3;
 void readHeader(const DiskImage& image) {
     if (image.diskName().size() != 16 || image.diskID().size() != 2 || image.dosType().size() != 2)
         violated("a header field has the wrong length");
+    const Bytes area = image.idArea();
+    if (area.size() != 5 || !std::equal(area.begin(), area.begin() + 2, image.diskID().begin()) ||
+        !std::equal(area.begin() + 3, area.end(), image.dosType().begin()))
+        violated("the ID area is not the ID, a separator and the DOS type");
     const ostrel::Geometry& geometry = image.geometry();
     const auto header = image.headerSector();
     if (!geometry.isValid(header.track, header.sector)) violated("the header sector is off the disk");

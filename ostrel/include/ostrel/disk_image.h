@@ -71,6 +71,12 @@ public:
     [[nodiscard]] Bytes dosType() const;
     /// Name padded or cut to 16 bytes, ID to 2; on d81 the BAM sectors' ID copies follow.
     void setHeader(const Bytes& name, const Bytes& id);
+    /// The 5 stored bytes after the disk name's two 0xA0 bytes: the ID, a separator (0xA0
+    /// in new images) and the DOS type, as the listing's header line shows them.
+    [[nodiscard]] Bytes idArea() const;
+    /// Writes those 5 bytes, padded with 0xA0 or cut to 5; on d81 the BAM sectors' ID
+    /// copies follow the first two.
+    void setIDArea(const Bytes& five);
     /// Track 18 sector 0 (d64, d71) or track 40 sector 0 (d81).
     [[nodiscard]] TrackSector headerSector() const;
     /// Header and BAM sectors, in order: 18/0, or 40/0, 40/1, 40/2.
@@ -195,6 +201,8 @@ private:
     [[nodiscard]] int allocatableFree(const std::vector<Block>& structures) const;
 
     [[nodiscard]] Offset headerOffset() const;
+    /// d81 only: both BAM sectors carry their own copy of the 2 ID bytes.
+    void copyIDToBAMSectors(const Bytes& id);
     /// Where a 40-track d64 keeps the entries of tracks 36 to 40 (0xAC or 0xC0), chosen
     /// once from the bytes an image is made of.
     [[nodiscard]] int chooseExtendedBAMBase() const;
