@@ -30,7 +30,10 @@ constexpr std::string_view namesHelp =
     "the name alone without its fill; it takes the place of NAME, or stands beside the\n"
     "patterns and may be given more than once.";
 
-constexpr std::string_view standardInputHelp = "IMAGE may be - to read the image from standard input.";
+constexpr std::string_view standardInputHelp =
+    "IMAGE may be - to read the image from standard input: a D64, D71 or D81 image, a\n"
+    "G64 image, a T64 or Lynx archive, or any of them gzip-compressed, each told by its\n"
+    "bytes.";
 
 constexpr std::string_view archivesHelp =
     "IMAGE may name an image inside a zip archive, as archive.zip/folder/disk.d64, or a\n"
@@ -96,7 +99,7 @@ const std::array table{
             "silences it). An existing file is only replaced with --force.",
             newOptions, noNotes, runNew},
     Command{"add",
-            "IMAGE HOSTFILE... [--as NAME|--as-hex HEX] [--type del|seq|prg|usr] [--replace] [--force] "
+            "IMAGE HOSTFILE...|- [--as NAME|--as-hex HEX] [--type del|seq|prg|usr] [--replace] [--force] "
             "[--lowercase] [-v] [-q]",
             "Copy host files onto the disk",
             "A name taken from a host file that is already on the disk gets a number, and a\n"
@@ -104,7 +107,8 @@ const std::array table{
             "--force is given, and must not be empty or hold * ? , : or \". --as-hex gives the\n"
             "name as 1 to 16 bytes in hexadecimal, as --raw-name reads them, for names no one\n"
             "can type; the same rules hold for the bytes before the first A0 (the drive reads\n"
-            "a name up to there), and the bytes after it are free. --replace replaces\n"
+            "a name up to there), and the bytes after it are free. HOSTFILE - reads the file\n"
+            "from standard input; it then needs --as or --as-hex. --replace replaces\n"
             "the file of the same name in the same write (a locked one only with --force).\n"
             "PC64 files (.P00, .S00, .U00) are unpacked. Files that do not fit are reported;\n"
             "the others are still added. A disk whose block map marks blocks of its files as\n"

@@ -176,6 +176,9 @@ int runAdd(const Invocation& call) {
     if (typedName && hexName) throw UsageError("give --as or --as-hex, not both");
     if ((typedName || hexName) && paths.size() != 2)
         throw UsageError(std::string(typedName ? "--as" : "--as-hex") + " names exactly one file");
+    if (imagePath == "-") throw UsageError("standard input can only be read; name the image file to change");
+    if (std::find(paths.begin() + 1, paths.end(), "-") != paths.end() && !typedName && !hexName)
+        throw UsageError("standard input has no file name; give it one with --as NAME or --as-hex HEX");
     std::optional<StoredText> given;
     if (typedName) {
         if (const auto why = unusableName(*typedName)) throw UsageError(*why);

@@ -176,6 +176,44 @@ TEST(AddTest, NothingAddedLeavesTheImageUntouched) {
     EXPECT_EQ(readBytes(image), test_support::blankImage(d64()).bytes());
 }
 
+TEST(AddTest, StandardInputIsAFileThatNeedsAName) {
+    TempDir dir;
+    writeBytes(dir / "x.prg", {1, 8});
+    const std::string host = (dir / "x.prg").string();
+    const std::string piped = "\x01\x08piped bytes";
+    struct Case {
+        std::string label;
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+        std::vector<std::string> entries;
+    };
+    const std::vector<Case> cases{
+        {"named with --as", {"-", "--as", "FROM PIPE"}, 0, "", {"1    \"FROM PIPE\"        PRG"}},
+        {"named with --as-hex and typed", {"-", "--as-hex", "50495045", "--type", "seq"}, 0, "",
+         {"1    \"PIPE\"             SEQ"}},
+        {"without a name", {"-"}, 2, "ostrel: standard input has no file name; give it one with --as NAME or --as-hex HEX", {}},
+        {"beside another file", {"-", host, "--as", "X"}, 2, "ostrel: --as names exactly one file", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string image = saveImage(dir, "disk.d64", test_support::blankImage(d64()));
+        std::vector<std::string> args{"add", image};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const RunResult result = ostrel(args, {.input = piped});
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(lines(result.err).empty() ? "" : lines(result.err)[0], c.err);
+        EXPECT_EQ(entryLines(image), c.entries);
+        if (!c.entries.empty()) {
+            EXPECT_EQ(ostrel({"cat", image, "#0"}).out, piped);
+        }
+    }
+    // The image itself cannot come from standard input then: it is written.
+    const RunResult fromPipe = ostrel({"add", "-", host, "--as", "X"}, {.input = piped});
+    EXPECT_EQ(fromPipe.status, 2);
+    EXPECT_EQ(lines(fromPipe.err).at(0), "ostrel: standard input can only be read; name the image file to change");
+}
+
 TEST(NameBytesTest, AsHexAndToHexStoreExactlyTheBytesGiven) {
     TempDir dir;
     const std::string image = threeFiles(dir);
