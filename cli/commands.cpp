@@ -60,8 +60,9 @@ constexpr OptionSpec oneNameOptions[] = {{"--raw-name", true}, {"--lowercase"}};
 constexpr OptionSpec moveOptions[] = {{"--raw-name", true}, {"--to", true}, {"--lowercase"}};
 constexpr OptionSpec headerOptions[] = {{"--name", true}, {"--id", true}, {"--id-area", true}, {"--lowercase"}, {"-q"}};
 constexpr OptionSpec validateOptions[] = {{"--dry-run"}, {"--keep-unowned"}, {"--free-unowned"}};
-constexpr OptionSpec findOptions[] = {{"--name", true},     {"--raw-name", true}, {"--type", true, "PRG SEQ USR REL DEL CBM"},
-                                      {"--same-as", true},  {"--lowercase"},      {"--json"}};
+constexpr OptionSpec findOptions[] = {{"--name", true},    {"--raw-name", true}, {"--contains", true},
+                                      {"--type", true, "PRG SEQ USR REL DEL CBM"},
+                                      {"--same-as", true}, {"--lowercase"},      {"--json"}};
 constexpr OptionSpec convertOptions[] = {{"--force"}};
 constexpr OptionSpec diffOptions[] = {{"--json"}, {"--lowercase"}};
 /// Hidden: the build makes the manual page and the completion scripts with them.
@@ -189,7 +190,9 @@ const std::array table{
             "back to a sector it already passed, is listed up to the break; the break is then\n"
             "reported as cat reports it, and the exit status is 1.",
             oneNameOptions, namesNote | standardInputNote | archivesNote, runSectors},
-    Command{"find", "PATH... [--name PATTERN]... [--raw-name HEX]... [--type TYPE]... [--same-as HOSTFILE] [--lowercase] [--json]",
+    Command{"find",
+            "PATH... [--name PATTERN]... [--raw-name HEX]... [--contains TEXT]... [--type TYPE]... "
+            "[--same-as HOSTFILE] [--lowercase] [--json]",
             "Find files across many images, folders and zip archives",
             "A PATH is an image, a zip archive or a folder, searched recursively for .d64,\n"
             ".d71 and .d81 images, G64 images, T64 and Lynx archives (.g64, .t64, .lnx; all\n"
@@ -197,13 +200,16 @@ const std::array table{
             "loop. Each match is one line, the image's path, a colon and the\n"
             "entry's line as list prints it; with --json, one object per line with the\n"
             "entry's fields as 'list --json' gives them, after \"image\": the path. Several\n"
-            "--name or --raw-name options match any of them, none matches every name;\n"
-            "several --type options (PRG, SEQ, USR, REL, DEL or CBM) match any. --same-as\n"
-            "matches files whose contents equal the host file's bytes; a PC64 file (.P00)\n"
-            "compares by the file it carries. An image that cannot be read is reported on\n"
-            "standard error and the search goes on. Exit status: 0 when a file matched, 1\n"
-            "when none did, 2 on a usage error or when an image could not be read and none\n"
-            "matched.",
+            "--name or --raw-name options match any of them, none matches every name. As the\n"
+            "drive reads a pattern, * ends it: '*INTRO*' matches every name, since the first *\n"
+            "matches all of it. --contains TEXT matches names that hold TEXT anywhere, typed\n"
+            "as names are, * and ? being plain characters there; several match any of them,\n"
+            "and beside --name a file must match both. Several --type options (PRG, SEQ, USR,\n"
+            "REL, DEL or CBM) match any. --same-as matches files whose contents\n"
+            "equal the host file's bytes; a PC64 file (.P00) compares by the file it carries.\n"
+            "An image that cannot be read is reported on standard error and the search goes\n"
+            "on. Exit status: 0 when a file matched, 1 when none did, 2 on a usage error or\n"
+            "when an image could not be read and none matched.",
             findOptions, namesNote, runFind},
     Command{"diff", "A B [--json] [--lowercase]", "Show what differs between two images",
             "In listing order: the header (name, ID and DOS type); the files only on A, the\n"
