@@ -49,7 +49,8 @@ constexpr OptionSpec newOptions[] = {{"--format", true, "d64 d64x40 d71 d81"}, {
 constexpr OptionSpec addOptions[] = {{"--as", true},   {"--as-hex", true}, {"--type", true, "del seq prg usr"},
                                      {"--replace"},    {"--force"},        {"--lowercase"},
                                      {"-v"},           {"-q"}};
-constexpr OptionSpec extractOptions[] = {{"-o", true}, {"--raw-name", true}, {"--force"}, {"--lowercase"}, {"-q"}};
+constexpr OptionSpec extractOptions[] = {
+    {"-o", true, {}, ValueKind::folder}, {"--raw-name", true}, {"--force"}, {"--lowercase"}, {"-q"}};
 constexpr OptionSpec catOptions[] = {{"--raw-name", true}, {"--lowercase"}, {"-q"}};
 constexpr OptionSpec viewOptions[] = {{"--raw-name", true}, {"--basic"}, {"--hex"}, {"--lowercase"}};
 constexpr OptionSpec deleteOptions[] = {{"--raw-name", true}, {"--force"}, {"--lowercase"}, {"-v"}, {"-q"}};
@@ -61,7 +62,7 @@ constexpr OptionSpec moveOptions[] = {{"--raw-name", true}, {"--to", true}, {"--
 constexpr OptionSpec headerOptions[] = {{"--name", true}, {"--id", true}, {"--id-area", true}, {"--lowercase"}, {"-q"}};
 constexpr OptionSpec validateOptions[] = {{"--dry-run"}, {"--keep-unowned"}, {"--free-unowned"}};
 constexpr OptionSpec findOptions[] = {{"--name", true},    {"--raw-name", true}, {"--contains", true},
-                                      {"--type", true, "PRG SEQ USR REL DEL CBM"},
+                                      {"--type", true, "prg seq usr rel del cbm"},
                                       {"--same-as", true}, {"--lowercase"},      {"--json"}};
 constexpr OptionSpec convertOptions[] = {{"--force"}};
 constexpr OptionSpec diffOptions[] = {{"--json"}, {"--lowercase"}};
@@ -94,10 +95,11 @@ const std::array table{
             bamOptions, standardInputNote | archivesNote, runBam},
     Command{"new", "IMAGE [--format d64|d64x40|d71|d81] [--name TEXT] [--id TEXT] [--force] [--lowercase] [-q]",
             "Create a blank image",
-            "The format follows the extension (.d64, .d71 or .d81; d64 for any other), and a\n"
-            "--format that contradicts the extension is refused. The name and ID default to\n"
-            "NEW DISK and 01; a warning shows one stored differently from what was typed (-q\n"
-            "silences it). An existing file is only replaced with --force.",
+            "The format follows the extension (.d64, .d71 or .d81, in any case); a name without\n"
+            "an extension makes a d64. Any other extension (x.prg) is refused unless --format\n"
+            "names the format, and a --format that contradicts a disk extension is refused.\n"
+            "The name and ID default to NEW DISK and 01; a warning shows one stored differently\n"
+            "from what was typed (-q silences it). An existing file is only replaced with --force.",
             newOptions, noNotes, runNew},
     Command{"add",
             "IMAGE HOSTFILE...|- [--as NAME|--as-hex HEX] [--type del|seq|prg|usr] [--replace] [--force] "
@@ -204,8 +206,8 @@ const std::array table{
             "drive reads a pattern, * ends it: '*INTRO*' matches every name, since the first *\n"
             "matches all of it. --contains TEXT matches names that hold TEXT anywhere, typed\n"
             "as names are, * and ? being plain characters there; several match any of them,\n"
-            "and beside --name a file must match both. Several --type options (PRG, SEQ, USR,\n"
-            "REL, DEL or CBM) match any. --same-as matches files whose contents\n"
+            "and beside --name a file must match both. Several --type options (prg, seq, usr,\n"
+            "rel, del or cbm, in any case) match any. --same-as matches files whose contents\n"
             "equal the host file's bytes; a PC64 file (.P00) compares by the file it carries.\n"
             "An image that cannot be read is reported on standard error and the search goes\n"
             "on. Exit status: 0 when a file matched, 1 when none did, 2 on a usage error or\n"

@@ -43,17 +43,31 @@ std::string lowered(std::string text) {
     return text;
 }
 
-/// The format a path's extension names, in any case: "x.D81" is a d81.
-std::optional<ostrel::DiskFormat> extensionFormat(const std::string& path) {
-    const auto dot = path.rfind('.');
-    if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return std::nullopt;
-    return ostrel::diskFormatFromRaw(lowered(path.substr(dot + 1)));
+/// The last component's extension without its dot, or nothing; a leading dot (".disk")
+/// starts a hidden name, not an extension.
+std::optional<std::string> extensionOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    const std::string component = slash == std::string::npos ? path : path.substr(slash + 1);
+    const auto dot = component.rfind('.');
+    if (dot == std::string::npos || dot == 0) return std::nullopt;
+    return component.substr(dot + 1);
 }
 
-/// --format in any case, or the layout the extension names, or a 35-track d64.
+/// The format a path's extension names, in any case: "x.D81" is a d81.
+std::optional<ostrel::DiskFormat> extensionFormat(const std::string& path) {
+    const auto extension = extensionOf(path);
+    return extension ? ostrel::diskFormatFromRaw(lowered(*extension)) : std::nullopt;
+}
+
+/// --format in any case, or the layout the extension names, or a 35-track d64 for a name
+/// without an extension. Any other extension is refused without --format: "x.prg" is more
+/// likely a host file named by mistake than a disk.
 const Layout& chooseLayout(const std::string& path, const std::optional<std::string>& formatText) {
     const auto named = extensionFormat(path);
     if (!formatText) {
+        if (const auto extension = extensionOf(path); extension && !named)
+            throw UsageError(shownPath(path) + ": ." + *extension +
+                             " is no disk image extension; name a .d64, .d71 or .d81 image, or give --format");
         const auto layout = std::find_if(std::begin(layouts), std::end(layouts), [&](const Layout& l) {
             return l.format == named.value_or(ostrel::DiskFormat::d64) && !l.tracks;
         });

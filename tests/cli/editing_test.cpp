@@ -99,6 +99,39 @@ TEST(NewTest, RefusesAFormatThatContradictsTheExtension) {
     EXPECT_EQ(ostrel({"new", (dir / "disk.img").string(), "--format", "d71"}).status, 0);
 }
 
+TEST(NewTest, RefusesAnExtensionThatIsNoDiskFormat) {
+    TempDir dir;
+    const struct {
+        std::string file;
+        std::vector<std::string> options;
+        int status;
+        std::string err;
+        std::uintmax_t size;
+    } cases[] = {
+        {"x.prg", {}, 2, ": .prg is no disk image extension; name a .d64, .d71 or .d81 image, or give --format", 0},
+        {"GAME.PRG", {}, 2, ": .PRG is no disk image extension; name a .d64, .d71 or .d81 image, or give --format", 0},
+        {"disk.img", {}, 2, ": .img is no disk image extension; name a .d64, .d71 or .d81 image, or give --format", 0},
+        {"x.prg", {"--format", "d81"}, 0, "", 819200},
+        {"noextension", {}, 0, "", 174848},
+        {".hidden", {}, 0, "", 174848},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file + " " + ::testing::PrintToString(c.options));
+        const fs::path path = dir / c.file;
+        std::vector<std::string> args{"new", path.string()};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const RunResult result = ostrel(args);
+        EXPECT_EQ(result.status, c.status);
+        if (c.status != 0) {
+            EXPECT_EQ(lines(result.err).at(0), "ostrel: " + path.string() + c.err);
+            EXPECT_FALSE(fs::exists(path));
+        } else {
+            EXPECT_EQ(fs::file_size(path), c.size);
+            fs::remove(path);
+        }
+    }
+}
+
 TEST(AddTest, ImportsHostFilesAsTheApplicationDoes) {
     TempDir dir;
     const std::string image = saveImage(dir, "disk.d64", test_support::blankImage(d64()));
