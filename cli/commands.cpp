@@ -215,11 +215,17 @@ const std::array table{
             findOptions, namesNote, runFind},
     Command{"diff", "A B [--json] [--lowercase]", "Show what differs between two images",
             "In listing order: the header (name, ID and DOS type); the files only on A, the\n"
-            "files only on B, and the files on both whose type, lock state or contents\n"
-            "differ, paired by their name bytes; then the blocks free. Lines of A start\n"
-            "with <, lines of B with >, each as list prints it. --json gives one object.\n"
-            "Exit status, as cmp's: 0 when the listings and every file's contents are the\n"
-            "same, 1 when they differ, 2 on trouble.",
+            "files only on B, and the files on both (paired by their name bytes) whose\n"
+            "directory entries or contents differ, each difference named: type, lock, start\n"
+            "(track/sector), side sectors and record length (REL), info block, GEOS structure,\n"
+            "GEOS type and GEOS date, unused bytes (the slot's other bytes), blocks (the\n"
+            "stored count), contents, and position when the file stands in another place\n"
+            "among the files both disks hold; then the blocks free. When all of that agrees\n"
+            "but the images do not, the sectors that differ are counted and named, and so are\n"
+            "differing error bytes and tracks only one image has. Lines of A start with <,\n"
+            "lines of B with >, each as list prints it. --json gives one object.\n"
+            "Exit status, as cmp's: 0 when the images are the same, 1 when they differ, 2 on\n"
+            "trouble.",
             diffOptions, standardInputNote | archivesNote, runDiff},
     Command{"convert", "SOURCE OUT.d64|OUT.d81 [--force]", "Make a disk image of a G64, T64 or Lynx file",
             "A G64 is decoded sector by sector as the drive reads it; a sector that fails keeps\n"
