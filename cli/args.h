@@ -11,12 +11,17 @@
 
 namespace cli {
 
+/// What shell completion offers for a value that is none of a list of words.
+enum class ValueKind { file, folder };
+
 struct OptionSpec {
     /// With its dashes: "--json", "-o".
     std::string_view name;
     bool takesValue = false;
-    /// The words a value may be, space-separated, for shell completion; empty for any.
+    /// The words a value may be, space-separated and in lower case, for shell completion
+    /// (typed in any case); empty for any.
     std::string_view values = {};
+    ValueKind kind = ValueKind::file;
 };
 
 /// Options may come before, between or after the positional arguments; "--" ends them.

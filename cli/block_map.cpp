@@ -7,7 +7,10 @@
 #include <nlohmann/json.hpp>
 
 // std
+#include <algorithm>
 #include <cctype>
+#include <optional>
+#include <utility>
 
 namespace cli {
 
@@ -32,6 +35,48 @@ std::string upper(std::string_view text) {
 }
 
 } // namespace
+
+std::string blockRanges(const ostrel::Geometry& geometry, std::vector<ostrel::TrackSector> blocks) {
+    std::sort(blocks.begin(), blocks.end(), [](auto a, auto b) { return a.block() < b.block(); });
+    blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
+    std::vector<std::string> parts;
+    const auto span = [](int from, int to) {
+        return from == to ? std::to_string(from) : std::to_string(from) + "\u2013" + std::to_string(to);
+    };
+    std::optional<std::pair<int, int>> wholeTracks;
+    const auto closeWholeTracks = [&] {
+        if (!wholeTracks) return;
+        parts.push_back((wholeTracks->first == wholeTracks->second ? "track " : "tracks ") +
+                        span(wholeTracks->first, wholeTracks->second));
+        wholeTracks.reset();
+    };
+    for (std::size_t i = 0; i < blocks.size();) {
+        const ostrel::Track track = blocks[i].track;
+        std::size_t end = i;
+        while (end < blocks.size() && blocks[end].track == track) ++end;
+        if (static_cast<int>(end - i) == geometry.sectors(track)) {
+            if (wholeTracks && wholeTracks->second == track - 1) {
+                wholeTracks->second = track;
+            } else {
+                closeWholeTracks();
+                wholeTracks = std::pair(track, track);
+            }
+            i = end;
+            continue;
+        }
+        closeWholeTracks();
+        while (i < end) {
+            std::size_t last = i;
+            while (last + 1 < end && blocks[last + 1].sector == blocks[last].sector + 1) ++last;
+            parts.push_back(std::to_string(track) + "/" + span(blocks[i].sector, blocks[last].sector));
+            i = last + 1;
+        }
+    }
+    closeWholeTracks();
+    std::string text;
+    for (const std::string& part : parts) text += (text.empty() ? "" : ", ") + part;
+    return text;
+}
 
 DiskStatistics statistics(const ostrel::DiskImage& image) {
     const ostrel::Geometry& geometry = image.geometry();

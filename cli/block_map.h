@@ -9,6 +9,7 @@
 // std
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace cli {
 
@@ -43,5 +44,9 @@ struct DiskStatistics {
 /// problems gets a legend line after the grid.
 [[nodiscard]] std::string blockMapText(const ostrel::DiskImage& image);
 [[nodiscard]] nlohmann::ordered_json blockMapJson(const ostrel::DiskImage& image);
+
+/// "tracks 1–17, 19/0–4, 19/7": whole tracks as track ranges, the rest as sector runs, so a
+/// fast loader's 600 blocks read as one line a person can check. Sorted, each block once.
+[[nodiscard]] std::string blockRanges(const ostrel::Geometry& geometry, std::vector<ostrel::TrackSector> blocks);
 
 } // namespace cli

@@ -30,7 +30,10 @@ constexpr std::string_view namesHelp =
     "the name alone without its fill; it takes the place of NAME, or stands beside the\n"
     "patterns and may be given more than once.";
 
-constexpr std::string_view standardInputHelp = "IMAGE may be - to read the image from standard input.";
+constexpr std::string_view standardInputHelp =
+    "IMAGE may be - to read the image from standard input: a D64, D71 or D81 image, a\n"
+    "G64 image, a T64 or Lynx archive, or any of them gzip-compressed, each told by its\n"
+    "bytes.";
 
 constexpr std::string_view writesHelp =
     "A changed image is written whole to a new file beside it, which then takes its\n"
@@ -57,21 +60,26 @@ constexpr OptionSpec listOptions[] = {{"--json"}, {"--lowercase"}, {"-q"}};
 constexpr OptionSpec bamOptions[] = {{"--json"}};
 constexpr OptionSpec newOptions[] = {{"--format", true, "d64 d64x40 d71 d81"}, {"--name", true}, {"--id", true},
                                      {"--force"},        {"--lowercase"},  {"-q"}};
-constexpr OptionSpec addOptions[] = {{"--as", true}, {"--type", true, "del seq prg usr"}, {"--replace"}, {"--force"},
-                                     {"--lowercase"}, {"-v"},          {"-q"}};
-constexpr OptionSpec extractOptions[] = {{"-o", true}, {"--raw-name", true}, {"--force"}, {"--lowercase"}, {"-q"}};
+constexpr OptionSpec addOptions[] = {{"--as", true},   {"--as-hex", true}, {"--type", true, "del seq prg usr"},
+                                     {"--replace"},    {"--force"},        {"--lowercase"},
+                                     {"-v"},           {"-q"}};
+constexpr OptionSpec extractOptions[] = {
+    {"-o", true, {}, ValueKind::folder}, {"--raw-name", true}, {"--force"}, {"--lowercase"}, {"-q"}};
 constexpr OptionSpec catOptions[] = {{"--raw-name", true}, {"--lowercase"}, {"-q"}};
 constexpr OptionSpec viewOptions[] = {{"--raw-name", true}, {"--basic"}, {"--hex"}, {"--lowercase"}};
 constexpr OptionSpec deleteOptions[] = {{"--raw-name", true}, {"--force"}, {"--lowercase"}, {"-v"}, {"-q"}};
 constexpr OptionSpec lockOptions[] = {{"--raw-name", true}, {"--force"}, {"--lowercase"}, {"-v"}, {"-q"}};
-constexpr OptionSpec renameOptions[] = {{"--raw-name", true}, {"--force"}, {"--lowercase"}, {"-v"}, {"-q"}};
+constexpr OptionSpec renameOptions[] = {{"--raw-name", true}, {"--to-hex", true}, {"--force"},
+                                        {"--lowercase"},      {"-v"},              {"-q"}};
 constexpr OptionSpec oneNameOptions[] = {{"--raw-name", true}, {"--lowercase"}};
-constexpr OptionSpec moveOptions[] = {{"--raw-name", true}, {"--force"}, {"--lowercase"}};
-constexpr OptionSpec headerOptions[] = {{"--name", true}, {"--id", true}, {"--force"}, {"--lowercase"}, {"-q"}};
+constexpr OptionSpec moveOptions[] = {{"--raw-name", true}, {"--to", true}, {"--force"}, {"--lowercase"}};
+constexpr OptionSpec headerOptions[] = {{"--name", true}, {"--id", true}, {"--id-area", true}, {"--force"},
+                                        {"--lowercase"},  {"-q"}};
 constexpr OptionSpec validateOptions[] = {{"--dry-run"}, {"--keep-unowned"}, {"--free-unowned"}, {"--json"},
                                           {"--force"}};
-constexpr OptionSpec findOptions[] = {{"--name", true},     {"--raw-name", true}, {"--type", true, "PRG SEQ USR REL DEL CBM"},
-                                      {"--same-as", true},  {"--lowercase"},      {"--json"}};
+constexpr OptionSpec findOptions[] = {{"--name", true},    {"--raw-name", true}, {"--contains", true},
+                                      {"--type", true, "prg seq usr rel del cbm"},
+                                      {"--same-as", true}, {"--lowercase"},      {"--json"}};
 constexpr OptionSpec convertOptions[] = {{"--force"}};
 constexpr OptionSpec diffOptions[] = {{"--json"}, {"--lowercase"}};
 /// Hidden: the build makes the manual page and the completion scripts with them.
@@ -103,17 +111,23 @@ const std::array table{
             bamOptions, standardInputNote | archivesNote | jsonNote, runBam},
     Command{"new", "IMAGE [--format d64|d64x40|d71|d81] [--name TEXT] [--id TEXT] [--force] [--lowercase] [-q]",
             "Create a blank image",
-            "The format follows the extension (.d64, .d71 or .d81; d64 for any other), and a\n"
-            "--format that contradicts the extension is refused. The name and ID default to\n"
-            "NEW DISK and 01; a warning shows one stored differently from what was typed (-q\n"
-            "silences it). An existing file is only replaced with --force.",
+            "The format follows the extension (.d64, .d71 or .d81, in any case); a name without\n"
+            "an extension makes a d64. Any other extension (x.prg) is refused unless --format\n"
+            "names the format, and a --format that contradicts a disk extension is refused.\n"
+            "The name and ID default to NEW DISK and 01; a warning shows one stored differently\n"
+            "from what was typed (-q silences it). An existing file is only replaced with --force.",
             newOptions, noNotes, runNew},
     Command{"add",
-            "IMAGE HOSTFILE... [--as NAME] [--type del|seq|prg|usr] [--replace] [--force] [--lowercase] [-v] [-q]",
+            "IMAGE HOSTFILE...|- [--as NAME|--as-hex HEX] [--type del|seq|prg|usr] [--replace] [--force] "
+            "[--lowercase] [-v] [-q]",
             "Copy host files onto the disk",
             "A name taken from a host file that is already on the disk gets a number, and a\n"
             "warning says so. A name given with --as must not be on the disk already unless\n"
-            "--force is given, and must not be empty or hold * ? , : or \". --replace replaces\n"
+            "--force is given, and must not be empty or hold * ? , : or \". --as-hex gives the\n"
+            "name as 1 to 16 bytes in hexadecimal, as --raw-name reads them, for names no one\n"
+            "can type; the same rules hold for the bytes before the first A0 (the drive reads\n"
+            "a name up to there), and the bytes after it are free. HOSTFILE - reads the file\n"
+            "from standard input; it then needs --as or --as-hex. --replace replaces\n"
             "the file of the same name in the same write (a locked one only with --force).\n"
             "PC64 files (.P00, .S00, .U00) are unpacked. Files that do not fit are reported;\n"
             "the others are still added. A disk whose block map marks blocks of its files as\n"
@@ -147,20 +161,32 @@ const std::array table{
             "-v names each file locked.", lockOptions, namesNote | writesNote, runLock},
     Command{"unlock", "IMAGE PATTERN... [--raw-name HEX]... [--force] [--lowercase] [-v] [-q]", "Unlock every matching file",
             "-v names each file unlocked.", lockOptions, namesNote | writesNote, runUnlock},
-    Command{"rename", "IMAGE NAME|--raw-name HEX NEWNAME [--force] [--lowercase] [-v] [-q]", "Rename a file",
+    Command{"rename", "IMAGE NAME|--raw-name HEX NEWNAME|--to-hex HEX [--force] [--lowercase] [-v] [-q]",
+            "Rename a file",
             "The name must pick one file. NEWNAME must not be empty or hold * ? , : or \", and\n"
-            "must not be on the disk already unless --force is given. A warning shows a name\n"
-            "stored differently from what was typed; -q silences it. -v names the change.",
+            "must not be on the disk already unless --force is given. --to-hex gives the new\n"
+            "name as 1 to 16 bytes in hexadecimal, as --raw-name reads them; the same rules\n"
+            "hold for the bytes before the first A0, and the bytes after it are free (the C64\n"
+            "lists 5354415254A02C382C31 as \"START\",8,1). A warning shows a name stored\n"
+            "differently from what was typed; -q silences it. -v names the change.",
             renameOptions, namesNote | writesNote, runRename},
-    Command{"move", "IMAGE NAME|--raw-name HEX up|down|N [--force] [--lowercase]", "Move a file's entry within the directory",
+    Command{"move", "IMAGE NAME|--raw-name HEX up|down|N|--to N [--force] [--lowercase]",
+            "Move a file's entry within the directory",
             "The entry changes places with the one N places further down (up when N is\n"
-            "negative); a step past either end of the directory does nothing. The name must\n"
-            "pick one file.",
+            "negative); a step past either end of the directory does nothing. --to N puts the\n"
+            "entry at place N of the listing instead, counted from 0 as index in 'list --json',\n"
+            "and the entries between move one place to make room; a place past the last entry\n"
+            "is an error. The name must pick one file.",
             moveOptions, namesNote | writesNote, runMove},
-    Command{"header", "IMAGE [--name TEXT] [--id TEXT] [--force] [--lowercase] [-q]", "Show or change the disk name and ID",
-            "Without --name and --id, prints the header line. A field left out keeps its stored\n"
-            "bytes; a warning shows a name or ID stored differently from what was typed, and\n"
-            "-q silences it.",
+    Command{"header", "IMAGE [--name TEXT] [--id TEXT|--id-area TEXT] [--force] [--lowercase] [-q]",
+            "Show or change the disk name and ID",
+            "Without --name, --id and --id-area, prints the header line. --id-area sets the five\n"
+            "characters the listing shows after the name (the ID, a separator and the DOS type,\n"
+            "\"01 2A\" on a new disk): 1 to 5 of them, typed as --name is, the rest filled with\n"
+            "A0 bytes, which show as spaces. The drive reads the disk's format from elsewhere,\n"
+            "so the DOS type may hold any text. A field left out keeps its stored bytes; a\n"
+            "warning shows a name or ID stored differently from what was typed, and -q\n"
+            "silences it.",
             headerOptions, writesNote, runHeader},
     Command{"validate", "IMAGE... [--keep-unowned|--free-unowned] [--dry-run] [--json] [--force]",
             "Rebuild the block map from the directory",
@@ -181,8 +207,13 @@ const std::array table{
             "was a dry run. An image validate refuses gets no object, only its error line.",
             validateOptions, writesNote | jsonNote, runValidate},
     Command{"sectors", "IMAGE NAME|--raw-name HEX [--lowercase]", "Print every sector a file occupies, in order",
-            "The name must pick one file.", oneNameOptions, namesNote | standardInputNote | archivesNote, runSectors},
-    Command{"find", "PATH... [--name PATTERN]... [--raw-name HEX]... [--type TYPE]... [--same-as HOSTFILE] [--lowercase] [--json]",
+            "The name must pick one file. A chain that breaks, with a link off the disk or\n"
+            "back to a sector it already passed, is listed up to the break; the break is then\n"
+            "reported as cat reports it, and the exit status is 1.",
+            oneNameOptions, namesNote | standardInputNote | archivesNote, runSectors},
+    Command{"find",
+            "PATH... [--name PATTERN]... [--raw-name HEX]... [--contains TEXT]... [--type TYPE]... "
+            "[--same-as HOSTFILE] [--lowercase] [--json]",
             "Find files across many images, folders and zip archives",
             "A PATH is an image, a zip archive or a folder, searched recursively for .d64,\n"
             ".d71 and .d81 images, G64 images, T64 and Lynx archives (.g64, .t64, .lnx; all\n"
@@ -190,21 +221,30 @@ const std::array table{
             "loop. Each match is one line, the image's path, a colon and the\n"
             "entry's line as list prints it; with --json, one object per line with the\n"
             "entry's fields as 'list --json' gives them, after \"image\": the path. Several\n"
-            "--name or --raw-name options match any of them, none matches every name;\n"
-            "several --type options (PRG, SEQ, USR, REL, DEL or CBM) match any. --same-as\n"
-            "matches files whose contents equal the host file's bytes; a PC64 file (.P00)\n"
-            "compares by the file it carries. An image that cannot be read is reported on\n"
-            "standard error and the search goes on. Exit status: 0 when a file matched, 1\n"
-            "when none did, 2 on a usage error or when an image could not be read and none\n"
-            "matched.",
+            "--name or --raw-name options match any of them, none matches every name. As the\n"
+            "drive reads a pattern, * ends it: '*INTRO*' matches every name, since the first *\n"
+            "matches all of it. --contains TEXT matches names that hold TEXT anywhere, typed\n"
+            "as names are, * and ? being plain characters there; several match any of them,\n"
+            "and beside --name a file must match both. Several --type options (prg, seq, usr,\n"
+            "rel, del or cbm, in any case) match any. --same-as matches files whose contents\n"
+            "equal the host file's bytes; a PC64 file (.P00) compares by the file it carries.\n"
+            "An image that cannot be read is reported on standard error and the search goes\n"
+            "on. Exit status: 0 when a file matched, 1 when none did, 2 on a usage error or\n"
+            "when an image could not be read and none matched.",
             findOptions, namesNote | jsonNote, runFind},
     Command{"diff", "A B [--json] [--lowercase]", "Show what differs between two images",
             "In listing order: the header (name, ID and DOS type); the files only on A, the\n"
-            "files only on B, and the files on both whose type, lock state or contents\n"
-            "differ, paired by their name bytes; then the blocks free. Lines of A start\n"
-            "with <, lines of B with >, each as list prints it. --json gives one object.\n"
-            "Exit status, as cmp's: 0 when the listings and every file's contents are the\n"
-            "same, 1 when they differ, 2 on trouble.",
+            "files only on B, and the files on both (paired by their name bytes) whose\n"
+            "directory entries or contents differ, each difference named: type, lock, start\n"
+            "(track/sector), side sectors and record length (REL), info block, GEOS structure,\n"
+            "GEOS type and GEOS date, unused bytes (the slot's other bytes), blocks (the\n"
+            "stored count), contents, and position when the file stands in another place\n"
+            "among the files both disks hold; then the blocks free. When all of that agrees\n"
+            "but the images do not, the sectors that differ are counted and named, and so are\n"
+            "differing error bytes and tracks only one image has. Lines of A start with <,\n"
+            "lines of B with >, each as list prints it. --json gives one object.\n"
+            "Exit status, as cmp's: 0 when the images are the same, 1 when they differ, 2 on\n"
+            "trouble.",
             diffOptions, standardInputNote | archivesNote | jsonNote, runDiff},
     Command{"convert", "SOURCE OUT.d64|OUT.d81 [--force]", "Make a disk image of a G64, T64 or Lynx file",
             "A G64 is decoded sector by sector as the drive reads it; a sector that fails keeps\n"

@@ -2,6 +2,7 @@
 
 // project
 #include "args.h"
+#include "block_map.h"
 #include "command.h"
 #include "disk_checks.h"
 #include "image_file.h"
@@ -27,6 +28,9 @@ namespace cli {
 
 namespace {
 
+/// The ID, a separator and the DOS type, as the header line shows them after the name.
+constexpr int idAreaLength = 5;
+
 struct Layout {
     std::string_view name;
     ostrel::DiskFormat format;
@@ -46,17 +50,31 @@ std::string lowered(std::string text) {
     return text;
 }
 
-/// The format a path's extension names, in any case: "x.D81" is a d81.
-std::optional<ostrel::DiskFormat> extensionFormat(const std::string& path) {
-    const auto dot = path.rfind('.');
-    if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return std::nullopt;
-    return ostrel::diskFormatFromRaw(lowered(path.substr(dot + 1)));
+/// The last component's extension without its dot, or nothing; a leading dot (".disk")
+/// starts a hidden name, not an extension.
+std::optional<std::string> extensionOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    const std::string component = slash == std::string::npos ? path : path.substr(slash + 1);
+    const auto dot = component.rfind('.');
+    if (dot == std::string::npos || dot == 0) return std::nullopt;
+    return component.substr(dot + 1);
 }
 
-/// --format in any case, or the layout the extension names, or a 35-track d64.
+/// The format a path's extension names, in any case: "x.D81" is a d81.
+std::optional<ostrel::DiskFormat> extensionFormat(const std::string& path) {
+    const auto extension = extensionOf(path);
+    return extension ? ostrel::diskFormatFromRaw(lowered(*extension)) : std::nullopt;
+}
+
+/// --format in any case, or the layout the extension names, or a 35-track d64 for a name
+/// without an extension. Any other extension is refused without --format: "x.prg" is more
+/// likely a host file named by mistake than a disk.
 const Layout& chooseLayout(const std::string& path, const std::optional<std::string>& formatText) {
     const auto named = extensionFormat(path);
     if (!formatText) {
+        if (const auto extension = extensionOf(path); extension && !named)
+            throw UsageError(shownPath(path) + ": ." + *extension +
+                             " is no disk image extension; name a .d64, .d71 or .d81 image, or give --format");
         const auto layout = std::find_if(std::begin(layouts), std::end(layouts), [&](const Layout& l) {
             return l.format == named.value_or(ostrel::DiskFormat::d64) && !l.tracks;
         });
@@ -98,50 +116,6 @@ ValidateChanges compare(const ostrel::DiskImage& before, const ostrel::DiskImage
 
 std::string plural(std::size_t count, std::string_view one, std::string_view many) {
     return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
-
-/// "tracks 1–17, 19/0–4, 19/7": whole tracks as track ranges, the rest as sector runs, so a
-/// fast loader's 600 blocks read as one line a person can check.
-std::string blockRanges(const ostrel::Geometry& geometry, std::vector<ostrel::TrackSector> blocks) {
-    std::sort(blocks.begin(), blocks.end(), [](auto a, auto b) { return a.block() < b.block(); });
-    blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
-    std::vector<std::string> parts;
-    const auto span = [](int from, int to) {
-        return from == to ? std::to_string(from) : std::to_string(from) + "\u2013" + std::to_string(to);
-    };
-    std::optional<std::pair<int, int>> wholeTracks;
-    const auto closeWholeTracks = [&] {
-        if (!wholeTracks) return;
-        parts.push_back((wholeTracks->first == wholeTracks->second ? "track " : "tracks ") +
-                        span(wholeTracks->first, wholeTracks->second));
-        wholeTracks.reset();
-    };
-    for (std::size_t i = 0; i < blocks.size();) {
-        const ostrel::Track track = blocks[i].track;
-        std::size_t end = i;
-        while (end < blocks.size() && blocks[end].track == track) ++end;
-        if (static_cast<int>(end - i) == geometry.sectors(track)) {
-            if (wholeTracks && wholeTracks->second == track - 1) {
-                wholeTracks->second = track;
-            } else {
-                closeWholeTracks();
-                wholeTracks = std::pair(track, track);
-            }
-            i = end;
-            continue;
-        }
-        closeWholeTracks();
-        while (i < end) {
-            std::size_t last = i;
-            while (last + 1 < end && blocks[last + 1].sector == blocks[last].sector + 1) ++last;
-            parts.push_back(std::to_string(track) + "/" + span(blocks[i].sector, blocks[last].sector));
-            i = last + 1;
-        }
-    }
-    closeWholeTracks();
-    std::string text;
-    for (const std::string& part : parts) text += (text.empty() ? "" : ", ") + part;
-    return text;
 }
 
 std::string blockList(std::string_view verb, const ostrel::Geometry& geometry,
@@ -271,18 +245,28 @@ int runHeader(const Invocation& call) {
     const bool lowercase = args.flag("--lowercase");
     const auto nameText = args.value("--name");
     const auto idText = args.value("--id");
-    if (!nameText && !idText) {
+    const auto areaText = args.value("--id-area");
+    if (idText && areaText) throw UsageError("--id and --id-area both set the ID; give one");
+    if (!nameText && !idText && !areaText) {
         out(headerLine(loadImage(path), lowercase) + '\n');
         return exitOk;
     }
+    if (areaText) {
+        // Five characters are the whole field: a longer text is a mistake, not a name to shorten.
+        const std::size_t characters = ostrel::PETSCII::encode(*areaText, idAreaLength + 1, lowercase).size();
+        if (characters == 0 || characters > static_cast<std::size_t>(idAreaLength))
+            throw UsageError("--id-area takes 1 to 5 characters, not \"" + *areaText + "\"");
+    }
     const auto name = nameText ? std::optional(storedText("disk name", *nameText, 16, lowercase)) : std::nullopt;
     const auto id = idText ? std::optional(storedText("ID", *idText, 2, lowercase)) : std::nullopt;
+    const auto area = areaText ? std::optional(storedText("ID area", *areaText, idAreaLength, lowercase)) : std::nullopt;
     (void)editImage(path, args.flag("--force"), [&](ostrel::DiskImage& image) {
         // A field left out is passed back exactly as stored, fill included.
         image.setHeader(name ? name->bytes : image.diskName(), id ? id->bytes : image.diskID());
+        if (area) image.setIDArea(area->bytes);
     });
     const Reporter reporter(args);
-    for (const auto& field : {name, id})
+    for (const auto& field : {name, id, area})
         if (field && field->notice) reporter.warn(path, *field->notice);
     return exitOk;
 }

@@ -4,6 +4,7 @@
 #include "args.h"
 #include "command.h"
 #include "image_file.h"
+#include "listing.h"
 #include "name_match.h"
 #include "output.h"
 #include "typed_names.h"
@@ -57,6 +58,29 @@ int parseStep(const std::string& text) {
     return step;
 }
 
+/// NEWNAME as typed, or the bytes of --to-hex in its place.
+StoredText newNameOf(const Args& args, std::size_t names, bool lowercase) {
+    if (const auto hex = args.value("--to-hex")) {
+        ostrel::Bytes bytes = hexNameBytes("--to-hex", *hex);
+        if (const auto why = unusableNameBytes(bytes, "--to-hex " + hexText(bytes))) throw UsageError(*why);
+        return {std::move(bytes), std::nullopt};
+    }
+    const std::string& typed = args.positional()[1 + names];
+    if (const auto why = unusableName(typed)) throw UsageError(*why);
+    return storedText("name", typed, 16, lowercase);
+}
+
+/// "N" or "#N": a place in the listing, counted from 0.
+int parsePosition(const std::string& text) {
+    std::string_view digits = text;
+    if (digits.starts_with('#')) digits.remove_prefix(1);
+    int position = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), position);
+    if (error != std::errc() || end != digits.data() + digits.size() || digits.empty() || position < 0)
+        throw UsageError("--to takes a place in the listing, counted from 0 as 'list --json' numbers it, not " + text);
+    return position;
+}
+
 } // namespace
 
 int runDelete(const Invocation& call) {
@@ -98,20 +122,22 @@ int runUnlock(const Invocation& call) { return setLocks(call, false); }
 int runRename(const Invocation& call) {
     const Args& args = call.args;
     const std::size_t names = namePositionals(args);
-    args.expectPositional(2 + names, 2 + names);
+    const std::size_t newNames = args.value("--to-hex") ? 0 : 1;
+    if (newNames == 0 && args.positional().size() == 2 + names) throw UsageError("give NEWNAME or --to-hex, not both");
+    args.expectPositional(1 + names + newNames, 1 + names + newNames);
     const bool lowercase = args.flag("--lowercase");
     const std::string& path = args.positional()[0];
-    const std::string& typed = args.positional()[1 + names];
-    if (const auto why = unusableName(typed)) throw UsageError(*why);
+    const StoredText newName = newNameOf(args, names, lowercase);
     const NameSelector selector = oneNameSelector(args, 1, lowercase);
-    const StoredText newName = storedText("name", typed, 16, lowercase);
+    // The drive finds a name by the bytes before its first 0xA0.
+    const ostrel::Bytes newShown = trimmed(newName.bytes);
 
     std::string change;
     (void)editImage(path, args.flag("--force"), [&](ostrel::DiskImage& image) {
         const ostrel::DirEntry entry = findOneEntry(path, image, selector);
         if (!args.flag("--force")) {
             for (const ostrel::DirEntry& other : image.directory())
-                if (other.id != entry.id && other.name() == newName.bytes)
+                if (other.id != entry.id && other.name() == newShown)
                     throw HostError(path, quoted(newName.bytes, lowercase) +
                                               " is already on the disk; --force gives a second file that name");
         }
@@ -128,12 +154,26 @@ int runRename(const Invocation& call) {
 int runMove(const Invocation& call) {
     const Args& args = call.args;
     const std::size_t names = namePositionals(args);
-    args.expectPositional(2 + names, 2 + names);
+    const auto target = args.value("--to");
+    const std::size_t steps = target ? 0 : 1;
+    if (target && args.positional().size() == 2 + names) throw UsageError("give a step or --to N, not both");
+    args.expectPositional(1 + names + steps, 1 + names + steps);
     const std::string& path = args.positional()[0];
-    const int step = parseStep(args.positional()[1 + names]);
+    const std::optional<int> position = target ? std::optional(parsePosition(*target)) : std::nullopt;
+    const int step = target ? 0 : parseStep(args.positional()[1 + names]);
     const NameSelector selector = oneNameSelector(args, 1, args.flag("--lowercase"));
     (void)editImage(path, args.flag("--force"), [&](ostrel::DiskImage& image) {
-        image.moveEntry(findOneEntry(path, image, selector), step);
+        const ostrel::DirEntry entry = findOneEntry(path, image, selector);
+        if (!position) {
+            image.moveEntry(entry, step);
+            return;
+        }
+        // Unlike a step, a place past the end is no place in this listing.
+        const std::size_t count = image.directory().size();
+        if (static_cast<std::size_t>(*position) >= count)
+            throw HostError(path, "no place " + std::to_string(*position) + " in the listing: the directory holds " +
+                                      std::to_string(count) + (count == 1 ? " file" : " files") + ", counted from 0");
+        image.moveEntryTo(entry, *position);
     });
     return exitOk;
 }

@@ -6,11 +6,13 @@
 #include "disk_checks.h"
 #include "host_files.h"
 #include "image_file.h"
+#include "listing.h"
 #include "name_match.h"
 #include "output.h"
 #include "typed_names.h"
 
 // std
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -51,14 +53,14 @@ std::string hostBaseName(const std::string& component) {
     return dot == std::string::npos ? component : component.substr(0, dot);
 }
 
-Incoming incoming(const std::string& path, ostrel::Bytes data, const std::optional<std::string>& typedName,
-                  std::optional<ostrel::CBMFileType> forcedType, bool lowercase) {
+/// `given` is the name from --as or --as-hex, as it will be stored.
+Incoming incoming(const std::string& path, ostrel::Bytes data, const std::optional<StoredText>& given,
+                  std::optional<ostrel::CBMFileType> forcedType) {
     const std::string component = lastPathComponent(path);
-    Incoming in{path, ostrel::HostFile::fromHost(component, std::move(data)), typedName.has_value(), std::nullopt};
-    if (typedName) {
-        StoredText stored = storedText("name", *typedName, nameLength, lowercase);
-        in.file.name = std::move(stored.bytes);
-        in.notice = std::move(stored.notice);
+    Incoming in{path, ostrel::HostFile::fromHost(component, std::move(data)), given.has_value(), std::nullopt};
+    if (given) {
+        in.file.name = given->bytes;
+        in.notice = given->notice;
     } else {
         // A PC64 container brings its own name bytes; only a name made from text can differ from it.
         const std::string base = hostBaseName(component);
@@ -69,22 +71,20 @@ Incoming incoming(const std::string& path, ostrel::Bytes data, const std::option
     return in;
 }
 
-/// The first entry stored under exactly that name.
+/// The first entry the drive would find under that name: names compare up to their first 0xA0.
 std::optional<ostrel::DirEntry> entryNamed(const ostrel::DiskImage& image, const ostrel::Bytes& name) {
+    const ostrel::Bytes wanted = trimmed(name);
     for (const ostrel::DirEntry& entry : image.directory())
-        if (entry.name() == name) return entry;
+        if (entry.name() == wanted) return entry;
     return std::nullopt;
 }
 
-/// Puts a replacement's entry into the slot of the file it replaced, so that the
-/// directory keeps its order. The slot it was added in is freed as delete frees one.
-void moveIntoSlot(ostrel::DiskImage& image, const ostrel::DirEntry& added, int slot) {
-    if (added.id == slot) return;
-    const auto from = image.bytes().begin() + added.id;
-    const ostrel::Bytes fields(from + 2, from + 32);
-    image.overwrite(static_cast<ostrel::Offset>(slot) + 2, fields);
-    const ostrel::Byte freed = 0;
-    image.overwrite(static_cast<ostrel::Offset>(added.id) + 2, ostrel::ByteView(&freed, 1));
+/// Where the entry stands in the listing.
+int listingPosition(const ostrel::DiskImage& image, const ostrel::DirEntry& entry) {
+    const std::vector<ostrel::DirEntry> directory = image.directory();
+    const auto found = std::find_if(directory.begin(), directory.end(),
+                                    [&](const ostrel::DirEntry& e) { return e.id == entry.id; });
+    return static_cast<int>(found - directory.begin());
 }
 
 std::string addedLine(std::string_view verb, const ostrel::DirEntry& entry, bool lowercase) {
@@ -123,14 +123,16 @@ bool addOne(ostrel::DiskImage& image, const Incoming& in, const AddOptions& opti
     const auto existing = entryNamed(image, file.name);
     ostrel::Bytes name = file.name;
     std::optional<std::string> numbered;
+    // The file on the disk is named as it lists: a name given as bytes may go on past its fill.
+    const std::string onDisk = existing ? quoted(existing->name(), options.lowercase) : shown;
     if (existing && options.replace) {
         if (existing->isLocked() && !options.force) {
-            notes.push_back({in.path, shown + " is locked on the disk; --force replaces it"});
+            notes.push_back({in.path, onDisk + " is locked on the disk; --force replaces it"});
             return false;
         }
     } else if (existing && in.typed && !options.force) {
         notes.push_back(
-            {in.path, shown + " is already on the disk; --replace replaces it, --force adds a second file of that name"});
+            {in.path, onDisk + " is already on the disk; --replace replaces it, --force adds a second file of that name"});
         return false;
     } else if (existing && !in.typed) {
         name = image.uniqueName(file.name);
@@ -141,9 +143,11 @@ bool addOne(ostrel::DiskImage& image, const Incoming& in, const AddOptions& opti
     if (existing && options.replace) {
         const ostrel::DiskImage before = image;
         try {
+            // The new file takes the old one's place in the listing, wherever its slot is.
+            const int position = listingPosition(image, *existing);
             image.deleteFile(*existing);
             const ostrel::DirEntry added = image.addFile(file.name, file.type, file.data);
-            moveIntoSlot(image, added, existing->id);
+            image.moveEntryTo(added, position);
             changes.push_back(addedLine("replaced", added, options.lowercase));
         } catch (...) {
             image = before;
@@ -168,9 +172,22 @@ int runAdd(const Invocation& call) {
     const auto& paths = args.positional();
     const std::string& imagePath = paths[0];
     const auto typedName = args.value("--as");
-    if (typedName && paths.size() != 2) throw UsageError("--as names exactly one file");
-    if (typedName)
+    const auto hexName = args.value("--as-hex");
+    if (typedName && hexName) throw UsageError("give --as or --as-hex, not both");
+    if ((typedName || hexName) && paths.size() != 2)
+        throw UsageError(std::string(typedName ? "--as" : "--as-hex") + " names exactly one file");
+    if (imagePath == "-") throw UsageError("standard input can only be read; name the image file to change");
+    if (std::find(paths.begin() + 1, paths.end(), "-") != paths.end() && !typedName && !hexName)
+        throw UsageError("standard input has no file name; give it one with --as NAME or --as-hex HEX");
+    std::optional<StoredText> given;
+    if (typedName) {
         if (const auto why = unusableName(*typedName)) throw UsageError(*why);
+        given = storedText("name", *typedName, nameLength, lowercase);
+    } else if (hexName) {
+        ostrel::Bytes bytes = hexNameBytes("--as-hex", *hexName);
+        if (const auto why = unusableNameBytes(bytes, "--as-hex " + hexText(bytes))) throw UsageError(*why);
+        given = StoredText{std::move(bytes), std::nullopt};
+    }
     std::optional<ostrel::CBMFileType> forcedType;
     if (const auto typeText = args.value("--type")) {
         forcedType = writableType(*typeText);
@@ -187,7 +204,7 @@ int runAdd(const Invocation& call) {
             failed = true;
             continue;
         }
-        files.push_back(incoming(paths[i], std::move(*read.data), typedName, forcedType, lowercase));
+        files.push_back(incoming(paths[i], std::move(*read.data), given, forcedType));
     }
 
     const auto report = [&](bool withWarnings) {

@@ -27,6 +27,8 @@ namespace {
 struct FindQuery {
     /// Any of them; none means every name.
     std::vector<NameSelector> names;
+    /// Any of them anywhere in the name; none means every name.
+    std::vector<ostrel::Bytes> fragments;
     /// Any of them; none means every type.
     std::vector<ostrel::CBMFileType> types;
     std::optional<ostrel::Bytes> contents;
@@ -80,6 +82,13 @@ bool matches(const FindQuery& query, const ostrel::DiskImage& image, const ostre
             return s.selects(entry, index);
         }))
         return false;
+    if (!query.fragments.empty()) {
+        const ostrel::Bytes name = entry.name();
+        if (std::none_of(query.fragments.begin(), query.fragments.end(), [&](const ostrel::Bytes& fragment) {
+                return std::search(name.begin(), name.end(), fragment.begin(), fragment.end()) != name.end();
+            }))
+            return false;
+    }
     if (!query.types.empty() &&
         std::find(query.types.begin(), query.types.end(), entry.fileType()) == query.types.end())
         return false;
@@ -141,6 +150,13 @@ FindQuery parseQuery(const Args& args) {
     query.json = args.flag("--json");
     for (const std::string& pattern : args.values("--name")) query.names.push_back(NameSelector::typed(pattern, query.lowercase));
     for (const std::string& hex : args.values("--raw-name")) query.names.push_back(NameSelector::raw(hex));
+    // * and ? are plain characters here. Longer than any name, a long text matches nothing
+    // rather than being cut into one that might.
+    for (const std::string& text : args.values("--contains")) {
+        ostrel::Bytes fragment = ostrel::PETSCII::encode(text, 255, query.lowercase);
+        if (fragment.empty()) throw UsageError("--contains takes at least one character");
+        query.fragments.push_back(std::move(fragment));
+    }
     for (const std::string& text : args.values("--type")) {
         const auto type = ostrel::fileTypeFromLabel(text);
         if (!type) throw UsageError("--type must be PRG, SEQ, USR, REL, DEL or CBM, not " + text);

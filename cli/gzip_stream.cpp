@@ -7,6 +7,8 @@
 
 namespace cli {
 
+bool isGzipData(ostrel::ByteView bytes) { return bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B; }
+
 ostrel::Bytes gunzip(ostrel::ByteView compressed, std::size_t limit, const std::string& shownPath) {
     z_stream stream{};
     // 16 + 15: a gzip wrapper around a window of the full 32 KiB.

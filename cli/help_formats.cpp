@@ -47,7 +47,7 @@ std::string bashCompletion() {
       << " --version --help' -- \"$cur\")\n"
          "        return\n"
          "    fi\n"
-         "    local options='' valued='' words=''\n"
+         "    local options='' valued='' words='' folders=''\n"
          "    case ${COMP_WORDS[1]} in\n";
     for (const Command& command : commands()) {
         std::string options;
@@ -60,14 +60,24 @@ std::string bashCompletion() {
         options += std::string(options.empty() ? "" : " ") + "--help";
         s << "        " << command.name << ") options='" << options << "' valued='" << valued << "'\n";
         s << "            case $prev in\n";
-        for (const OptionSpec& option : command.options)
-            if (!option.values.empty() && command.name != "help")
+        for (const OptionSpec& option : command.options) {
+            if (command.name == "help") continue;
+            if (!option.values.empty())
                 s << "                " << option.name << ") words='" << option.values << "' ;;\n";
+            else if (option.kind == ValueKind::folder)
+                s << "                " << option.name << ") folders=1 ;;\n";
+        }
         s << "            esac ;;\n";
     }
     s << "    esac\n"
          "    if [[ -n $words ]]; then\n"
-         "        mapfile -t COMPREPLY < <(compgen -W \"$words\" -- \"$cur\")\n"
+         "        # The words are lower case, and every command takes them in any case.\n"
+         "        mapfile -t COMPREPLY < <(compgen -W \"$words\" -- \"${cur,,}\")\n"
+         "        return\n"
+         "    fi\n"
+         "    if [[ -n $folders ]]; then\n"
+         "        compopt -o filenames 2>/dev/null\n"
+         "        mapfile -t COMPREPLY < <(compgen -d -- \"$cur\")\n"
          "        return\n"
          "    fi\n"
          "    if [[ ${COMP_WORDS[1]} == help ]]; then\n"
@@ -128,8 +138,10 @@ std::string zshCompletion() {
         } else {
             for (const OptionSpec& option : command.options) {
                 std::string spec = "*" + std::string(option.name);
-                if (option.takesValue)
-                    spec += ":value:" + (option.values.empty() ? std::string("_files") : "(" + std::string(option.values) + ")");
+                if (option.takesValue) {
+                    const std::string files = option.kind == ValueKind::folder ? "_files -/" : "_files";
+                    spec += ":value:" + (option.values.empty() ? files : "(" + std::string(option.values) + ")");
+                }
                 s << " " << zshQuoted(spec);
             }
             s << " " << zshQuoted("*:file:_files");

@@ -4,6 +4,7 @@
 #include "image_file.h"
 
 // std
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -24,6 +25,27 @@ std::string joinPath(const std::string& folder, const std::string& name) {
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
+/// Standard input up to one byte past the largest host file, which tells a larger one apart.
+HostRead readHostStream() {
+    ostrel::Bytes data(64 * 1024);
+    std::size_t done = 0;
+    const std::size_t limit = static_cast<std::size_t>(maxHostFileSize) + 1;
+    while (done < limit) {
+        if (done == data.size()) data.resize(std::min(limit, 2 * data.size()));
+        const ssize_t n = ::read(STDIN_FILENO, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return {std::nullopt, std::strerror(errno)};
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    if (done == limit)
+        return {std::nullopt, "too large for any disk (more than " + std::to_string(maxHostFileSize) + " bytes)."};
+    data.resize(done);
+    return {std::move(data), {}};
+}
+
 } // namespace
 
 std::string lastPathComponent(const std::string& path) {
@@ -36,6 +58,7 @@ std::string lastPathComponent(const std::string& path) {
 HostRead readHostFile(const std::string& path) {
     const auto failure = [&](std::string reason) { return HostRead{std::nullopt, std::move(reason)}; };
     const std::string notAFile = "folders can't be copied to a disk.";
+    if (path == "-") return readHostStream();
 
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return failure(errno == ENOENT ? "no such file" : std::strerror(errno));

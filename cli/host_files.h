@@ -18,6 +18,7 @@ struct HostRead {
 /// No disk holds more than this; larger host files are refused before they are read.
 inline constexpr std::int64_t maxHostFileSize = 16 * 1024 * 1024;
 
+/// "-" reads standard input.
 [[nodiscard]] HostRead readHostFile(const std::string& path);
 
 /// The path's last component, as the import names files.

@@ -90,13 +90,38 @@ ostrel::DiskImage decodeG64(const ostrel::Bytes& bytes, Conversion& conversion) 
     return std::move(decoded.image);
 }
 
-ostrel::DiskImage archiveToDisk(std::string_view path, const ostrel::Bytes& bytes, Conversion& conversion) {
-    const bool tape = endsWithFolded(path, ".t64");
+/// What a source holds once any gzip layer is off.
+enum class Content { image, g64, t64, lynx };
+
+/// By the extension, as files and archive members are judged before they are read.
+Content contentNamed(std::string_view name) {
+    const std::string_view inner = withoutGzip(name);
+    if (endsWithFolded(inner, ".g64")) return Content::g64;
+    if (endsWithFolded(inner, ".t64")) return Content::t64;
+    if (endsWithFolded(inner, ".lnx")) return Content::lynx;
+    return Content::image;
+}
+
+/// By the bytes, for standard input, which has no name. A G64's signature is long enough
+/// to trust before the size; T64's "C64" is short, so a file of an image's size is an image.
+Content contentOf(const ostrel::Bytes& bytes) {
+    if (ostrel::G64::hasSignature(bytes)) return Content::g64;
+    if (ostrel::Geometry::detect(bytes.size())) return Content::image;
+    if (ostrel::T64::hasSignature(bytes)) return Content::t64;
+    if (ostrel::Lynx::hasSignature(bytes)) return Content::lynx;
+    return Content::image;
+}
+
+/// `path` names the disk when the archive has no name of its own; standard input gives none.
+ostrel::DiskImage archiveToDisk(std::string_view path, Content content, const ostrel::Bytes& bytes,
+                                Conversion& conversion) {
+    const bool tape = content == Content::t64;
     const ostrel::Archive archive = tape ? ostrel::T64::read(bytes) : ostrel::Lynx::read(bytes);
     conversion.format = tape ? "T64" : "Lynx";
     conversion.sourceFormat = tape ? "t64" : "lnx";
     // The disk is named after the archive: its tape name, or else its file name.
-    ostrel::Bytes name = archive.name.empty() ? ostrel::HostFile::fromHost(path, {}).name : archive.name;
+    ostrel::Bytes name = archive.name;
+    if (name.empty() && path != "-") name = ostrel::HostFile::fromHost(path, {}).name;
     if (name.size() > 16) name.resize(16);
     ostrel::ArchiveDisk disk = ostrel::toDisk(archive, name, {'0', '1'});
 
@@ -147,13 +172,18 @@ void prefault(ostrel::Bytes& bytes) {
 #endif
 }
 
-/// The whole of a pipe or terminal, reading at most one byte more than any image holds.
+/// The most a pipe may hold: a G64 or an archive, gzip-compressed at worst.
+std::size_t largestStreamSize() { return largestConvertedSize + gzipOverhead; }
+
+/// The whole of a pipe or terminal, reading at most one byte more than any source holds.
+/// The buffer grows as the bytes come, so a D64 costs no more than it did.
 ostrel::Bytes readStream(int fd, const std::string& path) {
-    const std::size_t limit = largestImageSize() + 1;
-    ostrel::Bytes bytes(limit);
+    const std::size_t limit = largestStreamSize() + 1;
+    ostrel::Bytes bytes(largestImageSize() + 1);
     std::size_t done = 0;
     while (done < limit) {
-        const ssize_t n = ::read(fd, bytes.data() + done, limit - done);
+        if (done == bytes.size()) bytes.resize(std::min(limit, 2 * bytes.size()));
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             throw HostError(path, std::string("cannot read: ") + std::strerror(errno));
@@ -162,7 +192,8 @@ ostrel::Bytes readStream(int fd, const std::string& path) {
         done += static_cast<std::size_t>(n);
     }
     if (done == limit)
-        throw HostError(path, "more than " + std::to_string(largestImageSize()) + " bytes, larger than any disk image");
+        throw HostError(path, "more than " + std::to_string(largestStreamSize()) +
+                                  " bytes, larger than any disk image, G64, T64 or Lynx file");
     bytes.resize(done);
     return bytes;
 }
@@ -255,18 +286,23 @@ bool plausibleSourceSize(std::string_view name, std::uint64_t size) {
 }
 
 LoadedImage decodeImage(SourceBytes source) {
+    // Standard input has no name to go by, so what it holds is told by its bytes.
+    const bool byContent = source.path == "-";
     // Decompression comes first, so that whatever format is decoded below is read the
     // same from a file, a gzip file or an archive.
-    if (isGzipName(source.path)) {
-        source.bytes = gunzip(source.bytes, largestSourceSize(source.path), source.path);
+    if (byContent ? isGzipData(source.bytes) : isGzipName(source.path)) {
+        const std::size_t limit = byContent ? largestConvertedSize : largestSourceSize(source.path);
+        source.bytes = gunzip(source.bytes, limit, source.path);
         if (source.readOnly.empty()) source.readOnly = gzipReadOnly;
     }
-    if (isConvertedName(source.path)) {
+    const Content content = byContent ? contentOf(source.bytes) : contentNamed(source.path);
+    if (content != Content::image) {
         const std::string_view inner = withoutGzip(source.path);
         Conversion conversion;
         try {
-            ostrel::DiskImage image = endsWithFolded(inner, ".g64") ? decodeG64(source.bytes, conversion)
-                                                                    : archiveToDisk(inner, source.bytes, conversion);
+            ostrel::DiskImage image = content == Content::g64
+                                          ? decodeG64(source.bytes, conversion)
+                                          : archiveToDisk(inner, content, source.bytes, conversion);
             std::string readOnly = "a " + conversion.format +
                                    " file can only be read; make a disk image of it with 'ostrel convert'";
             return {std::move(source.path), std::move(image), std::move(readOnly), std::move(conversion)};
@@ -274,9 +310,13 @@ LoadedImage decodeImage(SourceBytes source) {
             throw HostError(source.path, error.what());
         }
     }
-    if (!ostrel::Geometry::detect(source.bytes.size()))
+    if (!ostrel::Geometry::detect(source.bytes.size())) {
+        if (byContent && source.bytes.size() > largestImageSize())
+            throw HostError(source.path,
+                            "more than " + std::to_string(largestImageSize()) + " bytes, larger than any disk image");
         throw HostError(source.path,
                         ostrel::DiskError::unrecognizedImage(static_cast<std::int64_t>(source.bytes.size())).what());
+    }
     return {std::move(source.path), ostrel::DiskImage(std::move(source.bytes)), std::move(source.readOnly), {}};
 }
 

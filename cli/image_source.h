@@ -72,7 +72,9 @@ struct LoadedImage {
 /// is read or inflated. A gzip file is judged by what it may hold compressed.
 [[nodiscard]] bool plausibleSourceSize(std::string_view name, std::uint64_t size);
 
-/// Inflates a .gz, then makes the image of the bytes. Throws HostError naming the path.
+/// Inflates a .gz, then makes the image of the bytes. A source is judged by its name, but
+/// standard input ("-"), which has none, by its bytes: gzip, G64, T64 and Lynx by their
+/// signatures, an image by its size. Throws HostError naming the path.
 [[nodiscard]] LoadedImage decodeImage(SourceBytes source);
 
 /// A path through a zip archive: "set.zip/disks/a.d64" is the member "disks/a.d64".

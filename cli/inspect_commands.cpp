@@ -11,6 +11,7 @@
 #include "listing.h"
 #include "name_match.h"
 #include "output.h"
+#include "typed_names.h"
 
 // other
 #include <nlohmann/json.hpp>
@@ -76,11 +77,16 @@ int runSectors(const Invocation& call) {
     args.expectPositional(raw ? 1 : 2, raw ? 1 : 2);
     const std::string& path = args.positional()[0];
     const ostrel::DiskImage image = loadImage(path);
-    const ostrel::DirEntry entry = findOneEntry(path, image, oneNameSelector(args, 1, args.flag("--lowercase")));
+    const bool lowercase = args.flag("--lowercase");
+    const ostrel::DirEntry entry = findOneEntry(path, image, oneNameSelector(args, 1, lowercase));
+    const ostrel::DiskImage::SectorTrace trace = image.traceSectors(entry);
     std::string text;
-    for (const ostrel::TrackSector& ts : image.sectors(entry))
+    for (const ostrel::TrackSector& ts : trace.sectors)
         text += std::to_string(ts.track) + '/' + std::to_string(ts.sector) + '\n';
+    // The sectors up to a break show where the chain went wrong; the break itself is the
+    // error cat reports for the same file.
     out(text);
+    if (trace.broken) throw HostError(path, quoted(entry.name(), lowercase) + ": " + trace.broken->what());
     return exitOk;
 }
 

@@ -72,21 +72,8 @@ NameSelector NameSelector::typed(const std::string& text, bool lowercase) {
 }
 
 NameSelector NameSelector::raw(std::string_view hex) {
-    std::string digits;
-    for (const char c : hex) {
-        if (c == ' ' || c == ':') continue;
-        if (std::isxdigit(static_cast<unsigned char>(c)) == 0)
-            throw UsageError("--raw-name takes hexadecimal digits, such as 0D4F4B, not " + std::string(hex));
-        digits += c;
-    }
-    if (digits.empty() || digits.size() % 2 != 0 || digits.size() > 2 * nameFieldBytes)
-        throw UsageError("--raw-name takes 1 to 16 bytes as pairs of hexadecimal digits, not " + std::string(hex));
     NameSelector selector(Kind::raw, NamePattern("", false));
-    for (std::size_t i = 0; i < digits.size(); i += 2) {
-        unsigned value = 0;
-        (void)std::from_chars(digits.data() + i, digits.data() + i + 2, value, 16);
-        selector.raw_.push_back(static_cast<ostrel::Byte>(value));
-    }
+    selector.raw_ = hexNameBytes("--raw-name", hex);
     return selector;
 }
 
@@ -179,6 +166,26 @@ ostrel::DirEntry findOneEntry(const std::string& path, const ostrel::DiskImage& 
     if (picked.empty()) throw HostError(path, selector.pickedNothing(directory.size()));
     throw HostError(path, selector.shown() + " matches " + std::to_string(picked.size()) +
                               " files; name one exactly, or by '#N' as 'list --json' numbers them");
+}
+
+ostrel::Bytes hexNameBytes(std::string_view option, std::string_view hex) {
+    std::string digits;
+    for (const char c : hex) {
+        if (c == ' ' || c == ':') continue;
+        if (std::isxdigit(static_cast<unsigned char>(c)) == 0)
+            throw UsageError(std::string(option) + " takes hexadecimal digits, such as 0D4F4B, not " + std::string(hex));
+        digits += c;
+    }
+    if (digits.empty() || digits.size() % 2 != 0 || digits.size() > 2 * nameFieldBytes)
+        throw UsageError(std::string(option) + " takes 1 to 16 bytes as pairs of hexadecimal digits, not " +
+                         std::string(hex));
+    ostrel::Bytes bytes;
+    for (std::size_t i = 0; i < digits.size(); i += 2) {
+        unsigned value = 0;
+        (void)std::from_chars(digits.data() + i, digits.data() + i + 2, value, 16);
+        bytes.push_back(static_cast<ostrel::Byte>(value));
+    }
+    return bytes;
 }
 
 std::string hexText(const ostrel::Bytes& bytes) {

@@ -82,6 +82,10 @@ private:
 [[nodiscard]] ostrel::DirEntry findOneEntry(const std::string& path, const ostrel::DiskImage& image,
                                             const NameSelector& selector);
 
+/// 1 to 16 bytes as hexadecimal digits, spaces and colons between them allowed, as
+/// --raw-name, --as-hex and --to-hex take them. Throws UsageError naming the option.
+[[nodiscard]] ostrel::Bytes hexNameBytes(std::string_view option, std::string_view hex);
+
 /// The name bytes in hexadecimal, upper case, no separators: what --raw-name reads.
 [[nodiscard]] std::string hexText(const ostrel::Bytes& bytes);
 

@@ -46,4 +46,16 @@ std::optional<std::string> unusableName(std::string_view text) {
            " in it as syntax";
 }
 
+std::optional<std::string> unusableNameBytes(const ostrel::Bytes& name, std::string_view given) {
+    const auto fill = std::find(name.begin(), name.end(), ostrel::Byte{0xA0});
+    if (fill == name.begin()) return "a file name cannot be empty: " + std::string(given) + " begins with the A0 fill";
+    const std::string_view syntax = "*?,:\"";
+    const auto bad = std::find_if(name.begin(), fill, [&](ostrel::Byte b) {
+        return syntax.find(static_cast<char>(b)) != std::string_view::npos;
+    });
+    if (bad == fill) return std::nullopt;
+    return std::string(given) + ": the drive's commands would read the " + std::string(1, static_cast<char>(*bad)) +
+           " in it as syntax";
+}
+
 } // namespace cli

@@ -55,9 +55,10 @@ inline void check(const ostrel::Archive& archive, std::size_t inputSize) {
 }
 
 /// One run of an archive target: reads the input with `read`, whose only failure may be its
-/// own unsupportedFile with a message, and checks what it gives.
-template <typename Reader>
-int readAndCheck(Reader read, const std::uint8_t* data, std::size_t size) {
+/// own unsupportedFile with a message, and checks what it gives. Whatever reads as an
+/// archive carries its signature, by which standard input is told apart.
+template <typename Reader, typename Signature>
+int readAndCheck(Reader read, Signature hasSignature, const std::uint8_t* data, std::size_t size) {
     std::optional<ostrel::Archive> archive;
     try {
         archive = read(std::span(data, size));
@@ -66,6 +67,7 @@ int readAndCheck(Reader read, const std::uint8_t* data, std::size_t size) {
             violated("a failure that is not the reader's own");
         return 0;
     }
+    if (!hasSignature(std::span(data, size))) violated("an archive read without its signature");
     check(*archive, size);
     return 0;
 }

@@ -189,6 +189,17 @@ void validateTwice(DiskImage& image, const Frame& frame) {
         violated("second validate reported changes");
 }
 
+/// Bytes 2 to 31 of each listed slot, sorted: what a reordering keeps.
+std::vector<Bytes> listedFields(const DiskImage& image) {
+    std::vector<Bytes> fields;
+    for (const DirEntry& entry : image.directory()) {
+        const auto at = image.bytes().begin() + entry.id;
+        fields.emplace_back(at + 2, at + 32);
+    }
+    std::sort(fields.begin(), fields.end());
+    return fields;
+}
+
 DirEntry pick(const std::vector<DirEntry>& entries, Choices& choices) {
     return entries[choices.next(static_cast<unsigned>(entries.size()))];
 }
@@ -229,6 +240,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         frame.check(image, "moveEntry");
     }
     if (auto entries = image.directory(); !entries.empty()) {
+        const std::vector<Bytes> before = listedFields(image);
+        attempt([&] { image.moveEntryTo(pick(entries, choices), static_cast<int>(choices.next(20)) - 5); });
+        frame.check(image, "moveEntryTo");
+        // The same entries stay listed, in some order.
+        if (listedFields(image) != before) violated("moveEntryTo did more than reorder");
+    }
+    if (auto entries = image.directory(); !entries.empty()) {
         attempt([&] { image.rename(pick(entries, choices), choices.name()); });
         frame.check(image, "rename");
     }
@@ -238,6 +256,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     image.setHeader(choices.name(), choices.name());
     frame.check(image, "setHeader");
+    image.setIDArea(choices.name());
+    frame.check(image, "setIDArea");
+    if (image.idArea().size() != 5) violated("setIDArea stored other than five bytes");
     attempt([&] { (void)image.allocateBlocks(static_cast<int>(choices.next(40)) - 5); });
     frame.check(image, "allocateBlocks");
 

@@ -65,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             violated("a failure that is not the decoder's own");
         return 0;
     }
+    if (!ostrel::G64::hasSignature(std::span(data, size))) violated("a G64 decoded without its signature");
     checkDecoded(*decoded);
     image_checks::readEverything(decoded->image, false, false);
     return 0;

@@ -10,5 +10,5 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    return archive_checks::readAndCheck(ostrel::Lynx::read, data, size);
+    return archive_checks::readAndCheck(ostrel::Lynx::read, ostrel::Lynx::hasSignature, data, size);
 }

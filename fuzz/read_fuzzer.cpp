@@ -31,6 +31,10 @@ constexpr std::size_t kRenderedFiles = 3;
 void readHeader(const DiskImage& image) {
     if (image.diskName().size() != 16 || image.diskID().size() != 2 || image.dosType().size() != 2)
         violated("a header field has the wrong length");
+    const Bytes area = image.idArea();
+    if (area.size() != 5 || !std::equal(area.begin(), area.begin() + 2, image.diskID().begin()) ||
+        !std::equal(area.begin() + 3, area.end(), image.dosType().begin()))
+        violated("the ID area is not the ID, a separator and the DOS type");
     const ostrel::Geometry& geometry = image.geometry();
     const auto header = image.headerSector();
     if (!geometry.isValid(header.track, header.sector)) violated("the header sector is off the disk");
@@ -90,7 +94,19 @@ void readFiles(const DiskImage& image, bool lowercase) {
         const std::string host = ostrel::HostFile::hostFilename(name, entry.fileType(), lowercase);
         if (host.empty() || host.front() == '.' || host.find('/') != std::string::npos)
             violated("a host name that is no single path component");
-        attempt([&] { (void)image.chain(entry.firstTrack, entry.firstSector); });
+        // A chain's trace breaks exactly where chain() throws, with the same error.
+        const DiskImage::SectorTrace data = image.traceChain(entry.firstTrack, entry.firstSector);
+        try {
+            if (image.chain(entry.firstTrack, entry.firstSector) != data.sectors || data.broken)
+                violated("chain() and its trace disagree");
+        } catch (const ostrel::DiskError& error) {
+            if (!data.broken || !(*data.broken == error)) violated("chain() threw where its trace went on");
+        }
+        // A file's trace is sectors() run on past each break.
+        const DiskImage::SectorTrace trace = image.traceSectors(entry);
+        const std::vector<ostrel::TrackSector> sectors = image.sectors(entry);
+        if (!trace.broken && trace.sectors != sectors) violated("an unbroken trace differs from sectors()");
+        if (trace.sectors.size() < sectors.size()) violated("a trace holds fewer sectors than sectors()");
         if (rendered >= kRenderedFiles) continue;
         attempt([&] {
             const Bytes data = image.readFile(entry);

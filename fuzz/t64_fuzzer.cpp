@@ -10,5 +10,5 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    return archive_checks::readAndCheck(ostrel::T64::read, data, size);
+    return archive_checks::readAndCheck(ostrel::T64::read, ostrel::T64::hasSignature, data, size);
 }

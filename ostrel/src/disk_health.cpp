@@ -257,7 +257,9 @@ void DiskHealth::findAliases(const ChainGraph& chains) {
 void DiskHealth::appendPieces(const std::vector<FilePiece>& file, const ChainGraph& chains, std::vector<Piece>& out,
                               bool* readsBAM) const {
     for (const FilePiece& piece : file) {
-        const int first = *indexOf(piece.start);
+        const auto index = indexOf(piece.start);
+        if (!index) continue;
+        const int first = *index;
         switch (piece.kind) {
         case FilePiece::Kind::block: out.push_back({Piece::Kind::block, first, 1}); break;
         case FilePiece::Kind::chain:

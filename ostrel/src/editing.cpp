@@ -58,4 +58,31 @@ void DiskImage::moveEntry(const DirEntry& entry, int by) {
                      bytes_.begin() + other + 2);
 }
 
+void DiskImage::moveEntryTo(const DirEntry& entry, int position) {
+    const DirEntry fresh = current(entry);
+    const auto list = directory();
+    const auto found = std::find_if(list.begin(), list.end(),
+                                    [&](const DirEntry& e) { return e.id == fresh.id; });
+    if (found == list.end()) throw DiskError::staleEntry();
+    const auto from = static_cast<std::size_t>(found - list.begin());
+    const auto to = static_cast<std::size_t>(std::clamp(position, 0, static_cast<int>(list.size()) - 1));
+    if (from == to) return;
+
+    // The files between the two places each move one slot towards the one left behind;
+    // the slots stay where they are, so links and scratched slots are untouched.
+    const std::size_t low = std::min(from, to);
+    const std::size_t high = std::max(from, to);
+    std::vector<Bytes> fields;
+    for (std::size_t i = low; i <= high; ++i) {
+        const auto at = bytes_.begin() + list[i].id;
+        fields.emplace_back(at + 2, at + 32);
+    }
+    if (to < from)
+        std::rotate(fields.rbegin(), fields.rbegin() + 1, fields.rend());
+    else
+        std::rotate(fields.begin(), fields.begin() + 1, fields.end());
+    for (std::size_t i = low; i <= high; ++i)
+        std::copy(fields[i - low].begin(), fields[i - low].end(), bytes_.begin() + list[i].id + 2);
+}
+
 } // namespace ostrel

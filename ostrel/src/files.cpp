@@ -9,21 +9,31 @@
 
 namespace ostrel {
 
-std::vector<TrackSector> DiskImage::chain(Track track, Sector sector) const {
-    std::vector<TrackSector> sectors;
+DiskImage::SectorTrace DiskImage::traceChain(Track track, Sector sector) const {
+    SectorTrace trace;
     std::unordered_set<Offset> visited;
     TrackSector current{track, sector};
     while (true) {
         const auto offset = geometry_.offset(current.track, current.sector);
-        if (!offset) throw DiskError::badTrackSector(current.track, current.sector);
-        if (!visited.insert(*offset).second) {
-            throw DiskError::chainLoop(current.track, current.sector);
+        if (!offset) {
+            trace.broken = DiskError::badTrackSector(current.track, current.sector);
+            return trace;
         }
-        sectors.push_back(current);
+        if (!visited.insert(*offset).second) {
+            trace.broken = DiskError::chainLoop(current.track, current.sector);
+            return trace;
+        }
+        trace.sectors.push_back(current);
         const Byte nextTrack = bytes_[*offset];
-        if (nextTrack == 0) return sectors;
+        if (nextTrack == 0) return trace;
         current = {nextTrack, bytes_[*offset + 1]};
     }
+}
+
+std::vector<TrackSector> DiskImage::chain(Track track, Sector sector) const {
+    SectorTrace trace = traceChain(track, sector);
+    if (trace.broken) throw *trace.broken;
+    return std::move(trace.sectors);
 }
 
 Bytes DiskImage::readChain(Track track, Sector sector) const {
@@ -74,8 +84,9 @@ std::optional<int> DiskImage::fileSize(const DirEntry& entry) const {
 
 std::vector<FilePiece> DiskImage::pieces(const DirEntry& of) const {
     std::vector<FilePiece> list;
+    // A chain may start off the disk: it breaks at once, and a trace says so.
     const auto add = [&](FilePiece::Kind kind, Track t, Sector s) {
-        if (geometry_.isValid(t, s)) list.push_back({kind, {t, s}});
+        if (kind == FilePiece::Kind::chain || geometry_.isValid(t, s)) list.push_back({kind, {t, s}});
     };
     if (of.fileType() == CBMFileType::cbm) {
         // Consecutive sectors in the image's order, up to the last sector of the disk.
@@ -100,20 +111,27 @@ std::vector<FilePiece> DiskImage::pieces(const DirEntry& of) const {
     return list;
 }
 
-std::vector<TrackSector> DiskImage::sectors(const DirEntry& of) const {
-    std::vector<TrackSector> list;
+std::vector<TrackSector> DiskImage::sectors(const DirEntry& of) const { return occupiedSectors(of, false).sectors; }
+
+DiskImage::SectorTrace DiskImage::traceSectors(const DirEntry& of) const { return occupiedSectors(of, true); }
+
+DiskImage::SectorTrace DiskImage::occupiedSectors(const DirEntry& of, bool upToBreak) const {
+    SectorTrace result;
+    auto& list = result.sectors;
     for (const FilePiece& piece : pieces(of)) {
         switch (piece.kind) {
         case FilePiece::Kind::block: list.push_back(piece.start); break;
-        case FilePiece::Kind::chain:
-            // A broken chain still contributes its first sector.
-            try {
-                const auto part = chain(piece.start.track, piece.start.sector);
-                list.insert(list.end(), part.begin(), part.end());
-            } catch (const DiskError&) {
-                list.push_back(piece.start);
+        case FilePiece::Kind::chain: {
+            SectorTrace part = traceChain(piece.start.track, piece.start.sector);
+            if (part.broken) {
+                if (!result.broken) result.broken = std::move(part.broken);
+                // sectors() keeps a broken chain's first sector only, as delete, validate and
+                // the health checks expect of it; a trace goes as far as the chain does.
+                if (!upToBreak && !part.sectors.empty()) part.sectors.resize(1);
             }
+            list.insert(list.end(), part.sectors.begin(), part.sectors.end());
             break;
+        }
         case FilePiece::Kind::run: {
             TrackSector at = piece.start;
             for (int i = 0; i < piece.length; ++i) {
@@ -125,7 +143,7 @@ std::vector<TrackSector> DiskImage::sectors(const DirEntry& of) const {
         }
         }
     }
-    return list;
+    return result;
 }
 
 } // namespace ostrel

@@ -237,8 +237,12 @@ int DecodedG64::count(DriveError error) const {
                                           [&](const SectorFailure& f) { return f.error == error; }));
 }
 
+bool G64::hasSignature(ByteView data) {
+    return data.size() >= kTableStart && std::equal(kSignature.begin(), kSignature.end(), data.begin());
+}
+
 DecodedG64 G64::decode(ByteView data) {
-    if (data.size() < kTableStart || !std::equal(kSignature.begin(), kSignature.end(), data.begin()))
+    if (!hasSignature(data))
         notG64("Not a G64 disk image: it does not begin with \"GCR-1541\".");
     if (data[8] != 0)
         notG64("This G64 image has version " + std::to_string(data[8]) + "; only version 0 can be read.");

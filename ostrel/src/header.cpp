@@ -21,6 +21,9 @@ HeaderFields headerFields(DiskFormat format) {
     return {0x90, 0xA2, 0xA5};
 }
 
+/// The ID, its separator and the DOS type: what the listing shows after the disk name.
+constexpr std::size_t idAreaLength = 5;
+
 /// The field value: the bytes followed by 0xA0 fill, cut to the field's width.
 Bytes padded(const Bytes& value, std::size_t width) {
     Bytes field(width, 0xA0);
@@ -66,12 +69,6 @@ Bytes DiskImage::dosType() const {
                  bytes_.begin() + static_cast<std::ptrdiff_t>(at + 2));
 }
 
-Bytes DiskImage::idArea() const {
-    const auto at = headerOffset() + headerFields(format()).id;
-    return Bytes(bytes_.begin() + static_cast<std::ptrdiff_t>(at),
-                 bytes_.begin() + static_cast<std::ptrdiff_t>(at + 5));
-}
-
 void DiskImage::setHeader(const Bytes& name, const Bytes& id) {
     const auto fields = headerFields(format());
     const auto header = headerOffset();
@@ -81,12 +78,26 @@ void DiskImage::setHeader(const Bytes& name, const Bytes& id) {
               bytes_.begin() + static_cast<std::ptrdiff_t>(header + fields.name));
     std::copy(idField.begin(), idField.end(),
               bytes_.begin() + static_cast<std::ptrdiff_t>(header + fields.id));
-    if (format() == DiskFormat::d81) {
-        // Both BAM sectors carry their own copy of the ID.
-        for (Sector bamSector : {1, 2}) {
-            const auto at = *geometry_.offset(40, bamSector) + 4;
-            std::copy(idField.begin(), idField.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(at));
-        }
+    if (format() == DiskFormat::d81) copyIDToBAMSectors(idField);
+}
+
+Bytes DiskImage::idArea() const {
+    const auto at = headerOffset() + headerFields(format()).id;
+    return Bytes(bytes_.begin() + static_cast<std::ptrdiff_t>(at),
+                 bytes_.begin() + static_cast<std::ptrdiff_t>(at + idAreaLength));
+}
+
+void DiskImage::setIDArea(const Bytes& five) {
+    const Bytes area = padded(five, idAreaLength);
+    std::copy(area.begin(), area.end(),
+              bytes_.begin() + static_cast<std::ptrdiff_t>(headerOffset() + headerFields(format()).id));
+    if (format() == DiskFormat::d81) copyIDToBAMSectors(Bytes(area.begin(), area.begin() + 2));
+}
+
+void DiskImage::copyIDToBAMSectors(const Bytes& id) {
+    for (Sector bamSector : {1, 2}) {
+        const auto at = *geometry_.offset(40, bamSector) + 4;
+        std::copy_n(id.begin(), 2, bytes_.begin() + static_cast<std::ptrdiff_t>(at));
     }
 }
 

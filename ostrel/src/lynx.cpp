@@ -128,16 +128,32 @@ std::string plural(std::size_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-} // namespace
-
-Archive Lynx::read(ByteView data) {
+/// The directory's first line: its size in blocks, and the lines after it. Nothing when the
+/// line does not name Lynx; throws unsupportedFile for a damaged loader.
+std::optional<std::pair<std::size_t, Lines>> signatureLine(ByteView data) {
     Lines lines(data, afterLoader(data));
     while (lines.position() < data.size() && data[lines.position()] == kReturn) lines.rewind(lines.position() + 1);
-
     const auto signature = lines.next(data.size());
     const auto blocks = signature ? leadingNumber(*signature) : std::nullopt;
-    if (!blocks || !mentionsLynx(blocks->second)) damaged("Not a Lynx archive: it has no Lynx directory.");
-    const std::size_t dataStart = blocks->first * kBlockData;
+    if (!blocks || !mentionsLynx(blocks->second)) return std::nullopt;
+    return std::pair{blocks->first, lines};
+}
+
+} // namespace
+
+bool Lynx::hasSignature(ByteView data) {
+    try {
+        return signatureLine(data).has_value();
+    } catch (const DiskError&) {
+        return false;
+    }
+}
+
+Archive Lynx::read(ByteView data) {
+    auto signature = signatureLine(data);
+    if (!signature) damaged("Not a Lynx archive: it has no Lynx directory.");
+    Lines& lines = signature->second;
+    const std::size_t dataStart = signature->first * kBlockData;
     if (dataStart > data.size() || dataStart < lines.position()) damagedDirectory();
 
     const auto countLine = lines.next(dataStart);

@@ -103,6 +103,10 @@ ArchiveFile file(Bytes name, const Entry& e, ByteView contents) {
 
 } // namespace
 
+bool T64::hasSignature(ByteView data) {
+    return data.size() >= kHeaderSize && data[0] == 'C' && data[1] == '6' && data[2] == '4';
+}
+
 Archive T64::read(ByteView data) {
     if (data.size() < kHeaderSize)
         throw DiskError::unsupportedFile("Not a T64 tape archive: " + std::to_string(data.size()) +

@@ -35,7 +35,7 @@ TEST(ArgumentsTest, NewTakesTheFormatFromTheExtension) {
         {{}, "x.d81", 819200},
         {{}, "y.D71", 349696},
         {{}, "z.d64", 174848},
-        {{}, "plain.img", 174848},
+        {{}, "plain", 174848},
         {{"--format", "D81"}, "w.d81", 819200},
         {{"--format", "D64x40"}, "v.d64", 196608},
         {{"--format", "d71"}, "u.img", 349696},

@@ -143,6 +143,48 @@ TEST_F(Collection, EachFindFormGivesItsMatchesAndStatus) {
     }
 }
 
+TEST_F(Collection, ContainsFindsTheTextAnywhereInTheName) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> out;
+        int status;
+    };
+    const std::vector<Case> cases{
+        {{"--contains", "TRO"},
+         {"coll/alpha.d64: 3    \"INTRO\"            PRG", "coll/games/beta.d71: 1    \"INTRO2\"           USR",
+          "coll/scrambled.d64: 1    \"INTRO3\"           PRG", "coll/set.zip/disks/one.d64: 1    \"INTRO\"            SEQ"},
+         0},
+        {{"--contains", "NAME"}, {"coll/set.zip/disks/one.d64: 3    \"OTHER NAME\"       PRG"}, 0},
+        {{"--contains", "AME", "--contains", "OP"},
+         {"coll/games/beta.d71: 12   \"GAME\"             PRG", "coll/games/deeper/gamma.d81: 3    \"COPY\"             PRG",
+          "coll/set.zip/disks/one.d64: 3    \"OTHER NAME\"       PRG"},
+         0},
+        // Beside --name, a file must match both.
+        {{"--contains", "O", "--name", "N*"}, {"coll/alpha.d64: 1    \"NOTES\"            SEQ"}, 0},
+        // Typed as names are: in the lower-case set, small letters are the unshifted codes.
+        {{"--contains", "tro", "--lowercase", "--type", "usr"}, {"coll/games/beta.d71: 1    \"intro2\"           USR"}, 0},
+        {{"--contains", "TRO", "--lowercase"}, {}, 2},
+        // * and ? are plain characters here.
+        {{"--contains", "O*"}, {}, 2},
+        {{"--contains", "INTRO2 AND MUCH MORE"}, {}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        std::vector<std::string> args{"coll"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const RunResult result = find(args);
+        EXPECT_EQ(lines(result.out), c.out);
+        EXPECT_EQ(lines(result.err), unreadable);
+        EXPECT_EQ(result.status, c.status);
+    }
+    // As the drive reads patterns, '*INTRO*' ends at its first *: every file matches.
+    const RunResult everything = find({"coll", "--name", "*INTRO*"});
+    EXPECT_EQ(lines(everything.out).size(), 10u) << everything.out;
+    const RunResult empty = find({"coll", "--contains", ""});
+    EXPECT_EQ(empty.status, 2);
+    EXPECT_EQ(lines(empty.err).at(0), "ostrel: --contains takes at least one character");
+}
+
 TEST_F(Collection, UsageErrorsExitTwo) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"coll", "--type", "XYZ"}, {}, {"coll", "--raw-name", "XY"}, {"coll", "--bogus"}}) {

@@ -34,7 +34,7 @@ TEST(CommandsTest, HelpShowsTheUsageLinesOfTheIssue) {
         {"diff", "usage: ostrel diff A B [--json] [--lowercase]"},
         {"new", "usage: ostrel new IMAGE [--format d64|d64x40|d71|d81] [--name TEXT] [--id TEXT] [--force] "
                 "[--lowercase] [-q]"},
-        {"move", "usage: ostrel move IMAGE NAME|--raw-name HEX up|down|N [--force] [--lowercase]"},
+        {"move", "usage: ostrel move IMAGE NAME|--raw-name HEX up|down|N|--to N [--force] [--lowercase]"},
         {"view", "usage: ostrel view IMAGE NAME|--raw-name HEX [--basic|--hex] [--lowercase]"},
         {"delete", "usage: ostrel delete IMAGE PATTERN... [--raw-name HEX]... [--force] [--lowercase] [-v] [-q]"},
     };

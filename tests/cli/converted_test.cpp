@@ -175,6 +175,51 @@ TEST_F(ConvertedTest, ReadingCommandsTakeEachFormatInAnyCaseAndPackingAsTheConve
     }
 }
 
+TEST_F(ConvertedTest, StandardInputIsToldByItsContent) {
+    const Bytes tapeBytes = tape({{"GAME", 0xA0, 0x82, patternBytes(3000, 1)}, {"NOTES", 0xA0, 0x81, patternBytes(40, 2)}});
+    struct Source {
+        std::string name;
+        Bytes bytes;
+        /// The disk name the listing gives, which standard input takes from no file name.
+        std::string diskName;
+    };
+    std::vector<Source> sources{
+        {"disk.d64", disk.image.bytes(), "GAMES"}, {"disk.g64", disk.g64(), "GAMES"}, {"tape.t64", tapeBytes, "MY TAPE"}};
+    if (haveTool("cbmconvert")) {
+        writeBytes(dir / "first.prg", patternBytes(500, 4));
+        writeBytes(dir / "second.prg", patternBytes(254, 5));
+        const RunResult made = run("cbmconvert", {"-L", (dir / "made.lnx").string(), (dir / "first.prg").string(),
+                                                  (dir / "second.prg").string()});
+        ASSERT_EQ(made.status, 0) << made.err;
+        sources.push_back({"made.lnx", readBytes(dir / "made.lnx"), ""});
+    } else {
+        std::cout << "[ skipped ] Lynx on standard input: cbmconvert is not installed\n";
+    }
+    for (const Source& source : sources) {
+        const std::string path = put(source.name, source.bytes);
+        const auto fromFile = nlohmann::json::parse(ostrel({"list", path, "--json"}).out);
+        const std::string firstFile = ostrel({"cat", path, "#0"}).out;
+        ASSERT_FALSE(firstFile.empty());
+        for (const bool compressed : {false, true}) {
+            SCOPED_TRACE(source.name + (compressed ? " gzip-compressed" : ""));
+            const Bytes piped = compressed ? gzipped(source.bytes) : source.bytes;
+            const std::string input(piped.begin(), piped.end());
+            const RunResult listed = ostrel({"list", "-", "--json"}, {.input = input});
+            ASSERT_EQ(listed.status, 0) << listed.err;
+            const auto json = nlohmann::json::parse(listed.out);
+            EXPECT_EQ(json["entries"], fromFile["entries"]);
+            EXPECT_EQ(json["diskName"], source.diskName);
+            const RunResult cat = ostrel({"cat", "-", "#0"}, {.input = input});
+            EXPECT_EQ(cat.status, 0) << cat.err;
+            EXPECT_EQ(cat.out, firstFile);
+        }
+    }
+    // Bytes of no format are refused by their size, as before.
+    const RunResult refused = ostrel({"list", "-"}, {.input = "C64 but too short for a tape"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "ostrel: standard input: Not a D64, D71 or D81 image (28 bytes).\n");
+}
+
 TEST_F(ConvertedTest, FindSearchesTheFormatsInFoldersAndArchives) {
     fs::create_directories(dir / "coll" / "tapes");
     writeBytes(dir / "coll" / "disk.G64", disk.g64());

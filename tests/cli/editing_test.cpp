@@ -6,6 +6,10 @@
 
 // other
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+// std
+#include <algorithm>
 
 // POSIX
 #include <sys/stat.h>
@@ -95,6 +99,39 @@ TEST(NewTest, RefusesAFormatThatContradictsTheExtension) {
     EXPECT_EQ(ostrel({"new", (dir / "disk.img").string(), "--format", "d71"}).status, 0);
 }
 
+TEST(NewTest, RefusesAnExtensionThatIsNoDiskFormat) {
+    TempDir dir;
+    const struct {
+        std::string file;
+        std::vector<std::string> options;
+        int status;
+        std::string err;
+        std::uintmax_t size;
+    } cases[] = {
+        {"x.prg", {}, 2, ": .prg is no disk image extension; name a .d64, .d71 or .d81 image, or give --format", 0},
+        {"GAME.PRG", {}, 2, ": .PRG is no disk image extension; name a .d64, .d71 or .d81 image, or give --format", 0},
+        {"disk.img", {}, 2, ": .img is no disk image extension; name a .d64, .d71 or .d81 image, or give --format", 0},
+        {"x.prg", {"--format", "d81"}, 0, "", 819200},
+        {"noextension", {}, 0, "", 174848},
+        {".hidden", {}, 0, "", 174848},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file + " " + ::testing::PrintToString(c.options));
+        const fs::path path = dir / c.file;
+        std::vector<std::string> args{"new", path.string()};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const RunResult result = ostrel(args);
+        EXPECT_EQ(result.status, c.status);
+        if (c.status != 0) {
+            EXPECT_EQ(lines(result.err).at(0), "ostrel: " + path.string() + c.err);
+            EXPECT_FALSE(fs::exists(path));
+        } else {
+            EXPECT_EQ(fs::file_size(path), c.size);
+            fs::remove(path);
+        }
+    }
+}
+
 TEST(AddTest, ImportsHostFilesAsTheApplicationDoes) {
     TempDir dir;
     const std::string image = saveImage(dir, "disk.d64", test_support::blankImage(d64()));
@@ -172,6 +209,230 @@ TEST(AddTest, NothingAddedLeavesTheImageUntouched) {
     EXPECT_EQ(readBytes(image), test_support::blankImage(d64()).bytes());
 }
 
+TEST(AddTest, StandardInputIsAFileThatNeedsAName) {
+    TempDir dir;
+    writeBytes(dir / "x.prg", {1, 8});
+    const std::string host = (dir / "x.prg").string();
+    const std::string piped = "\x01\x08piped bytes";
+    struct Case {
+        std::string label;
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+        std::vector<std::string> entries;
+    };
+    const std::vector<Case> cases{
+        {"named with --as", {"-", "--as", "FROM PIPE"}, 0, "", {"1    \"FROM PIPE\"        PRG"}},
+        {"named with --as-hex and typed", {"-", "--as-hex", "50495045", "--type", "seq"}, 0, "",
+         {"1    \"PIPE\"             SEQ"}},
+        {"without a name", {"-"}, 2, "ostrel: standard input has no file name; give it one with --as NAME or --as-hex HEX", {}},
+        {"beside another file", {"-", host, "--as", "X"}, 2, "ostrel: --as names exactly one file", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string image = saveImage(dir, "disk.d64", test_support::blankImage(d64()));
+        std::vector<std::string> args{"add", image};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const RunResult result = ostrel(args, {.input = piped});
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(lines(result.err).empty() ? "" : lines(result.err)[0], c.err);
+        EXPECT_EQ(entryLines(image), c.entries);
+        if (!c.entries.empty()) {
+            EXPECT_EQ(ostrel({"cat", image, "#0"}).out, piped);
+        }
+    }
+    // The image itself cannot come from standard input then: it is written.
+    const RunResult fromPipe = ostrel({"add", "-", host, "--as", "X"}, {.input = piped});
+    EXPECT_EQ(fromPipe.status, 2);
+    EXPECT_EQ(lines(fromPipe.err).at(0), "ostrel: standard input can only be read; name the image file to change");
+}
+
+TEST(NameBytesTest, AsHexAndToHexStoreExactlyTheBytesGiven) {
+    TempDir dir;
+    const std::string image = threeFiles(dir);
+    writeBytes(dir / "x.prg", {1, 8, 7});
+    const std::string host = (dir / "x.prg").string();
+    ASSERT_EQ(ostrel({"add", image, host, "--as-hex", "12 41 0d"}).status, 0);
+    // Bytes after the fill are free: the art disks' "START",8,1 line.
+    const RunResult renamed = ostrel({"rename", image, "B", "--to-hex", "5354415254A02C382C31", "-v"});
+    ASSERT_EQ(renamed.status, 0) << renamed.err;
+    EXPECT_EQ(renamed.out, "renamed \"B\" to \"START\u00A0,8,1\"\n");
+    const auto json = nlohmann::json::parse(ostrel({"list", image, "--json"}).out);
+    EXPECT_EQ(json["entries"][1]["rawNameHex"], "5354415254A02C382C31A0A0A0A0A0A0");
+    EXPECT_EQ(json["entries"][3]["rawNameHex"], "12410DA0A0A0A0A0A0A0A0A0A0A0A0A0");
+    EXPECT_EQ(ostrel({"cat", image, "--raw-name", "12410D"}).out, "\x01\x08\x07");
+}
+
+TEST(NameBytesTest, NamesGivenAsBytesMeetTheRefusalsOfTypedNames) {
+    TempDir dir;
+    writeBytes(dir / "x.prg", {1, 8});
+    const std::string host = (dir / "x.prg").string();
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    };
+    const std::vector<Case> cases{
+        {{"add", "IMAGE", host, "--as-hex", "41"}, 1,
+         "ostrel: " + host + ": \"A\" is already on the disk; --replace replaces it, --force adds a second file of that name"},
+        // The drive finds a name by its bytes up to the fill, so this is A again.
+        {{"add", "IMAGE", host, "--as-hex", "41A02C"}, 1,
+         "ostrel: " + host + ": \"A\" is already on the disk; --replace replaces it, --force adds a second file of that name"},
+        {{"rename", "IMAGE", "B", "--to-hex", "43"}, 1,
+         "ostrel: IMAGE: \"C\" is already on the disk; --force gives a second file that name"},
+        {{"add", "IMAGE", host, "--as-hex", "A041"}, 2, "ostrel: a file name cannot be empty: --as-hex A041 begins with the A0 fill"},
+        {{"rename", "IMAGE", "B", "--to-hex", "A0"}, 2, "ostrel: a file name cannot be empty: --to-hex A0 begins with the A0 fill"},
+        {{"add", "IMAGE", host, "--as-hex", "412A"}, 2, "ostrel: --as-hex 412A: the drive's commands would read the * in it as syntax"},
+        {{"rename", "IMAGE", "B", "--to-hex", "3F"}, 2, "ostrel: --to-hex 3F: the drive's commands would read the ? in it as syntax"},
+        {{"rename", "IMAGE", "B", "--to-hex", "41 2C"}, 2, "ostrel: --to-hex 412C: the drive's commands would read the , in it as syntax"},
+        {{"rename", "IMAGE", "B", "--to-hex", "3A"}, 2, "ostrel: --to-hex 3A: the drive's commands would read the : in it as syntax"},
+        {{"add", "IMAGE", host, "--as-hex", "22"}, 2, "ostrel: --as-hex 22: the drive's commands would read the \" in it as syntax"},
+        {{"add", "IMAGE", host, "--as-hex", "4G"}, 2, "ostrel: --as-hex takes hexadecimal digits, such as 0D4F4B, not 4G"},
+        {{"rename", "IMAGE", "B", "--to-hex", std::string(34, '4')}, 2,
+         "ostrel: --to-hex takes 1 to 16 bytes as pairs of hexadecimal digits, not " + std::string(34, '4')},
+        {{"add", "IMAGE", host, "--as", "X", "--as-hex", "58"}, 2, "ostrel: give --as or --as-hex, not both"},
+        {{"rename", "IMAGE", "B", "X", "--to-hex", "58"}, 2, "ostrel: give NEWNAME or --to-hex, not both"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const std::string image = threeFiles(dir);
+        const ostrel::Bytes before = readBytes(image);
+        std::vector<std::string> args = c.args;
+        std::replace(args.begin(), args.end(), std::string("IMAGE"), image);
+        std::string err = c.err;
+        if (const auto at = err.find("IMAGE"); at != std::string::npos) err.replace(at, 5, image);
+        const RunResult result = ostrel(args);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(lines(result.err).at(0), err);
+        EXPECT_EQ(readBytes(image), before);
+    }
+    // --force gives a second file of a name the drive already finds.
+    const std::string image = threeFiles(dir);
+    EXPECT_EQ(ostrel({"add", image, host, "--as-hex", "41", "--force"}).status, 0);
+    EXPECT_EQ(ostrel({"rename", image, "B", "--to-hex", "43", "--force"}).status, 0);
+    EXPECT_EQ(entryLines(image), (std::vector<std::string>{"1    \"A\"                PRG", "1    \"C\"                PRG",
+                                                           "1    \"C\"                PRG", "1    \"A\"                PRG"}));
+}
+
+TEST(MoveTest, ToPutsTheEntryAtThePlaceAndShiftsTheOthers) {
+    TempDir dir;
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> order;
+    };
+    const std::vector<Case> cases{
+        {{"C", "--to", "0"}, {"C", "A", "B"}},
+        {{"A", "--to", "2"}, {"B", "C", "A"}},
+        {{"#2", "--to", "#1"}, {"A", "C", "B"}},
+        {{"--raw-name", "41", "--to", "1"}, {"B", "A", "C"}},
+        {{"B", "--to", "1"}, {"A", "B", "C"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const std::string image = threeFiles(dir);
+        std::vector<std::string> args{"move", image};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const RunResult result = ostrel(args);
+        ASSERT_EQ(result.status, 0) << result.err;
+        std::vector<std::string> expected;
+        for (const std::string& name : c.order) {
+            std::string line = "1    \"" + name + "\"";
+            line.resize(24, ' ');
+            expected.push_back(line + "PRG");
+        }
+        EXPECT_EQ(entryLines(image), expected);
+    }
+
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    } refused[] = {
+        {{"A", "--to", "3"}, 1, "ostrel: IMAGE: no place 3 in the listing: the directory holds 3 files, counted from 0"},
+        {{"A", "--to", "-1"}, 2, "ostrel: --to takes a place in the listing, counted from 0 as 'list --json' numbers it, not -1"},
+        {{"A", "--to", "top"}, 2, "ostrel: --to takes a place in the listing, counted from 0 as 'list --json' numbers it, not top"},
+        {{"A", "down", "--to", "1"}, 2, "ostrel: give a step or --to N, not both"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(::testing::PrintToString(r.args));
+        const std::string image = threeFiles(dir);
+        const ostrel::Bytes before = readBytes(image);
+        std::vector<std::string> args{"move", image};
+        args.insert(args.end(), r.args.begin(), r.args.end());
+        const RunResult result = ostrel(args);
+        EXPECT_EQ(result.status, r.status);
+        std::string err = r.err;
+        if (const auto at = err.find("IMAGE"); at != std::string::npos) err.replace(at, 5, image);
+        EXPECT_EQ(lines(result.err).at(0), err);
+        EXPECT_EQ(readBytes(image), before);
+    }
+}
+
+TEST(HeaderTest, IdAreaSetsTheFiveCharactersAfterTheName) {
+    struct Case {
+        std::string label;
+        const test_support::Layout& layout;
+        std::vector<std::string> options;
+        std::string headerLine;
+        /// The five bytes as stored.
+        ostrel::Bytes stored;
+        std::string warning;
+    };
+    const test_support::Layout& d81 = test_support::layouts()[3];
+    const std::vector<Case> cases{
+        {"five characters", d64(), {"--id-area", "HI-99"}, "0 \"TEST            \" HI-99", ascii("HI-99"), ""},
+        {"on a d81", d81, {"--id-area", "HI-99"}, "0 \"TEST            \" HI-99", ascii("HI-99"), ""},
+        {"fewer are filled with A0", d64(), {"--id-area", "ab", "--lowercase"}, "0 \"TEST            \" AB   ",
+         {'A', 'B', 0xA0, 0xA0, 0xA0}, ""},
+        {"with a new name", d64(), {"--name", "DEMO", "--id-area", "2024!"}, "0 \"DEMO            \" 2024!", ascii("2024!"), ""},
+        {"a character PETSCII lacks", d64(), {"--id-area", "CAF\u00C9"}, "0 \"TEST            \" CAF? ",
+         {'C', 'A', 'F', '?', 0xA0}, "ID area \"CAF\u00C9\" is stored as \"CAF?\" (? for characters PETSCII lacks)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        const std::string image = saveImage(dir, "disk.img", test_support::blankImage(c.layout));
+        std::vector<std::string> args{"header", image};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const RunResult result = ostrel(args);
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, c.warning.empty() ? "" : "ostrel: " + image + ": " + c.warning + "\n");
+        EXPECT_EQ(ostrel({"header", image}).out, c.headerLine + "\n");
+        const ostrel::Bytes bytes = readBytes(image);
+        const bool isD81 = c.layout.format == ostrel::DiskFormat::d81;
+        const std::size_t header = test_support::sectorOffset(c.layout.format, isD81 ? 40 : 18, 0);
+        const std::size_t area = header + (isD81 ? 0x16 : 0xA2);
+        EXPECT_EQ(ostrel::Bytes(bytes.begin() + static_cast<long>(area), bytes.begin() + static_cast<long>(area + 5)), c.stored);
+        // The 1581 keeps the ID in both BAM sectors as well.
+        if (isD81) {
+            for (const std::size_t bam : {header + 256, header + 512})
+                EXPECT_EQ(ostrel::Bytes(bytes.begin() + static_cast<long>(bam + 4), bytes.begin() + static_cast<long>(bam + 6)),
+                          ostrel::Bytes(c.stored.begin(), c.stored.begin() + 2));
+        }
+    }
+
+    TempDir dir;
+    const std::string image = saveImage(dir, "disk.d64", test_support::blankImage(d64()));
+    const ostrel::Bytes before = readBytes(image);
+    const struct {
+        std::vector<std::string> options;
+        std::string err;
+    } refused[] = {
+        {{"--id-area", ""}, "ostrel: --id-area takes 1 to 5 characters, not \"\""},
+        {{"--id-area", "SIX CH"}, "ostrel: --id-area takes 1 to 5 characters, not \"SIX CH\""},
+        {{"--id", "AB", "--id-area", "AB 2A"}, "ostrel: --id and --id-area both set the ID; give one"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(::testing::PrintToString(r.options));
+        std::vector<std::string> args{"header", image};
+        args.insert(args.end(), r.options.begin(), r.options.end());
+        const RunResult result = ostrel(args);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(lines(result.err).at(0), r.err);
+        EXPECT_EQ(readBytes(image), before);
+    }
+}
+
 TEST(EditTest, DeleteLockAndUnlockActOnEveryMatch) {
     TempDir dir;
     const std::string image = threeFiles(dir);
@@ -230,6 +491,7 @@ TEST(EditTest, AnEditThatChangesNoByteDoesNotWrite) {
     const ino_t before = inode(image);
     const std::vector<std::vector<std::string>> noOps{
         {"move", image, "A", "up"},      {"move", image, "C", "+5"}, {"move", image, "B", "0"},
+        {"move", image, "B", "--to", "1"},
         {"unlock", image, "*"},          {"rename", image, "A", "A"}, {"header", image},
         {"header", image, "--id", "01"}, {"validate", image},
     };

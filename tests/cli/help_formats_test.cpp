@@ -69,14 +69,33 @@ TEST(Completion, BashCompletesCommandsOptionsAndValues) {
         {"ostrel d", "delete diff"},
         {"ostrel find coll --s", "--same-as"},
         {"ostrel new x.d64 --format d6", "d64 d64x40"},
-        {"ostrel find coll --type ", "PRG SEQ USR REL DEL CBM"},
+        {"ostrel new x.d64 --format ", "d64 d64x40 d71 d81"},
+        {"ostrel find coll --type ", "cbm del prg rel seq usr"},
+        // Values are offered in lower case and matched in any case, as the commands take them.
+        {"ostrel find coll --type P", "prg"},
+        {"ostrel add x.d64 f --type S", "seq"},
+        {"ostrel new x.d64 --format D8", "d81"},
+        // -o takes a folder: the folders, and no files.
+        {"ostrel extract x.d64 -o ", "folder/ other/"},
+        {"ostrel extract x.d64 -o f", "folder/"},
+        {"ostrel add x.d64 ", "file.prg folder/ other/"},
+        {"ostrel find coll --con", "--contains"},
+        {"ostrel header x.d64 --id", "--id --id-area"},
         {"ostrel help va", "validate"},
     };
+    fs::create_directories(dir / "work" / "folder");
+    fs::create_directories(dir / "work" / "other");
+    writeBytes(dir / "work" / "file.prg", {1, 8});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words);
-        const std::string script = "source '" + (dir / "ostrel.bash").string() + "'\n" + "COMP_WORDS=(" + c.words +
+        // Folders come back from compgen with a slash once the shell's filename option is on;
+        // the script prints them so, as the shell would show them, sorted as the shell lists them.
+        const std::string script = "cd '" + (dir / "work").string() + "'\nsource '" + (dir / "ostrel.bash").string() +
+                                   "'\n" + "compopt() { :; }\nCOMP_WORDS=(" + c.words +
                                    (c.words.ends_with(' ') ? "''" : "") + ")\n" +
-                                   "COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n_ostrel\necho \"${COMPREPLY[*]}\"\n";
+                                   "COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n_ostrel\n"
+                                   "for w in \"${COMPREPLY[@]}\"; do [[ -d $w ]] && w=$w/; printf '%s\\n' \"$w\"; done "
+                                   "| LC_ALL=C sort | paste -sd ' '\n";
         const RunResult result = run("bash", {"-c", script});
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(result.out, c.reply + "\n");

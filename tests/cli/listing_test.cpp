@@ -228,6 +228,45 @@ TEST_P(ListingTest, SectorsFollowTheFilesChainInOrder) {
     EXPECT_EQ(lines(result.out), chain);
 }
 
+TEST(SectorsTest, ABrokenChainIsListedUpToTheBreakAndReportedAsCatReportsIt) {
+    ostrel::DiskImage image = test_support::blankImage(test_support::layouts()[0]);
+    (void)image.addFile(ascii("LONG"), ostrel::CBMFileType::prg, test_support::patternBytes(254 * 4));
+    const std::vector<ostrel::TrackSector> chain = image.sectors(entryNamed(image, "LONG"));
+    ASSERT_EQ(chain.size(), 4u);
+    const auto at = [](ostrel::TrackSector ts) {
+        return test_support::sectorOffset(ostrel::DiskFormat::d64, ts.track, ts.sector);
+    };
+    const auto text = [](ostrel::TrackSector ts) { return std::to_string(ts.track) + "/" + std::to_string(ts.sector); };
+    struct Case {
+        std::string label;
+        /// The third sector's link.
+        ostrel::Byte track;
+        ostrel::Byte sector;
+        std::string error;
+    };
+    const std::vector<Case> cases{
+        {"a link to track 99", 99, 0, "Illegal track or sector (99/0) \u2014 the image may be damaged."},
+        {"a link back to the first sector", static_cast<ostrel::Byte>(chain[0].track),
+         static_cast<ostrel::Byte>(chain[0].sector),
+         "The sector chain loops back on itself at " + text(chain[0]) + " \u2014 the image may be damaged."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        const std::string path = saveImage(dir, "disk.d64", patched(image, [&](ostrel::Bytes& bytes) {
+                                               bytes[at(chain[2])] = c.track;
+                                               bytes[at(chain[2]) + 1] = c.sector;
+                                           }));
+        const RunResult sectors = ostrel({"sectors", path, "LONG"});
+        EXPECT_EQ(sectors.status, 1);
+        EXPECT_EQ(lines(sectors.out), (std::vector<std::string>{text(chain[0]), text(chain[1]), text(chain[2])}));
+        EXPECT_EQ(sectors.err, "ostrel: " + path + ": \"LONG\": " + c.error + "\n");
+        const RunResult cat = ostrel({"cat", path, "LONG"});
+        EXPECT_EQ(cat.status, 1);
+        EXPECT_EQ(cat.err, sectors.err);
+    }
+}
+
 /// A d64 with error bytes and every kind of damage: HELLO's first block marked free, OTHER's
 /// chain running on into HELLO's last two blocks, a used block nothing owns, and read errors
 /// on a free sector and on HELLO's last block.

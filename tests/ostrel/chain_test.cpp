@@ -365,4 +365,74 @@ TEST(ChainTest, SectorsOfFollowEveryStructure) {
     }
 }
 
+TEST(ChainTest, TraceSectorsGoesUpToTheFirstBreakAndNamesIt) {
+    struct Case {
+        const char* label;
+        Slot slot;
+        std::function<void(Bytes&, DiskFormat)> build;
+        std::vector<TrackSector> traced;
+        std::optional<DiskError> broken;
+        /// What sectors() gives of the same file.
+        std::vector<TrackSector> sectors;
+    };
+    const auto vlirIndex = [](Bytes& bytes, DiskFormat f, std::initializer_list<Byte> pairs) {
+        link(bytes, f, {10, 0}, 0, 0xFF);
+        put(bytes, at(f, 10, 0) + 2, pairs);
+    };
+    const Case cases[] = {
+        {"a sound chain", {.track = 17}, [](Bytes& b, DiskFormat f) { writeChain(b, f, ts({{17, 0}, {17, 1}})); },
+         ts({{17, 0}, {17, 1}}), std::nullopt, ts({{17, 0}, {17, 1}})},
+        {"a link to track 99", {.track = 17},
+         [](Bytes& b, DiskFormat f) {
+             writeChain(b, f, ts({{17, 0}, {17, 1}}));
+             link(b, f, {17, 1}, 99, 0);
+         },
+         ts({{17, 0}, {17, 1}}), DiskError::badTrackSector(99, 0), ts({{17, 0}})},
+        {"a loop", {.track = 17},
+         [](Bytes& b, DiskFormat f) {
+             writeChain(b, f, ts({{17, 0}, {17, 1}, {17, 2}}));
+             link(b, f, {17, 2}, 17, 1);
+         },
+         ts({{17, 0}, {17, 1}, {17, 2}}), DiskError::chainLoop(17, 1), ts({{17, 0}})},
+        {"a start off the disk", {.track = 99}, [](Bytes&, DiskFormat) {}, {}, DiskError::badTrackSector(99, 0), {}},
+        {"REL whose side-sector chain breaks", {.type = 0x84, .track = 17, .auxTrack = 19},
+         [](Bytes& b, DiskFormat f) {
+             writeChain(b, f, ts({{17, 0}, {17, 1}}));
+             writeChain(b, f, ts({{19, 0}, {19, 1}}));
+             link(b, f, {19, 1}, 19, 40);
+         },
+         ts({{17, 0}, {17, 1}, {19, 0}, {19, 1}}), DiskError::badTrackSector(19, 40), ts({{17, 0}, {17, 1}, {19, 0}})},
+        {"VLIR with two broken records names the first", {.type = 0x83, .track = 10, .auxTrack = 19, .byte17 = 1, .geosType = 5},
+         [&](Bytes& b, DiskFormat f) {
+             vlirIndex(b, f, {10, 1, 12, 3});
+             writeChain(b, f, ts({{10, 1}, {10, 2}}));
+             link(b, f, {10, 2}, 10, 1);
+             link(b, f, {12, 3}, 50, 0);
+         },
+         ts({{19, 0}, {10, 0}, {10, 1}, {10, 2}, {12, 3}}), DiskError::chainLoop(10, 1),
+         ts({{19, 0}, {10, 0}, {10, 1}, {12, 3}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const DiskImage image = withFile(d64, c.slot, c.build);
+        const DirEntry entry = onlyEntry(image);
+        const DiskImage::SectorTrace trace = image.traceSectors(entry);
+        EXPECT_EQ(trace.sectors, c.traced);
+        EXPECT_EQ(trace.broken, c.broken);
+        EXPECT_EQ(image.sectors(entry), c.sectors);
+    }
+}
+
+TEST(ChainTest, TraceChainStopsWhereChainThrows) {
+    const DiskImage image = withFile(d64, Slot{.track = 17}, [](Bytes& b, DiskFormat f) {
+        writeChain(b, f, ts({{17, 0}, {17, 1}}));
+        link(b, f, {17, 1}, 17, 0);
+    });
+    const DiskImage::SectorTrace trace = image.traceChain(17, 0);
+    EXPECT_EQ(trace.sectors, ts({{17, 0}, {17, 1}}));
+    ASSERT_TRUE(trace.broken.has_value());
+    EXPECT_EQ(*trace.broken, thrown([&] { (void)image.chain(17, 0); }));
+    EXPECT_STREQ(trace.broken->what(), "The sector chain loops back on itself at 17/0 \u2014 the image may be damaged.");
+}
+
 } // namespace

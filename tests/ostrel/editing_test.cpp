@@ -2,6 +2,7 @@
 #include "file_test_support.h"
 
 // std
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -344,6 +345,70 @@ TEST(EditingTest, MoveSkipsScratchedSlots) {
     EXPECT_EQ(image.directory()[1].id, x.id + 32);
 }
 
+TEST(EditingTest, MoveEntryToPutsTheEntryAtThePositionAndShiftsTheOthers) {
+    struct Case {
+        const char* label;
+        std::size_t index;
+        int position;
+        std::vector<Bytes> expected;
+    };
+    const Case cases[] = {
+        {"D to the top", 3, 0, asciiList({"D", "A", "B", "C"})},
+        {"A to the end", 0, 3, asciiList({"B", "C", "D", "A"})},
+        {"C up one", 2, 1, asciiList({"A", "C", "B", "D"})},
+        {"B down two", 1, 3, asciiList({"A", "C", "D", "B"})},
+        {"B to its own place", 1, 1, asciiList({"A", "B", "C", "D"})},
+        {"past the end is the end", 0, 99, asciiList({"B", "C", "D", "A"})},
+        {"before the top is the top", 2, -5, asciiList({"C", "A", "B", "D"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        DiskImage image = withFiles(d64, {"A", "B", "C", "D"});
+        const DiskImage before = image;
+        const auto entries = image.directory();
+        image.moveEntryTo(entries[c.index], c.position);
+        EXPECT_EQ(listedNames(image), c.expected);
+        EXPECT_EQ(usedBlocks(image), usedBlocks(before));
+        // Every file keeps its own fields and contents in whatever slot it now has.
+        const auto after = image.directory();
+        for (const DirEntry& old : entries) {
+            const auto now = std::find_if(after.begin(), after.end(),
+                                          [&](const DirEntry& e) { return e.rawName == old.rawName; });
+            ASSERT_NE(now, after.end());
+            EXPECT_EQ(Bytes(image.bytes().begin() + now->id + 2, image.bytes().begin() + now->id + 32),
+                      Bytes(before.bytes().begin() + old.id + 2, before.bytes().begin() + old.id + 32));
+        }
+        // Only bytes 2 to 31 of the four slots change.
+        for (std::size_t offset : changedOffsets(before, image)) {
+            const auto slot = std::find_if(entries.begin(), entries.end(), [&](const DirEntry& e) {
+                return offset >= static_cast<std::size_t>(e.id + 2) && offset < static_cast<std::size_t>(e.id + 32);
+            });
+            EXPECT_NE(slot, entries.end()) << offset;
+        }
+        if (c.expected == asciiList({"A", "B", "C", "D"})) {
+            EXPECT_EQ(image, before);
+        }
+    }
+}
+
+TEST(EditingTest, MoveEntryToSkipsScratchedSlotsAndKeepsTheLinks) {
+    // Nine files fill 18/1 and spill into a second directory sector; X is scratched.
+    DiskImage image = withFiles(d64, {"A", "X", "B", "C", "D", "E", "F", "G", "H"}, 10);
+    const DirEntry x = image.directory()[1];
+    image.deleteFile(x);
+    const std::size_t s1 = at(DiskFormat::d64, 18, 1);
+    const std::size_t s4 = at(DiskFormat::d64, 18, 4);
+    const DiskImage before = image;
+    image.moveEntryTo(image.directory().back(), 0);
+    EXPECT_EQ(listedNames(image), asciiList({"H", "A", "B", "C", "D", "E", "F", "G"}));
+    EXPECT_EQ(Bytes(image.bytes().begin() + x.id, image.bytes().begin() + x.id + 32),
+              Bytes(before.bytes().begin() + x.id, before.bytes().begin() + x.id + 32));
+    EXPECT_EQ(image.entry(static_cast<int>(s4)).name(), ascii("G"));
+    for (std::size_t link : {s1, s1 + 1, s4, s4 + 1}) EXPECT_EQ(image.bytes()[link], before.bytes()[link]) << link;
+    const DirEntry moved = image.directory()[0];
+    EXPECT_EQ(image.readFile(moved), before.readFile(before.directory().back()));
+}
+
 TEST(EditingTest, StaleEntriesChangeNothing) {
     const DiskImage image = withFiles(d64, {"A", "B"});
     const DirEntry a = image.directory()[0];
@@ -372,6 +437,7 @@ TEST(EditingTest, StaleEntriesChangeNothing) {
         {"rename", [](DiskImage& i, const DirEntry& e) { i.rename(e, ascii("NEW")); }},
         {"setLocked", [](DiskImage& i, const DirEntry& e) { i.setLocked(e, true); }},
         {"moveEntry", [](DiskImage& i, const DirEntry& e) { i.moveEntry(e, 1); }},
+        {"moveEntryTo", [](DiskImage& i, const DirEntry& e) { i.moveEntryTo(e, 1); }},
     };
     for (const auto& c : cases) {
         for (const auto& [name, operation] : operations) {
@@ -392,6 +458,7 @@ TEST(EditingTest, MovingASlotOutsideTheListingIsStale) {
     ASSERT_EQ(image.current(hidden), hidden);
     DiskImage copy = image;
     EXPECT_EQ(thrown([&] { copy.moveEntry(hidden, -1); }), DiskError::staleEntry());
+    EXPECT_EQ(thrown([&] { copy.moveEntryTo(hidden, 0); }), DiskError::staleEntry());
     EXPECT_EQ(copy, image);
 }
 

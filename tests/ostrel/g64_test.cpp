@@ -404,4 +404,25 @@ TEST_F(G64OracleTest, DamagedSectorsReportTheDriveErrorAndIntactFilesStillRead) 
     }
 }
 
+TEST(G64Test, TheSignatureTellsAG64FromOtherBytes) {
+    const Bytes good = g64_fixture::fromImage(withFiles(), kID);
+    Bytes otherVersion = good;
+    otherVersion[8] = 1;
+    const struct {
+        const char* label;
+        Bytes bytes;
+        bool signed_;
+    } cases[] = {
+        {"a G64", good, true},
+        {"a G64 of a version that cannot be read", otherVersion, true},
+        {"the signature alone, without its track count", Bytes(good.begin(), good.begin() + 11), false},
+        {"a D64", withFiles().bytes(), false},
+        {"nothing", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(ostrel::G64::hasSignature(c.bytes), c.signed_);
+    }
+}
+
 } // namespace

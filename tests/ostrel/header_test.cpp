@@ -253,4 +253,47 @@ TEST(DiskImageTest, SetHeaderKeepsDosTypeAndSeparator) {
     }
 }
 
+TEST(DiskImageTest, IDAreaIsTheFiveBytesAfterTheNameAndMovesTheIDCopies) {
+    struct Case {
+        const char* label;
+        Bytes given;
+        Bytes stored;
+    };
+    const Case cases[] = {
+        {"five bytes", test_support::ascii("HI-99"), test_support::ascii("HI-99")},
+        {"two bytes are padded", test_support::ascii("AB"), Bytes{'A', 'B', 0xA0, 0xA0, 0xA0}},
+        {"more are cut", test_support::ascii("1234567"), test_support::ascii("12345")},
+        {"nothing is all fill", Bytes{}, Bytes(5, 0xA0)},
+        {"any byte", Bytes{0x00, 0xFF, 0x0D, 0x22, 0x2A}, Bytes{0x00, 0xFF, 0x0D, 0x22, 0x2A}},
+    };
+    for (const auto& layout : test_support::layouts()) {
+        const bool d81 = layout.format == DiskFormat::d81;
+        const std::size_t h = sectorOffset(layout.format, d81 ? 40 : 18, 0);
+        const std::size_t area = h + (d81 ? 0x16 : 0xA2);
+        {
+            SCOPED_TRACE(std::string(layout.label) + " blank");
+            const Bytes blank = test_support::blankImage(layout, "TEST", "01").idArea();
+            EXPECT_EQ(blank, d81 ? (Bytes{'0', '1', 0xA0, '3', 'D'}) : (Bytes{'0', '1', 0xA0, '2', 'A'}));
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(layout.label) + " " + c.label);
+            const Bytes before = test_support::patternBytes(layout.size, 23);
+            DiskImage image(before);
+            EXPECT_EQ(image.idArea(), Bytes(before.begin() + area, before.begin() + area + 5));
+            image.setIDArea(c.given);
+            EXPECT_EQ(image.idArea(), c.stored);
+            EXPECT_EQ(image.diskID(), Bytes(c.stored.begin(), c.stored.begin() + 2));
+            EXPECT_EQ(image.dosType(), Bytes(c.stored.begin() + 3, c.stored.end()));
+
+            Bytes expected = before;
+            std::copy(c.stored.begin(), c.stored.end(), expected.begin() + area);
+            if (d81) {
+                std::copy_n(c.stored.begin(), 2, expected.begin() + h + 256 + 4);
+                std::copy_n(c.stored.begin(), 2, expected.begin() + h + 512 + 4);
+            }
+            EXPECT_TRUE(image.bytes() == expected) << "bytes outside the ID area and its copies changed";
+        }
+    }
+}
+
 } // namespace

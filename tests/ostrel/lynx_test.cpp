@@ -238,4 +238,35 @@ TEST(LynxTest, BytesThatAreNoLynxArchiveAreRejectedWithTheReason) {
     refusals::expectRefused(ostrel::Lynx::read, rejected);
 }
 
+TEST(LynxTest, TheSignatureTellsALynxArchiveFromOtherBytes) {
+    const Entry first = file("FIRST", 300, 1);
+    const Bytes good = build({first});
+    std::string text(good.begin(), good.end());
+    text.replace(text.find("LYNX"), 4, "LINX");
+    Bytes badLink = good;
+    badLink[2] = 0x02;
+    const struct {
+        const char* label;
+        Bytes bytes;
+        bool signed_;
+    } cases[] = {
+        {"with a loader", good, true},
+        {"without a loader", build({first}, false), true},
+        {"a damaged directory after the signature", [&] {
+             std::string damaged(good.begin(), good.end());
+             damaged.replace(damaged.find(" 1 \r"), 4, " A \r");
+             return Bytes(damaged.begin(), damaged.end());
+         }(),
+         true},
+        {"another word", Bytes(text.begin(), text.end()), false},
+        {"a loader linking backwards", badLink, false},
+        {"a T64", ascii("C64S tape image file"), false},
+        {"nothing", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(ostrel::Lynx::hasSignature(c.bytes), c.signed_);
+    }
+}
+
 } // namespace

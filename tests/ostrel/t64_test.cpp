@@ -249,6 +249,26 @@ TEST(T64Test, BytesThatAreNoT64AreRejectedWithTheReason) {
     refusals::expectRefused(ostrel::T64::read, rejected);
 }
 
+TEST(T64Test, TheSignatureTellsAT64FromOtherBytes) {
+    const Bytes tape = build(tapeOf({gameEntry()}));
+    const Bytes d64 = ostrel::DiskImage::blank(ostrel::DiskFormat::d64, std::nullopt, ascii("X"), ascii("01")).bytes();
+    const struct {
+        const char* label;
+        Bytes bytes;
+        bool signed_;
+    } cases[] = {
+        {"a T64", tape, true},
+        {"a whole header and nothing else", Bytes(tape.begin(), tape.begin() + 64), true},
+        {"a header cut short", Bytes(tape.begin(), tape.begin() + 63), false},
+        {"a D64", d64, false},
+        {"nothing", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(ostrel::T64::hasSignature(c.bytes), c.signed_);
+    }
+}
+
 } // namespace
 
 TEST(T64Test, OnlyAClosedTypeByteNamesATypeAndTheLockBitStays) {

@@ -38,6 +38,15 @@ public:
         bool operator==(const ValidateReport&) const = default;
     };
 
+    /// Sectors followed as far as their chains go.
+    struct SectorTrace {
+        std::vector<TrackSector> sectors;
+        /// What ended a chain early (badTrackSector or chainLoop, naming the pair met);
+        /// nothing when every chain ends with a link to track 0.
+        std::optional<DiskError> broken;
+        bool operator==(const SectorTrace&) const = default;
+    };
+
     /// Absolute offsets of one track's free-count byte and the first byte of its bitmap.
     struct BAMLocation {
         Offset count = 0;
@@ -72,11 +81,14 @@ public:
     [[nodiscard]] Bytes diskName() const;
     [[nodiscard]] Bytes diskID() const;
     [[nodiscard]] Bytes dosType() const;
-    /// The five bytes from the ID to the DOS type: ID, the byte between (0xA0 as formatted),
-    /// DOS type; the drive lists all five.
-    [[nodiscard]] Bytes idArea() const;
     /// Name padded or cut to 16 bytes, ID to 2; on d81 the BAM sectors' ID copies follow.
     void setHeader(const Bytes& name, const Bytes& id);
+    /// The 5 stored bytes after the disk name's two 0xA0 bytes: the ID, a separator (0xA0
+    /// in new images) and the DOS type, as the listing's header line shows them.
+    [[nodiscard]] Bytes idArea() const;
+    /// Writes those 5 bytes, padded with 0xA0 or cut to 5; on d81 the BAM sectors' ID
+    /// copies follow the first two.
+    void setIDArea(const Bytes& five);
     /// Track 18 sector 0 (d64, d71) or track 40 sector 0 (d81).
     [[nodiscard]] TrackSector headerSector() const;
     /// Header and BAM sectors, in order: 18/0, or 40/0, 40/1, 40/2.
@@ -142,11 +154,17 @@ public:
     /// Nothing for partitions, VLIR files and broken chains.
     [[nodiscard]] std::optional<int> fileSize(const DirEntry& entry) const;
     /// The structures a file occupies, in the order sectors() lists them: the rules for
-    /// partitions, GEOS info blocks, VLIR records and REL side sectors, here once. Every
-    /// piece starts at a sector of the disk.
+    /// partitions, GEOS info blocks, VLIR records and REL side sectors, here once. Blocks and
+    /// runs start at a sector of the disk; a chain may start off it (and breaks at once).
     [[nodiscard]] std::vector<FilePiece> pieces(const DirEntry& of) const;
     /// Every sector the file occupies (REL side sectors, GEOS structures, partitions); may repeat.
+    /// A broken chain gives only its first sector.
     [[nodiscard]] std::vector<TrackSector> sectors(const DirEntry& of) const;
+    /// The chain up to where it breaks, and the error chain() would throw there.
+    [[nodiscard]] SectorTrace traceChain(Track track, Sector sector) const;
+    /// As sectors(), but each broken chain gives its sectors up to the break, and `broken`
+    /// is the first break met.
+    [[nodiscard]] SectorTrace traceSectors(const DirEntry& of) const;
 
     // Writing (writing.cpp)
     [[nodiscard]] bool nameExists(const Bytes& name) const;
@@ -164,6 +182,9 @@ public:
     void setLocked(const DirEntry& entry, bool locked);
     /// Exchanges the entry with the one `by` places further down; past either end is a no-op.
     void moveEntry(const DirEntry& entry, int by);
+    /// Puts the entry at `position` of directory() (taken into 0 … count − 1); the entries
+    /// between shift by one place. Only bytes 2–31 of listed slots change.
+    void moveEntryTo(const DirEntry& entry, int position);
 
     // Validate (validate.cpp)
     /// Rebuilds the BAM from the directory and drops unclosed entries; never throws. Run
@@ -210,11 +231,15 @@ private:
     [[nodiscard]] int allocatableFree(const std::vector<Block>& structures) const;
 
     [[nodiscard]] Offset headerOffset() const;
+    /// d81 only: both BAM sectors carry their own copy of the 2 ID bytes.
+    void copyIDToBAMSectors(const Bytes& id);
     /// Where a 40-track d64 keeps the entries of tracks 36 to 40 (0xAC or 0xC0), chosen
     /// once from the bytes an image is made of.
     [[nodiscard]] int chooseExtendedBAMBase() const;
     [[nodiscard]] bool isValidExtendedBAM(Offset base) const;
     [[nodiscard]] TrackSector firstDirectorySector() const;
+    /// sectors() and traceSectors(): with `upToBreak` false a broken chain gives its first sector only.
+    [[nodiscard]] SectorTrace occupiedSectors(const DirEntry& of, bool upToBreak) const;
 
     Geometry geometry_;
     Bytes bytes_;

@@ -36,6 +36,9 @@ struct DecodedG64 {
 /// G64 images: the bit-level copy of a 1541 disk, track by track, as GCR.
 namespace G64 {
 
+/// Whether the bytes begin as every G64 does, with "GCR-1541" and room for the track count.
+[[nodiscard]] bool hasSignature(ByteView data);
+
 /// Reads every sector of tracks 1 to 35, and of 36 to 40 when any of them holds sector
 /// headers, the way the drive reads them. Throws unsupportedFile when the bytes are no G64.
 [[nodiscard]] DecodedG64 decode(ByteView data);
