@@ -59,7 +59,7 @@ int runConvert(const Invocation& call) {
 
     writeAtomically(target, loaded.image.bytes(), force);
 
-    std::string text = "Wrote " + shownPath(target) + " from the " + conversion.format + " file " +
+    std::string text = "Wrote " + shownPath(target) + " from the " + std::string(ostrel::label(conversion.format)) + " file " +
                        shownPath(source) + ": " + conversion.summary + ".\n";
     for (const std::string& line : conversion.damaged) text += sentence("Failed: " + line);
     for (const std::string& line : conversion.repaired) text += sentence("Repaired: " + line);

@@ -21,11 +21,6 @@ namespace cli {
 namespace {
 
 constexpr std::string_view imageExtensions[] = {".d64", ".d71", ".d81"};
-/// Formats that are no disk image but make one: read, converted, never written back.
-constexpr std::string_view convertedExtensions[] = {".g64", ".t64", ".lnx"};
-/// More than any G64 of 84 half-tracks at the longest track length, and than any archive
-/// whose files fit on a D81; small enough to read whole.
-constexpr std::size_t largestConvertedSize = 8 * 1024 * 1024;
 constexpr std::string_view gzipExtension = ".gz";
 /// What gzip adds at most around data that does not compress: a header with a file
 /// name, 5 bytes per 16 KiB stored block and the trailer. Generous, and still small.
@@ -47,96 +42,6 @@ std::string_view withoutGzip(std::string_view name) {
 bool endsWithAny(std::string_view name, std::span<const std::string_view> extensions) {
     return std::any_of(extensions.begin(), extensions.end(),
                        [&](std::string_view extension) { return endsWithFolded(name, extension); });
-}
-
-std::string quotedName(const ostrel::Bytes& name) { return "\"" + ostrel::PETSCII::display(name, false) + "\""; }
-
-std::string plural(std::size_t count, std::string_view one, std::string_view many) {
-    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
-
-/// The drive's errors in the order of their codes, for the summary of a G64's failures.
-constexpr ostrel::DriveError driveErrors[] = {
-    ostrel::DriveError::headerNotFound, ostrel::DriveError::noSync,         ostrel::DriveError::dataBlockNotFound,
-    ostrel::DriveError::dataChecksum,   ostrel::DriveError::headerChecksum, ostrel::DriveError::idMismatch,
-};
-
-ostrel::DiskImage decodeG64(const ostrel::Bytes& bytes, Conversion& conversion) {
-    ostrel::DecodedG64 decoded = ostrel::G64::decode(bytes);
-    conversion.format = "G64";
-    conversion.sourceFormat = "g64";
-    const std::size_t total = static_cast<std::size_t>(decoded.sectorsDecoded) + decoded.failures.size();
-    conversion.summary = std::to_string(decoded.sectorsDecoded) + " of " + plural(total, "sector", "sectors") +
-                         " decoded, " + std::to_string(decoded.failures.size()) + " failed";
-    // One line per error, naming its sectors: a whole unreadable track stays one line.
-    for (const ostrel::DriveError error : driveErrors) {
-        std::string sectors;
-        for (const ostrel::SectorFailure& failure : decoded.failures)
-            if (failure.error == error)
-                sectors += (sectors.empty() ? "" : " ") + std::to_string(failure.at.track) + "/" +
-                           std::to_string(failure.at.sector);
-        if (sectors.empty()) continue;
-        const auto description = ostrel::errorCodeDescription(ostrel::errorByte(error));
-        conversion.damaged.push_back(std::string(description.value_or("drive error")) + ": " +
-                                  plural(static_cast<std::size_t>(decoded.count(error)), "sector", "sectors") +
-                                  " (track/sector " + sectors + "), kept as error bytes");
-    }
-    if (decoded.halfTracksIgnored > 0)
-        conversion.repaired.push_back(plural(static_cast<std::size_t>(decoded.halfTracksIgnored), "half-track",
-                                             "half-tracks") + " with data left out: a D64 has no place for them");
-    if (decoded.tracksIgnored > 0)
-        conversion.repaired.push_back(plural(static_cast<std::size_t>(decoded.tracksIgnored), "track", "tracks") +
-                                      " beyond 40 with data left out: a D64 has no place for them");
-    return std::move(decoded.image);
-}
-
-/// What a source holds once any gzip layer is off.
-enum class Content { image, g64, t64, lynx };
-
-/// By the extension, as files and archive members are judged before they are read.
-Content contentNamed(std::string_view name) {
-    const std::string_view inner = withoutGzip(name);
-    if (endsWithFolded(inner, ".g64")) return Content::g64;
-    if (endsWithFolded(inner, ".t64")) return Content::t64;
-    if (endsWithFolded(inner, ".lnx")) return Content::lynx;
-    return Content::image;
-}
-
-/// By the bytes, for standard input, which has no name. A G64's signature is long enough
-/// to trust before the size; T64's "C64" is short, so a file of an image's size is an image.
-Content contentOf(const ostrel::Bytes& bytes) {
-    if (ostrel::G64::hasSignature(bytes)) return Content::g64;
-    if (ostrel::Geometry::detect(bytes.size())) return Content::image;
-    if (ostrel::T64::hasSignature(bytes)) return Content::t64;
-    if (ostrel::Lynx::hasSignature(bytes)) return Content::lynx;
-    return Content::image;
-}
-
-/// `path` names the disk when the archive has no name of its own; standard input gives none.
-ostrel::DiskImage archiveToDisk(std::string_view path, Content content, const ostrel::Bytes& bytes,
-                                Conversion& conversion) {
-    const bool tape = content == Content::t64;
-    const ostrel::Archive archive = tape ? ostrel::T64::read(bytes) : ostrel::Lynx::read(bytes);
-    conversion.format = tape ? "T64" : "Lynx";
-    conversion.sourceFormat = tape ? "t64" : "lnx";
-    // The disk is named after the archive: its tape name, or else its file name.
-    ostrel::Bytes name = archive.name;
-    if (name.empty() && path != "-") name = ostrel::HostFile::fromHost(path, {}).name;
-    if (name.size() > 16) name.resize(16);
-    ostrel::ArchiveDisk disk = ostrel::toDisk(archive, name, {'0', '1'});
-
-    const std::size_t written = archive.files.size() - disk.notWritten.size();
-    conversion.summary = plural(written, "file", "files") + " of " + std::to_string(archive.files.size()) +
-                         " written onto a " + (disk.needsD81 ? "D81: they need more room than a D64 has" : "D64");
-    for (const ostrel::ArchiveRepair& repair : archive.repairs) conversion.repaired.push_back(repair.message);
-    for (const ostrel::Renamed& renamed : disk.renamed)
-        conversion.repaired.push_back(quotedName(renamed.from) + " written as " + quotedName(renamed.to) +
-                                      ": an earlier file has its name");
-    for (const ostrel::FileFailure& failure : archive.unreadable)
-        conversion.lost.push_back(failure.line() + " (not read)");
-    for (const ostrel::FileFailure& failure : disk.notWritten)
-        conversion.lost.push_back(failure.line() + " (not written)");
-    return std::move(disk.image);
 }
 
 std::string systemError(std::string_view what, const std::string& path, int error) {
@@ -173,7 +78,7 @@ void prefault(ostrel::Bytes& bytes) {
 }
 
 /// The most a pipe may hold: a G64 or an archive, gzip-compressed at worst.
-std::size_t largestStreamSize() { return largestConvertedSize + gzipOverhead; }
+std::size_t largestStreamSize() { return ostrel::largestSourceSize + gzipOverhead; }
 
 /// The whole of a pipe or terminal, reading at most one byte more than any source holds.
 /// The buffer grows as the bytes come, so a D64 costs no more than it did.
@@ -269,19 +174,19 @@ bool isGzipName(std::string_view name) { return endsWithFolded(name, gzipExtensi
 
 bool isZipName(std::string_view name) { return endsWithFolded(name, ".zip"); }
 
-bool isConvertedName(std::string_view name) { return endsWithAny(withoutGzip(name), convertedExtensions); }
+bool isConvertedName(std::string_view name) { return ostrel::sourceFormatNamed(withoutGzip(name)).has_value(); }
 
 bool isImageName(std::string_view name) {
     return endsWithAny(withoutGzip(name), imageExtensions) || isConvertedName(name);
 }
 
 std::size_t largestSourceSize(std::string_view name) {
-    return isConvertedName(name) ? largestConvertedSize : largestImageSize();
+    return isConvertedName(name) ? ostrel::largestSourceSize : largestImageSize();
 }
 
 bool plausibleSourceSize(std::string_view name, std::uint64_t size) {
     if (isGzipName(name)) return size <= largestSourceSize(name) + gzipOverhead;
-    if (isConvertedName(name)) return size <= largestConvertedSize;
+    if (isConvertedName(name)) return size <= ostrel::largestSourceSize;
     return ostrel::Geometry::detect(size).has_value();
 }
 
@@ -291,21 +196,19 @@ LoadedImage decodeImage(SourceBytes source) {
     // Decompression comes first, so that whatever format is decoded below is read the
     // same from a file, a gzip file or an archive.
     if (byContent ? isGzipData(source.bytes) : isGzipName(source.path)) {
-        const std::size_t limit = byContent ? largestConvertedSize : largestSourceSize(source.path);
+        const std::size_t limit = byContent ? ostrel::largestSourceSize : largestSourceSize(source.path);
         source.bytes = gunzip(source.bytes, limit, source.path);
         if (source.readOnly.empty()) source.readOnly = gzipReadOnly;
     }
-    const Content content = byContent ? contentOf(source.bytes) : contentNamed(source.path);
-    if (content != Content::image) {
-        const std::string_view inner = withoutGzip(source.path);
-        Conversion conversion;
+    const std::string_view inner = withoutGzip(source.path);
+    const auto format = byContent ? ostrel::sourceFormatOf(source.bytes) : ostrel::sourceFormatNamed(inner);
+    if (format) {
         try {
-            ostrel::DiskImage image = content == Content::g64
-                                          ? decodeG64(source.bytes, conversion)
-                                          : archiveToDisk(inner, content, source.bytes, conversion);
-            std::string readOnly = "a " + conversion.format +
+            // Standard input has no file name to name the disk after.
+            ostrel::ConvertedDisk disk = ostrel::convertToDisk(*format, source.bytes, byContent ? "" : inner);
+            std::string readOnly = "a " + std::string(ostrel::label(*format)) +
                                    " file can only be read; make a disk image of it with 'ostrel convert'";
-            return {std::move(source.path), std::move(image), std::move(readOnly), std::move(conversion)};
+            return {std::move(source.path), std::move(disk.image), std::move(readOnly), std::move(disk.report)};
         } catch (const ostrel::DiskError& error) {
             throw HostError(source.path, error.what());
         }

@@ -36,20 +36,7 @@ struct SourceBytes {
 };
 
 /// What turning a G64, T64 or Lynx file into a disk met on the way.
-struct Conversion {
-    /// "G64", "T64" or "Lynx".
-    std::string format;
-    /// "g64", "t64" or "lnx": the format as --json names it, by its file extension.
-    std::string sourceFormat;
-    /// What was read, as a line for the user: the sectors decoded, or the files carried over.
-    std::string summary;
-    /// One line each: faults read around, names changed, tracks left out.
-    std::vector<std::string> repaired;
-    /// One line per drive error: the G64's sectors that failed, kept as error bytes.
-    std::vector<std::string> damaged;
-    /// One line each: files that could not be read or that no disk took.
-    std::vector<std::string> lost;
-};
+using Conversion = ostrel::ConversionReport;
 
 struct LoadedImage {
     std::string path;

@@ -55,7 +55,7 @@ int runInfo(const Invocation& call) {
         const DiskStatistics stats = statistics(loaded.image);
         if (!json) return statisticsText(stats, lowercase);
         const auto sourceFormat =
-            loaded.conversion ? std::optional(loaded.conversion->sourceFormat) : std::nullopt;
+            loaded.conversion ? std::optional(std::string(ostrel::rawValue(loaded.conversion->format))) : std::nullopt;
         return jsonLine(imageObject(path, statisticsJson(stats, sourceFormat, lowercase)));
     });
 }

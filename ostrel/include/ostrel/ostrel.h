@@ -3,6 +3,7 @@
 // The whole engine in one include.
 #include "ostrel/archive.h"
 #include "ostrel/archive_disk.h"
+#include "ostrel/conversion.h"
 #include "ostrel/dir_entry.h"
 #include "ostrel/disk_error.h"
 #include "ostrel/disk_health.h"

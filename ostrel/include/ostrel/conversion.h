@@ -1,0 +1,59 @@
+#pragma once
+
+// project
+#include "ostrel/disk_image.h"
+#include "ostrel/types.h"
+
+// std
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ostrel {
+
+/// Files that are no disk image but make one when read: a G64 image, a T64 tape archive, a
+/// Lynx archive. They are only ever read; the disk made of them is saved as a disk image.
+enum class SourceFormat { g64, t64, lynx };
+
+/// "g64", "t64" or "lnx": the file extension, also the name JSON gives the format.
+[[nodiscard]] std::string_view rawValue(SourceFormat format);
+/// "G64", "T64" or "Lynx", as messages name the format.
+[[nodiscard]] std::string_view label(SourceFormat format);
+/// By a file name's extension, in any case; nothing for any other name.
+[[nodiscard]] std::optional<SourceFormat> sourceFormatNamed(std::string_view fileName);
+/// By the bytes, for a stream without a name: nothing when they are a disk image or nothing
+/// known. A G64's signature is long enough to trust before the size; a T64's "C64" is short,
+/// so bytes of a disk image's size are taken for an image.
+[[nodiscard]] std::optional<SourceFormat> sourceFormatOf(ByteView bytes);
+
+/// More than any G64 of 84 half-tracks at the longest track length, and than any archive
+/// whose files fit on a D81; small enough to read whole. Larger files are refused unread.
+inline constexpr std::size_t largestSourceSize = 8 * 1024 * 1024;
+
+/// What converting a file came to, as lines for the user.
+struct ConversionReport {
+    SourceFormat format = SourceFormat::g64;
+    /// The sectors decoded, or the files carried over: "662 of 683 sectors decoded, 21 failed".
+    std::string summary;
+    /// Faults read around, names changed, tracks left out.
+    std::vector<std::string> repaired;
+    /// One line per drive error: a G64's sectors that failed, kept as error bytes.
+    std::vector<std::string> damaged;
+    /// Files that could not be read or that no disk took.
+    std::vector<std::string> lost;
+};
+
+struct ConvertedDisk {
+    DiskImage image;
+    ConversionReport report;
+};
+
+/// The disk a file makes: a G64 decoded sector by sector, an archive's files written in
+/// archive order onto a D64 (or a D81 when they need more room), named after the archive,
+/// or else after `fileName` (empty when there is none), with the ID "01". Throws
+/// unsupportedFile when the bytes are no such file.
+[[nodiscard]] ConvertedDisk convertToDisk(SourceFormat format, ByteView bytes, std::string_view fileName);
+
+} // namespace ostrel

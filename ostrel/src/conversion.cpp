@@ -1,0 +1,132 @@
+// The disk a G64, T64 or Lynx file makes, and the report of what converting it met.
+
+#include "ostrel/conversion.h"
+
+// project
+#include "ostrel/archive_disk.h"
+#include "ostrel/error_bytes.h"
+#include "ostrel/g64.h"
+#include "ostrel/geometry.h"
+#include "ostrel/host_file.h"
+#include "ostrel/listing.h"
+#include "ostrel/lynx.h"
+#include "ostrel/sizes.h"
+#include "ostrel/t64.h"
+
+// std
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace ostrel {
+
+namespace {
+
+std::string plural(std::size_t count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+/// The drive's errors in the order of their codes, for the summary of a G64's failures.
+constexpr DriveError driveErrors[] = {
+    DriveError::headerNotFound, DriveError::noSync,         DriveError::dataBlockNotFound,
+    DriveError::dataChecksum,   DriveError::headerChecksum, DriveError::idMismatch,
+};
+
+ConvertedDisk decodeG64(ByteView bytes) {
+    DecodedG64 decoded = G64::decode(bytes);
+    ConversionReport report;
+    report.format = SourceFormat::g64;
+    const std::size_t total = static_cast<std::size_t>(decoded.sectorsDecoded) + decoded.failures.size();
+    report.summary = std::to_string(decoded.sectorsDecoded) + " of " + plural(total, "sector", "sectors") +
+                     " decoded, " + std::to_string(decoded.failures.size()) + " failed";
+    // One line per error, naming its sectors: a whole unreadable track stays one line.
+    for (const DriveError error : driveErrors) {
+        std::string sectors;
+        for (const SectorFailure& failure : decoded.failures)
+            if (failure.error == error)
+                sectors += (sectors.empty() ? "" : " ") + std::to_string(failure.at.track) + "/" +
+                           std::to_string(failure.at.sector);
+        if (sectors.empty()) continue;
+        const auto description = errorCodeDescription(errorByte(error));
+        report.damaged.push_back(std::string(description.value_or("drive error")) + ": " +
+                                 plural(static_cast<std::size_t>(decoded.count(error)), "sector", "sectors") +
+                                 " (track/sector " + sectors + "), kept as error bytes");
+    }
+    if (decoded.halfTracksIgnored > 0)
+        report.repaired.push_back(plural(static_cast<std::size_t>(decoded.halfTracksIgnored), "half-track",
+                                         "half-tracks") + " with data left out: a D64 has no place for them");
+    if (decoded.tracksIgnored > 0)
+        report.repaired.push_back(plural(static_cast<std::size_t>(decoded.tracksIgnored), "track", "tracks") +
+                                  " beyond 40 with data left out: a D64 has no place for them");
+    return {std::move(decoded.image), std::move(report)};
+}
+
+ConvertedDisk archiveToDisk(SourceFormat format, ByteView bytes, std::string_view fileName) {
+    const Archive archive = format == SourceFormat::t64 ? T64::read(bytes) : Lynx::read(bytes);
+    // The disk is named after the archive: its tape name, or else its file name.
+    Bytes name = archive.name;
+    if (name.empty() && !fileName.empty()) name = HostFile::fromHost(fileName, {}).name;
+    if (name.size() > nameLength) name.resize(nameLength);
+    ArchiveDisk disk = toDisk(archive, name, {'0', '1'});
+
+    ConversionReport report;
+    report.format = format;
+    const std::size_t written = archive.files.size() - disk.notWritten.size();
+    report.summary = plural(written, "file", "files") + " of " + std::to_string(archive.files.size()) +
+                     " written onto a " + (disk.needsD81 ? "D81: they need more room than a D64 has" : "D64");
+    for (const ArchiveRepair& repair : archive.repairs) report.repaired.push_back(repair.message);
+    for (const Renamed& renamed : disk.renamed)
+        report.repaired.push_back(Listing::quoted(renamed.from, false) + " written as " +
+                                  Listing::quoted(renamed.to, false) + ": an earlier file has its name");
+    for (const FileFailure& failure : archive.unreadable) report.lost.push_back(failure.line() + " (not read)");
+    for (const FileFailure& failure : disk.notWritten) report.lost.push_back(failure.line() + " (not written)");
+    return {std::move(disk.image), std::move(report)};
+}
+
+constexpr std::array<SourceFormat, 3> allSourceFormats{SourceFormat::g64, SourceFormat::t64, SourceFormat::lynx};
+
+} // namespace
+
+std::string_view rawValue(SourceFormat format) {
+    switch (format) {
+    case SourceFormat::g64: return "g64";
+    case SourceFormat::t64: return "t64";
+    case SourceFormat::lynx: return "lnx";
+    }
+    return {};
+}
+
+std::string_view label(SourceFormat format) {
+    switch (format) {
+    case SourceFormat::g64: return "G64";
+    case SourceFormat::t64: return "T64";
+    case SourceFormat::lynx: return "Lynx";
+    }
+    return {};
+}
+
+std::optional<SourceFormat> sourceFormatNamed(std::string_view fileName) {
+    for (const SourceFormat format : allSourceFormats) {
+        const std::string_view extension = rawValue(format);
+        if (fileName.size() <= extension.size() || fileName[fileName.size() - extension.size() - 1] != '.') continue;
+        const std::string_view end = fileName.substr(fileName.size() - extension.size());
+        if (std::equal(end.begin(), end.end(), extension.begin(),
+                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }))
+            return format;
+    }
+    return std::nullopt;
+}
+
+std::optional<SourceFormat> sourceFormatOf(ByteView bytes) {
+    if (G64::hasSignature(bytes)) return SourceFormat::g64;
+    if (Geometry::detect(bytes.size())) return std::nullopt;
+    if (T64::hasSignature(bytes)) return SourceFormat::t64;
+    if (Lynx::hasSignature(bytes)) return SourceFormat::lynx;
+    return std::nullopt;
+}
+
+ConvertedDisk convertToDisk(SourceFormat format, ByteView bytes, std::string_view fileName) {
+    return format == SourceFormat::g64 ? decodeG64(bytes) : archiveToDisk(format, bytes, fileName);
+}
+
+} // namespace ostrel
