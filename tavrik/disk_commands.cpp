@@ -6,11 +6,11 @@
 #include "tavrik/block_health_texts.h"
 #include "tavrik/command_texts.h"
 #include "tavrik/disk_listing.h"
-#include "tavrik/disk_view.h"
 #include "tavrik/file_viewer_sheet.h"
 #include "tavrik/host_interface.h"
 #include "tavrik/icons.h"
 #include "tavrik/preferences.h"
+#include "tavrik/selection.h"
 #include "tavrik/text.h"
 #include "tavrik/transfer.h"
 
@@ -41,9 +41,9 @@ QAction* makeAction(QObject* parent, const QIcon& icon, const QString& text) {
 
 } // namespace
 
-DiskCommands::DiskCommands(DiskView& window, HostInterface& host, Preferences& preferences,
-                           QAction* lowercaseAction)
-    : QObject(&window), window_(window), host_(host), preferences_(preferences) {
+DiskCommands::DiskCommands(DiskDocument& document, Selection& selection, HostInterface& host,
+                           Preferences& preferences, QWidget* parent)
+    : QObject(parent), document_(document), selection_(selection), host_(host), preferences_(preferences) {
     addFiles_ = makeAction(this, Icons::addFiles(), tr("Add Files"));
     addFiles_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     addFiles_->setToolTip(CommandTexts::withShortcut(tr("Copy files from this computer onto this disk"),
@@ -85,27 +85,50 @@ DiskCommands::DiskCommands(DiskView& window, HostInterface& host, Preferences& p
     validate_ = new QAction(tr("Validate Disk…"), this);
     connect(validate_, &QAction::triggered, this, &DiskCommands::requestValidate);
 
-    more_ = new QMenu(tr("More"), &window_);
+    lowercase_ = new QAction(tr("Lower-case Character Set"), this);
+    lowercase_->setCheckable(true);
+    lowercase_->setChecked(preferences_.lowercase());
+    connect(lowercase_, &QAction::triggered, this, [this](bool checked) { preferences_.setLowercase(checked); });
+    connect(&preferences_, &Preferences::lowercaseChanged, lowercase_, &QAction::setChecked);
+
+    blockMap_ = new QAction(Icons::blockMap(), tr("Block Map"), this);
+    blockMap_->setCheckable(true);
+    blockMap_->setChecked(preferences_.showBAM());
+    blockMap_->setToolTip(tr("Show or hide the block map"));
+    connect(blockMap_, &QAction::triggered, this, [this](bool checked) { preferences_.setShowBAM(checked); });
+    connect(&preferences_, &Preferences::showBAMChanged, blockMap_, &QAction::setChecked);
+
+    more_ = new QMenu(tr("More"), parentWidget());
     more_->addAction(rename_);
     more_->addAction(editHeader_);
     more_->addSeparator();
     more_->addAction(moveUp_);
     more_->addAction(moveDown_);
     more_->addSeparator();
-    more_->addAction(lowercaseAction);
+    more_->addAction(lowercase_);
     more_->addSeparator();
     more_->addAction(validate_);
+
+    // Ids that no longer name a listed slot select nothing, so an edit changes the count too.
+    connect(&selection_, &Selection::changed, this, &DiskCommands::updateEnablement);
+    connect(&document_, &DiskDocument::imageChanged, this, &DiskCommands::updateEnablement);
+    updateEnablement();
+}
+
+DiskCommands::~DiskCommands() {
+    // Without a window to own it, the menu is ours.
+    if (more_->parent() == nullptr) delete more_;
 }
 
 void DiskCommands::onSelection(QAction* action, const SelectionCommand& command) {
     connect(action, &QAction::triggered, this, [this, command] {
-        const std::vector<ostrel::DirEntry> selected = window_.selected();
+        const std::vector<ostrel::DirEntry> selected = selection_.entriesIn(document_.image());
         if (!selected.empty()) command(selected);
     });
 }
 
 void DiskCommands::updateEnablement() {
-    const std::size_t count = window_.selected().size();
+    const std::size_t count = selection_.entriesIn(document_.image()).size();
     export_->setEnabled(count >= 1);
     view_->setEnabled(count == 1);
     delete_->setEnabled(count >= 1);
@@ -116,18 +139,18 @@ void DiskCommands::updateEnablement() {
 
 bool DiskCommands::lowercase() const { return preferences_.lowercase(); }
 
-QWidget* DiskCommands::parentWidget() const { return &window_; }
+QWidget* DiskCommands::parentWidget() const { return qobject_cast<QWidget*>(parent()); }
 
 std::vector<ostrel::DirEntry> DiskCommands::listed(const QList<int>& ids) const {
     std::vector<ostrel::DirEntry> entries;
-    for (const ostrel::DirEntry& entry : window_.document()->image().directory())
+    for (const ostrel::DirEntry& entry : document_.image().directory())
         if (ids.contains(entry.id)) entries.push_back(entry);
     return entries;
 }
 
 bool DiskCommands::run(const QString& actionName, const DiskDocument::Operation& operation) {
     try {
-        window_.document()->apply(actionName, operation);
+        document_.apply(actionName, operation);
         return true;
     } catch (const ostrel::DiskError& error) {
         host_.showAlert(parentWidget(), CommandTexts::failedTitle(actionName), fromUtf8(error.description()));
@@ -166,7 +189,7 @@ QMenu* DiskCommands::contextMenu(const QList<int>& ids, QWidget* parent) {
 void DiskCommands::view(const ostrel::DirEntry& entry) {
     ViewedFile file{QUuid::createUuid(), entry, {}};
     try {
-        file.data = window_.document()->image().readFile(entry);
+        file.data = document_.image().readFile(entry);
     } catch (const ostrel::DiskError& error) {
         host_.showAlert(parentWidget(), tr("Can't read file"), fromUtf8(error.description()));
         return;
@@ -180,7 +203,7 @@ void DiskCommands::viewFirstOf(const QList<int>& ids) {
 }
 
 void DiskCommands::move(const ostrel::DirEntry& entry, int step) {
-    const std::vector<ostrel::DirEntry> entries = window_.document()->image().directory();
+    const std::vector<ostrel::DirEntry> entries = document_.image().directory();
     const auto found = std::find_if(entries.begin(), entries.end(),
                                     [&](const ostrel::DirEntry& listed) { return listed.id == entry.id; });
     if (found == entries.end()) return;
@@ -189,7 +212,7 @@ void DiskCommands::move(const ostrel::DirEntry& entry, int step) {
     // The engine exchanges the two slots' contents, so the file now lives in the other slot.
     const int destination = entries[static_cast<std::size_t>(to)].id;
     run(ActionName::moveFile, [entry, step](ostrel::DiskImage& image) { image.moveEntry(entry, step); });
-    window_.setSelection({destination});
+    selection_.setIds({destination});
 }
 
 void DiskCommands::requestDelete(const std::vector<ostrel::DirEntry>& entries) {
@@ -204,9 +227,9 @@ void DiskCommands::deleteEntries(const std::vector<ostrel::DirEntry>& entries) {
         for (const ostrel::DirEntry& entry : entries) image.deleteFile(entry);
     });
     // Failed or not, the given entries leave the selection.
-    QSet<int> selection = window_.selection();
+    QSet<int> selection = selection_.ids();
     for (const ostrel::DirEntry& entry : entries) selection.remove(entry.id);
-    window_.setSelection(selection);
+    selection_.setIds(selection);
 }
 
 void DiskCommands::rename(const ostrel::DirEntry& entry) {
@@ -221,7 +244,7 @@ void DiskCommands::rename(const ostrel::DirEntry& entry) {
 }
 
 void DiskCommands::editHeader() {
-    const ostrel::DiskImage& image = window_.document()->image();
+    const ostrel::DiskImage& image = document_.image();
     const ostrel::Bytes storedName = image.diskName();
     const ostrel::Bytes storedID = image.diskID();
     const HostInterface::HeaderFields shown{petsciiText(DiskListing::trimmed(storedName), lowercase()),
@@ -244,7 +267,7 @@ void DiskCommands::setLocked(const std::vector<ostrel::DirEntry>& entries, bool 
 }
 
 void DiskCommands::requestValidate() {
-    const ostrel::DiskHealth health(window_.document()->image());
+    const ostrel::DiskHealth health(document_.image());
     const auto unowned = static_cast<int>(health.unownedBlocks().size());
     const QString directoryWarning = BlockHealthTexts::directoryWarning(health);
     if (unowned == 0 && directoryWarning.isEmpty()) {
@@ -278,7 +301,7 @@ void DiskCommands::protectFiles() {
 }
 
 void DiskCommands::addFiles() {
-    const ostrel::DiskImage& image = window_.document()->image();
+    const ostrel::DiskImage& image = document_.image();
     const QStringList paths = host_.chooseItems(
         parentWidget(), {CommandTexts::addFilesMessage(image.diskName(), lowercase()), tr("Add to Disk"), false});
     if (paths.isEmpty()) return;
@@ -290,7 +313,7 @@ void DiskCommands::importFiles(const std::vector<ostrel::HostFile>& files, QStri
     QSet<int> added;
     if (!files.empty()) {
         // New files would take blocks of files the BAM wrongly calls free.
-        const int unprotected = ostrel::DiskHealth(window_.document()->image()).counts().unprotected;
+        const int unprotected = ostrel::DiskHealth(document_.image()).counts().unprotected;
         if (unprotected > 0) {
             switch (host_.askUnprotectedBlocks(parentWidget(), unprotected)) {
             case HostInterface::UnprotectedBlocks::cancel: return;
@@ -305,7 +328,7 @@ void DiskCommands::importFiles(const std::vector<ostrel::HostFile>& files, QStri
         const bool lower = lowercase();
         // Failures are collected inside the step: a file that does not fit leaves the
         // working copy as it was, and the others still go in.
-        window_.document()->apply(CommandTexts::addActionName(files.size()), [&](ostrel::DiskImage& image) {
+        document_.apply(CommandTexts::addActionName(files.size()), [&](ostrel::DiskImage& image) {
             for (const ostrel::HostFile& file : files) {
                 try {
                     added.insert(image.addFile(image.uniqueName(file.name), file.type, file.data).id);
@@ -315,7 +338,7 @@ void DiskCommands::importFiles(const std::vector<ostrel::HostFile>& files, QStri
             }
         });
     }
-    if (!added.isEmpty()) window_.setSelection(added);
+    if (!added.isEmpty()) selection_.setIds(added);
     if (!failures.isEmpty())
         host_.showAlert(parentWidget(), CommandTexts::addFailedTitle(!added.isEmpty()),
                         failures.join(QLatin1Char('\n')));
@@ -327,7 +350,7 @@ void DiskCommands::exportFiles(const std::vector<ostrel::DirEntry>& entries) {
         host_.chooseItems(parentWidget(), {CommandTexts::exportMessage(entries.size()), tr("Export Here"), true});
     if (chosen.isEmpty() || chosen.first().isEmpty()) return;
     const QString folder = chosen.first();
-    const ostrel::DiskImage& image = window_.document()->image();
+    const ostrel::DiskImage& image = document_.image();
     QStringList failures;
     for (const ostrel::DirEntry& entry : entries) {
         const auto fail = [&](const QString& why) {

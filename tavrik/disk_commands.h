@@ -21,21 +21,24 @@ class QWidget;
 
 namespace tavrik {
 
-class DiskView;
 class HostInterface;
 class Preferences;
+class Selection;
 
 /// Every command of a disk window: its actions, when they are enabled, and what they do.
 ///
-/// Each change goes through run(), one undo step under its action name; a failure shows
-/// "<action> failed" with the engine's message and changes nothing. Confirmations, alerts
-/// and sheets go through the host.
+/// The commands act on the document and on the selected entries, never on widgets, so they
+/// run without a window. Each change goes through run(), one undo step under its action
+/// name; a failure shows "<action> failed" with the engine's message and changes nothing.
+/// Confirmations, alerts and sheets go through the host.
 class DiskCommands : public QObject {
     Q_OBJECT
 
 public:
-    /// `lowercaseAction` is the window's Lower-case Character Set item, shown in More too.
-    DiskCommands(DiskView& window, HostInterface& host, Preferences& preferences, QAction* lowercaseAction);
+    /// Prompts are shown over `parent`, the window, when there is one.
+    DiskCommands(DiskDocument& document, Selection& selection, HostInterface& host, Preferences& preferences,
+                 QWidget* parent = nullptr);
+    ~DiskCommands() override;
 
     [[nodiscard]] QAction* addFilesAction() const { return addFiles_; }
     [[nodiscard]] QAction* exportAction() const { return export_; }
@@ -46,11 +49,12 @@ public:
     [[nodiscard]] QAction* moveUpAction() const { return moveUp_; }
     [[nodiscard]] QAction* moveDownAction() const { return moveDown_; }
     [[nodiscard]] QAction* validateAction() const { return validate_; }
-    /// Rename…, Edit Disk Name & ID…, Move Up, Move Down, `lowercaseAction`, Validate Disk….
+    /// Switches the lower-case character set in every window; checked while it is on.
+    [[nodiscard]] QAction* lowercaseAction() const { return lowercase_; }
+    /// Shows or hides the block map in every window; checked while it is shown.
+    [[nodiscard]] QAction* blockMapAction() const { return blockMap_; }
+    /// Rename…, Edit Disk Name & ID…, Move Up, Move Down, Lower-case Character Set, Validate Disk….
     [[nodiscard]] QMenu* moreMenu() const { return more_; }
-
-    /// Enables each action by the window's selection.
-    void updateEnablement();
 
     /// Runs `operation` on the document as one undo step; false when it threw and the
     /// failure was shown.
@@ -88,14 +92,18 @@ public:
 private:
     using SelectionCommand = std::function<void(const std::vector<ostrel::DirEntry>&)>;
 
-    /// When `action` fires, runs `command` on the window's selected entries, if any.
+    /// When `action` fires, runs `command` on the selected entries, if any.
     void onSelection(QAction* action, const SelectionCommand& command);
+    /// Enables each action by the number of selected entries.
+    void updateEnablement();
     [[nodiscard]] bool lowercase() const;
+    /// The widget prompts are shown over; null without a window.
     [[nodiscard]] QWidget* parentWidget() const;
     /// The listed entries of the current image whose id is in `ids`, in directory order.
     [[nodiscard]] std::vector<ostrel::DirEntry> listed(const QList<int>& ids) const;
 
-    DiskView& window_;
+    DiskDocument& document_;
+    Selection& selection_;
     HostInterface& host_;
     Preferences& preferences_;
 
@@ -108,6 +116,8 @@ private:
     QAction* moveUp_;
     QAction* moveDown_;
     QAction* validate_;
+    QAction* lowercase_;
+    QAction* blockMap_;
     QMenu* more_;
 };
 

@@ -15,6 +15,7 @@
 #include "tavrik/host_interface.h"
 #include "tavrik/icons.h"
 #include "tavrik/preferences.h"
+#include "tavrik/selection.h"
 #include "tavrik/text.h"
 #include "tavrik/transfer.h"
 #include "tavrik/transfer_payload.h"
@@ -98,14 +99,13 @@ QString rgb(const QColor& colour) {
 
 DiskView::DiskView(DiskDocument* document, Preferences& preferences, HostInterface& host, QWidget* parent)
     : QMainWindow(parent), document_(document), preferences_(preferences), host_(host),
-      health_(std::make_shared<ostrel::DiskHealth>(document->image())) {
+      health_(std::make_shared<ostrel::DiskHealth>(document->image())), selection_(new Selection(this)) {
     document_->setParent(this);
     setAttribute(Qt::WA_DeleteOnClose);
     resize(900, 560);
     setWindowIcon(Icons::application());
 
-    buildSharedActions();
-    commands_ = new DiskCommands(*this, host, preferences_, lowercaseAction_);
+    commands_ = new DiskCommands(*document_, *selection_, host, preferences_, this);
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -128,14 +128,9 @@ DiskView::DiskView(DiskDocument* document, Preferences& preferences, HostInterfa
     connect(document_, &DiskDocument::imageChanged, this, &DiskView::redraw);
     connect(document_, &DiskDocument::modifiedChanged, this, &DiskView::updateTitle);
     connect(document_, &DiskDocument::filePathChanged, this, &DiskView::updateTitle);
-    connect(&preferences_, &Preferences::lowercaseChanged, this, [this](bool lowercase) {
-        lowercaseAction_->setChecked(lowercase);
-        redraw();
-    });
-    connect(&preferences_, &Preferences::showBAMChanged, this, [this](bool show) {
-        blockMapAction_->setChecked(show);
-        dock_->setVisible(show);
-    });
+    connect(selection_, &Selection::changed, this, &DiskView::redrawBlockMap);
+    connect(&preferences_, &Preferences::lowercaseChanged, this, &DiskView::redraw);
+    connect(&preferences_, &Preferences::showBAMChanged, dock_, &QWidget::setVisible);
 
     updateTitle();
     redraw();
@@ -174,8 +169,7 @@ QWidget* DiskView::buildTableArea() {
     stack->setContentsMargins(0, 0, 0, 0);
 
     model_ = new FileTableModel(this);
-    table_ = new FileTableView(area);
-    table_->setModel(model_);
+    table_ = new FileTableView(*model_, *selection_, area);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table_->horizontalHeader()->setSectionResizeMode(FileTableModel::nameColumn, QHeaderView::Stretch);
     table_->setColumnWidth(FileTableModel::blocksColumn, 54);
@@ -183,8 +177,6 @@ QWidget* DiskView::buildTableArea() {
     table_->setColumnWidth(FileTableModel::typeColumn, 54);
     table_->setColumnWidth(FileTableModel::sizeColumn, 80);
     table_->setColumnWidth(FileTableModel::startColumn, 54);
-    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &DiskView::selectionChangedInTable);
     table_->setDragProvider([this](const QList<int>& ids) { return dragProvider(ids); });
     connect(table_, &FileTableView::dropHovering, this, &DiskView::setDropTargeted);
     connect(table_, &FileTableView::dropped, this, [this](const QMimeData& data, bool fromThisProcess) {
@@ -339,22 +331,8 @@ void DiskView::buildMenus() {
     edit->addAction(commands_->deleteAction());
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
-    view->addAction(blockMapAction_);
-    view->addAction(lowercaseAction_);
-}
-
-void DiskView::buildSharedActions() {
-    blockMapAction_ = new QAction(Icons::blockMap(), tr("Block Map"), this);
-    blockMapAction_->setCheckable(true);
-    blockMapAction_->setChecked(preferences_.showBAM());
-    blockMapAction_->setToolTip(tr("Show or hide the block map"));
-    connect(blockMapAction_, &QAction::triggered, this,
-            [this](bool checked) { preferences_.setShowBAM(checked); });
-    lowercaseAction_ = new QAction(tr("Lower-case Character Set"), this);
-    lowercaseAction_->setCheckable(true);
-    lowercaseAction_->setChecked(preferences_.lowercase());
-    connect(lowercaseAction_, &QAction::triggered, this,
-            [this](bool checked) { preferences_.setLowercase(checked); });
+    view->addAction(commands_->blockMapAction());
+    view->addAction(commands_->lowercaseAction());
 }
 
 void DiskView::buildToolBar() {
@@ -387,7 +365,7 @@ void DiskView::buildToolBar() {
     more->setPopupMode(QToolButton::InstantPopup);
     more->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     tools->addWidget(more);
-    tools->addAction(blockMapAction_);
+    tools->addAction(commands_->blockMapAction());
     // The toolbar can be hidden from the window's context menu; the shortcuts stay.
     for (QAction* action : {commands_->addFilesAction(), commands_->exportAction(), commands_->viewAction(),
                             commands_->moveUpAction(), commands_->moveDownAction()})
@@ -422,17 +400,14 @@ void DiskView::closeEvent(QCloseEvent* event) {
     Q_EMIT closed();
 }
 
-void DiskView::setSelection(const QSet<int>& ids) {
-    selection_ = ids;
-    redraw();
-}
+QSet<int> DiskView::selection() const { return selection_->ids(); }
 
-std::vector<ostrel::DirEntry> DiskView::selected() const {
-    std::vector<ostrel::DirEntry> result;
-    for (const ostrel::DirEntry& entry : model_->entries())
-        if (selection_.contains(entry.id)) result.push_back(entry);
-    return result;
-}
+void DiskView::setSelection(const QSet<int>& ids) { selection_->setIds(ids); }
+
+std::vector<ostrel::DirEntry> DiskView::selected() const { return selection_->entriesIn(document_->image()); }
+
+QAction* DiskView::blockMapAction() const { return commands_->blockMapAction(); }
+QAction* DiskView::lowercaseAction() const { return commands_->lowercaseAction(); }
 
 QSet<int> DiskView::highlightedSectors() const {
     return DiskListing::highlightedSectors(document_->image(), selected());
@@ -503,25 +478,7 @@ void DiskView::redraw() {
     directoryWarningText_->setText(warning);
     directoryWarning_->setVisible(!warning.isEmpty());
 
-    // Rows that go away drop out of the table's selection; the window's own selection,
-    // by slot id, stays and is put back below.
-    restoringSelection_ = true;
-    model_->setImage(image, lowercase, health_.get());
-    QItemSelection rows;
-    for (int id : std::as_const(selection_)) {
-        const int row = model_->rowOf(id);
-        if (row >= 0) rows.select(model_->index(row, 0), model_->index(row, model_->columnCount() - 1));
-    }
-    QItemSelectionModel* selectionModel = table_->selectionModel();
-    selectionModel->select(rows, QItemSelectionModel::ClearAndSelect);
-    // A selection set by a command (a move) brings the current row along.
-    if (!rows.isEmpty() && !selectionModel->isSelected(table_->currentIndex())) {
-        const QModelIndex first = rows.first().topLeft();
-        selectionModel->setCurrentIndex(model_->index(first.row(), std::max(0, table_->currentIndex().column())),
-                                        QItemSelectionModel::NoUpdate);
-    }
-    restoringSelection_ = false;
-    commands_->updateEnablement();
+    table_->setImage(image, lowercase, health_.get());
 
     const int fileCount = static_cast<int>(model_->entries().size());
     placeholder_->setVisible(fileCount == 0);
@@ -539,21 +496,11 @@ void DiskView::selectOwners(ostrel::TrackSector block) {
     for (const ostrel::BlockOwner& owner : health_->owners(block))
         ids.insert(health_->entries()[static_cast<std::size_t>(owner.entry)].id);
     // A free block, or one of the disk's own structures, leaves the selection as it is.
-    if (!ids.isEmpty()) setSelection(ids);
+    if (!ids.isEmpty()) selection_->setIds(ids);
 }
 
 void DiskView::showSector(ostrel::TrackSector block) {
     host_.showSector(this, BlockHealthTexts::sectorDump(document_->image(), block, preferences_.lowercase()));
-}
-
-void DiskView::selectionChangedInTable() {
-    if (restoringSelection_) return;
-    QSet<int> ids;
-    for (const QModelIndex& index : table_->selectionModel()->selectedRows())
-        ids.insert(index.data(FileTableModel::entryIdRole).toInt());
-    selection_ = ids;
-    commands_->updateEnablement();
-    redrawBlockMap();
 }
 
 void DiskView::updateTitle() {

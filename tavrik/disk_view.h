@@ -33,6 +33,7 @@ class FileTableModel;
 class FileTableView;
 class HostInterface;
 class Preferences;
+class Selection;
 
 /// The window of one document: header banner, file table, footer and the block map
 /// inspector. It keeps no copy of the directory; every change of the image, the selection
@@ -47,7 +48,7 @@ public:
     [[nodiscard]] DiskDocument* document() const { return document_; }
 
     /// Directory slot ids; ids that no longer name a listed slot select nothing.
-    [[nodiscard]] QSet<int> selection() const { return selection_; }
+    [[nodiscard]] QSet<int> selection() const;
     void setSelection(const QSet<int>& ids);
     /// The listed entries whose id is selected, in directory order.
     [[nodiscard]] std::vector<ostrel::DirEntry> selected() const;
@@ -96,8 +97,8 @@ public:
     [[nodiscard]] QAction* quitAction() const { return quitAction_; }
     [[nodiscard]] QAction* undoAction() const { return undoAction_; }
     [[nodiscard]] QAction* redoAction() const { return redoAction_; }
-    [[nodiscard]] QAction* blockMapAction() const { return blockMapAction_; }
-    [[nodiscard]] QAction* lowercaseAction() const { return lowercaseAction_; }
+    [[nodiscard]] QAction* blockMapAction() const;
+    [[nodiscard]] QAction* lowercaseAction() const;
     [[nodiscard]] QMenu* recentMenu() const { return recentMenu_; }
 
 Q_SIGNALS:
@@ -119,7 +120,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void buildSharedActions();
     void buildMenus();
     void buildToolBar();
     QWidget* buildBanner();
@@ -131,7 +131,6 @@ private:
     void redraw();
     void redrawBlockMap();
     void updateTitle();
-    void selectionChangedInTable();
     void rebuildRecentMenu();
 
     /// Opens the sector view of a double-clicked block.
@@ -144,9 +143,8 @@ private:
     HostInterface& host_;
     /// The report of the image the window last drew; made again on every redraw.
     std::shared_ptr<const ostrel::DiskHealth> health_;
-    QSet<int> selection_;
+    Selection* selection_;
     bool dropTargeted_ = false;
-    bool restoringSelection_ = false;
     bool dockSized_ = false;
     std::function<bool()> closeGuard_;
 
@@ -174,8 +172,6 @@ private:
     QAction* quitAction_ = nullptr;
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
-    QAction* blockMapAction_ = nullptr;
-    QAction* lowercaseAction_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     QToolBar* toolBar_ = nullptr;
 };
