@@ -6,6 +6,7 @@
 #include "tavrik/block_health_texts.h"
 #include "tavrik/command_texts.h"
 #include "tavrik/disk_listing.h"
+#include "tavrik/exportable_file.h"
 #include "tavrik/file_viewer_sheet.h"
 #include "tavrik/host_interface.h"
 #include "tavrik/icons.h"
@@ -356,15 +357,14 @@ void DiskCommands::exportFiles(const std::vector<ostrel::DirEntry>& entries) {
         const auto fail = [&](const QString& why) {
             failures << petsciiText(entry.name(), lowercase()) + QStringLiteral(": ") + why;
         };
-        ostrel::Bytes data;
+        std::optional<Transfer::ExportableFile> out;
         try {
-            data = image.readFile(entry);
+            out = Transfer::exportableFile(image, entry, lowercase());
         } catch (const ostrel::DiskError& error) {
             fail(fromUtf8(error.description()));
             continue;
         }
-        const QString filename = fromUtf8(ostrel::HostFile::hostFilename(entry.name(), entry.fileType(), lowercase()));
-        const Transfer::Written written = Transfer::writeNewFile(folder, filename, data);
+        const Transfer::Written written = Transfer::writeNewFile(folder, out->filename, out->file.data);
         if (!written.error.isEmpty()) fail(written.error);
     }
     if (!failures.isEmpty())

@@ -1,14 +1,13 @@
 #include "tavrik/disk_view.h"
 
 // project
-#include "ostrel/disk_error.h"
-#include "ostrel/host_file.h"
 #include "tavrik/block_health_texts.h"
 #include "tavrik/block_map_view.h"
 #include "tavrik/c64_color.h"
 #include "tavrik/disk_commands.h"
 #include "tavrik/disk_document.h"
 #include "tavrik/disk_listing.h"
+#include "tavrik/drag_source.h"
 #include "tavrik/file_table_model.h"
 #include "tavrik/file_table_view.h"
 #include "tavrik/fonts.h"
@@ -16,9 +15,6 @@
 #include "tavrik/icons.h"
 #include "tavrik/preferences.h"
 #include "tavrik/selection.h"
-#include "tavrik/text.h"
-#include "tavrik/transfer.h"
-#include "tavrik/transfer_payload.h"
 
 // Qt
 #include <QAction>
@@ -414,34 +410,7 @@ QSet<int> DiskView::highlightedSectors() const {
 }
 
 QMimeData* DiskView::dragProvider(const QList<int>& ids) const {
-    const ostrel::DiskImage& image = document_->image();
-    const std::vector<ostrel::DirEntry> entries = image.directory();
-    std::vector<DropItem> items;
-    for (const int id : ids) {
-        const auto entry = std::find_if(entries.begin(), entries.end(),
-                                        [id](const ostrel::DirEntry& listed) { return listed.id == id; });
-        if (entry == entries.end()) continue;
-        ostrel::Bytes data;
-        try {
-            data = image.readFile(*entry);
-        } catch (const ostrel::DiskError&) {
-            // A file that cannot be read cannot be dragged; nothing is said.
-            continue;
-        }
-        const ostrel::CBMFileType type = entry->fileType().value_or(ostrel::CBMFileType::prg);
-        const QString filename =
-            fromUtf8(ostrel::HostFile::hostFilename(entry->name(), entry->fileType(), preferences_.lowercase()));
-        DropItem item;
-        // Without the file, windows of this process still take the payload.
-        if (const std::optional<QString> written = Transfer::writeTemp(filename, data))
-            item.url = QUrl::fromLocalFile(*written);
-        item.payload =
-            TransferPayload{document_->instanceID(), entry->name(), static_cast<std::uint8_t>(type), std::move(data)}
-                .encoded();
-        items.push_back(std::move(item));
-    }
-    if (items.empty()) return nullptr;
-    return new TransferMimeData(std::move(items));
+    return Transfer::dragProvider(document_->image(), document_->instanceID(), ids, preferences_.lowercase());
 }
 
 void DiskView::handleDrop(const std::vector<DropItem>& items) {
