@@ -8,6 +8,8 @@
 #include "tavrik/disk_document.h"
 #include "tavrik/disk_listing.h"
 #include "tavrik/drag_source.h"
+#include "tavrik/drop_outline.h"
+#include "tavrik/empty_disk_placeholder.h"
 #include "tavrik/file_table_model.h"
 #include "tavrik/file_table_view.h"
 #include "tavrik/fonts.h"
@@ -29,8 +31,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
@@ -42,31 +42,8 @@
 
 // std
 #include <algorithm>
-#include <optional>
 
 namespace tavrik {
-
-/// The rounded accent-coloured frame drawn over the table while a drop hovers over it.
-class DropOutline : public QWidget {
-public:
-    explicit DropOutline(QWidget* parent) : QWidget(parent) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        constexpr double inset = 2;
-        constexpr double stroke = 3;
-        const QRectF frame = QRectF(rect()).adjusted(inset + stroke / 2, inset + stroke / 2,
-                                                     -inset - stroke / 2, -inset - stroke / 2);
-        painter.setPen(QPen(palette().color(QPalette::Highlight), stroke));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(frame, 6, 6);
-    }
-};
 
 namespace {
 
@@ -193,32 +170,7 @@ QWidget* DiskView::buildTableArea() {
     table_->addAction(commands_->deleteAction());
     stack->addWidget(table_, 0, 0);
 
-    placeholder_ = new QWidget(area);
-    placeholder_->setObjectName(QStringLiteral("emptyDisk"));
-    placeholder_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* lines = new QVBoxLayout(placeholder_);
-    lines->setSpacing(6);
-    lines->addStretch(1);
-    auto* icon = new QLabel(placeholder_);
-    icon->setPixmap(Icons::opticalDisc().pixmap(48, 48));
-    icon->setAlignment(Qt::AlignHCenter);
-    lines->addWidget(icon);
-    auto* title = new QLabel(tr("Empty Disk"), placeholder_);
-    QFont titleFont = title->font();
-    titleFont.setBold(true);
-    titleFont.setPixelSize(QFontInfo(titleFont).pixelSize() + 5);
-    title->setFont(titleFont);
-    title->setAlignment(Qt::AlignHCenter);
-    lines->addWidget(title);
-    auto* description = new QLabel(tr("Drag files here from your file manager or another disk window."),
-                                   placeholder_);
-    description->setAlignment(Qt::AlignHCenter);
-    description->setWordWrap(true);
-    QColor dimmed = description->palette().color(QPalette::WindowText);
-    dimmed.setAlphaF(0.55f);
-    setTextColour(description, dimmed);
-    lines->addWidget(description);
-    lines->addStretch(1);
+    placeholder_ = new EmptyDiskPlaceholder(area);
     stack->addWidget(placeholder_, 0, 0);
 
     dropOutline_ = new DropOutline(area);
