@@ -4,12 +4,12 @@
 #include "ostrel/disk_error.h"
 #include "ostrel/disk_health.h"
 #include "tavrik/block_health_texts.h"
+#include "tavrik/c64_color.h"
 #include "tavrik/command_texts.h"
 #include "tavrik/disk_listing.h"
 #include "tavrik/exportable_file.h"
 #include "tavrik/file_viewer_sheet.h"
 #include "tavrik/host_interface.h"
-#include "tavrik/icons.h"
 #include "tavrik/preferences.h"
 #include "tavrik/selection.h"
 #include "tavrik/text.h"
@@ -18,6 +18,8 @@
 // Qt
 #include <QAction>
 #include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
 #include <QUuid>
 
 // std
@@ -33,87 +35,44 @@ namespace {
 
 constexpr int nameLimit = 16;
 constexpr int idLimit = 2;
-
-QAction* makeAction(QObject* parent, const QIcon& icon, const QString& text) {
-    auto* action = new QAction(icon, text, parent);
-    action->setIconVisibleInMenu(false);
-    return action;
-}
+/// The places whose items are the shared ones; the context menu makes its own.
+constexpr Places sharedPlaces = Place::toolBar | Place::moreMenu | Place::editMenu | Place::viewMenu;
+constexpr Places windowMenus = Place::moreMenu | Place::editMenu | Place::viewMenu;
 
 } // namespace
 
 DiskCommands::DiskCommands(DiskDocument& document, Selection& selection, HostInterface& host,
                            Preferences& preferences, QWidget* parent)
     : QObject(parent), document_(document), selection_(selection), host_(host), preferences_(preferences) {
-    addFiles_ = makeAction(this, Icons::addFiles(), tr("Add Files"));
-    addFiles_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-    addFiles_->setToolTip(CommandTexts::withShortcut(tr("Copy files from this computer onto this disk"),
-                                                     addFiles_->shortcut()));
-    connect(addFiles_, &QAction::triggered, this, &DiskCommands::addFiles);
+    for (const CommandRow& row : CommandTable::rows()) {
+        if (!(row.where & sharedPlaces) || row.traits.testFlag(Trait::opensMoreMenu)) continue;
+        auto* action = new QAction(CommandTable::text(row), this);
+        action->setObjectName(QLatin1String(row.name.data(), static_cast<qsizetype>(row.name.size())));
+        if (row.icon != nullptr) {
+            action->setIcon(row.icon());
+            action->setIconVisibleInMenu(bool(row.withIcon & windowMenus));
+        }
+        action->setShortcut(row.shortcut);
+        if (row.traits.testFlag(Trait::tableShortcut)) action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        if (const QString tip = CommandTable::toolTip(row); !tip.isEmpty()) action->setToolTip(tip);
+        action->setCheckable(row.checked != nullptr);
+        connect(action, &QAction::triggered, this, [this, &row] {
+            const std::vector<ostrel::DirEntry> selected = selection_.entriesIn(document_.image());
+            if (holds(row.when, selected)) row.run(*this, selected);
+        });
+        actions_.emplace_back(&row, action);
+    }
 
-    export_ = makeAction(this, Icons::exportFiles(), tr("Export"));
-    export_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    export_->setToolTip(CommandTexts::withShortcut(tr("Save the selected files to a folder on this computer"),
-                                                   export_->shortcut()));
-    onSelection(export_, [this](const auto& selected) { exportFiles(selected); });
-
-    view_ = makeAction(this, Icons::view(), tr("View"));
-    view_->setShortcut(QKeySequence(Qt::Key_Space));
-    view_->setToolTip(CommandTexts::withShortcut(tr("Show a BASIC listing or hex dump"), view_->shortcut()));
-    onSelection(view_, [this](const auto& selected) { view(selected.front()); });
-
-    delete_ = makeAction(this, Icons::trash(), tr("Delete"));
-    delete_->setObjectName(QStringLiteral("delete"));
-    // The Delete key deletes while the table has focus; the window adds the action there.
-    delete_->setShortcut(QKeySequence(QKeySequence::Delete));
-    delete_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    delete_->setToolTip(CommandTexts::withShortcut(tr("Delete the selected files"), delete_->shortcut()));
-    onSelection(delete_, [this](const auto& selected) { requestDelete(selected); });
-
-    rename_ = new QAction(tr("Rename…"), this);
-    onSelection(rename_, [this](const auto& selected) { rename(selected.front()); });
-    // "&&" is a plain ampersand; a single one would mark a mnemonic.
-    editHeader_ = new QAction(tr("Edit Disk Name && ID…"), this);
-    connect(editHeader_, &QAction::triggered, this, &DiskCommands::editHeader);
-
-    moveUp_ = new QAction(tr("Move Up"), this);
-    moveUp_->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Up));
-    moveDown_ = new QAction(tr("Move Down"), this);
-    moveDown_->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Down));
-    onSelection(moveUp_, [this](const auto& selected) { move(selected.front(), -1); });
-    onSelection(moveDown_, [this](const auto& selected) { move(selected.front(), 1); });
-
-    validate_ = new QAction(tr("Validate Disk…"), this);
-    connect(validate_, &QAction::triggered, this, &DiskCommands::requestValidate);
-
-    lowercase_ = new QAction(tr("Lower-case Character Set"), this);
-    lowercase_->setCheckable(true);
-    lowercase_->setChecked(preferences_.lowercase());
-    connect(lowercase_, &QAction::triggered, this, [this](bool checked) { preferences_.setLowercase(checked); });
-    connect(&preferences_, &Preferences::lowercaseChanged, lowercase_, &QAction::setChecked);
-
-    blockMap_ = new QAction(Icons::blockMap(), tr("Block Map"), this);
-    blockMap_->setCheckable(true);
-    blockMap_->setChecked(preferences_.showBAM());
-    blockMap_->setToolTip(tr("Show or hide the block map"));
-    connect(blockMap_, &QAction::triggered, this, [this](bool checked) { preferences_.setShowBAM(checked); });
-    connect(&preferences_, &Preferences::showBAMChanged, blockMap_, &QAction::setChecked);
-
-    more_ = new QMenu(tr("More"), parentWidget());
-    more_->addAction(rename_);
-    more_->addAction(editHeader_);
-    more_->addSeparator();
-    more_->addAction(moveUp_);
-    more_->addAction(moveDown_);
-    more_->addSeparator();
-    more_->addAction(lowercase_);
-    more_->addSeparator();
-    more_->addAction(validate_);
+    more_ = new QMenu(CommandTable::text(*CommandTable::find("more")), parentWidget());
+    fillMenu(*more_, Place::moreMenu);
 
     // Ids that no longer name a listed slot select nothing, so an edit changes the count too.
     connect(&selection_, &Selection::changed, this, &DiskCommands::updateEnablement);
     connect(&document_, &DiskDocument::imageChanged, this, &DiskCommands::updateEnablement);
+    connect(&preferences_, &Preferences::lowercaseChanged, this, &DiskCommands::updateChecks);
+    connect(&preferences_, &Preferences::showBAMChanged, this, &DiskCommands::updateChecks);
     updateEnablement();
+    updateChecks();
 }
 
 DiskCommands::~DiskCommands() {
@@ -121,21 +80,64 @@ DiskCommands::~DiskCommands() {
     if (more_->parent() == nullptr) delete more_;
 }
 
-void DiskCommands::onSelection(QAction* action, const SelectionCommand& command) {
-    connect(action, &QAction::triggered, this, [this, command] {
-        const std::vector<ostrel::DirEntry> selected = selection_.entriesIn(document_.image());
-        if (!selected.empty()) command(selected);
-    });
+QAction* DiskCommands::action(std::string_view name) const {
+    for (const auto& [row, action] : actions_)
+        if (row->name == name) return action;
+    return nullptr;
+}
+
+void DiskCommands::fillToolBar(QToolBar& toolBar) {
+    for (const CommandRow& row : CommandTable::rows()) {
+        if (!(row.where & Place::toolBar)) continue;
+        if (row.traits.testFlag(Trait::opensMoreMenu)) {
+            auto* more = new QToolButton(&toolBar);
+            more->setObjectName(QLatin1String(row.name.data(), static_cast<qsizetype>(row.name.size())));
+            more->setText(CommandTable::text(row));
+            more->setIcon(row.icon());
+            more->setMenu(more_);
+            more->setPopupMode(QToolButton::InstantPopup);
+            more->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            toolBar.addWidget(more);
+            continue;
+        }
+        QAction* shared = action(row.name);
+        toolBar.addAction(shared);
+        auto* button = qobject_cast<QToolButton*>(toolBar.widgetForAction(shared));
+        if (button != nullptr && row.traits.testFlag(Trait::destructive)) {
+            // A destructive command reads in red while it can run.
+            QPalette red = button->palette();
+            red.setColor(QPalette::Active, QPalette::ButtonText, WarningColor::red());
+            red.setColor(QPalette::Inactive, QPalette::ButtonText, WarningColor::red());
+            button->setPalette(red);
+        }
+    }
+}
+
+void DiskCommands::fillMenu(QMenu& menu, Place place) {
+    const CommandRow* previous = nullptr;
+    for (const auto& [row, shared] : actions_) {
+        if (!(row->where & place)) continue;
+        if (previous != nullptr && previous->section != row->section) menu.addSeparator();
+        menu.addAction(shared);
+        previous = row;
+    }
+}
+
+void DiskCommands::addShortcuts(QWidget& window, QWidget& table) {
+    for (const auto& [row, shared] : actions_) {
+        if (row->shortcut.isEmpty()) continue;
+        (row->traits.testFlag(Trait::tableShortcut) ? table : window).addAction(shared);
+    }
 }
 
 void DiskCommands::updateEnablement() {
-    const std::size_t count = selection_.entriesIn(document_.image()).size();
-    export_->setEnabled(count >= 1);
-    view_->setEnabled(count == 1);
-    delete_->setEnabled(count >= 1);
-    rename_->setEnabled(count == 1);
-    moveUp_->setEnabled(count == 1);
-    moveDown_->setEnabled(count == 1);
+    const std::vector<ostrel::DirEntry> selected = selection_.entriesIn(document_.image());
+    for (const auto& [row, shared] : actions_) shared->setEnabled(holds(row->when, selected));
+}
+
+void DiskCommands::updateChecks() {
+    for (const auto& [row, shared] : actions_)
+        if (row->checked != nullptr) shared->setChecked(row->checked(preferences_));
 }
 
 bool DiskCommands::lowercase() const { return preferences_.lowercase(); }
@@ -164,26 +166,17 @@ bool DiskCommands::run(const QString& actionName, const DiskDocument::Operation&
 QMenu* DiskCommands::contextMenu(const QList<int>& ids, QWidget* parent) {
     const std::vector<ostrel::DirEntry> targets = listed(ids);
     if (targets.empty()) return nullptr;
-    const bool one = targets.size() == 1;
     auto* menu = new QMenu(parent);
-    if (one) {
-        const ostrel::DirEntry target = targets.front();
-        menu->addAction(tr("View"), this, [this, target] { view(target); });
-        menu->addAction(tr("Rename…"), this, [this, target] { rename(target); });
+    const CommandRow* previous = nullptr;
+    for (const CommandRow& row : CommandTable::rows()) {
+        if (!(row.where & Place::contextMenu) || !holds(row.when, targets)) continue;
+        if (previous != nullptr && previous->section != row.section) menu->addSeparator();
+        QAction* item = menu->addAction(CommandTable::text(row));
+        item->setObjectName(QLatin1String(row.name.data(), static_cast<qsizetype>(row.name.size())));
+        if (row.icon != nullptr && (row.withIcon & Place::contextMenu)) item->setIcon(row.icon());
+        connect(item, &QAction::triggered, this, [this, &row, targets] { row.run(*this, targets); });
+        previous = &row;
     }
-    menu->addAction(tr("Export…"), this, [this, targets] { exportFiles(targets); });
-    menu->addSeparator();
-    const QString lockLabel = CommandTexts::lockLabel(targets);
-    const bool locking = lockLabel == ActionName::lock;
-    menu->addAction(lockLabel, this, [this, targets, locking] { setLocked(targets, locking); });
-    if (one) {
-        const ostrel::DirEntry target = targets.front();
-        menu->addAction(tr("Move Up"), this, [this, target] { move(target, -1); });
-        menu->addAction(tr("Move Down"), this, [this, target] { move(target, 1); });
-    }
-    menu->addSeparator();
-    QAction* remove = menu->addAction(Icons::trash(), tr("Delete"), this, [this, targets] { requestDelete(targets); });
-    remove->setObjectName(QStringLiteral("delete"));
     return menu;
 }
 
@@ -300,6 +293,10 @@ void DiskCommands::protectFiles() {
     if (done)
         host_.showInformation(parentWidget(), tr("Validate complete"), CommandTexts::validateReport(report, kept));
 }
+
+void DiskCommands::switchLowercase() { preferences_.setLowercase(!preferences_.lowercase()); }
+
+void DiskCommands::switchBlockMap() { preferences_.setShowBAM(!preferences_.showBAM()); }
 
 void DiskCommands::addFiles() {
     const ostrel::DiskImage& image = document_.image();

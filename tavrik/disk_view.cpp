@@ -27,16 +27,13 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
-#include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -166,8 +163,6 @@ QWidget* DiskView::buildTableArea() {
             menu->popup(at);
         }
     });
-    // The Delete key deletes while the table has focus.
-    table_->addAction(commands_->deleteAction());
     stack->addWidget(table_, 0, 0);
 
     placeholder_ = new EmptyDiskPlaceholder(area);
@@ -276,11 +271,9 @@ void DiskView::buildMenus() {
     edit->addAction(undoAction_);
     edit->addAction(redoAction_);
     edit->addSeparator();
-    edit->addAction(commands_->deleteAction());
+    commands_->fillMenu(*edit, Place::editMenu);
 
-    QMenu* view = menuBar()->addMenu(tr("&View"));
-    view->addAction(commands_->blockMapAction());
-    view->addAction(commands_->lowercaseAction());
+    commands_->fillMenu(*menuBar()->addMenu(tr("&View")), Place::viewMenu);
 }
 
 void DiskView::buildToolBar() {
@@ -293,31 +286,9 @@ void DiskView::buildToolBar() {
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     tools->addWidget(spacer);
 
-    tools->addAction(commands_->addFilesAction());
-    tools->addAction(commands_->exportAction());
-    tools->addAction(commands_->viewAction());
-    tools->addAction(commands_->deleteAction());
-    if (auto* remove = qobject_cast<QToolButton*>(tools->widgetForAction(commands_->deleteAction()))) {
-        // A destructive command reads in red while it can run.
-        QPalette red = remove->palette();
-        red.setColor(QPalette::Active, QPalette::ButtonText, WarningColor::red());
-        red.setColor(QPalette::Inactive, QPalette::ButtonText, WarningColor::red());
-        remove->setPalette(red);
-    }
-
-    auto* more = new QToolButton(tools);
-    more->setObjectName(QStringLiteral("more"));
-    more->setText(tr("More"));
-    more->setIcon(Icons::more());
-    more->setMenu(commands_->moreMenu());
-    more->setPopupMode(QToolButton::InstantPopup);
-    more->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    tools->addWidget(more);
-    tools->addAction(commands_->blockMapAction());
+    commands_->fillToolBar(*tools);
     // The toolbar can be hidden from the window's context menu; the shortcuts stay.
-    for (QAction* action : {commands_->addFilesAction(), commands_->exportAction(), commands_->viewAction(),
-                            commands_->moveUpAction(), commands_->moveDownAction()})
-        addAction(action);
+    commands_->addShortcuts(*this, *table_);
 }
 
 void DiskView::showEvent(QShowEvent* event) {
