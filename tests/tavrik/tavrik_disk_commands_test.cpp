@@ -1,8 +1,10 @@
 // The disk commands with no window at all: built from a document, a selection and scripted
-// prompts, checked on the undo stack, the document's image and the selection's signal.
+// prompts, checked on the undo stack, the document's image and the selection's signal; and
+// the command table's rules.
 
 // project
 #include "fake_host.h"
+#include "tavrik/command_table.h"
 #include "tavrik/disk_commands.h"
 #include "tavrik/disk_document.h"
 #include "tavrik/preferences.h"
@@ -158,6 +160,67 @@ private Q_SLOTS:
         for (QAction* always : {commands_->addFilesAction(), commands_->editHeaderAction(),
                                 commands_->validateAction(), commands_->lowercaseAction(), commands_->blockMapAction()})
             QVERIFY2(always->isEnabled(), qPrintable(always->text()));
+    }
+
+    void whenRulesCountTheEntries() {
+        DiskImage image = fiveFiles();
+        const std::vector<DirEntry> listed = image.directory();
+        const DirEntry& unlocked = listed[0];
+        const DirEntry& locked = listed[2];
+        QVERIFY(!unlocked.isLocked() && locked.isLocked());
+        using tavrik::When;
+        struct Case {
+            const char* what;
+            std::vector<DirEntry> entries;
+            QList<bool> holds;
+        };
+        const QList<When> rules{When::always, When::oneEntry, When::anyEntries, When::someUnlocked, When::allLocked};
+        const Case cases[] = {
+            {"none", {}, {true, false, false, false, false}},
+            {"one unlocked", {unlocked}, {true, true, true, true, false}},
+            {"one locked", {locked}, {true, true, true, false, true}},
+            {"mixed", {unlocked, locked}, {true, false, true, true, false}},
+            {"two locked", {locked, locked}, {true, false, true, false, true}},
+        };
+        for (const Case& c : cases) {
+            QList<bool> holds;
+            for (const When rule : rules) holds << tavrik::holds(rule, c.entries);
+            QVERIFY2(holds == c.holds, c.what);
+        }
+    }
+
+    void theWindowMenusAndSwitchesComeFromTheTable() {
+        make(fiveFiles());
+        QMenu edit;
+        commands_->fillMenu(edit, tavrik::Place::editMenu);
+        QCOMPARE(edit.actions(), QList<QAction*>{commands_->deleteAction()});
+        QMenu view;
+        commands_->fillMenu(view, tavrik::Place::viewMenu);
+        QCOMPARE(view.actions(), (QList<QAction*>{commands_->blockMapAction(), commands_->lowercaseAction()}));
+
+        // Icons stay on the toolbar, but for the block map's in the View menu and Delete's in
+        // the context menu.
+        QVERIFY(!commands_->deleteAction()->isIconVisibleInMenu());
+        QVERIFY(!commands_->addFilesAction()->isIconVisibleInMenu());
+        QVERIFY(commands_->blockMapAction()->isIconVisibleInMenu());
+        const QSet<int> hello = idsOf(document_->image(), {"HELLO"});
+        std::unique_ptr<QMenu> context(commands_->contextMenu(QList<int>(hello.begin(), hello.end()), nullptr));
+        QVERIFY(!item(*context, QStringLiteral("Delete"))->icon().isNull());
+        QVERIFY(item(*context, QStringLiteral("View"))->icon().isNull());
+        // The context menu's items are its own and show no shortcut.
+        QVERIFY(item(*context, QStringLiteral("Move Up"))->shortcut().isEmpty());
+
+        // A switch follows its preference both ways, changed here or in another window.
+        QVERIFY(commands_->lowercaseAction()->isCheckable());
+        QVERIFY(!commands_->lowercaseAction()->isChecked());
+        commands_->lowercaseAction()->trigger();
+        QVERIFY(preferences_->lowercase());
+        QVERIFY(commands_->lowercaseAction()->isChecked());
+        preferences_->setShowBAM(false);
+        QVERIFY(!commands_->blockMapAction()->isChecked());
+        commands_->blockMapAction()->trigger();
+        QVERIFY(preferences_->showBAM());
+        QVERIFY(commands_->blockMapAction()->isChecked());
     }
 
     void commandsRunOnTheDocumentAndTheSelection() {
