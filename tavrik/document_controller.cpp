@@ -9,6 +9,7 @@
 #include "tavrik/image_file.h"
 #include "tavrik/new_disk_window.h"
 #include "tavrik/preferences.h"
+#include "tavrik/save_proposal.h"
 #include "tavrik/text.h"
 
 // Qt
@@ -19,77 +20,35 @@
 
 namespace tavrik {
 
-namespace {
-
-bool sameFile(const QString& a, const QString& b) {
-    const QFileInfo first(a);
-    const QFileInfo second(b);
-    if (first.exists() && second.exists()) return first.canonicalFilePath() == second.canonicalFilePath();
-    return first.absoluteFilePath() == second.absoluteFilePath();
-}
-
-} // namespace
-
 DocumentController::DocumentController(HostInterface& host, Preferences& preferences, QObject* parent)
-    : QObject(parent), host_(host), preferences_(preferences) {
-    settle_.setSingleShot(true);
-    settle_.setInterval(150);
-    connect(&watcher_, &QFileSystemWatcher::fileChanged, &settle_, qOverload<>(&QTimer::start));
-    connect(&settle_, &QTimer::timeout, this, [this] {
-        for (DiskView* view : windows())
-            if (!view->document()->isModified()) reloadIfChanged(view);
-        // A file replaced by a rename is no longer watched under its path.
-        rewatch();
-    });
-}
+    : QObject(parent), host_(host), preferences_(preferences), watcher_([this] {
+          QList<DiskDocument*> documents;
+          for (DiskView* view : registry_.windows()) documents << view->document();
+          return documents;
+      }) {}
 
 DocumentController::~DocumentController() {
-    for (const QPointer<DiskView>& view : std::as_const(windows_)) delete view.data();
+    for (DiskView* view : registry_.windows()) delete view;
     delete newDiskWindow_.data();
 }
 
-QStringList DocumentController::openFilters() {
-    return {tr("Disk images (*.[dD]64 *.[dD]71 *.[dD]81 *.[gG]64 *.[tT]64 *.[lL][nN][xX])"), tr("All files (*)")};
-}
+QStringList DocumentController::openFilters() { return SaveProposal::openFilters(); }
 
-QStringList DocumentController::saveFilters() {
-    return {tr("D64 image (*.d64)"), tr("D71 image (*.d71)"), tr("D81 image (*.d81)")};
-}
+QStringList DocumentController::saveFilters() { return SaveProposal::saveFilters(); }
 
 NewDiskWindow* DocumentController::newDiskWindow() const { return newDiskWindow_.data(); }
 
-QList<DiskView*> DocumentController::windows() const {
-    QList<DiskView*> result;
-    for (const QPointer<DiskView>& view : windows_)
-        if (view) result.append(view.data());
-    return result;
-}
-
 DiskView* DocumentController::newDocument() {
     auto* document = new DiskDocument;
-    ++untitledCount_;
-    document->setUntitledName(untitledCount_ == 1 ? tr("Untitled") : tr("Untitled %1").arg(untitledCount_));
+    document->setUntitledName(registry_.nextUntitledName());
     return addWindow(document);
 }
 
 DiskView* DocumentController::openFile(const QString& path) { return openFile(path, true); }
 
-DiskView* DocumentController::windowShowing(const QString& path) const {
-    for (DiskView* view : windows()) {
-        const QString open = view->document()->filePath();
-        if (!open.isEmpty() && sameFile(open, path)) return view;
-    }
-    return nullptr;
-}
-
 DiskView* DocumentController::openFile(const QString& path, bool reportFailure) {
     const QFileInfo info(path);
-    if (DiskView* view = windowShowing(path)) {
-        view->show();
-        view->raise();
-        view->activateWindow();
-        return view;
-    }
+    if (DiskView* view = registry_.raiseShowing(path)) return view;
 
     ReadResult read = readImageFile(path);
     if (!read.image) {
@@ -136,7 +95,7 @@ void DocumentController::open(QWidget* parent) {
 
 DiskView* DocumentController::addWindow(DiskDocument* document) {
     auto* view = new DiskView(document, preferences_, host_);
-    windows_.append(view);
+    registry_.add(view);
     connect(view, &DiskView::newRequested, this, &DocumentController::newDocument);
     connect(view, &DiskView::newDiskImageRequested, this, &DocumentController::showNewDiskWindow);
     connect(view, &DiskView::openRequested, this, [this, view] { open(view); });
@@ -146,13 +105,13 @@ DiskView* DocumentController::addWindow(DiskDocument* document) {
     connect(view, &DiskView::saveAsRequested, this, [this, view] { saveAs(view); });
     connect(view, &DiskView::quitRequested, this, &DocumentController::quit);
     connect(view, &DiskView::closed, this, [this, view] {
-        windows_.removeAll(view);
-        rewatch();
+        registry_.remove(view);
+        watcher_.rewatch();
     });
-    connect(document, &DiskDocument::filePathChanged, this, &DocumentController::rewatch);
+    connect(document, &DiskDocument::filePathChanged, &watcher_, &DocumentWatcher::rewatch);
     view->setCloseGuard([this, view] { return canClose(view); });
     view->show();
-    rewatch();
+    watcher_.rewatch();
     return view;
 }
 
@@ -175,21 +134,10 @@ bool DocumentController::save(DiskView* view) {
 
 bool DocumentController::saveAs(DiskView* view) {
     DiskDocument* document = view->document();
-    const QString own = fromUtf8(std::string(ostrel::fileExtension(document->image().format())));
-    const QString from = document->convertedFrom();
-    QString proposed = from.isEmpty() ? document->displayName() : QFileInfo(from).completeBaseName();
-    if (document->filePath().isEmpty()) proposed += QLatin1Char('.') + own;
-
-    // A converted disk is saved as the disk it is, never in its source's format.
-    const QStringList filters =
-        from.isEmpty() ? saveFilters() : QStringList{saveFilters().value(static_cast<int>(imageExtensions().indexOf(own)))};
-    const std::optional<HostInterface::SaveTarget> target = host_.getSaveFileName(
-        view, {tr("Save As"), proposed, filters, saveFilters().value(static_cast<int>(imageExtensions().indexOf(own))),
-               own});
+    const std::optional<HostInterface::SaveTarget> target =
+        host_.getSaveFileName(view, SaveProposal::savePanel(*document));
     if (!target || target->path.isEmpty()) return false;
-
-    const QString extension = filterExtension(target->filter);
-    const QString path = withImageExtension(target->path, extension.isEmpty() ? own : extension);
+    const QString path = SaveProposal::targetPath(*document, *target);
     if (!host_.confirmUnseenPath(view, target->path, path)) return false;
     return writeTo(view, path);
 }
@@ -213,7 +161,7 @@ bool DocumentController::writeTo(DiskView* view, const QString& path) {
     }
     document->markSaved(QFileInfo(path).absoluteFilePath());
     preferences_.noteRecentFile(path);
-    rewatch();
+    watcher_.rewatch();
     return true;
 }
 
@@ -234,40 +182,16 @@ bool DocumentController::mayOverwrite(DiskView* view, const QString& path) {
     if (compareFile(path, *read) != FileState::changed) return true;
     switch (host_.askChangedFile(view, document->displayName())) {
     case HostInterface::ChangedFile::overwrite: return true;
-    case HostInterface::ChangedFile::reload: reloadIfChanged(view, true); return false;
+    case HostInterface::ChangedFile::reload: reloadAndReport(view); return false;
     case HostInterface::ChangedFile::cancel: return false;
     }
     return false;
 }
 
-void DocumentController::reloadIfChanged(DiskView* view, bool reportFailure) {
+void DocumentController::reloadAndReport(DiskView* view) {
     DiskDocument* document = view->document();
-    const QString path = document->filePath();
-    const std::optional<FileFingerprint>& read = document->fileFingerprint();
-    if (path.isEmpty() || !read || compareFile(path, *read) != FileState::changed) return;
-    // A file caught half written reads as no image; the next change brings it in.
-    ReadResult again = readImageFile(path);
-    if (again.image)
-        document->reload(std::move(*again.image));
-    else if (reportFailure)
-        host_.showAlert(view, tr("The document “%1” could not be opened.").arg(document->displayName()),
-                        again.error);
-}
-
-void DocumentController::rewatch() {
-    QStringList wanted;
-    for (DiskView* view : windows()) {
-        const QString path = view->document()->filePath();
-        if (!path.isEmpty() && QFileInfo::exists(path)) wanted << path;
-    }
-    QStringList stale;
-    for (const QString& path : watcher_.files())
-        if (!wanted.contains(path)) stale << path;
-    if (!stale.isEmpty()) watcher_.removePaths(stale);
-    QStringList missing;
-    for (const QString& path : std::as_const(wanted))
-        if (!watcher_.files().contains(path) && !missing.contains(path)) missing << path;
-    if (!missing.isEmpty()) watcher_.addPaths(missing);
+    if (const QString error = reloadIfChanged(*document); !error.isEmpty())
+        host_.showAlert(view, tr("The document “%1” could not be opened.").arg(document->displayName()), error);
 }
 
 bool DocumentController::quit() {
@@ -294,7 +218,7 @@ NewDiskWindow* DocumentController::showNewDiskWindow() {
             // that showed the file before shows the new disk.
             QTimer::singleShot(0, this, [this, path] {
                 if (DiskView* view = windowShowing(path); view && !view->document()->isModified())
-                    reloadIfChanged(view);
+                    (void)reloadIfChanged(*view->document());
                 openFile(path, false);
             });
         });

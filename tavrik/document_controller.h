@@ -2,14 +2,14 @@
 
 // project
 #include "ostrel/disk_image.h"
+#include "tavrik/document_watcher.h"
+#include "tavrik/window_registry.h"
 
 // Qt
-#include <QFileSystemWatcher>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-#include <QTimer>
 
 namespace tavrik {
 
@@ -22,7 +22,7 @@ class Preferences;
 /// Opens, creates, saves and closes documents, one DiskView per document, and owns the
 /// single New Disk Image window.
 ///
-/// It watches every open file: a window without unsaved changes reloads when another
+/// Every open file is watched: a window without unsaved changes reloads when another
 /// program changes its file, and saving over such a change asks first.
 class DocumentController : public QObject {
     Q_OBJECT
@@ -52,9 +52,9 @@ public:
     NewDiskWindow* showNewDiskWindow();
     [[nodiscard]] NewDiskWindow* newDiskWindow() const;
 
-    [[nodiscard]] QList<DiskView*> windows() const;
+    [[nodiscard]] QList<DiskView*> windows() const { return registry_.windows(); }
     /// The window whose document lives at `path`, if any.
-    [[nodiscard]] DiskView* windowShowing(const QString& path) const;
+    [[nodiscard]] DiskView* windowShowing(const QString& path) const { return registry_.windowShowing(path); }
 
     /// The filters of the open panel and, one per image type, of the save panel.
     [[nodiscard]] static QStringList openFilters();
@@ -77,19 +77,15 @@ private:
     /// False when another program changed the document's own file at `path` and the user
     /// did not choose to overwrite it.
     bool mayOverwrite(DiskView* view, const QString& path);
-    /// Reads the document's file again when it no longer holds what the window read or wrote.
-    void reloadIfChanged(DiskView* view, bool reportFailure = false);
-    /// Watches exactly the files the windows show.
-    void rewatch();
+    /// Reads the window's file again when another program changed it, and says so when it
+    /// cannot be read.
+    void reloadAndReport(DiskView* view);
 
     HostInterface& host_;
     Preferences& preferences_;
-    QList<QPointer<DiskView>> windows_;
+    WindowRegistry registry_;
     QPointer<NewDiskWindow> newDiskWindow_;
-    int untitledCount_ = 0;
-    QFileSystemWatcher watcher_;
-    /// Writers replace a file or write it in steps; changes are looked at once they settle.
-    QTimer settle_;
+    DocumentWatcher watcher_;
 };
 
 } // namespace tavrik
