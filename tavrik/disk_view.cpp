@@ -3,7 +3,7 @@
 // project
 #include "tavrik/block_health_texts.h"
 #include "tavrik/block_map_view.h"
-#include "tavrik/c64_color.h"
+#include "tavrik/directory_warning_bar.h"
 #include "tavrik/disk_commands.h"
 #include "tavrik/disk_document.h"
 #include "tavrik/disk_listing.h"
@@ -12,7 +12,8 @@
 #include "tavrik/empty_disk_placeholder.h"
 #include "tavrik/file_table_model.h"
 #include "tavrik/file_table_view.h"
-#include "tavrik/fonts.h"
+#include "tavrik/footer_bar.h"
+#include "tavrik/header_banner.h"
 #include "tavrik/host_interface.h"
 #include "tavrik/icons.h"
 #include "tavrik/preferences.h"
@@ -25,47 +26,18 @@
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QScrollArea>
-#include <QStyle>
 #include <QToolBar>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
 // std
-#include <algorithm>
+#include <memory>
 
 namespace tavrik {
-
-namespace {
-
-/// A child that paints its background in one colour, edge to edge.
-QWidget* colouredBar(QWidget* parent, const QColor& colour) {
-    auto* bar = new QWidget(parent);
-    bar->setAutoFillBackground(true);
-    QPalette palette = bar->palette();
-    palette.setColor(QPalette::Window, colour);
-    bar->setPalette(palette);
-    return bar;
-}
-
-void setTextColour(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::ButtonText, colour);
-    widget->setPalette(palette);
-}
-
-QString rgb(const QColor& colour) {
-    return QStringLiteral("rgb(%1, %2, %3)").arg(colour.red()).arg(colour.green()).arg(colour.blue());
-}
-
-} // namespace
 
 DiskView::DiskView(DiskDocument* document, Preferences& preferences, HostInterface& host, QWidget* parent)
     : QMainWindow(parent), document_(document), preferences_(preferences), host_(host),
@@ -81,10 +53,14 @@ DiskView::DiskView(DiskDocument* document, Preferences& preferences, HostInterfa
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(buildBanner());
-    column->addWidget(buildDirectoryWarning());
+    banner_ = new HeaderBanner(central);
+    connect(banner_, &HeaderBanner::editRequested, commands_, &DiskCommands::editHeader);
+    column->addWidget(banner_);
+    directoryWarning_ = new DirectoryWarningBar(central);
+    column->addWidget(directoryWarning_);
     column->addWidget(buildTableArea(), 1);
-    column->addWidget(buildFooter());
+    footer_ = new FooterBar(central);
+    column->addWidget(footer_);
     setCentralWidget(central);
 
     buildDock();
@@ -104,33 +80,6 @@ DiskView::DiskView(DiskDocument* document, Preferences& preferences, HostInterfa
 
     updateTitle();
     redraw();
-}
-
-QWidget* DiskView::buildBanner() {
-    QWidget* banner = colouredBar(this, C64Color::blue());
-    auto* row = new QHBoxLayout(banner);
-    row->setContentsMargins(12, 8, 12, 8);
-    row->setSpacing(0);
-
-    headerButton_ = new QPushButton(banner);
-    headerButton_->setObjectName(QStringLiteral("headerLine"));
-    headerButton_->setFlat(true);
-    headerButton_->setCursor(Qt::PointingHandCursor);
-    headerButton_->setToolTip(tr("Edit disk name and ID"));
-    headerButton_->setFont(Fonts::monospace(15, true));
-    headerButton_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
-                                                " border-radius: 0px; padding: 2px 6px; }")
-                                     .arg(rgb(C64Color::lightBlue()), rgb(C64Color::blue())));
-    connect(headerButton_, &QPushButton::clicked, commands_, &DiskCommands::editHeader);
-    row->addWidget(headerButton_);
-    row->addStretch(1);
-
-    badge_ = new QLabel(banner);
-    badge_->setObjectName(QStringLiteral("formatBadge"));
-    badge_->setFont(Fonts::monospace(12, true));
-    setTextColour(badge_, C64Color::lightBlue());
-    row->addWidget(badge_);
-    return banner;
 }
 
 QWidget* DiskView::buildTableArea() {
@@ -172,51 +121,6 @@ QWidget* DiskView::buildTableArea() {
     dropOutline_->hide();
     stack->addWidget(dropOutline_, 0, 0);
     return area;
-}
-
-QWidget* DiskView::buildDirectoryWarning() {
-    directoryWarning_ = new QWidget(this);
-    directoryWarning_->setObjectName(QStringLiteral("directoryWarning"));
-    directoryWarning_->setAutoFillBackground(true);
-    QPalette colours = directoryWarning_->palette();
-    colours.setColor(QPalette::Window, QColor(255, 243, 205));
-    colours.setColor(QPalette::WindowText, QColor(92, 64, 0));
-    directoryWarning_->setPalette(colours);
-    auto* row = new QHBoxLayout(directoryWarning_);
-    row->setContentsMargins(12, 6, 12, 6);
-    row->setSpacing(8);
-    auto* icon = new QLabel(directoryWarning_);
-    const int size = QFontInfo(font()).pixelSize() + 4;
-    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(size, size));
-    row->addWidget(icon, 0, Qt::AlignTop);
-    directoryWarningText_ = new QLabel(directoryWarning_);
-    directoryWarningText_->setWordWrap(true);
-    row->addWidget(directoryWarningText_, 1);
-    directoryWarning_->hide();
-    return directoryWarning_;
-}
-
-QWidget* DiskView::buildFooter() {
-    QWidget* footer = colouredBar(this, C64Color::blue());
-    auto* row = new QHBoxLayout(footer);
-    row->setContentsMargins(12, 6, 12, 6);
-    row->setSpacing(8);
-
-    blocksFree_ = new QLabel(footer);
-    blocksFree_->setObjectName(QStringLiteral("blocksFree"));
-    blocksFree_->setFont(Fonts::monospace(13, true));
-    setTextColour(blocksFree_, C64Color::lightBlue());
-    row->addWidget(blocksFree_);
-    row->addStretch(1);
-
-    details_ = new QLabel(footer);
-    details_->setObjectName(QStringLiteral("footerDetails"));
-    details_->setFont(Fonts::sized(std::max(9, QFontInfo(font()).pixelSize() - 2)));
-    QColor faded = C64Color::lightBlue();
-    faded.setAlphaF(0.85f);
-    setTextColour(details_, faded);
-    row->addWidget(details_);
-    return footer;
 }
 
 void DiskView::buildDock() {
@@ -348,13 +252,12 @@ void DiskView::setDropTargeted(bool targeted) {
     if (targeted) dropOutline_->raise();
 }
 
-QString DiskView::headerLineText() const { return headerButton_->text(); }
-QString DiskView::formatBadgeText() const { return badge_->text(); }
-QString DiskView::directoryWarningText() const {
-    return directoryWarning_->isHidden() ? QString() : directoryWarningText_->text();
-}
-QString DiskView::blocksFreeText() const { return blocksFree_->text(); }
-QString DiskView::footerDetailsText() const { return details_->text(); }
+QString DiskView::headerLineText() const { return banner_->headerLineText(); }
+QString DiskView::formatBadgeText() const { return banner_->formatBadgeText(); }
+QString DiskView::directoryWarningText() const { return directoryWarning_->warning(); }
+QString DiskView::blocksFreeText() const { return footer_->blocksFreeText(); }
+QString DiskView::footerDetailsText() const { return footer_->detailsText(); }
+QPushButton* DiskView::headerButton() const { return banner_->headerButton(); }
 bool DiskView::isPlaceholderShown() const { return !placeholder_->isHidden(); }
 bool DiskView::isDropOutlineShown() const { return !dropOutline_->isHidden(); }
 bool DiskView::isBlockMapShown() const { return !dock_->isHidden(); }
@@ -364,18 +267,14 @@ void DiskView::redraw() {
     const bool lowercase = preferences_.lowercase();
 
     health_ = std::make_shared<ostrel::DiskHealth>(image);
-    headerButton_->setText(DiskListing::headerLine(image, lowercase));
-    badge_->setText(DiskListing::formatBadge(image));
-    const QString warning = BlockHealthTexts::directoryWarning(*health_);
-    directoryWarningText_->setText(warning);
-    directoryWarning_->setVisible(!warning.isEmpty());
+    banner_->setImage(image, lowercase);
+    directoryWarning_->setWarning(BlockHealthTexts::directoryWarning(*health_));
 
     table_->setImage(image, lowercase, health_.get());
 
     const int fileCount = static_cast<int>(model_->entries().size());
     placeholder_->setVisible(fileCount == 0);
-    blocksFree_->setText(DiskListing::blocksFreeLine(image));
-    details_->setText(DiskListing::footerDetails(image, fileCount));
+    footer_->setImage(image, fileCount);
     redrawBlockMap();
 }
 

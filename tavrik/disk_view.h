@@ -16,7 +16,6 @@
 
 class QAction;
 class QDockWidget;
-class QLabel;
 class QMimeData;
 class QMenu;
 class QPushButton;
@@ -27,10 +26,13 @@ namespace tavrik {
 
 class BlockMapView;
 class DiskCommands;
+class DirectoryWarningBar;
 class DiskDocument;
 class DropOutline;
 class FileTableModel;
 class FileTableView;
+class FooterBar;
+class HeaderBanner;
 class HostInterface;
 class Preferences;
 class Selection;
@@ -86,7 +88,7 @@ public:
     [[nodiscard]] FileTableModel* model() const { return model_; }
     [[nodiscard]] BlockMapView* blockMap() const { return blockMap_; }
     [[nodiscard]] QDockWidget* blockMapDock() const { return dock_; }
-    [[nodiscard]] QPushButton* headerButton() const { return headerButton_; }
+    [[nodiscard]] QPushButton* headerButton() const;
 
     [[nodiscard]] QAction* newAction() const { return newAction_; }
     [[nodiscard]] QAction* newDiskImageAction() const { return newDiskImageAction_; }
@@ -122,10 +124,7 @@ protected:
 private:
     void buildMenus();
     void buildToolBar();
-    QWidget* buildBanner();
-    QWidget* buildDirectoryWarning();
     QWidget* buildTableArea();
-    QWidget* buildFooter();
     void buildDock();
 
     void redraw();
@@ -148,17 +147,14 @@ private:
     bool dockSized_ = false;
     std::function<bool()> closeGuard_;
 
-    QPushButton* headerButton_ = nullptr;
-    QLabel* badge_ = nullptr;
-    QWidget* directoryWarning_ = nullptr;
-    QLabel* directoryWarningText_ = nullptr;
+    HeaderBanner* banner_ = nullptr;
+    DirectoryWarningBar* directoryWarning_ = nullptr;
     FileTableView* table_ = nullptr;
     DiskCommands* commands_ = nullptr;
     FileTableModel* model_ = nullptr;
     QWidget* placeholder_ = nullptr;
     DropOutline* dropOutline_ = nullptr;
-    QLabel* blocksFree_ = nullptr;
-    QLabel* details_ = nullptr;
+    FooterBar* footer_ = nullptr;
     QDockWidget* dock_ = nullptr;
     QScrollArea* dockScroll_ = nullptr;
     BlockMapView* blockMap_ = nullptr;

@@ -2,6 +2,7 @@
 
 // project
 #include "tavrik/icons.h"
+#include "tavrik/widget_colours.h"
 
 // Qt
 #include <QFontInfo>
@@ -43,12 +44,9 @@ EmptyDiskPlaceholder::EmptyDiskPlaceholder(QWidget* parent) : QWidget(parent) {
     auto* description = new QLabel(tr("Drag files here from your file manager or another disk window."), this);
     description->setAlignment(Qt::AlignHCenter);
     description->setWordWrap(true);
-    QPalette colours = description->palette();
-    QColor dimmed = colours.color(QPalette::WindowText);
+    QColor dimmed = description->palette().color(QPalette::WindowText);
     dimmed.setAlphaF(dimmedAlpha);
-    colours.setColor(QPalette::WindowText, dimmed);
-    colours.setColor(QPalette::ButtonText, dimmed);
-    description->setPalette(colours);
+    WidgetColours::setText(*description, dimmed);
     lines->addWidget(description);
     lines->addStretch(1);
 }
