@@ -4,7 +4,7 @@
 #include "hostio/write_access.h"
 #include "ostrel/disk_error.h"
 #include "tavrik/disk_document.h"
-#include "tavrik/disk_view.h"
+#include "tavrik/disk_window.h"
 #include "tavrik/host_interface.h"
 #include "tavrik/image_file.h"
 #include "tavrik/new_disk_window.h"
@@ -23,12 +23,12 @@ namespace tavrik {
 DocumentController::DocumentController(HostInterface& host, Preferences& preferences, QObject* parent)
     : QObject(parent), host_(host), preferences_(preferences), watcher_([this] {
           QList<DiskDocument*> documents;
-          for (DiskView* view : registry_.windows()) documents << view->document();
+          for (DiskWindow* view : registry_.windows()) documents << view->document();
           return documents;
       }) {}
 
 DocumentController::~DocumentController() {
-    for (DiskView* view : registry_.windows()) delete view;
+    for (DiskWindow* view : registry_.windows()) delete view;
     delete newDiskWindow_.data();
 }
 
@@ -38,17 +38,17 @@ QStringList DocumentController::saveFilters() { return SaveProposal::saveFilters
 
 NewDiskWindow* DocumentController::newDiskWindow() const { return newDiskWindow_.data(); }
 
-DiskView* DocumentController::newDocument() {
+DiskWindow* DocumentController::newDocument() {
     auto* document = new DiskDocument;
     document->setUntitledName(registry_.nextUntitledName());
     return addWindow(document);
 }
 
-DiskView* DocumentController::openFile(const QString& path) { return openFile(path, true); }
+DiskWindow* DocumentController::openFile(const QString& path) { return openFile(path, true); }
 
-DiskView* DocumentController::openFile(const QString& path, bool reportFailure) {
+DiskWindow* DocumentController::openFile(const QString& path, bool reportFailure) {
     const QFileInfo info(path);
-    if (DiskView* view = registry_.raiseShowing(path)) return view;
+    if (DiskWindow* view = registry_.raiseShowing(path)) return view;
 
     ReadResult read = readImageFile(path);
     if (!read.image) {
@@ -63,13 +63,13 @@ DiskView* DocumentController::openFile(const QString& path, bool reportFailure) 
     return addWindow(new DiskDocument(std::move(*read.image), info.absoluteFilePath()));
 }
 
-DiskView* DocumentController::addConverted(const QString& fileName, ostrel::DiskImage image,
+DiskWindow* DocumentController::addConverted(const QString& fileName, ostrel::DiskImage image,
                                            const QString& notCarriedOver) {
     // A new disk, untitled: the source is never written, so Save asks for a disk image's name.
     auto* document = new DiskDocument(std::move(image), QString());
     document->setUntitledName(tr("%1 (converted)").arg(fileName));
     document->setConvertedFrom(fileName);
-    DiskView* view = addWindow(document);
+    DiskWindow* view = addWindow(document);
     if (!notCarriedOver.isEmpty())
         host_.showAlert(view, tr("Some files of “%1” could not be put on the disk.").arg(fileName), notCarriedOver);
     return view;
@@ -80,9 +80,9 @@ void DocumentController::openFiles(const QStringList& paths) {
 }
 
 void DocumentController::openFromLaunch(const QStringList& paths) {
-    QList<DiskView*> opened;
+    QList<DiskWindow*> opened;
     for (const QString& path : paths)
-        if (DiskView* view = openFile(path)) opened << view;
+        if (DiskWindow* view = openFile(path)) opened << view;
     if (paths.isEmpty() || windows().isEmpty()) opened << newDocument();
     if (opened.isEmpty()) return;
     opened.back()->raise();
@@ -93,18 +93,18 @@ void DocumentController::open(QWidget* parent) {
     openFiles(host_.getOpenFileNames(parent, tr("Open"), openFilters()));
 }
 
-DiskView* DocumentController::addWindow(DiskDocument* document) {
-    auto* view = new DiskView(document, preferences_, host_);
+DiskWindow* DocumentController::addWindow(DiskDocument* document) {
+    auto* view = new DiskWindow(document, preferences_, host_);
     registry_.add(view);
-    connect(view, &DiskView::newRequested, this, &DocumentController::newDocument);
-    connect(view, &DiskView::newDiskImageRequested, this, &DocumentController::showNewDiskWindow);
-    connect(view, &DiskView::openRequested, this, [this, view] { open(view); });
-    connect(view, &DiskView::openRecentRequested, this, [this](const QString& path) { openFile(path); });
-    connect(view, &DiskView::openDocumentRequested, this, [this](const QString& path) { openFile(path, false); });
-    connect(view, &DiskView::saveRequested, this, [this, view] { save(view); });
-    connect(view, &DiskView::saveAsRequested, this, [this, view] { saveAs(view); });
-    connect(view, &DiskView::quitRequested, this, &DocumentController::quit);
-    connect(view, &DiskView::closed, this, [this, view] {
+    connect(view, &DiskWindow::newRequested, this, &DocumentController::newDocument);
+    connect(view, &DiskWindow::newDiskImageRequested, this, &DocumentController::showNewDiskWindow);
+    connect(view, &DiskWindow::openRequested, this, [this, view] { open(view); });
+    connect(view, &DiskWindow::openRecentRequested, this, [this](const QString& path) { openFile(path); });
+    connect(view, &DiskWindow::openDocumentRequested, this, [this](const QString& path) { openFile(path, false); });
+    connect(view, &DiskWindow::saveRequested, this, [this, view] { save(view); });
+    connect(view, &DiskWindow::saveAsRequested, this, [this, view] { saveAs(view); });
+    connect(view, &DiskWindow::quitRequested, this, &DocumentController::quit);
+    connect(view, &DiskWindow::closed, this, [this, view] {
         registry_.remove(view);
         watcher_.rewatch();
     });
@@ -115,7 +115,7 @@ DiskView* DocumentController::addWindow(DiskDocument* document) {
     return view;
 }
 
-bool DocumentController::canClose(DiskView* view) {
+bool DocumentController::canClose(DiskWindow* view) {
     DiskDocument* document = view->document();
     if (!document->isModified()) return true;
     switch (host_.askSaveChanges(view, document->displayName())) {
@@ -126,13 +126,13 @@ bool DocumentController::canClose(DiskView* view) {
     return false;
 }
 
-bool DocumentController::save(DiskView* view) {
+bool DocumentController::save(DiskWindow* view) {
     const QString path = view->document()->filePath();
     if (path.isEmpty()) return saveAs(view);
     return writeTo(view, path);
 }
 
-bool DocumentController::saveAs(DiskView* view) {
+bool DocumentController::saveAs(DiskWindow* view) {
     DiskDocument* document = view->document();
     const std::optional<HostInterface::SaveTarget> target =
         host_.getSaveFileName(view, SaveProposal::savePanel(*document));
@@ -142,7 +142,7 @@ bool DocumentController::saveAs(DiskView* view) {
     return writeTo(view, path);
 }
 
-bool DocumentController::writeTo(DiskView* view, const QString& path) {
+bool DocumentController::writeTo(DiskWindow* view, const QString& path) {
     DiskDocument* document = view->document();
     const QString title = tr("The document “%1” could not be saved.").arg(QFileInfo(path).fileName());
     ostrel::Bytes bytes;
@@ -165,7 +165,7 @@ bool DocumentController::writeTo(DiskView* view, const QString& path) {
     return true;
 }
 
-bool DocumentController::maySplitHardLinks(DiskView* view, const QString& path) {
+bool DocumentController::maySplitHardLinks(DiskWindow* view, const QString& path) {
     const hostio::Result access = hostio::checkReplaceable(QFile::encodeName(path).toStdString(), false);
     if (access.kind != hostio::Result::Kind::hardLinked) return true;
     // Saving writes a new file under this name; the file's other names keep the old disk.
@@ -175,7 +175,7 @@ bool DocumentController::maySplitHardLinks(DiskView* view, const QString& path) 
                                 tr("Save Anyway"), false});
 }
 
-bool DocumentController::mayOverwrite(DiskView* view, const QString& path) {
+bool DocumentController::mayOverwrite(DiskWindow* view, const QString& path) {
     DiskDocument* document = view->document();
     const std::optional<FileFingerprint>& read = document->fileFingerprint();
     if (!read || document->filePath().isEmpty() || !sameFile(path, document->filePath())) return true;
@@ -188,14 +188,14 @@ bool DocumentController::mayOverwrite(DiskView* view, const QString& path) {
     return false;
 }
 
-void DocumentController::reloadAndReport(DiskView* view) {
+void DocumentController::reloadAndReport(DiskWindow* view) {
     DiskDocument* document = view->document();
     if (const QString error = reloadIfChanged(*document); !error.isEmpty())
         host_.showAlert(view, tr("The document “%1” could not be opened.").arg(document->displayName()), error);
 }
 
 bool DocumentController::quit() {
-    for (DiskView* view : windows()) {
+    for (DiskWindow* view : windows()) {
         if (!view->close()) return false;
     }
     if (newDiskWindow_) newDiskWindow_->close();
@@ -207,7 +207,7 @@ NewDiskWindow* DocumentController::showNewDiskWindow() {
     if (!newDiskWindow_) {
         newDiskWindow_ = new NewDiskWindow(host_, preferences_);
         newDiskWindow_->setWriteGuard([this](const QString& path) {
-            DiskView* view = windowShowing(path);
+            DiskWindow* view = windowShowing(path);
             if (!view || !view->document()->isModified()) return QString();
             return tr("“%1” is open in a window with unsaved changes. Save or close that window first, "
                       "or choose another name.")
@@ -217,7 +217,7 @@ NewDiskWindow* DocumentController::showNewDiskWindow() {
             // Opened once the window has gone; a failure to open is not reported. A window
             // that showed the file before shows the new disk.
             QTimer::singleShot(0, this, [this, path] {
-                if (DiskView* view = windowShowing(path); view && !view->document()->isModified())
+                if (DiskWindow* view = windowShowing(path); view && !view->document()->isModified())
                     (void)reloadIfChanged(*view->document());
                 openFile(path, false);
             });

@@ -1,6 +1,6 @@
 // project
+#include "tavrik/disk_window.h"
 #include "tavrik/document_controller.h"
-#include "tavrik/disk_view.h"
 #include "tavrik/fonts.h"
 #include "tavrik/icons.h"
 #include "tavrik/preferences.h"

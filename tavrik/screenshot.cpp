@@ -5,7 +5,7 @@
 #include "ostrel/error_bytes.h"
 #include "tavrik/block_map_view.h"
 #include "tavrik/disk_document.h"
-#include "tavrik/disk_view.h"
+#include "tavrik/disk_window.h"
 #include "tavrik/icons.h"
 #include "tavrik/new_disk_window.h"
 #include "tavrik/preferences.h"
@@ -121,14 +121,14 @@ int renderScreenshot(const QString& kind, const QString& outputPath) {
     std::function<void()> hover;
     if (kind == QLatin1String("disk")) {
         auto* document = new DiskDocument(demoDisk(), QStringLiteral("/home/user/demo.d64"));
-        auto* view = new DiskView(document, preferences, host);
+        auto* view = new DiskWindow(document, preferences, host);
         view->resize(1040, 600);
         const std::vector<ostrel::DirEntry> entries = document->image().directory();
         if (entries.size() > 2) view->setSelection({entries[2].id});
         window = view;
     } else if (kind == QLatin1String("damaged-disk")) {
         auto* document = new DiskDocument(damagedDemoDisk(), QStringLiteral("/home/user/damaged.d64"));
-        auto* view = new DiskView(document, preferences, host);
+        auto* view = new DiskWindow(document, preferences, host);
         view->resize(1040, 660);
         window = view;
         // A cell's tooltip, as hovering shows it: a block GAME LOADER shares with SPRITES.

@@ -2,7 +2,7 @@
 
 // project
 #include "tavrik/disk_document.h"
-#include "tavrik/disk_view.h"
+#include "tavrik/disk_window.h"
 
 // Qt
 #include <QCoreApplication>
@@ -23,27 +23,27 @@ bool sameFile(const QString& a, const QString& b) {
     return first.absoluteFilePath() == second.absoluteFilePath();
 }
 
-void WindowRegistry::add(DiskView* window) { windows_.append(window); }
+void WindowRegistry::add(DiskWindow* window) { windows_.append(window); }
 
-void WindowRegistry::remove(DiskView* window) { windows_.removeAll(window); }
+void WindowRegistry::remove(DiskWindow* window) { windows_.removeAll(window); }
 
-QList<DiskView*> WindowRegistry::windows() const {
-    QList<DiskView*> open;
-    for (const QPointer<DiskView>& window : windows_)
+QList<DiskWindow*> WindowRegistry::windows() const {
+    QList<DiskWindow*> open;
+    for (const QPointer<DiskWindow>& window : windows_)
         if (window) open.append(window.data());
     return open;
 }
 
-DiskView* WindowRegistry::windowShowing(const QString& path) const {
-    for (DiskView* window : windows()) {
+DiskWindow* WindowRegistry::windowShowing(const QString& path) const {
+    for (DiskWindow* window : windows()) {
         const QString shown = window->document()->filePath();
         if (!shown.isEmpty() && sameFile(shown, path)) return window;
     }
     return nullptr;
 }
 
-DiskView* WindowRegistry::raiseShowing(const QString& path) const {
-    DiskView* window = windowShowing(path);
+DiskWindow* WindowRegistry::raiseShowing(const QString& path) const {
+    DiskWindow* window = windowShowing(path);
     if (window == nullptr) return nullptr;
     window->show();
     window->raise();

@@ -7,7 +7,7 @@
 
 namespace tavrik {
 
-class DiskView;
+class DiskWindow;
 
 /// Whether two paths name one file: the same file once both exist, otherwise the same
 /// absolute path.
@@ -18,22 +18,22 @@ class DiskView;
 class WindowRegistry {
 public:
     /// `window` goes out of the registry by itself when it is deleted.
-    void add(DiskView* window);
-    void remove(DiskView* window);
+    void add(DiskWindow* window);
+    void remove(DiskWindow* window);
 
     /// The windows still open, in the order they opened.
-    [[nodiscard]] QList<DiskView*> windows() const;
+    [[nodiscard]] QList<DiskWindow*> windows() const;
     /// The window whose document lives at `path`, if any.
-    [[nodiscard]] DiskView* windowShowing(const QString& path) const;
+    [[nodiscard]] DiskWindow* windowShowing(const QString& path) const;
     /// Shows, raises and activates the window whose document lives at `path`; null when
     /// there is none.
-    DiskView* raiseShowing(const QString& path) const;
+    DiskWindow* raiseShowing(const QString& path) const;
 
     /// "Untitled" for the first untitled document of a run, then "Untitled 2", "Untitled 3" …
     [[nodiscard]] QString nextUntitledName();
 
 private:
-    QList<QPointer<DiskView>> windows_;
+    QList<QPointer<DiskWindow>> windows_;
     int untitledCount_ = 0;
 };
 

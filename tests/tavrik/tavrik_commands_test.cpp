@@ -6,7 +6,7 @@
 #include "ostrel/disk_error.h"
 #include "tavrik/disk_commands.h"
 #include "tavrik/disk_document.h"
-#include "tavrik/disk_view.h"
+#include "tavrik/disk_window.h"
 #include "tavrik/file_table_model.h"
 #include "tavrik/file_table_view.h"
 #include "tavrik/preferences.h"
@@ -30,7 +30,7 @@ using ostrel::DirEntry;
 using ostrel::DiskImage;
 using tavrik::DiskCommands;
 using tavrik::DiskDocument;
-using tavrik::DiskView;
+using tavrik::DiskWindow;
 using tavrik_test::FakeHost;
 using test_support::ascii;
 
@@ -85,10 +85,10 @@ class CommandsTest : public QObject {
 private:
     FakeHost host_;
     std::unique_ptr<tavrik::Preferences> preferences_;
-    std::unique_ptr<DiskView> view_;
+    std::unique_ptr<DiskWindow> view_;
 
-    DiskView& open(const DiskImage& image) {
-        view_ = std::make_unique<DiskView>(new DiskDocument(image, QStringLiteral("/tmp/commands.d64")),
+    DiskWindow& open(const DiskImage& image) {
+        view_ = std::make_unique<DiskWindow>(new DiskDocument(image, QStringLiteral("/tmp/commands.d64")),
                                            *preferences_, host_);
         view_->setAttribute(Qt::WA_DeleteOnClose, false);
         return *view_;
@@ -126,7 +126,7 @@ private Q_SLOTS:
     }
 
     void toolbarAndMenusReadAsDesigned() {
-        DiskView& view = open(fourFiles());
+        DiskWindow& view = open(fourFiles());
         QStringList toolbar;
         for (QAction* action : view.toolBar()->actions()) {
             if (QWidget* widget = view.toolBar()->widgetForAction(action); auto* button = qobject_cast<QToolButton*>(widget))

@@ -3,7 +3,7 @@
 // project
 #include "fake_host.h"
 #include "tavrik/disk_document.h"
-#include "tavrik/disk_view.h"
+#include "tavrik/disk_window.h"
 #include "tavrik/file_table_model.h"
 #include "tavrik/document_controller.h"
 #include "tavrik/new_disk_window.h"
@@ -32,7 +32,7 @@
 #include <unistd.h>
 
 using ostrel::DiskImage;
-using tavrik::DiskView;
+using tavrik::DiskWindow;
 using tavrik::DocumentController;
 using tavrik_test::FakeHost;
 using test_support::ascii;
@@ -63,7 +63,7 @@ private:
     rlimit old_{};
 };
 
-void renameFirst(DiskView* view, const char* to) {
+void renameFirst(DiskWindow* view, const char* to) {
     view->document()->apply(QStringLiteral("Rename"), [to](DiskImage& image) {
         image.rename(image.directory().front(), ascii(to));
     });
@@ -107,8 +107,8 @@ private Q_SLOTS:
     }
 
     void newDocumentsAreNumbered() {
-        DiskView* first = controller_->newDocument();
-        DiskView* second = controller_->newDocument();
+        DiskWindow* first = controller_->newDocument();
+        DiskWindow* second = controller_->newDocument();
         QCOMPARE(first->windowTitle(), QStringLiteral("Untitled[*]"));
         QCOMPARE(second->windowTitle(), QStringLiteral("Untitled 2[*]"));
         QCOMPARE(first->newAction()->shortcut(), QKeySequence(QKeySequence::New));
@@ -121,7 +121,7 @@ private Q_SLOTS:
 
     void openingShowsTheFileAndRemembersIt() {
         const QString file = diskFile(QStringLiteral("Mixed.D64"));
-        DiskView* view = controller_->openFile(file);
+        DiskWindow* view = controller_->openFile(file);
         QVERIFY(view);
         QCOMPARE(view->windowTitle(), QStringLiteral("Mixed.D64[*]"));
         QCOMPARE(asBytes(view->document()->image().bytes()), readAll(file));
@@ -192,7 +192,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(int, filter);
         QFETCH(QString, written);
-        DiskView* view = controller_->newDocument();
+        DiskWindow* view = controller_->newDocument();
         view->document()->apply(QStringLiteral("Change Disk Name"),
                                 [](DiskImage& image) { image.setHeader(ascii("SAVED"), ascii("01")); });
         QVERIFY(view->isWindowModified());
@@ -227,7 +227,7 @@ private Q_SLOTS:
         // The panel asked about `typed`; the file the extension leads to already exists.
         const QString existing = diskFile(written);
         const QByteArray before = readAll(existing);
-        DiskView* view = controller_->newDocument();
+        DiskWindow* view = controller_->newDocument();
         host_.saveAnswers.append(tavrik::HostInterface::SaveTarget{path(typed), DocumentController::saveFilters()[0]});
         host_.replaceAnswers.append(replace);
 
@@ -250,7 +250,7 @@ private Q_SLOTS:
 
     void saveAsStartsFromTheDocumentsOwnType() {
         writeAll(path(QStringLiteral("big.d81")), test_support::blankImage(test_support::layouts()[3]).bytes());
-        DiskView* view = controller_->openFile(path(QStringLiteral("big.d81")));
+        DiskWindow* view = controller_->openFile(path(QStringLiteral("big.d81")));
         QVERIFY(view);
         host_.saveAnswers.append(std::nullopt);
         QVERIFY(!controller_->saveAs(view));
@@ -270,7 +270,7 @@ private Q_SLOTS:
     void savingAsTheWrongTypeWritesNothing() {
         QFETCH(QString, typed);
         QFETCH(int, filter);
-        DiskView* view = controller_->newDocument();
+        DiskWindow* view = controller_->newDocument();
         view->document()->apply(QStringLiteral("Change Disk Name"),
                                 [](DiskImage& image) { image.setHeader(ascii("CHANGED"), ascii("01")); });
         host_.saveAnswers.append(tavrik::HostInterface::SaveTarget{path(typed), DocumentController::saveFilters()[filter]});
@@ -285,7 +285,7 @@ private Q_SLOTS:
     void failedSaveKeepsTheOldFileAndTheChanges() {
         const QString file = diskFile(QStringLiteral("keep.d64"));
         const QByteArray before = readAll(file);
-        DiskView* view = controller_->openFile(file);
+        DiskWindow* view = controller_->openFile(file);
         renameFirst(view, "CHANGED");
         host_.saveAnswers.append(tavrik::HostInterface::SaveTarget{
             path(QStringLiteral("no/such/folder/x.d64")), DocumentController::saveFilters()[0]});
@@ -307,7 +307,7 @@ private Q_SLOTS:
     void saveOverTheFileSizeLimitKeepsTheOldFileAndTheChanges() {
         const QString file = diskFile(QStringLiteral("limit.d64"));
         const QByteArray before = readAll(file);
-        DiskView* view = controller_->openFile(file);
+        DiskWindow* view = controller_->openFile(file);
         renameFirst(view, "CHANGED");
         {
             // Well under the 174848 bytes of the image; the write fails part-way.
@@ -330,7 +330,7 @@ private Q_SLOTS:
     void saveRefusesAReadOnlyFileAndWaitsForTheLock() {
         const QString file = diskFile(QStringLiteral("guarded.d64"));
         const QByteArray before = readAll(file);
-        DiskView* view = controller_->openFile(file);
+        DiskWindow* view = controller_->openFile(file);
         renameFirst(view, "CHANGED");
 
         QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
@@ -364,7 +364,7 @@ private Q_SLOTS:
         const QString other = path(QStringLiteral("other.d64"));
         QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(other).constData()), 0);
         const QByteArray before = readAll(file);
-        DiskView* view = controller_->openFile(file);
+        DiskWindow* view = controller_->openFile(file);
         renameFirst(view, "CHANGED");
 
         host_.confirmAnswers = {false};
@@ -382,7 +382,7 @@ private Q_SLOTS:
 
     void closingAsksOnlyWhenModified() {
         const QString file = diskFile(QStringLiteral("close.d64"));
-        DiskView* view = controller_->openFile(file);
+        DiskWindow* view = controller_->openFile(file);
         QVERIFY(view->close());
         QVERIFY(host_.saveChangesAsked.isEmpty());
         QCOMPARE(controller_->windows().size(), 0);
@@ -406,8 +406,8 @@ private Q_SLOTS:
 
     void quitStopsAtCancelAndClosesEverythingOtherwise() {
         QSignalSpy accepted(controller_, &DocumentController::quitAccepted);
-        DiskView* clean = controller_->newDocument();
-        DiskView* edited = controller_->openFile(diskFile(QStringLiteral("quit.d64")));
+        DiskWindow* clean = controller_->newDocument();
+        DiskWindow* edited = controller_->openFile(diskFile(QStringLiteral("quit.d64")));
         renameFirst(edited, "EDITED");
         Q_UNUSED(clean);
 
@@ -433,7 +433,7 @@ private Q_SLOTS:
 
     void newDiskImageOverAnOpenFile() {
         const QString file = diskFile(QStringLiteral("open.d64"));
-        DiskView* view = controller_->openFile(file);
+        DiskWindow* view = controller_->openFile(file);
         QCOMPARE(view->model()->rowCount(), 1);
 
         // With unsaved changes in the window, the file is not written over.
@@ -454,7 +454,7 @@ private Q_SLOTS:
         host_.saveAnswers.append(tavrik::HostInterface::SaveTarget{file, QString()});
         window->create();
         QTRY_COMPARE(view->model()->rowCount(), 0);
-        QCOMPARE(controller_->windows(), QList<DiskView*>{view});
+        QCOMPARE(controller_->windows(), QList<DiskWindow*>{view});
         QCOMPARE(view->blocksFreeText(), QStringLiteral("664 BLOCKS FREE."));
         QCOMPARE(asBytes(view->document()->image().bytes()), readAll(file));
         QVERIFY(!view->document()->isModified());
@@ -470,7 +470,7 @@ private Q_SLOTS:
     void aCleanWindowReloadsWhenAnotherProgramChangesItsFile() {
         QFETCH(bool, replaced);
         const QString file = diskFile(QStringLiteral("watched.d64"));
-        DiskView* view = controller_->openFile(file);
+        DiskWindow* view = controller_->openFile(file);
         // Edited and saved: clean, with an undo history.
         renameFirst(view, "SAVED");
         QVERIFY(controller_->save(view));
@@ -504,7 +504,7 @@ private Q_SLOTS:
         QFETCH(int, answer);
         const auto choice = static_cast<tavrik::HostInterface::ChangedFile>(answer);
         const QString file = diskFile(QStringLiteral("shared.d64"));
-        DiskView* view = controller_->openFile(file);
+        DiskWindow* view = controller_->openFile(file);
         renameFirst(view, "MINE");
         DiskImage theirs = test_support::blankImage(test_support::layouts()[0], "THEIRS", "TH");
         theirs.addFile(ascii("THEIRS"), ostrel::CBMFileType::seq, test_support::patternBytes(300));
@@ -545,7 +545,7 @@ private Q_SLOTS:
     }
 
     void newDiskImageWindowIsSingleAndOpensItsImage() {
-        DiskView* view = controller_->newDocument();
+        DiskWindow* view = controller_->newDocument();
         view->newDiskImageAction()->trigger();
         tavrik::NewDiskWindow* window = controller_->newDiskWindow();
         QVERIFY(window);
@@ -555,7 +555,7 @@ private Q_SLOTS:
         host_.saveAnswers.append(tavrik::HostInterface::SaveTarget{path(QStringLiteral("made.d64")), QString()});
         window->create();
         QTRY_COMPARE(controller_->windows().size(), 2);
-        DiskView* opened = controller_->windows().back();
+        DiskWindow* opened = controller_->windows().back();
         QCOMPARE(opened->document()->filePath(), path(QStringLiteral("made.d64")));
         QVERIFY(!opened->document()->isModified());
         QCOMPARE(opened->blocksFreeText(), QStringLiteral("664 BLOCKS FREE."));

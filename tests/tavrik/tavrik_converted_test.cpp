@@ -8,7 +8,7 @@
 #include "ostrel/g64_fixture.h"
 #include "tavrik/block_map_layout.h"
 #include "tavrik/disk_document.h"
-#include "tavrik/disk_view.h"
+#include "tavrik/disk_window.h"
 #include "tavrik/document_controller.h"
 #include "tavrik/preferences.h"
 #include "tavrik_test_main.h"
@@ -26,7 +26,7 @@
 using ostrel::Byte;
 using ostrel::Bytes;
 using ostrel::DiskImage;
-using tavrik::DiskView;
+using tavrik::DiskWindow;
 using tavrik::DocumentController;
 using tavrik_test::FakeHost;
 using test_support::ascii;
@@ -136,7 +136,7 @@ private Q_SLOTS:
         host_.openAnswers.append(QStringList{path(name)});
         controller_->open();
         QCOMPARE(controller_->windows().size(), 1);
-        DiskView* view = controller_->windows()[0];
+        DiskWindow* view = controller_->windows()[0];
         QVERIFY(host_.alerts.isEmpty());
         QCOMPARE(view->windowTitle(), name + QStringLiteral(" (converted)[*]"));
         QVERIFY(view->document()->filePath().isEmpty());
@@ -162,7 +162,7 @@ private Q_SLOTS:
 
     void aNameTypedInTheSourceFormatStillSavesADiskImage() {
         writeAll(path(QStringLiteral("games.t64")), tape({"GAME"}, 100));
-        DiskView* view = controller_->openFile(path(QStringLiteral("games.t64")));
+        DiskWindow* view = controller_->openFile(path(QStringLiteral("games.t64")));
         QVERIFY(view);
         const QByteArray before = readAll(path(QStringLiteral("games.t64")));
         host_.saveAnswers.append(
@@ -181,7 +181,7 @@ private Q_SLOTS:
             if (t == 1 && s == 0) header[0] = 0x00;
         });
         writeAll(path(QStringLiteral("damaged.g64")), damaged);
-        DiskView* view = controller_->openFile(path(QStringLiteral("damaged.g64")));
+        DiskWindow* view = controller_->openFile(path(QStringLiteral("damaged.g64")));
         QVERIFY(view);
         QCOMPARE(view->windowTitle(), QStringLiteral("damaged.g64 (converted)[*]"));
         const DiskImage& image = view->document()->image();
@@ -211,7 +211,7 @@ private Q_SLOTS:
         std::vector<std::string> names;
         for (int i = 0; i < 300; ++i) names.push_back("F" + std::to_string(i));
         writeAll(path(QStringLiteral("crowded.t64")), tape(names, 10));
-        DiskView* view = controller_->openFile(path(QStringLiteral("crowded.t64")));
+        DiskWindow* view = controller_->openFile(path(QStringLiteral("crowded.t64")));
         QVERIFY(view);
         QCOMPARE(view->document()->image().format(), ostrel::DiskFormat::d81);
         QCOMPARE(host_.alerts.size(), 1);

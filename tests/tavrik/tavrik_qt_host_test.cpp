@@ -3,7 +3,7 @@
 // project
 #include "tavrik/disk_commands.h"
 #include "tavrik/disk_document.h"
-#include "tavrik/disk_view.h"
+#include "tavrik/disk_window.h"
 #include "tavrik/header_sheet.h"
 #include "tavrik/name_sheet.h"
 #include "tavrik/preferences.h"
@@ -158,7 +158,7 @@ private Q_SLOTS:
         tavrik::QtHost host;
         ostrel::DiskImage image = test_support::blankImage(test_support::layouts()[0]);
         image.addFile(test_support::ascii("FILE"), ostrel::CBMFileType::prg, test_support::patternBytes(10));
-        QPointer<tavrik::DiskView> view = new tavrik::DiskView(new tavrik::DiskDocument(image, QString()), preferences, host);
+        QPointer<tavrik::DiskWindow> view = new tavrik::DiskWindow(new tavrik::DiskDocument(image, QString()), preferences, host);
         view->show();
         bool closedUnderSheet = true;
         whenModal([&](QWidget* modal) {

@@ -3,7 +3,7 @@
 
 // project
 #include "fake_host.h"
-#include "tavrik/disk_view.h"
+#include "tavrik/disk_window.h"
 #include "tavrik/document_controller.h"
 #include "tavrik/preferences.h"
 #include "tavrik/single_instance.h"

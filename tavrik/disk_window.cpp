@@ -1,4 +1,4 @@
-#include "tavrik/disk_view.h"
+#include "tavrik/disk_window.h"
 
 // project
 #include "tavrik/block_health_texts.h"
@@ -39,7 +39,7 @@
 
 namespace tavrik {
 
-DiskView::DiskView(DiskDocument* document, Preferences& preferences, HostInterface& host, QWidget* parent)
+DiskWindow::DiskWindow(DiskDocument* document, Preferences& preferences, HostInterface& host, QWidget* parent)
     : QMainWindow(parent), document_(document), preferences_(preferences), host_(host),
       health_(std::make_shared<ostrel::DiskHealth>(document->image())), selection_(new Selection(this)) {
     document_->setParent(this);
@@ -71,18 +71,18 @@ DiskView::DiskView(DiskDocument* document, Preferences& preferences, HostInterfa
                      toolBar_->sizeHint().height();
     setMinimumSize(560, 360 + bars);
 
-    connect(document_, &DiskDocument::imageChanged, this, &DiskView::redraw);
-    connect(document_, &DiskDocument::modifiedChanged, this, &DiskView::updateTitle);
-    connect(document_, &DiskDocument::filePathChanged, this, &DiskView::updateTitle);
-    connect(selection_, &Selection::changed, this, &DiskView::redrawBlockMap);
-    connect(&preferences_, &Preferences::lowercaseChanged, this, &DiskView::redraw);
+    connect(document_, &DiskDocument::imageChanged, this, &DiskWindow::redraw);
+    connect(document_, &DiskDocument::modifiedChanged, this, &DiskWindow::updateTitle);
+    connect(document_, &DiskDocument::filePathChanged, this, &DiskWindow::updateTitle);
+    connect(selection_, &Selection::changed, this, &DiskWindow::redrawBlockMap);
+    connect(&preferences_, &Preferences::lowercaseChanged, this, &DiskWindow::redraw);
     connect(&preferences_, &Preferences::showBAMChanged, dock_, &QWidget::setVisible);
 
     updateTitle();
     redraw();
 }
 
-QWidget* DiskView::buildTableArea() {
+QWidget* DiskWindow::buildTableArea() {
     auto* area = new QWidget(this);
     auto* stack = new QGridLayout(area);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -97,7 +97,7 @@ QWidget* DiskView::buildTableArea() {
     table_->setColumnWidth(FileTableModel::sizeColumn, 80);
     table_->setColumnWidth(FileTableModel::startColumn, 54);
     table_->setDragProvider([this](const QList<int>& ids) { return dragProvider(ids); });
-    connect(table_, &FileTableView::dropHovering, this, &DiskView::setDropTargeted);
+    connect(table_, &FileTableView::dropHovering, this, &DiskWindow::setDropTargeted);
     connect(table_, &FileTableView::dropped, this, [this](const QMimeData& data, bool fromThisProcess) {
         // The data is copied out now; the work runs once the drag's own event loop, which
         // may belong to another window of this process, has returned, so an alert shown
@@ -123,7 +123,7 @@ QWidget* DiskView::buildTableArea() {
     return area;
 }
 
-void DiskView::buildDock() {
+void DiskWindow::buildDock() {
     dock_ = new QDockWidget(tr("Block Map"), this);
     dock_->setObjectName(QStringLiteral("blockMapDock"));
     dock_->setFeatures(QDockWidget::NoDockWidgetFeatures);
@@ -136,34 +136,34 @@ void DiskView::buildDock() {
     dockScroll_->setMinimumWidth(250);
     dockScroll_->setMaximumWidth(520);
     blockMap_ = new BlockMapView(dockScroll_);
-    connect(blockMap_->canvas(), &BlockMapCanvas::blockClicked, this, &DiskView::selectOwners);
-    connect(blockMap_->canvas(), &BlockMapCanvas::blockDoubleClicked, this, &DiskView::showSector);
+    connect(blockMap_->canvas(), &BlockMapCanvas::blockClicked, this, &DiskWindow::selectOwners);
+    connect(blockMap_->canvas(), &BlockMapCanvas::blockDoubleClicked, this, &DiskWindow::showSector);
     dockScroll_->setWidget(blockMap_);
     dock_->setWidget(dockScroll_);
     addDockWidget(Qt::RightDockWidgetArea, dock_);
     dock_->setVisible(preferences_.showBAM());
 }
 
-void DiskView::buildMenus() {
+void DiskWindow::buildMenus() {
     QMenu* file = menuBar()->addMenu(tr("&File"));
-    newAction_ = file->addAction(tr("&New"), this, &DiskView::newRequested);
+    newAction_ = file->addAction(tr("&New"), this, &DiskWindow::newRequested);
     newAction_->setShortcut(QKeySequence::New);
-    newDiskImageAction_ = file->addAction(tr("New Disk Image…"), this, &DiskView::newDiskImageRequested);
+    newDiskImageAction_ = file->addAction(tr("New Disk Image…"), this, &DiskWindow::newDiskImageRequested);
     newDiskImageAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
-    openAction_ = file->addAction(tr("&Open…"), this, &DiskView::openRequested);
+    openAction_ = file->addAction(tr("&Open…"), this, &DiskWindow::openRequested);
     openAction_->setShortcut(QKeySequence::Open);
     recentMenu_ = file->addMenu(tr("Open &Recent"));
-    connect(recentMenu_, &QMenu::aboutToShow, this, &DiskView::rebuildRecentMenu);
+    connect(recentMenu_, &QMenu::aboutToShow, this, &DiskWindow::rebuildRecentMenu);
     rebuildRecentMenu();
     file->addSeparator();
     closeAction_ = file->addAction(tr("&Close"), this, &QWidget::close);
     closeAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
-    saveAction_ = file->addAction(tr("&Save"), this, &DiskView::saveRequested);
+    saveAction_ = file->addAction(tr("&Save"), this, &DiskWindow::saveRequested);
     saveAction_->setShortcut(QKeySequence::Save);
-    saveAsAction_ = file->addAction(tr("Save &As…"), this, &DiskView::saveAsRequested);
+    saveAsAction_ = file->addAction(tr("Save &As…"), this, &DiskWindow::saveAsRequested);
     saveAsAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     file->addSeparator();
-    quitAction_ = file->addAction(tr("&Quit"), this, &DiskView::quitRequested);
+    quitAction_ = file->addAction(tr("&Quit"), this, &DiskWindow::quitRequested);
     quitAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     quitAction_->setMenuRole(QAction::QuitRole);
 
@@ -180,7 +180,7 @@ void DiskView::buildMenus() {
     commands_->fillMenu(*menuBar()->addMenu(tr("&View")), Place::viewMenu);
 }
 
-void DiskView::buildToolBar() {
+void DiskWindow::buildToolBar() {
     QToolBar* tools = toolBar_ = addToolBar(tr("Disk"));
     tools->setObjectName(QStringLiteral("diskToolBar"));
     tools->setMovable(false);
@@ -195,7 +195,7 @@ void DiskView::buildToolBar() {
     commands_->addShortcuts(*this, *table_);
 }
 
-void DiskView::showEvent(QShowEvent* event) {
+void DiskWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!dockSized_) {
         dockSized_ = true;
@@ -203,7 +203,7 @@ void DiskView::showEvent(QShowEvent* event) {
     }
 }
 
-void DiskView::closeEvent(QCloseEvent* event) {
+void DiskWindow::closeEvent(QCloseEvent* event) {
     // A sheet or alert over the window runs in the middle of a command that still needs
     // the window; it closes first, as a sheet must be dismissed on any desktop.
     for (QDialog* dialog : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
@@ -223,46 +223,46 @@ void DiskView::closeEvent(QCloseEvent* event) {
     Q_EMIT closed();
 }
 
-QSet<int> DiskView::selection() const { return selection_->ids(); }
+QSet<int> DiskWindow::selection() const { return selection_->ids(); }
 
-void DiskView::setSelection(const QSet<int>& ids) { selection_->setIds(ids); }
+void DiskWindow::setSelection(const QSet<int>& ids) { selection_->setIds(ids); }
 
-std::vector<ostrel::DirEntry> DiskView::selected() const { return selection_->entriesIn(document_->image()); }
+std::vector<ostrel::DirEntry> DiskWindow::selected() const { return selection_->entriesIn(document_->image()); }
 
-QAction* DiskView::blockMapAction() const { return commands_->blockMapAction(); }
-QAction* DiskView::lowercaseAction() const { return commands_->lowercaseAction(); }
+QAction* DiskWindow::blockMapAction() const { return commands_->blockMapAction(); }
+QAction* DiskWindow::lowercaseAction() const { return commands_->lowercaseAction(); }
 
-QSet<int> DiskView::highlightedSectors() const {
+QSet<int> DiskWindow::highlightedSectors() const {
     return DiskListing::highlightedSectors(document_->image(), selected());
 }
 
-QMimeData* DiskView::dragProvider(const QList<int>& ids) const {
+QMimeData* DiskWindow::dragProvider(const QList<int>& ids) const {
     return Transfer::dragProvider(document_->image(), document_->instanceID(), ids, preferences_.lowercase());
 }
 
-void DiskView::handleDrop(const std::vector<DropItem>& items) {
+void DiskWindow::handleDrop(const std::vector<DropItem>& items) {
     const Drops::Landing landing = Drops::land(items, document_->instanceID(), document_->image().blocksFree());
     commands_->importFiles(landing.files, landing.failures);
     for (const QString& image : landing.images) Q_EMIT openDocumentRequested(image);
 }
 
-void DiskView::setDropTargeted(bool targeted) {
+void DiskWindow::setDropTargeted(bool targeted) {
     dropTargeted_ = targeted;
     dropOutline_->setVisible(targeted);
     if (targeted) dropOutline_->raise();
 }
 
-QString DiskView::headerLineText() const { return banner_->headerLineText(); }
-QString DiskView::formatBadgeText() const { return banner_->formatBadgeText(); }
-QString DiskView::directoryWarningText() const { return directoryWarning_->warning(); }
-QString DiskView::blocksFreeText() const { return footer_->blocksFreeText(); }
-QString DiskView::footerDetailsText() const { return footer_->detailsText(); }
-QPushButton* DiskView::headerButton() const { return banner_->headerButton(); }
-bool DiskView::isPlaceholderShown() const { return !placeholder_->isHidden(); }
-bool DiskView::isDropOutlineShown() const { return !dropOutline_->isHidden(); }
-bool DiskView::isBlockMapShown() const { return !dock_->isHidden(); }
+QString DiskWindow::headerLineText() const { return banner_->headerLineText(); }
+QString DiskWindow::formatBadgeText() const { return banner_->formatBadgeText(); }
+QString DiskWindow::directoryWarningText() const { return directoryWarning_->warning(); }
+QString DiskWindow::blocksFreeText() const { return footer_->blocksFreeText(); }
+QString DiskWindow::footerDetailsText() const { return footer_->detailsText(); }
+QPushButton* DiskWindow::headerButton() const { return banner_->headerButton(); }
+bool DiskWindow::isPlaceholderShown() const { return !placeholder_->isHidden(); }
+bool DiskWindow::isDropOutlineShown() const { return !dropOutline_->isHidden(); }
+bool DiskWindow::isBlockMapShown() const { return !dock_->isHidden(); }
 
-void DiskView::redraw() {
+void DiskWindow::redraw() {
     const ostrel::DiskImage& image = document_->image();
     const bool lowercase = preferences_.lowercase();
 
@@ -278,11 +278,11 @@ void DiskView::redraw() {
     redrawBlockMap();
 }
 
-void DiskView::redrawBlockMap() {
+void DiskWindow::redrawBlockMap() {
     blockMap_->setContents(document_->image(), health_, highlightedSectors(), preferences_.lowercase());
 }
 
-void DiskView::selectOwners(ostrel::TrackSector block) {
+void DiskWindow::selectOwners(ostrel::TrackSector block) {
     QSet<int> ids;
     for (const ostrel::BlockOwner& owner : health_->owners(block))
         ids.insert(health_->entries()[static_cast<std::size_t>(owner.entry)].id);
@@ -290,17 +290,17 @@ void DiskView::selectOwners(ostrel::TrackSector block) {
     if (!ids.isEmpty()) selection_->setIds(ids);
 }
 
-void DiskView::showSector(ostrel::TrackSector block) {
+void DiskWindow::showSector(ostrel::TrackSector block) {
     host_.showSector(this, BlockHealthTexts::sectorDump(document_->image(), block, preferences_.lowercase()));
 }
 
-void DiskView::updateTitle() {
+void DiskWindow::updateTitle() {
     setWindowTitle(document_->displayName() + QStringLiteral("[*]"));
     setWindowFilePath(document_->filePath());
     setWindowModified(document_->isModified());
 }
 
-void DiskView::rebuildRecentMenu() {
+void DiskWindow::rebuildRecentMenu() {
     recentMenu_->clear();
     const QStringList files = preferences_.recentFiles();
     for (const QString& path : files) {

@@ -40,12 +40,12 @@ class Selection;
 /// The window of one document: header banner, file table, footer and the block map
 /// inspector. It keeps no copy of the directory; every change of the image, the selection
 /// or a preference redraws it from the document.
-class DiskView : public QMainWindow {
+class DiskWindow : public QMainWindow {
     Q_OBJECT
 
 public:
     /// Takes ownership of `document`; confirmations, alerts and sheets go through `host`.
-    DiskView(DiskDocument* document, Preferences& preferences, HostInterface& host, QWidget* parent = nullptr);
+    DiskWindow(DiskDocument* document, Preferences& preferences, HostInterface& host, QWidget* parent = nullptr);
 
     [[nodiscard]] DiskDocument* document() const { return document_; }
 
