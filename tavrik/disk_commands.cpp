@@ -9,11 +9,11 @@
 #include "tavrik/disk_listing.h"
 #include "tavrik/exportable_file.h"
 #include "tavrik/file_viewer_sheet.h"
-#include "tavrik/host_interface.h"
 #include "tavrik/preferences.h"
 #include "tavrik/selection.h"
 #include "tavrik/text.h"
 #include "tavrik/transfer.h"
+#include "tavrik/user_prompts.h"
 
 // Qt
 #include <QAction>
@@ -41,9 +41,9 @@ constexpr Places windowMenus = Place::moreMenu | Place::editMenu | Place::viewMe
 
 } // namespace
 
-DiskCommands::DiskCommands(DiskDocument& document, Selection& selection, HostInterface& host,
+DiskCommands::DiskCommands(DiskDocument& document, Selection& selection, UserPrompts& prompts,
                            Preferences& preferences, QWidget* parent)
-    : QObject(parent), document_(document), selection_(selection), host_(host), preferences_(preferences) {
+    : QObject(parent), document_(document), selection_(selection), prompts_(prompts), preferences_(preferences) {
     for (const CommandRow& row : CommandTable::rows()) {
         if (!(row.where & sharedPlaces) || row.traits.testFlag(Trait::opensMoreMenu)) continue;
         auto* action = new QAction(CommandTable::text(row), this);
@@ -156,9 +156,9 @@ bool DiskCommands::run(const QString& actionName, const DiskDocument::Operation&
         document_.apply(actionName, operation);
         return true;
     } catch (const ostrel::DiskError& error) {
-        host_.showAlert(parentWidget(), CommandTexts::failedTitle(actionName), fromUtf8(error.description()));
+        prompts_.showAlert(parentWidget(), CommandTexts::failedTitle(actionName), fromUtf8(error.description()));
     } catch (const std::exception& error) {
-        host_.showAlert(parentWidget(), CommandTexts::failedTitle(actionName), QString::fromLocal8Bit(error.what()));
+        prompts_.showAlert(parentWidget(), CommandTexts::failedTitle(actionName), QString::fromLocal8Bit(error.what()));
     }
     return false;
 }
@@ -185,10 +185,10 @@ void DiskCommands::view(const ostrel::DirEntry& entry) {
     try {
         file.data = document_.image().readFile(entry);
     } catch (const ostrel::DiskError& error) {
-        host_.showAlert(parentWidget(), tr("Can't read file"), fromUtf8(error.description()));
+        prompts_.showAlert(parentWidget(), tr("Can't read file"), fromUtf8(error.description()));
         return;
     }
-    host_.showFile(parentWidget(), file, lowercase());
+    prompts_.showFile(parentWidget(), file, lowercase());
 }
 
 void DiskCommands::viewFirstOf(const QList<int>& ids) {
@@ -211,7 +211,7 @@ void DiskCommands::move(const ostrel::DirEntry& entry, int step) {
 
 void DiskCommands::requestDelete(const std::vector<ostrel::DirEntry>& entries) {
     if (entries.empty()) return;
-    const bool confirmed = host_.confirm(parentWidget(), {CommandTexts::deleteTitle(entries, lowercase()),
+    const bool confirmed = prompts_.confirm(parentWidget(), {CommandTexts::deleteTitle(entries, lowercase()),
                                                           CommandTexts::deleteMessage(), tr("Delete"), true});
     if (confirmed) deleteEntries(entries);
 }
@@ -229,7 +229,7 @@ void DiskCommands::deleteEntries(const std::vector<ostrel::DirEntry>& entries) {
 void DiskCommands::rename(const ostrel::DirEntry& entry) {
     const QString shown = petsciiText(entry.name(), lowercase());
     const std::optional<QString> text =
-        host_.editName(parentWidget(), {tr("Rename File"), tr("Name"), shown, nameLimit, lowercase()});
+        prompts_.editName(parentWidget(), {tr("Rename File"), tr("Name"), shown, nameLimit, lowercase()});
     // A name shown with "·" for a control code cannot be typed back: text the user left
     // as it was keeps the stored bytes, and saving it changes nothing.
     if (!text || *text == shown) return;
@@ -241,9 +241,9 @@ void DiskCommands::editHeader() {
     const ostrel::DiskImage& image = document_.image();
     const ostrel::Bytes storedName = image.diskName();
     const ostrel::Bytes storedID = image.diskID();
-    const HostInterface::HeaderFields shown{petsciiText(DiskListing::trimmed(storedName), lowercase()),
+    const UserPrompts::HeaderFields shown{petsciiText(DiskListing::trimmed(storedName), lowercase()),
                                             petsciiText(storedID, lowercase())};
-    const std::optional<HostInterface::HeaderFields> edited = host_.editHeader(parentWidget(), shown, lowercase());
+    const std::optional<UserPrompts::HeaderFields> edited = prompts_.editHeader(parentWidget(), shown, lowercase());
     if (!edited) return;
     const bool nameEdited = edited->name != shown.name;
     const bool idEdited = edited->id != shown.id;
@@ -265,22 +265,22 @@ void DiskCommands::requestValidate() {
     const auto unowned = static_cast<int>(health.unownedBlocks().size());
     const QString directoryWarning = BlockHealthTexts::directoryWarning(health);
     if (unowned == 0 && directoryWarning.isEmpty()) {
-        if (host_.confirm(parentWidget(),
+        if (prompts_.confirm(parentWidget(),
                           {CommandTexts::validateTitle(), CommandTexts::validateMessage(), tr("Validate"), false}))
             validate();
         return;
     }
-    switch (host_.askValidateUnowned(parentWidget(), unowned, directoryWarning)) {
-    case HostInterface::UnownedBlocks::keepThemUsed: protectFiles(); break;
-    case HostInterface::UnownedBlocks::freeThem: validate(); break;
-    case HostInterface::UnownedBlocks::cancel: break;
+    switch (prompts_.askValidateUnowned(parentWidget(), unowned, directoryWarning)) {
+    case UserPrompts::UnownedBlocks::keepThemUsed: protectFiles(); break;
+    case UserPrompts::UnownedBlocks::freeThem: validate(); break;
+    case UserPrompts::UnownedBlocks::cancel: break;
     }
 }
 
 void DiskCommands::validate() {
     ostrel::DiskImage::ValidateReport report;
     const bool done = run(ActionName::validate, [&report](ostrel::DiskImage& image) { report = image.validate(); });
-    if (done) host_.showInformation(parentWidget(), tr("Validate complete"), CommandTexts::validateReport(report));
+    if (done) prompts_.showInformation(parentWidget(), tr("Validate complete"), CommandTexts::validateReport(report));
 }
 
 void DiskCommands::protectFiles() {
@@ -291,7 +291,7 @@ void DiskCommands::protectFiles() {
         report = image.protectFiles();
     });
     if (done)
-        host_.showInformation(parentWidget(), tr("Validate complete"), CommandTexts::validateReport(report, kept));
+        prompts_.showInformation(parentWidget(), tr("Validate complete"), CommandTexts::validateReport(report, kept));
 }
 
 void DiskCommands::switchLowercase() { preferences_.setLowercase(!preferences_.lowercase()); }
@@ -300,7 +300,7 @@ void DiskCommands::switchBlockMap() { preferences_.setShowBAM(!preferences_.show
 
 void DiskCommands::addFiles() {
     const ostrel::DiskImage& image = document_.image();
-    const QStringList paths = host_.chooseItems(
+    const QStringList paths = prompts_.chooseItems(
         parentWidget(), {CommandTexts::addFilesMessage(image.diskName(), lowercase()), tr("Add to Disk"), false});
     if (paths.isEmpty()) return;
     Transfer::HostFiles read = Transfer::hostFiles(paths, image.blocksFree());
@@ -313,14 +313,14 @@ void DiskCommands::importFiles(const std::vector<ostrel::HostFile>& files, QStri
         // New files would take blocks of files the BAM wrongly calls free.
         const int unprotected = ostrel::DiskHealth(document_.image()).counts().unprotected;
         if (unprotected > 0) {
-            switch (host_.askUnprotectedBlocks(parentWidget(), unprotected)) {
-            case HostInterface::UnprotectedBlocks::cancel: return;
-            case HostInterface::UnprotectedBlocks::validateFirst:
+            switch (prompts_.askUnprotectedBlocks(parentWidget(), unprotected)) {
+            case UserPrompts::UnprotectedBlocks::cancel: return;
+            case UserPrompts::UnprotectedBlocks::validateFirst:
                 // Only the files' blocks are marked used: a fast loader's data, owned by no
                 // file, must not become free for the files about to be added.
                 if (!run(ActionName::validate, [](ostrel::DiskImage& image) { (void)image.protectFiles(); })) return;
                 break;
-            case HostInterface::UnprotectedBlocks::addAnyway: break;
+            case UserPrompts::UnprotectedBlocks::addAnyway: break;
             }
         }
         const bool lower = lowercase();
@@ -338,14 +338,14 @@ void DiskCommands::importFiles(const std::vector<ostrel::HostFile>& files, QStri
     }
     if (!added.isEmpty()) selection_.setIds(added);
     if (!failures.isEmpty())
-        host_.showAlert(parentWidget(), CommandTexts::addFailedTitle(!added.isEmpty()),
+        prompts_.showAlert(parentWidget(), CommandTexts::addFailedTitle(!added.isEmpty()),
                         failures.join(QLatin1Char('\n')));
 }
 
 void DiskCommands::exportFiles(const std::vector<ostrel::DirEntry>& entries) {
     if (entries.empty()) return;
     const QStringList chosen =
-        host_.chooseItems(parentWidget(), {CommandTexts::exportMessage(entries.size()), tr("Export Here"), true});
+        prompts_.chooseItems(parentWidget(), {CommandTexts::exportMessage(entries.size()), tr("Export Here"), true});
     if (chosen.isEmpty() || chosen.first().isEmpty()) return;
     const QString folder = chosen.first();
     const ostrel::DiskImage& image = document_.image();
@@ -365,7 +365,7 @@ void DiskCommands::exportFiles(const std::vector<ostrel::DirEntry>& entries) {
         if (!written.error.isEmpty()) fail(written.error);
     }
     if (!failures.isEmpty())
-        host_.showAlert(parentWidget(), tr("Some files weren't exported"), failures.join(QLatin1Char('\n')));
+        prompts_.showAlert(parentWidget(), tr("Some files weren't exported"), failures.join(QLatin1Char('\n')));
 }
 
 } // namespace tavrik

@@ -24,7 +24,7 @@ class QWidget;
 
 namespace tavrik {
 
-class HostInterface;
+class UserPrompts;
 class Preferences;
 class Selection;
 
@@ -34,13 +34,13 @@ class Selection;
 /// The commands act on the document and on the selected entries, never on widgets, so they
 /// run without a window. Each change goes through run(), one undo step under its action
 /// name; a failure shows "<action> failed" with the engine's message and changes nothing.
-/// Confirmations, alerts and sheets go through the host.
+/// Confirmations, alerts and sheets go through the prompts.
 class DiskCommands : public QObject {
     Q_OBJECT
 
 public:
     /// Prompts are shown over `parent`, the window, when there is one.
-    DiskCommands(DiskDocument& document, Selection& selection, HostInterface& host, Preferences& preferences,
+    DiskCommands(DiskDocument& document, Selection& selection, UserPrompts& prompts, Preferences& preferences,
                  QWidget* parent = nullptr);
     ~DiskCommands() override;
 
@@ -120,7 +120,7 @@ private:
 
     DiskDocument& document_;
     Selection& selection_;
-    HostInterface& host_;
+    UserPrompts& prompts_;
     Preferences& preferences_;
 
     /// The shared items, in the table's order, with their rows.

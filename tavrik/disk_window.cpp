@@ -14,10 +14,10 @@
 #include "tavrik/file_table_view.h"
 #include "tavrik/footer_bar.h"
 #include "tavrik/header_banner.h"
-#include "tavrik/host_interface.h"
 #include "tavrik/icons.h"
 #include "tavrik/preferences.h"
 #include "tavrik/selection.h"
+#include "tavrik/user_prompts.h"
 
 // Qt
 #include <QAction>
@@ -39,15 +39,15 @@
 
 namespace tavrik {
 
-DiskWindow::DiskWindow(DiskDocument* document, Preferences& preferences, HostInterface& host, QWidget* parent)
-    : QMainWindow(parent), document_(document), preferences_(preferences), host_(host),
+DiskWindow::DiskWindow(DiskDocument* document, Preferences& preferences, UserPrompts& prompts, QWidget* parent)
+    : QMainWindow(parent), document_(document), preferences_(preferences), prompts_(prompts),
       health_(std::make_shared<ostrel::DiskHealth>(document->image())), selection_(new Selection(this)) {
     document_->setParent(this);
     setAttribute(Qt::WA_DeleteOnClose);
     resize(900, 560);
     setWindowIcon(Icons::application());
 
-    commands_ = new DiskCommands(*document_, *selection_, host, preferences_, this);
+    commands_ = new DiskCommands(*document_, *selection_, prompts, preferences_, this);
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -291,7 +291,7 @@ void DiskWindow::selectOwners(ostrel::TrackSector block) {
 }
 
 void DiskWindow::showSector(ostrel::TrackSector block) {
-    host_.showSector(this, BlockHealthTexts::sectorDump(document_->image(), block, preferences_.lowercase()));
+    prompts_.showSector(this, BlockHealthTexts::sectorDump(document_->image(), block, preferences_.lowercase()));
 }
 
 void DiskWindow::updateTitle() {

@@ -33,7 +33,7 @@ class FileTableModel;
 class FileTableView;
 class FooterBar;
 class HeaderBanner;
-class HostInterface;
+class UserPrompts;
 class Preferences;
 class Selection;
 
@@ -44,8 +44,8 @@ class DiskWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    /// Takes ownership of `document`; confirmations, alerts and sheets go through `host`.
-    DiskWindow(DiskDocument* document, Preferences& preferences, HostInterface& host, QWidget* parent = nullptr);
+    /// Takes ownership of `document`; confirmations, alerts and sheets go through `prompts`.
+    DiskWindow(DiskDocument* document, Preferences& preferences, UserPrompts& prompts, QWidget* parent = nullptr);
 
     [[nodiscard]] DiskDocument* document() const { return document_; }
 
@@ -139,7 +139,7 @@ private:
 
     DiskDocument* document_;
     Preferences& preferences_;
-    HostInterface& host_;
+    UserPrompts& prompts_;
     /// The report of the image the window last drew; made again on every redraw.
     std::shared_ptr<const ostrel::DiskHealth> health_;
     Selection* selection_;

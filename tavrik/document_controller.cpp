@@ -5,12 +5,12 @@
 #include "ostrel/disk_error.h"
 #include "tavrik/disk_document.h"
 #include "tavrik/disk_window.h"
-#include "tavrik/host_interface.h"
 #include "tavrik/image_file.h"
 #include "tavrik/new_disk_window.h"
 #include "tavrik/preferences.h"
 #include "tavrik/save_proposal.h"
 #include "tavrik/text.h"
+#include "tavrik/user_prompts.h"
 
 // Qt
 #include <QApplication>
@@ -20,8 +20,8 @@
 
 namespace tavrik {
 
-DocumentController::DocumentController(HostInterface& host, Preferences& preferences, QObject* parent)
-    : QObject(parent), host_(host), preferences_(preferences), watcher_([this] {
+DocumentController::DocumentController(UserPrompts& prompts, Preferences& preferences, QObject* parent)
+    : QObject(parent), prompts_(prompts), preferences_(preferences), watcher_([this] {
           QList<DiskDocument*> documents;
           for (DiskWindow* view : registry_.windows()) documents << view->document();
           return documents;
@@ -54,7 +54,7 @@ DiskWindow* DocumentController::openFile(const QString& path, bool reportFailure
     if (!read.image) {
         if (!reportFailure) return nullptr;
         const QString name = info.fileName().isEmpty() ? path : info.fileName();
-        host_.showAlert(QApplication::activeWindow(),
+        prompts_.showAlert(QApplication::activeWindow(),
                         tr("The document “%1” could not be opened.").arg(name), read.error);
         return nullptr;
     }
@@ -71,7 +71,7 @@ DiskWindow* DocumentController::addConverted(const QString& fileName, ostrel::Di
     document->setConvertedFrom(fileName);
     DiskWindow* view = addWindow(document);
     if (!notCarriedOver.isEmpty())
-        host_.showAlert(view, tr("Some files of “%1” could not be put on the disk.").arg(fileName), notCarriedOver);
+        prompts_.showAlert(view, tr("Some files of “%1” could not be put on the disk.").arg(fileName), notCarriedOver);
     return view;
 }
 
@@ -90,11 +90,11 @@ void DocumentController::openFromLaunch(const QStringList& paths) {
 }
 
 void DocumentController::open(QWidget* parent) {
-    openFiles(host_.getOpenFileNames(parent, tr("Open"), openFilters()));
+    openFiles(prompts_.getOpenFileNames(parent, tr("Open"), openFilters()));
 }
 
 DiskWindow* DocumentController::addWindow(DiskDocument* document) {
-    auto* view = new DiskWindow(document, preferences_, host_);
+    auto* view = new DiskWindow(document, preferences_, prompts_);
     registry_.add(view);
     connect(view, &DiskWindow::newRequested, this, &DocumentController::newDocument);
     connect(view, &DiskWindow::newDiskImageRequested, this, &DocumentController::showNewDiskWindow);
@@ -118,10 +118,10 @@ DiskWindow* DocumentController::addWindow(DiskDocument* document) {
 bool DocumentController::canClose(DiskWindow* view) {
     DiskDocument* document = view->document();
     if (!document->isModified()) return true;
-    switch (host_.askSaveChanges(view, document->displayName())) {
-    case HostInterface::SaveChanges::save: return save(view);
-    case HostInterface::SaveChanges::discard: return true;
-    case HostInterface::SaveChanges::cancel: return false;
+    switch (prompts_.askSaveChanges(view, document->displayName())) {
+    case UserPrompts::SaveChanges::save: return save(view);
+    case UserPrompts::SaveChanges::discard: return true;
+    case UserPrompts::SaveChanges::cancel: return false;
     }
     return false;
 }
@@ -134,11 +134,11 @@ bool DocumentController::save(DiskWindow* view) {
 
 bool DocumentController::saveAs(DiskWindow* view) {
     DiskDocument* document = view->document();
-    const std::optional<HostInterface::SaveTarget> target =
-        host_.getSaveFileName(view, SaveProposal::savePanel(*document));
+    const std::optional<UserPrompts::SaveTarget> target =
+        prompts_.getSaveFileName(view, SaveProposal::savePanel(*document));
     if (!target || target->path.isEmpty()) return false;
     const QString path = SaveProposal::targetPath(*document, *target);
-    if (!host_.confirmUnseenPath(view, target->path, path)) return false;
+    if (!prompts_.confirmUnseenPath(view, target->path, path)) return false;
     return writeTo(view, path);
 }
 
@@ -149,14 +149,14 @@ bool DocumentController::writeTo(DiskWindow* view, const QString& path) {
     try {
         bytes = document->snapshot(QFileInfo(path).suffix());
     } catch (const ostrel::DiskError& error) {
-        host_.showAlert(view, title, fromUtf8(error.description()));
+        prompts_.showAlert(view, title, fromUtf8(error.description()));
         return false;
     }
     if (!mayOverwrite(view, path)) return false;
     if (!maySplitHardLinks(view, path)) return false;
     const QString error = writeImageFile(path, bytes);
     if (!error.isEmpty()) {
-        host_.showAlert(view, title, error);
+        prompts_.showAlert(view, title, error);
         return false;
     }
     document->markSaved(QFileInfo(path).absoluteFilePath());
@@ -169,7 +169,7 @@ bool DocumentController::maySplitHardLinks(DiskWindow* view, const QString& path
     const hostio::Result access = hostio::checkReplaceable(QFile::encodeName(path).toStdString(), false);
     if (access.kind != hostio::Result::Kind::hardLinked) return true;
     // Saving writes a new file under this name; the file's other names keep the old disk.
-    return host_.confirm(view, {tr("“%1” has other names.").arg(QFileInfo(path).fileName()),
+    return prompts_.confirm(view, {tr("“%1” has other names.").arg(QFileInfo(path).fileName()),
                                 tr("The file has several hard links. Saving gives this name the new disk and "
                                    "leaves the other names with the old one."),
                                 tr("Save Anyway"), false});
@@ -180,10 +180,10 @@ bool DocumentController::mayOverwrite(DiskWindow* view, const QString& path) {
     const std::optional<FileFingerprint>& read = document->fileFingerprint();
     if (!read || document->filePath().isEmpty() || !sameFile(path, document->filePath())) return true;
     if (compareFile(path, *read) != FileState::changed) return true;
-    switch (host_.askChangedFile(view, document->displayName())) {
-    case HostInterface::ChangedFile::overwrite: return true;
-    case HostInterface::ChangedFile::reload: reloadAndReport(view); return false;
-    case HostInterface::ChangedFile::cancel: return false;
+    switch (prompts_.askChangedFile(view, document->displayName())) {
+    case UserPrompts::ChangedFile::overwrite: return true;
+    case UserPrompts::ChangedFile::reload: reloadAndReport(view); return false;
+    case UserPrompts::ChangedFile::cancel: return false;
     }
     return false;
 }
@@ -191,7 +191,7 @@ bool DocumentController::mayOverwrite(DiskWindow* view, const QString& path) {
 void DocumentController::reloadAndReport(DiskWindow* view) {
     DiskDocument* document = view->document();
     if (const QString error = reloadIfChanged(*document); !error.isEmpty())
-        host_.showAlert(view, tr("The document “%1” could not be opened.").arg(document->displayName()), error);
+        prompts_.showAlert(view, tr("The document “%1” could not be opened.").arg(document->displayName()), error);
 }
 
 bool DocumentController::quit() {
@@ -205,7 +205,7 @@ bool DocumentController::quit() {
 
 NewDiskWindow* DocumentController::showNewDiskWindow() {
     if (!newDiskWindow_) {
-        newDiskWindow_ = new NewDiskWindow(host_, preferences_);
+        newDiskWindow_ = new NewDiskWindow(prompts_, preferences_);
         newDiskWindow_->setWriteGuard([this](const QString& path) {
             DiskWindow* view = windowShowing(path);
             if (!view || !view->document()->isModified()) return QString();

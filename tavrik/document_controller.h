@@ -15,7 +15,7 @@ namespace tavrik {
 
 class DiskDocument;
 class DiskWindow;
-class HostInterface;
+class UserPrompts;
 class NewDiskWindow;
 class Preferences;
 
@@ -28,7 +28,7 @@ class DocumentController : public QObject {
     Q_OBJECT
 
 public:
-    DocumentController(HostInterface& host, Preferences& preferences, QObject* parent = nullptr);
+    DocumentController(UserPrompts& prompts, Preferences& preferences, QObject* parent = nullptr);
     ~DocumentController() override;
 
     /// An untitled document with a blank D64.
@@ -81,7 +81,7 @@ private:
     /// cannot be read.
     void reloadAndReport(DiskWindow* view);
 
-    HostInterface& host_;
+    UserPrompts& prompts_;
     Preferences& preferences_;
     WindowRegistry registry_;
     QPointer<NewDiskWindow> newDiskWindow_;

@@ -36,7 +36,7 @@ QStringList openFilters() {
 
 QStringList saveFilters() { return {tr("D64 image (*.d64)"), tr("D71 image (*.d71)"), tr("D81 image (*.d81)")}; }
 
-HostInterface::SavePanel savePanel(const DiskDocument& document) {
+UserPrompts::SavePanel savePanel(const DiskDocument& document) {
     const QString own = ownExtension(document);
     const QString from = document.convertedFrom();
     QString proposed = from.isEmpty() ? document.displayName() : QFileInfo(from).completeBaseName();
@@ -45,7 +45,7 @@ HostInterface::SavePanel savePanel(const DiskDocument& document) {
     return {tr("Save As"), proposed, filters, ownFilter(document), own};
 }
 
-QString targetPath(const DiskDocument& document, const HostInterface::SaveTarget& target) {
+QString targetPath(const DiskDocument& document, const UserPrompts::SaveTarget& target) {
     const QString extension = filterExtension(target.filter);
     return withImageExtension(target.path, extension.isEmpty() ? ownExtension(document) : extension);
 }

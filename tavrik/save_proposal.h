@@ -1,7 +1,7 @@
 #pragma once
 
 // project
-#include "tavrik/host_interface.h"
+#include "tavrik/user_prompts.h"
 
 // Qt
 #include <QString>
@@ -23,11 +23,11 @@ namespace SaveProposal {
 /// The save panel for `document`: its name, with its own extension when it has no file yet,
 /// and its own type chosen. A disk converted from a G64, T64 or Lynx file is proposed under
 /// its source's name and offered only as the type it is, never in its source's format.
-[[nodiscard]] HostInterface::SavePanel savePanel(const DiskDocument& document);
+[[nodiscard]] UserPrompts::SavePanel savePanel(const DiskDocument& document);
 
 /// The path to write for what the panel gave: the chosen name with the chosen type's
 /// extension, or the document's own, unless it already ends in an image extension.
-[[nodiscard]] QString targetPath(const DiskDocument& document, const HostInterface::SaveTarget& target);
+[[nodiscard]] QString targetPath(const DiskDocument& document, const UserPrompts::SaveTarget& target);
 
 } // namespace SaveProposal
 

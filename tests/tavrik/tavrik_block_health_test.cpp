@@ -2,7 +2,7 @@
 // click to select, the sector view, the table's warning marks, and a redraw after undo.
 
 // project
-#include "fake_host.h"
+#include "fake_prompts.h"
 #include "ostrel/error_bytes.h"
 #include "tavrik/block_health_texts.h"
 #include "tavrik/block_map_view.h"
@@ -76,8 +76,8 @@ DamagedDisk damagedDisk() {
 
 QString where(TrackSector ts) { return QStringLiteral("Track %1, Sector %2\n").arg(ts.track).arg(ts.sector); }
 
-tavrik_test::FakeHost& host() {
-    static tavrik_test::FakeHost fake;
+tavrik_test::FakePrompts& host() {
+    static tavrik_test::FakePrompts fake;
     return fake;
 }
 

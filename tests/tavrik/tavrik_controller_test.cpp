@@ -1,7 +1,7 @@
 // Opening, saving, closing and quitting through the document controller, with a scripted host.
 
 // project
-#include "fake_host.h"
+#include "fake_prompts.h"
 #include "tavrik/disk_document.h"
 #include "tavrik/disk_window.h"
 #include "tavrik/file_table_model.h"
@@ -34,9 +34,9 @@
 using ostrel::DiskImage;
 using tavrik::DiskWindow;
 using tavrik::DocumentController;
-using tavrik_test::FakeHost;
+using tavrik_test::FakePrompts;
 using test_support::ascii;
-using SaveChanges = tavrik::HostInterface::SaveChanges;
+using SaveChanges = tavrik::UserPrompts::SaveChanges;
 
 namespace {
 
@@ -76,7 +76,7 @@ class ControllerTest : public QObject {
 
 private:
     std::unique_ptr<QTemporaryDir> folder_;
-    FakeHost host_;
+    FakePrompts host_;
     tavrik::Preferences* preferences_ = nullptr;
     DocumentController* controller_ = nullptr;
 
@@ -95,7 +95,7 @@ private Q_SLOTS:
     void init() {
         QSettings().clear();
         folder_ = std::make_unique<QTemporaryDir>();
-        host_ = FakeHost();
+        host_ = FakePrompts();
         preferences_ = new tavrik::Preferences;
         controller_ = new DocumentController(host_, *preferences_);
     }
@@ -196,7 +196,7 @@ private Q_SLOTS:
         view->document()->apply(QStringLiteral("Change Disk Name"),
                                 [](DiskImage& image) { image.setHeader(ascii("SAVED"), ascii("01")); });
         QVERIFY(view->isWindowModified());
-        host_.saveAnswers.append(tavrik::HostInterface::SaveTarget{path(typed), DocumentController::saveFilters()[filter]});
+        host_.saveAnswers.append(tavrik::UserPrompts::SaveTarget{path(typed), DocumentController::saveFilters()[filter]});
 
         QVERIFY(controller_->saveAs(view));
         QCOMPARE(host_.saveRequests[0].proposedName, QStringLiteral("Untitled.d64"));
@@ -228,7 +228,7 @@ private Q_SLOTS:
         const QString existing = diskFile(written);
         const QByteArray before = readAll(existing);
         DiskWindow* view = controller_->newDocument();
-        host_.saveAnswers.append(tavrik::HostInterface::SaveTarget{path(typed), DocumentController::saveFilters()[0]});
+        host_.saveAnswers.append(tavrik::UserPrompts::SaveTarget{path(typed), DocumentController::saveFilters()[0]});
         host_.replaceAnswers.append(replace);
 
         QCOMPARE(controller_->saveAs(view), replace);
@@ -243,7 +243,7 @@ private Q_SLOTS:
         QVERIFY(host_.alerts.isEmpty());
 
         // A path the panel itself returned was already confirmed there.
-        host_.saveAnswers.append(tavrik::HostInterface::SaveTarget{existing, DocumentController::saveFilters()[0]});
+        host_.saveAnswers.append(tavrik::UserPrompts::SaveTarget{existing, DocumentController::saveFilters()[0]});
         QVERIFY(controller_->saveAs(view));
         QCOMPARE(host_.replaceAsked.size(), 1);
     }
@@ -273,7 +273,7 @@ private Q_SLOTS:
         DiskWindow* view = controller_->newDocument();
         view->document()->apply(QStringLiteral("Change Disk Name"),
                                 [](DiskImage& image) { image.setHeader(ascii("CHANGED"), ascii("01")); });
-        host_.saveAnswers.append(tavrik::HostInterface::SaveTarget{path(typed), DocumentController::saveFilters()[filter]});
+        host_.saveAnswers.append(tavrik::UserPrompts::SaveTarget{path(typed), DocumentController::saveFilters()[filter]});
         QVERIFY(!controller_->saveAs(view));
         QCOMPARE(host_.alerts.size(), 1);
         QCOMPARE(host_.alerts[0].message, QStringLiteral("This image must be saved with the .d64 extension."));
@@ -287,7 +287,7 @@ private Q_SLOTS:
         const QByteArray before = readAll(file);
         DiskWindow* view = controller_->openFile(file);
         renameFirst(view, "CHANGED");
-        host_.saveAnswers.append(tavrik::HostInterface::SaveTarget{
+        host_.saveAnswers.append(tavrik::UserPrompts::SaveTarget{
             path(QStringLiteral("no/such/folder/x.d64")), DocumentController::saveFilters()[0]});
         QVERIFY(!controller_->saveAs(view));
         QCOMPARE(host_.alerts.size(), 1);
@@ -440,7 +440,7 @@ private Q_SLOTS:
         renameFirst(view, "EDITED");
         const QByteArray before = readAll(file);
         tavrik::NewDiskWindow* window = controller_->showNewDiskWindow();
-        host_.saveAnswers.append(tavrik::HostInterface::SaveTarget{file, QString()});
+        host_.saveAnswers.append(tavrik::UserPrompts::SaveTarget{file, QString()});
         window->create();
         QCOMPARE(window->errorLabel()->text(),
                  QStringLiteral("“open.d64” is open in a window with unsaved changes. Save or close that "
@@ -451,7 +451,7 @@ private Q_SLOTS:
         // Without them, the window shows the new blank disk at once.
         view->undoAction()->trigger();
         QVERIFY(!view->document()->isModified());
-        host_.saveAnswers.append(tavrik::HostInterface::SaveTarget{file, QString()});
+        host_.saveAnswers.append(tavrik::UserPrompts::SaveTarget{file, QString()});
         window->create();
         QTRY_COMPARE(view->model()->rowCount(), 0);
         QCOMPARE(controller_->windows(), QList<DiskWindow*>{view});
@@ -495,14 +495,14 @@ private Q_SLOTS:
 
     void savingOverAnotherProgramsChangeAsksFirst_data() {
         QTest::addColumn<int>("answer");
-        QTest::addRow("overwrite") << int(tavrik::HostInterface::ChangedFile::overwrite);
-        QTest::addRow("reload") << int(tavrik::HostInterface::ChangedFile::reload);
-        QTest::addRow("cancel") << int(tavrik::HostInterface::ChangedFile::cancel);
+        QTest::addRow("overwrite") << int(tavrik::UserPrompts::ChangedFile::overwrite);
+        QTest::addRow("reload") << int(tavrik::UserPrompts::ChangedFile::reload);
+        QTest::addRow("cancel") << int(tavrik::UserPrompts::ChangedFile::cancel);
     }
 
     void savingOverAnotherProgramsChangeAsksFirst() {
         QFETCH(int, answer);
-        const auto choice = static_cast<tavrik::HostInterface::ChangedFile>(answer);
+        const auto choice = static_cast<tavrik::UserPrompts::ChangedFile>(answer);
         const QString file = diskFile(QStringLiteral("shared.d64"));
         DiskWindow* view = controller_->openFile(file);
         renameFirst(view, "MINE");
@@ -516,20 +516,20 @@ private Q_SLOTS:
         host_.changedFileAnswers.append(choice);
         const bool saved = controller_->save(view);
         QCOMPARE(host_.changedFileAsked, QStringList{QStringLiteral("shared.d64")});
-        QCOMPARE(saved, choice == tavrik::HostInterface::ChangedFile::overwrite);
+        QCOMPARE(saved, choice == tavrik::UserPrompts::ChangedFile::overwrite);
         switch (choice) {
-        case tavrik::HostInterface::ChangedFile::overwrite:
+        case tavrik::UserPrompts::ChangedFile::overwrite:
             QCOMPARE(readAll(file), asBytes(view->document()->image().bytes()));
             QCOMPARE(view->model()->entries().front().name(), ascii("MINE"));
             QVERIFY(!view->document()->isModified());
             break;
-        case tavrik::HostInterface::ChangedFile::reload:
+        case tavrik::UserPrompts::ChangedFile::reload:
             QCOMPARE(readAll(file), asBytes(theirs.bytes()));
             QCOMPARE(view->model()->entries().front().name(), ascii("THEIRS"));
             QVERIFY(!view->document()->isModified());
             QCOMPARE(view->document()->undoStack()->count(), 0);
             break;
-        case tavrik::HostInterface::ChangedFile::cancel:
+        case tavrik::UserPrompts::ChangedFile::cancel:
             QCOMPARE(readAll(file), asBytes(theirs.bytes()));
             QCOMPARE(view->model()->entries().front().name(), ascii("MINE"));
             QVERIFY(view->document()->isModified());
@@ -537,7 +537,7 @@ private Q_SLOTS:
         }
 
         // Once saved or reloaded, the next save of the same contents asks nothing.
-        if (choice != tavrik::HostInterface::ChangedFile::cancel) {
+        if (choice != tavrik::UserPrompts::ChangedFile::cancel) {
             renameFirst(view, "NEXT");
             QVERIFY(controller_->save(view));
             QCOMPARE(host_.changedFileAsked.size(), 1);
@@ -552,7 +552,7 @@ private Q_SLOTS:
         QCOMPARE(controller_->showNewDiskWindow(), window);
         QCOMPARE(window->windowTitle(), QStringLiteral("New Disk Image"));
 
-        host_.saveAnswers.append(tavrik::HostInterface::SaveTarget{path(QStringLiteral("made.d64")), QString()});
+        host_.saveAnswers.append(tavrik::UserPrompts::SaveTarget{path(QStringLiteral("made.d64")), QString()});
         window->create();
         QTRY_COMPARE(controller_->windows().size(), 2);
         DiskWindow* opened = controller_->windows().back();

@@ -2,7 +2,7 @@
 // its source, saved only as a D64 or D81, with a damaged G64's failed sectors kept.
 
 // project
-#include "fake_host.h"
+#include "fake_prompts.h"
 #include "ostrel/disk_health.h"
 #include "ostrel/error_bytes.h"
 #include "ostrel/g64_fixture.h"
@@ -28,7 +28,7 @@ using ostrel::Bytes;
 using ostrel::DiskImage;
 using tavrik::DiskWindow;
 using tavrik::DocumentController;
-using tavrik_test::FakeHost;
+using tavrik_test::FakePrompts;
 using test_support::ascii;
 
 namespace {
@@ -87,7 +87,7 @@ class ConvertedTest : public QObject {
 
 private:
     std::unique_ptr<QTemporaryDir> folder_;
-    FakeHost host_;
+    FakePrompts host_;
     tavrik::Preferences* preferences_ = nullptr;
     DocumentController* controller_ = nullptr;
 
@@ -97,7 +97,7 @@ private Q_SLOTS:
     void init() {
         QSettings().clear();
         folder_ = std::make_unique<QTemporaryDir>();
-        host_ = FakeHost();
+        host_ = FakePrompts();
         preferences_ = new tavrik::Preferences;
         controller_ = new DocumentController(host_, *preferences_);
     }
@@ -147,7 +147,7 @@ private Q_SLOTS:
         const QString own = saved.section(QLatin1Char('.'), -1);
         const QString filter = own == QLatin1String("d81") ? QStringLiteral("D81 image (*.d81)")
                                                            : QStringLiteral("D64 image (*.d64)");
-        host_.saveAnswers.append(tavrik::HostInterface::SaveTarget{path(saved), filter});
+        host_.saveAnswers.append(tavrik::UserPrompts::SaveTarget{path(saved), filter});
         QVERIFY(controller_->save(view));
         QCOMPARE(host_.saveRequests.size(), 1);
         QCOMPARE(host_.saveRequests[0].proposedName, saved.section(QLatin1Char('.'), 0, 0) + QStringLiteral(".") + own);
@@ -166,7 +166,7 @@ private Q_SLOTS:
         QVERIFY(view);
         const QByteArray before = readAll(path(QStringLiteral("games.t64")));
         host_.saveAnswers.append(
-            tavrik::HostInterface::SaveTarget{path(QStringLiteral("games.t64")), QStringLiteral("D64 image (*.d64)")});
+            tavrik::UserPrompts::SaveTarget{path(QStringLiteral("games.t64")), QStringLiteral("D64 image (*.d64)")});
         QVERIFY(controller_->save(view));
         QCOMPARE(readAll(path(QStringLiteral("games.t64"))), before);
         QCOMPARE(readAll(path(QStringLiteral("games.t64.d64"))), asBytes(view->document()->image().bytes()));
@@ -200,7 +200,7 @@ private Q_SLOTS:
 
         // Saved, the error bytes travel with the image.
         host_.saveAnswers.append(
-            tavrik::HostInterface::SaveTarget{path(QStringLiteral("damaged.d64")), QStringLiteral("D64 image (*.d64)")});
+            tavrik::UserPrompts::SaveTarget{path(QStringLiteral("damaged.d64")), QStringLiteral("D64 image (*.d64)")});
         QVERIFY(controller_->save(view));
         const QByteArray written = readAll(path(QStringLiteral("damaged.d64")));
         QCOMPARE(written.size(), 175531);

@@ -3,7 +3,7 @@
 // the command table's rules.
 
 // project
-#include "fake_host.h"
+#include "fake_prompts.h"
 #include "tavrik/command_table.h"
 #include "tavrik/disk_commands.h"
 #include "tavrik/disk_document.h"
@@ -31,7 +31,7 @@ using ostrel::DiskImage;
 using tavrik::DiskCommands;
 using tavrik::DiskDocument;
 using tavrik::Selection;
-using tavrik_test::FakeHost;
+using tavrik_test::FakePrompts;
 using test_support::ascii;
 
 namespace {
@@ -88,7 +88,7 @@ class DiskCommandsTest : public QObject {
     Q_OBJECT
 
 private:
-    FakeHost host_;
+    FakePrompts host_;
     std::unique_ptr<tavrik::Preferences> preferences_;
     std::unique_ptr<DiskDocument> document_;
     std::unique_ptr<Selection> selection_;
@@ -107,7 +107,7 @@ private:
 private Q_SLOTS:
     void init() {
         QSettings().clear();
-        host_ = FakeHost();
+        host_ = FakePrompts();
         preferences_ = std::make_unique<tavrik::Preferences>();
         folder_ = std::make_unique<QTemporaryDir>();
     }
@@ -254,7 +254,7 @@ private Q_SLOTS:
             {"rename",
              {"HELLO"},
              [&] {
-                 host_.nameAnswers = {FakeHost::saves(QStringLiteral("greeting"))};
+                 host_.nameAnswers = {FakePrompts::saves(QStringLiteral("greeting"))};
                  commands_->renameAction()->trigger();
              },
              QStringLiteral("Rename"),
@@ -295,7 +295,7 @@ private Q_SLOTS:
             {"add",
              {"LAST"},
              [&] {
-                 host_.chooseAnswers = {FakeHost::chooses({extra})};
+                 host_.chooseAnswers = {FakePrompts::chooses({extra})};
                  commands_->addFilesAction()->trigger();
              },
              QStringLiteral("Add File"),

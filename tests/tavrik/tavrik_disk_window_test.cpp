@@ -2,7 +2,7 @@
 // preferences and fonts that cover every PETSCII character.
 
 // project
-#include "fake_host.h"
+#include "fake_prompts.h"
 #include "ostrel/petscii.h"
 #include "tavrik/block_map_view.h"
 #include "tavrik/disk_document.h"
@@ -40,8 +40,8 @@ using test_support::ascii;
 namespace {
 
 /// Nothing in these tests asks the user anything.
-tavrik_test::FakeHost& silentHost() {
-    static tavrik_test::FakeHost host;
+tavrik_test::FakePrompts& silentHost() {
+    static tavrik_test::FakePrompts host;
     return host;
 }
 

@@ -3,7 +3,7 @@
 // temporary folders.
 
 // project
-#include "fake_host.h"
+#include "fake_prompts.h"
 #include "ostrel/disk_error.h"
 #include "tavrik/disk_commands.h"
 #include "tavrik/disk_document.h"
@@ -35,7 +35,7 @@ using ostrel::DiskImage;
 using tavrik::DiskDocument;
 using tavrik::DiskWindow;
 using tavrik::DropItem;
-using tavrik_test::FakeHost;
+using tavrik_test::FakePrompts;
 using test_support::ascii;
 
 namespace {
@@ -71,7 +71,7 @@ class ImportExportTest : public QObject {
     Q_OBJECT
 
 private:
-    FakeHost host_;
+    FakePrompts host_;
     std::unique_ptr<tavrik::Preferences> preferences_;
     std::vector<std::unique_ptr<DiskWindow>> views_;
     std::unique_ptr<QTemporaryDir> folder_;
@@ -118,7 +118,7 @@ private Q_SLOTS:
     }
 
     void init() {
-        host_ = FakeHost();
+        host_ = FakePrompts();
         preferences_ = std::make_unique<tavrik::Preferences>();
         preferences_->setLowercase(false);
         folder_ = std::make_unique<QTemporaryDir>();
@@ -131,7 +131,7 @@ private Q_SLOTS:
 
     void addFilesAsksWithTheDiskName() {
         DiskWindow& view = open(threeFiles());
-        host_.chooseAnswers = {FakeHost::chooses({})};
+        host_.chooseAnswers = {FakePrompts::chooses({})};
         view.commands()->addFilesAction()->trigger();
         QCOMPARE(host_.chooseRequests.size(), 1);
         QCOMPARE(host_.chooseRequests[0].message, QStringLiteral("Choose files to copy onto \"TRANSFER\""));
@@ -145,7 +145,7 @@ private Q_SLOTS:
         DiskWindow& view = open(nearlyFull(4));
         const QStringList chosen{file(QStringLiteral("one.prg"), "ab"), file(QStringLiteral("two.seq"), "cd"),
                                  file(QStringLiteral("three.prg"), QByteArray(254 * 10, 'x'))};
-        host_.chooseAnswers = {FakeHost::chooses(chosen)};
+        host_.chooseAnswers = {FakePrompts::chooses(chosen)};
         view.commands()->addFilesAction()->trigger();
 
         QCOMPARE(named(view, "ONE").fileType(), std::optional(CBMFileType::prg));
@@ -165,7 +165,7 @@ private Q_SLOTS:
         DiskWindow& view = open(threeFiles());
         QVERIFY(QDir().mkdir(path(QStringLiteral("b"))));
         const QStringList chosen{file(QStringLiteral("hello.prg"), "1"), file(QStringLiteral("b/HELLO.prg"), "2")};
-        host_.chooseAnswers = {FakeHost::chooses(chosen)};
+        host_.chooseAnswers = {FakePrompts::chooses(chosen)};
         view.commands()->addFilesAction()->trigger();
         QVERIFY(host_.alerts.isEmpty());
         QCOMPARE(view.document()->image().directory().size(), std::size_t(5));
@@ -188,7 +188,7 @@ private Q_SLOTS:
         const DiskImage before = view.document()->image();
         QString expected;
         if (viaPanel) {
-            host_.chooseAnswers = {FakeHost::chooses({path(QStringLiteral("gone.prg"))})};
+            host_.chooseAnswers = {FakePrompts::chooses({path(QStringLiteral("gone.prg"))})};
             view.commands()->addFilesAction()->trigger();
             expected = QStringLiteral("gone.prg: folders can't be copied to a disk.");
         } else {
@@ -222,7 +222,7 @@ private Q_SLOTS:
     void unprotectedBlocksAskFirst_data() {
         QTest::addColumn<int>("answer");
         QTest::addColumn<QStringList>("steps");
-        using Answer = FakeHost::UnprotectedBlocks;
+        using Answer = FakePrompts::UnprotectedBlocks;
         QTest::newRow("cancel") << int(Answer::cancel) << QStringList{};
         QTest::newRow("validate first") << int(Answer::validateFirst) << QStringList{"Validate", "Add File"};
         QTest::newRow("add anyway") << int(Answer::addAnyway) << QStringList{"Add File"};
@@ -239,8 +239,8 @@ private Q_SLOTS:
         for (const ostrel::TrackSector& block : image.sectors(data)) image.setBit(block.track, block.sector, true);
         DiskWindow& view = open(image);
         const DiskImage before = view.document()->image();
-        host_.unprotectedAnswers = {FakeHost::UnprotectedBlocks(answer)};
-        host_.chooseAnswers = {FakeHost::chooses({file(QStringLiteral("new.prg"), QByteArray(600, 'n'))})};
+        host_.unprotectedAnswers = {FakePrompts::UnprotectedBlocks(answer)};
+        host_.chooseAnswers = {FakePrompts::chooses({file(QStringLiteral("new.prg"), QByteArray(600, 'n'))})};
         view.commands()->addFilesAction()->trigger();
 
         QCOMPARE(host_.unprotectedAsked, QList<int>{3});
@@ -264,7 +264,7 @@ private Q_SLOTS:
         DiskWindow& view = open(threeFiles());
         view.setSelection(idsOf(view, {"HELLO", "DATA"}));
         writeAll(path(QStringLiteral("HELLO.prg")), "theirs");
-        host_.chooseAnswers = {FakeHost::chooses({folder_->path()})};
+        host_.chooseAnswers = {FakePrompts::chooses({folder_->path()})};
         view.commands()->exportAction()->trigger();
 
         QCOMPARE(host_.chooseRequests[0].message, QStringLiteral("Choose a folder for 2 files"));
@@ -279,7 +279,7 @@ private Q_SLOTS:
 
         // The context menu exports its own targets; lower case follows the window.
         preferences_->setLowercase(true);
-        host_.chooseAnswers = {FakeHost::chooses({folder_->path()})};
+        host_.chooseAnswers = {FakePrompts::chooses({folder_->path()})};
         view.commands()->exportFiles({named(view, "HELLO")});
         QCOMPARE(host_.chooseRequests[1].message, QStringLiteral("Choose a folder for the file"));
         QCOMPARE(readAll(path(QStringLiteral("hello.prg"))), QByteArray("\x01\x08\x60"));
@@ -298,7 +298,7 @@ private Q_SLOTS:
             why = error.description();
         }
         QVERIFY(!why.empty());
-        host_.chooseAnswers = {FakeHost::chooses({folder_->path()})};
+        host_.chooseAnswers = {FakePrompts::chooses({folder_->path()})};
         view.commands()->exportFiles({named(view, "HELLO"), named(view, "DATA")});
         QCOMPARE(host_.alerts.size(), 1);
         QCOMPARE(host_.alerts[0].title, QStringLiteral("Some files weren't exported"));
