@@ -96,7 +96,7 @@ QWidget* DiskWindow::buildTableArea() {
     table_->setColumnWidth(FileTableModel::typeColumn, 54);
     table_->setColumnWidth(FileTableModel::sizeColumn, 80);
     table_->setColumnWidth(FileTableModel::startColumn, 54);
-    table_->setDragProvider([this](const QList<int>& ids) { return dragProvider(ids); });
+    table_->setMimeDataForDrag([this](const QList<int>& ids) { return mimeDataForDrag(ids); });
     connect(table_, &FileTableView::dropHovering, this, &DiskWindow::setDropTargeted);
     connect(table_, &FileTableView::dropped, this, [this](const QMimeData& data, bool fromThisProcess) {
         // The data is copied out now; the work runs once the drag's own event loop, which
@@ -236,8 +236,8 @@ QSet<int> DiskWindow::highlightedSectors() const {
     return DiskListing::highlightedSectors(document_->image(), selected());
 }
 
-QMimeData* DiskWindow::dragProvider(const QList<int>& ids) const {
-    return Transfer::dragProvider(document_->image(), document_->instanceID(), ids, preferences_.lowercase());
+QMimeData* DiskWindow::mimeDataForDrag(const QList<int>& ids) const {
+    return Transfer::mimeDataForDrag(document_->image(), document_->instanceID(), ids, preferences_.lowercase());
 }
 
 void DiskWindow::handleDrop(const std::vector<DropItem>& items) {

@@ -64,7 +64,7 @@ public:
 
     /// The data a drag of the entries with `ids` carries: for each readable file its
     /// payload and the file written to the drags folder. Null when no file can be read.
-    [[nodiscard]] QMimeData* dragProvider(const QList<int>& ids) const;
+    [[nodiscard]] QMimeData* mimeDataForDrag(const QList<int>& ids) const;
     /// Lands dropped items, in order: files copied as one undo step, then images opened.
     void handleDrop(const std::vector<DropItem>& items);
 

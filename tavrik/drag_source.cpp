@@ -13,7 +13,7 @@
 
 namespace tavrik::Transfer {
 
-QMimeData* dragProvider(const ostrel::DiskImage& image, const QUuid& source, const QList<int>& ids, bool lowercase) {
+QMimeData* mimeDataForDrag(const ostrel::DiskImage& image, const QUuid& source, const QList<int>& ids, bool lowercase) {
     const std::vector<ostrel::DirEntry> entries = image.directory();
     std::vector<DropItem> items;
     for (const int id : ids) {

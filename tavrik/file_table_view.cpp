@@ -102,8 +102,8 @@ QList<int> FileTableView::selectedIds() const {
 }
 
 void FileTableView::startDrag(Qt::DropActions) {
-    if (!dragProvider_) return;
-    QMimeData* data = dragProvider_(selectedIds());
+    if (!mimeDataForDrag_) return;
+    QMimeData* data = mimeDataForDrag_(selectedIds());
     if (data == nullptr) return;
     auto* drag = new QDrag(this);
     drag->setMimeData(data);

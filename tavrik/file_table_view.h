@@ -38,8 +38,8 @@ public:
     [[nodiscard]] QList<int> contextTargetsAt(const QPoint& position) const;
 
     /// Makes the data of a drag of the rows with `ids`; null when there is nothing to drag.
-    using DragProvider = std::function<QMimeData*(const QList<int>& ids)>;
-    void setDragProvider(DragProvider provider) { dragProvider_ = std::move(provider); }
+    using MimeDataForDrag = std::function<QMimeData*(const QList<int>& ids)>;
+    void setMimeDataForDrag(MimeDataForDrag provider) { mimeDataForDrag_ = std::move(provider); }
 
     /// The ids of the selected rows, top to bottom.
     [[nodiscard]] QList<int> selectedIds() const;
@@ -73,7 +73,7 @@ private:
     /// True while one side is being brought in step with the other, so that the change does
     /// not come back: the table's own selection keeps how a Shift-click extends it.
     bool inStep_ = false;
-    DragProvider dragProvider_;
+    MimeDataForDrag mimeDataForDrag_;
 };
 
 } // namespace tavrik

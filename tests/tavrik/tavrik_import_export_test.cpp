@@ -105,7 +105,7 @@ private:
 
     /// The items a window of this process sees when `from`'s rows with `ids` are dropped.
     static std::vector<DropItem> dragged(const DiskWindow& from, const QList<int>& ids) {
-        std::unique_ptr<QMimeData> data(from.dragProvider(ids));
+        std::unique_ptr<QMimeData> data(from.mimeDataForDrag(ids));
         return data ? tavrik::Drops::items(*data, true) : std::vector<DropItem>{};
     }
 
@@ -307,12 +307,12 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("DATA.seq"))));
 
         // Nor is a broken file dragged: a drag of it alone is no drag at all.
-        QVERIFY(view.dragProvider({named(view, "DATA").id}) == nullptr);
+        QVERIFY(view.mimeDataForDrag({named(view, "DATA").id}) == nullptr);
     }
 
     void aDragCarriesTheFileAndThePayload() {
         DiskWindow& view = open(threeFiles());
-        std::unique_ptr<QMimeData> data(view.dragProvider({named(view, "HELLO").id, named(view, "GONE").id}));
+        std::unique_ptr<QMimeData> data(view.mimeDataForDrag({named(view, "HELLO").id, named(view, "GONE").id}));
         QVERIFY(data);
         QCOMPARE(data->urls().size(), 2);
         QCOMPARE(data->urls()[0].fileName(), QStringLiteral("HELLO.prg"));
