@@ -27,6 +27,13 @@
 
 namespace tavrik {
 
+namespace {
+
+/// The width of the form inside the window's margins.
+constexpr int contentWidth = 420 - 40;
+
+} // namespace
+
 NewDiskWindow::NewDiskWindow(UserPrompts& prompts, Preferences& preferences, QWidget* parent)
     : QWidget(parent, Qt::Window), prompts_(prompts), preferences_(preferences) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -43,7 +50,6 @@ NewDiskWindow::NewDiskWindow(UserPrompts& prompts, Preferences& preferences, QWi
     const QFont mono = Fonts::monospace(body);
 
     // 420 wide: the form fixes the content width, the margins add the rest.
-    constexpr int contentWidth = 420 - 40;
     auto* formBox = new QWidget(this);
     formBox->setFixedWidth(contentWidth);
     auto* form = new QFormLayout(formBox);
