@@ -25,6 +25,9 @@ namespace tavrik {
 
 namespace {
 
+/// Room left of the grid for the track numbers.
+constexpr double labelWidth = 22;
+
 QColor secondary(const QPalette& palette) {
     QColor colour = palette.color(QPalette::WindowText);
     colour.setAlphaF(0.55f);

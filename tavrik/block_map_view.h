@@ -61,8 +61,6 @@ class BlockMapView : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr double labelWidth = 22;
-
     explicit BlockMapView(QWidget* parent = nullptr);
 
     void setContents(const ostrel::DiskImage& image, std::shared_ptr<const ostrel::DiskHealth> health,

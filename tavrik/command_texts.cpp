@@ -77,12 +77,6 @@ QString unownedBlocksDetails() {
                           "(*) files are removed.");
 }
 
-QString lockLabel(const std::vector<ostrel::DirEntry>& targets) {
-    const bool allLocked = std::all_of(targets.begin(), targets.end(),
-                                       [](const ostrel::DirEntry& entry) { return entry.isLocked(); });
-    return allLocked ? ActionName::unlock : ActionName::lock;
-}
-
 QString withShortcut(const QString& tooltip, const QKeySequence& shortcut) {
     return QStringLiteral("%1 (%2)").arg(tooltip, shortcut.toString(QKeySequence::NativeText));
 }

@@ -56,9 +56,6 @@ inline const QString validate = QStringLiteral("Validate");
 [[nodiscard]] QString unownedBlocksMessage(int blocks, const QString& directoryWarning = {});
 [[nodiscard]] QString unownedBlocksDetails();
 
-/// "Unlock" when every target is locked, "Lock" when at least one is not.
-[[nodiscard]] QString lockLabel(const std::vector<ostrel::DirEntry>& targets);
-
 /// A tooltip followed by the shortcut in the host's own notation: "View it (Space)".
 [[nodiscard]] QString withShortcut(const QString& tooltip, const QKeySequence& shortcut);
 

@@ -4,19 +4,22 @@
 #include "ostrel/disk_error.h"
 #include "ostrel/disk_health.h"
 #include "tavrik/block_health_texts.h"
+#include "tavrik/c64_color.h"
 #include "tavrik/command_texts.h"
 #include "tavrik/disk_listing.h"
-#include "tavrik/disk_view.h"
+#include "tavrik/exportable_file.h"
 #include "tavrik/file_viewer_sheet.h"
-#include "tavrik/host_interface.h"
-#include "tavrik/icons.h"
 #include "tavrik/preferences.h"
+#include "tavrik/selection.h"
 #include "tavrik/text.h"
 #include "tavrik/transfer.h"
+#include "tavrik/user_prompts.h"
 
 // Qt
 #include <QAction>
 #include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
 #include <QUuid>
 
 // std
@@ -32,107 +35,130 @@ namespace {
 
 constexpr int nameLimit = 16;
 constexpr int idLimit = 2;
-
-QAction* makeAction(QObject* parent, const QIcon& icon, const QString& text) {
-    auto* action = new QAction(icon, text, parent);
-    action->setIconVisibleInMenu(false);
-    return action;
-}
+/// The places whose items are the shared ones; the context menu makes its own.
+constexpr Places sharedPlaces = Place::toolBar | Place::moreMenu | Place::editMenu | Place::viewMenu;
+constexpr Places windowMenus = Place::moreMenu | Place::editMenu | Place::viewMenu;
 
 } // namespace
 
-DiskCommands::DiskCommands(DiskView& window, HostInterface& host, Preferences& preferences,
-                           QAction* lowercaseAction)
-    : QObject(&window), window_(window), host_(host), preferences_(preferences) {
-    addFiles_ = makeAction(this, Icons::addFiles(), tr("Add Files"));
-    addFiles_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-    addFiles_->setToolTip(CommandTexts::withShortcut(tr("Copy files from this computer onto this disk"),
-                                                     addFiles_->shortcut()));
-    connect(addFiles_, &QAction::triggered, this, &DiskCommands::addFiles);
+DiskCommands::DiskCommands(DiskDocument& document, Selection& selection, UserPrompts& prompts,
+                           Preferences& preferences, QWidget* parent)
+    : QObject(parent), document_(document), selection_(selection), prompts_(prompts), preferences_(preferences) {
+    for (const CommandRow& row : CommandTable::rows()) {
+        if (!(row.where & sharedPlaces) || row.traits.testFlag(Trait::opensMoreMenu)) continue;
+        auto* action = new QAction(CommandTable::text(row), this);
+        action->setObjectName(QLatin1String(row.name.data(), static_cast<qsizetype>(row.name.size())));
+        if (row.icon != nullptr) {
+            action->setIcon(row.icon());
+            action->setIconVisibleInMenu(bool(row.withIcon & windowMenus));
+        }
+        action->setShortcut(row.shortcut);
+        if (row.traits.testFlag(Trait::tableShortcut)) action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        if (const QString tip = CommandTable::toolTip(row); !tip.isEmpty()) action->setToolTip(tip);
+        action->setCheckable(row.checked != nullptr);
+        connect(action, &QAction::triggered, this, [this, &row] {
+            const std::vector<ostrel::DirEntry> selected = selection_.entriesIn(document_.image());
+            if (holds(row.when, selected)) row.run(*this, selected);
+        });
+        actions_.emplace_back(&row, action);
+    }
 
-    export_ = makeAction(this, Icons::exportFiles(), tr("Export"));
-    export_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    export_->setToolTip(CommandTexts::withShortcut(tr("Save the selected files to a folder on this computer"),
-                                                   export_->shortcut()));
-    onSelection(export_, [this](const auto& selected) { exportFiles(selected); });
+    more_ = new QMenu(CommandTable::text(*CommandTable::find("more")), parentWidget());
+    fillMenu(*more_, Place::moreMenu);
 
-    view_ = makeAction(this, Icons::view(), tr("View"));
-    view_->setShortcut(QKeySequence(Qt::Key_Space));
-    view_->setToolTip(CommandTexts::withShortcut(tr("Show a BASIC listing or hex dump"), view_->shortcut()));
-    onSelection(view_, [this](const auto& selected) { view(selected.front()); });
-
-    delete_ = makeAction(this, Icons::trash(), tr("Delete"));
-    delete_->setObjectName(QStringLiteral("delete"));
-    // The Delete key deletes while the table has focus; the window adds the action there.
-    delete_->setShortcut(QKeySequence(QKeySequence::Delete));
-    delete_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    delete_->setToolTip(CommandTexts::withShortcut(tr("Delete the selected files"), delete_->shortcut()));
-    onSelection(delete_, [this](const auto& selected) { requestDelete(selected); });
-
-    rename_ = new QAction(tr("Rename…"), this);
-    onSelection(rename_, [this](const auto& selected) { rename(selected.front()); });
-    // "&&" is a plain ampersand; a single one would mark a mnemonic.
-    editHeader_ = new QAction(tr("Edit Disk Name && ID…"), this);
-    connect(editHeader_, &QAction::triggered, this, &DiskCommands::editHeader);
-
-    moveUp_ = new QAction(tr("Move Up"), this);
-    moveUp_->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Up));
-    moveDown_ = new QAction(tr("Move Down"), this);
-    moveDown_->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Down));
-    onSelection(moveUp_, [this](const auto& selected) { move(selected.front(), -1); });
-    onSelection(moveDown_, [this](const auto& selected) { move(selected.front(), 1); });
-
-    validate_ = new QAction(tr("Validate Disk…"), this);
-    connect(validate_, &QAction::triggered, this, &DiskCommands::requestValidate);
-
-    more_ = new QMenu(tr("More"), &window_);
-    more_->addAction(rename_);
-    more_->addAction(editHeader_);
-    more_->addSeparator();
-    more_->addAction(moveUp_);
-    more_->addAction(moveDown_);
-    more_->addSeparator();
-    more_->addAction(lowercaseAction);
-    more_->addSeparator();
-    more_->addAction(validate_);
+    // Ids that no longer name a listed slot select nothing, so an edit changes the count too.
+    connect(&selection_, &Selection::changed, this, &DiskCommands::updateEnablement);
+    connect(&document_, &DiskDocument::imageChanged, this, &DiskCommands::updateEnablement);
+    connect(&preferences_, &Preferences::lowercaseChanged, this, &DiskCommands::updateChecks);
+    connect(&preferences_, &Preferences::showBAMChanged, this, &DiskCommands::updateChecks);
+    updateEnablement();
+    updateChecks();
 }
 
-void DiskCommands::onSelection(QAction* action, const SelectionCommand& command) {
-    connect(action, &QAction::triggered, this, [this, command] {
-        const std::vector<ostrel::DirEntry> selected = window_.selected();
-        if (!selected.empty()) command(selected);
-    });
+DiskCommands::~DiskCommands() {
+    // Without a window to own it, the menu is ours.
+    if (more_->parent() == nullptr) delete more_;
+}
+
+QAction* DiskCommands::action(std::string_view name) const {
+    for (const auto& [row, action] : actions_)
+        if (row->name == name) return action;
+    return nullptr;
+}
+
+void DiskCommands::fillToolBar(QToolBar& toolBar) {
+    for (const CommandRow& row : CommandTable::rows()) {
+        if (!(row.where & Place::toolBar)) continue;
+        if (row.traits.testFlag(Trait::opensMoreMenu)) {
+            auto* more = new QToolButton(&toolBar);
+            more->setObjectName(QLatin1String(row.name.data(), static_cast<qsizetype>(row.name.size())));
+            more->setText(CommandTable::text(row));
+            more->setIcon(row.icon());
+            more->setMenu(more_);
+            more->setPopupMode(QToolButton::InstantPopup);
+            more->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            toolBar.addWidget(more);
+            continue;
+        }
+        QAction* shared = action(row.name);
+        toolBar.addAction(shared);
+        auto* button = qobject_cast<QToolButton*>(toolBar.widgetForAction(shared));
+        if (button != nullptr && row.traits.testFlag(Trait::destructive)) {
+            // A destructive command reads in red while it can run.
+            QPalette red = button->palette();
+            red.setColor(QPalette::Active, QPalette::ButtonText, WarningColor::red());
+            red.setColor(QPalette::Inactive, QPalette::ButtonText, WarningColor::red());
+            button->setPalette(red);
+        }
+    }
+}
+
+void DiskCommands::fillMenu(QMenu& menu, Place place) {
+    const CommandRow* previous = nullptr;
+    for (const auto& [row, shared] : actions_) {
+        if (!(row->where & place)) continue;
+        if (previous != nullptr && previous->section != row->section) menu.addSeparator();
+        menu.addAction(shared);
+        previous = row;
+    }
+}
+
+void DiskCommands::addShortcuts(QWidget& window, QWidget& table) {
+    for (const auto& [row, shared] : actions_) {
+        if (row->shortcut.isEmpty()) continue;
+        (row->traits.testFlag(Trait::tableShortcut) ? table : window).addAction(shared);
+    }
 }
 
 void DiskCommands::updateEnablement() {
-    const std::size_t count = window_.selected().size();
-    export_->setEnabled(count >= 1);
-    view_->setEnabled(count == 1);
-    delete_->setEnabled(count >= 1);
-    rename_->setEnabled(count == 1);
-    moveUp_->setEnabled(count == 1);
-    moveDown_->setEnabled(count == 1);
+    const std::vector<ostrel::DirEntry> selected = selection_.entriesIn(document_.image());
+    for (const auto& [row, shared] : actions_) shared->setEnabled(holds(row->when, selected));
+}
+
+void DiskCommands::updateChecks() {
+    for (const auto& [row, shared] : actions_)
+        if (row->checked != nullptr) shared->setChecked(row->checked(preferences_));
 }
 
 bool DiskCommands::lowercase() const { return preferences_.lowercase(); }
 
-QWidget* DiskCommands::parentWidget() const { return &window_; }
+QWidget* DiskCommands::parentWidget() const { return qobject_cast<QWidget*>(parent()); }
 
 std::vector<ostrel::DirEntry> DiskCommands::listed(const QList<int>& ids) const {
     std::vector<ostrel::DirEntry> entries;
-    for (const ostrel::DirEntry& entry : window_.document()->image().directory())
+    for (const ostrel::DirEntry& entry : document_.image().directory())
         if (ids.contains(entry.id)) entries.push_back(entry);
     return entries;
 }
 
 bool DiskCommands::run(const QString& actionName, const DiskDocument::Operation& operation) {
     try {
-        window_.document()->apply(actionName, operation);
+        document_.apply(actionName, operation);
         return true;
     } catch (const ostrel::DiskError& error) {
-        host_.showAlert(parentWidget(), CommandTexts::failedTitle(actionName), fromUtf8(error.description()));
+        prompts_.showAlert(parentWidget(), CommandTexts::failedTitle(actionName), fromUtf8(error.description()));
     } catch (const std::exception& error) {
-        host_.showAlert(parentWidget(), CommandTexts::failedTitle(actionName), QString::fromLocal8Bit(error.what()));
+        prompts_.showAlert(parentWidget(), CommandTexts::failedTitle(actionName), QString::fromLocal8Bit(error.what()));
     }
     return false;
 }
@@ -140,38 +166,29 @@ bool DiskCommands::run(const QString& actionName, const DiskDocument::Operation&
 QMenu* DiskCommands::contextMenu(const QList<int>& ids, QWidget* parent) {
     const std::vector<ostrel::DirEntry> targets = listed(ids);
     if (targets.empty()) return nullptr;
-    const bool one = targets.size() == 1;
     auto* menu = new QMenu(parent);
-    if (one) {
-        const ostrel::DirEntry target = targets.front();
-        menu->addAction(tr("View"), this, [this, target] { view(target); });
-        menu->addAction(tr("Rename…"), this, [this, target] { rename(target); });
+    const CommandRow* previous = nullptr;
+    for (const CommandRow& row : CommandTable::rows()) {
+        if (!(row.where & Place::contextMenu) || !holds(row.when, targets)) continue;
+        if (previous != nullptr && previous->section != row.section) menu->addSeparator();
+        QAction* item = menu->addAction(CommandTable::text(row));
+        item->setObjectName(QLatin1String(row.name.data(), static_cast<qsizetype>(row.name.size())));
+        if (row.icon != nullptr && (row.withIcon & Place::contextMenu)) item->setIcon(row.icon());
+        connect(item, &QAction::triggered, this, [this, &row, targets] { row.run(*this, targets); });
+        previous = &row;
     }
-    menu->addAction(tr("Export…"), this, [this, targets] { exportFiles(targets); });
-    menu->addSeparator();
-    const QString lockLabel = CommandTexts::lockLabel(targets);
-    const bool locking = lockLabel == ActionName::lock;
-    menu->addAction(lockLabel, this, [this, targets, locking] { setLocked(targets, locking); });
-    if (one) {
-        const ostrel::DirEntry target = targets.front();
-        menu->addAction(tr("Move Up"), this, [this, target] { move(target, -1); });
-        menu->addAction(tr("Move Down"), this, [this, target] { move(target, 1); });
-    }
-    menu->addSeparator();
-    QAction* remove = menu->addAction(Icons::trash(), tr("Delete"), this, [this, targets] { requestDelete(targets); });
-    remove->setObjectName(QStringLiteral("delete"));
     return menu;
 }
 
 void DiskCommands::view(const ostrel::DirEntry& entry) {
     ViewedFile file{QUuid::createUuid(), entry, {}};
     try {
-        file.data = window_.document()->image().readFile(entry);
+        file.data = document_.image().readFile(entry);
     } catch (const ostrel::DiskError& error) {
-        host_.showAlert(parentWidget(), tr("Can't read file"), fromUtf8(error.description()));
+        prompts_.showAlert(parentWidget(), tr("Can't read file"), fromUtf8(error.description()));
         return;
     }
-    host_.showFile(parentWidget(), file, lowercase());
+    prompts_.showFile(parentWidget(), file, lowercase());
 }
 
 void DiskCommands::viewFirstOf(const QList<int>& ids) {
@@ -180,7 +197,7 @@ void DiskCommands::viewFirstOf(const QList<int>& ids) {
 }
 
 void DiskCommands::move(const ostrel::DirEntry& entry, int step) {
-    const std::vector<ostrel::DirEntry> entries = window_.document()->image().directory();
+    const std::vector<ostrel::DirEntry> entries = document_.image().directory();
     const auto found = std::find_if(entries.begin(), entries.end(),
                                     [&](const ostrel::DirEntry& listed) { return listed.id == entry.id; });
     if (found == entries.end()) return;
@@ -189,12 +206,12 @@ void DiskCommands::move(const ostrel::DirEntry& entry, int step) {
     // The engine exchanges the two slots' contents, so the file now lives in the other slot.
     const int destination = entries[static_cast<std::size_t>(to)].id;
     run(ActionName::moveFile, [entry, step](ostrel::DiskImage& image) { image.moveEntry(entry, step); });
-    window_.setSelection({destination});
+    selection_.setIds({destination});
 }
 
 void DiskCommands::requestDelete(const std::vector<ostrel::DirEntry>& entries) {
     if (entries.empty()) return;
-    const bool confirmed = host_.confirm(parentWidget(), {CommandTexts::deleteTitle(entries, lowercase()),
+    const bool confirmed = prompts_.confirm(parentWidget(), {CommandTexts::deleteTitle(entries, lowercase()),
                                                           CommandTexts::deleteMessage(), tr("Delete"), true});
     if (confirmed) deleteEntries(entries);
 }
@@ -204,15 +221,15 @@ void DiskCommands::deleteEntries(const std::vector<ostrel::DirEntry>& entries) {
         for (const ostrel::DirEntry& entry : entries) image.deleteFile(entry);
     });
     // Failed or not, the given entries leave the selection.
-    QSet<int> selection = window_.selection();
+    QSet<int> selection = selection_.ids();
     for (const ostrel::DirEntry& entry : entries) selection.remove(entry.id);
-    window_.setSelection(selection);
+    selection_.setIds(selection);
 }
 
 void DiskCommands::rename(const ostrel::DirEntry& entry) {
     const QString shown = petsciiText(entry.name(), lowercase());
     const std::optional<QString> text =
-        host_.editName(parentWidget(), {tr("Rename File"), tr("Name"), shown, nameLimit, lowercase()});
+        prompts_.editName(parentWidget(), {tr("Rename File"), tr("Name"), shown, nameLimit, lowercase()});
     // A name shown with "·" for a control code cannot be typed back: text the user left
     // as it was keeps the stored bytes, and saving it changes nothing.
     if (!text || *text == shown) return;
@@ -221,12 +238,12 @@ void DiskCommands::rename(const ostrel::DirEntry& entry) {
 }
 
 void DiskCommands::editHeader() {
-    const ostrel::DiskImage& image = window_.document()->image();
+    const ostrel::DiskImage& image = document_.image();
     const ostrel::Bytes storedName = image.diskName();
     const ostrel::Bytes storedID = image.diskID();
-    const HostInterface::HeaderFields shown{petsciiText(DiskListing::trimmed(storedName), lowercase()),
+    const UserPrompts::HeaderFields shown{petsciiText(DiskListing::trimmed(storedName), lowercase()),
                                             petsciiText(storedID, lowercase())};
-    const std::optional<HostInterface::HeaderFields> edited = host_.editHeader(parentWidget(), shown, lowercase());
+    const std::optional<UserPrompts::HeaderFields> edited = prompts_.editHeader(parentWidget(), shown, lowercase());
     if (!edited) return;
     const bool nameEdited = edited->name != shown.name;
     const bool idEdited = edited->id != shown.id;
@@ -244,26 +261,26 @@ void DiskCommands::setLocked(const std::vector<ostrel::DirEntry>& entries, bool 
 }
 
 void DiskCommands::requestValidate() {
-    const ostrel::DiskHealth health(window_.document()->image());
+    const ostrel::DiskHealth health(document_.image());
     const auto unowned = static_cast<int>(health.unownedBlocks().size());
     const QString directoryWarning = BlockHealthTexts::directoryWarning(health);
     if (unowned == 0 && directoryWarning.isEmpty()) {
-        if (host_.confirm(parentWidget(),
+        if (prompts_.confirm(parentWidget(),
                           {CommandTexts::validateTitle(), CommandTexts::validateMessage(), tr("Validate"), false}))
             validate();
         return;
     }
-    switch (host_.askValidateUnowned(parentWidget(), unowned, directoryWarning)) {
-    case HostInterface::UnownedBlocks::keepThemUsed: protectFiles(); break;
-    case HostInterface::UnownedBlocks::freeThem: validate(); break;
-    case HostInterface::UnownedBlocks::cancel: break;
+    switch (prompts_.askValidateUnowned(parentWidget(), unowned, directoryWarning)) {
+    case UserPrompts::UnownedBlocks::keepThemUsed: protectFiles(); break;
+    case UserPrompts::UnownedBlocks::freeThem: validate(); break;
+    case UserPrompts::UnownedBlocks::cancel: break;
     }
 }
 
 void DiskCommands::validate() {
     ostrel::DiskImage::ValidateReport report;
     const bool done = run(ActionName::validate, [&report](ostrel::DiskImage& image) { report = image.validate(); });
-    if (done) host_.showInformation(parentWidget(), tr("Validate complete"), CommandTexts::validateReport(report));
+    if (done) prompts_.showInformation(parentWidget(), tr("Validate complete"), CommandTexts::validateReport(report));
 }
 
 void DiskCommands::protectFiles() {
@@ -274,12 +291,16 @@ void DiskCommands::protectFiles() {
         report = image.protectFiles();
     });
     if (done)
-        host_.showInformation(parentWidget(), tr("Validate complete"), CommandTexts::validateReport(report, kept));
+        prompts_.showInformation(parentWidget(), tr("Validate complete"), CommandTexts::validateReport(report, kept));
 }
 
+void DiskCommands::switchLowercase() { preferences_.setLowercase(!preferences_.lowercase()); }
+
+void DiskCommands::switchBlockMap() { preferences_.setShowBAM(!preferences_.showBAM()); }
+
 void DiskCommands::addFiles() {
-    const ostrel::DiskImage& image = window_.document()->image();
-    const QStringList paths = host_.chooseItems(
+    const ostrel::DiskImage& image = document_.image();
+    const QStringList paths = prompts_.chooseItems(
         parentWidget(), {CommandTexts::addFilesMessage(image.diskName(), lowercase()), tr("Add to Disk"), false});
     if (paths.isEmpty()) return;
     Transfer::HostFiles read = Transfer::hostFiles(paths, image.blocksFree());
@@ -290,22 +311,22 @@ void DiskCommands::importFiles(const std::vector<ostrel::HostFile>& files, QStri
     QSet<int> added;
     if (!files.empty()) {
         // New files would take blocks of files the BAM wrongly calls free.
-        const int unprotected = ostrel::DiskHealth(window_.document()->image()).counts().unprotected;
+        const int unprotected = ostrel::DiskHealth(document_.image()).counts().unprotected;
         if (unprotected > 0) {
-            switch (host_.askUnprotectedBlocks(parentWidget(), unprotected)) {
-            case HostInterface::UnprotectedBlocks::cancel: return;
-            case HostInterface::UnprotectedBlocks::validateFirst:
+            switch (prompts_.askUnprotectedBlocks(parentWidget(), unprotected)) {
+            case UserPrompts::UnprotectedBlocks::cancel: return;
+            case UserPrompts::UnprotectedBlocks::validateFirst:
                 // Only the files' blocks are marked used: a fast loader's data, owned by no
                 // file, must not become free for the files about to be added.
                 if (!run(ActionName::validate, [](ostrel::DiskImage& image) { (void)image.protectFiles(); })) return;
                 break;
-            case HostInterface::UnprotectedBlocks::addAnyway: break;
+            case UserPrompts::UnprotectedBlocks::addAnyway: break;
             }
         }
         const bool lower = lowercase();
         // Failures are collected inside the step: a file that does not fit leaves the
         // working copy as it was, and the others still go in.
-        window_.document()->apply(CommandTexts::addActionName(files.size()), [&](ostrel::DiskImage& image) {
+        document_.apply(CommandTexts::addActionName(files.size()), [&](ostrel::DiskImage& image) {
             for (const ostrel::HostFile& file : files) {
                 try {
                     added.insert(image.addFile(image.uniqueName(file.name), file.type, file.data).id);
@@ -315,37 +336,36 @@ void DiskCommands::importFiles(const std::vector<ostrel::HostFile>& files, QStri
             }
         });
     }
-    if (!added.isEmpty()) window_.setSelection(added);
+    if (!added.isEmpty()) selection_.setIds(added);
     if (!failures.isEmpty())
-        host_.showAlert(parentWidget(), CommandTexts::addFailedTitle(!added.isEmpty()),
+        prompts_.showAlert(parentWidget(), CommandTexts::addFailedTitle(!added.isEmpty()),
                         failures.join(QLatin1Char('\n')));
 }
 
 void DiskCommands::exportFiles(const std::vector<ostrel::DirEntry>& entries) {
     if (entries.empty()) return;
     const QStringList chosen =
-        host_.chooseItems(parentWidget(), {CommandTexts::exportMessage(entries.size()), tr("Export Here"), true});
+        prompts_.chooseItems(parentWidget(), {CommandTexts::exportMessage(entries.size()), tr("Export Here"), true});
     if (chosen.isEmpty() || chosen.first().isEmpty()) return;
     const QString folder = chosen.first();
-    const ostrel::DiskImage& image = window_.document()->image();
+    const ostrel::DiskImage& image = document_.image();
     QStringList failures;
     for (const ostrel::DirEntry& entry : entries) {
         const auto fail = [&](const QString& why) {
             failures << petsciiText(entry.name(), lowercase()) + QStringLiteral(": ") + why;
         };
-        ostrel::Bytes data;
+        std::optional<Transfer::ExportableFile> out;
         try {
-            data = image.readFile(entry);
+            out = Transfer::exportableFile(image, entry, lowercase());
         } catch (const ostrel::DiskError& error) {
             fail(fromUtf8(error.description()));
             continue;
         }
-        const QString filename = fromUtf8(ostrel::HostFile::hostFilename(entry.name(), entry.fileType(), lowercase()));
-        const Transfer::Written written = Transfer::writeNewFile(folder, filename, data);
+        const Transfer::Written written = Transfer::writeNewFile(folder, out->filename, out->file.data);
         if (!written.error.isEmpty()) fail(written.error);
     }
     if (!failures.isEmpty())
-        host_.showAlert(parentWidget(), tr("Some files weren't exported"), failures.join(QLatin1Char('\n')));
+        prompts_.showAlert(parentWidget(), tr("Some files weren't exported"), failures.join(QLatin1Char('\n')));
 }
 
 } // namespace tavrik

@@ -3,6 +3,7 @@
 // project
 #include "ostrel/dir_entry.h"
 #include "ostrel/host_file.h"
+#include "tavrik/command_table.h"
 #include "tavrik/disk_document.h"
 
 // Qt
@@ -12,45 +13,63 @@
 #include <QStringList>
 
 // std
-#include <functional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 class QAction;
 class QMenu;
+class QToolBar;
 class QWidget;
 
 namespace tavrik {
 
-class DiskView;
-class HostInterface;
+class UserPrompts;
 class Preferences;
+class Selection;
 
-/// Every command of a disk window: its actions, when they are enabled, and what they do.
+/// Every command of a disk window: its items, made from the command table, when they are
+/// enabled, and what they do.
 ///
-/// Each change goes through run(), one undo step under its action name; a failure shows
-/// "<action> failed" with the engine's message and changes nothing. Confirmations, alerts
-/// and sheets go through the host.
+/// The commands act on the document and on the selected entries, never on widgets, so they
+/// run without a window. Each change goes through run(), one undo step under its action
+/// name; a failure shows "<action> failed" with the engine's message and changes nothing.
+/// Confirmations, alerts and sheets go through the prompts.
 class DiskCommands : public QObject {
     Q_OBJECT
 
 public:
-    /// `lowercaseAction` is the window's Lower-case Character Set item, shown in More too.
-    DiskCommands(DiskView& window, HostInterface& host, Preferences& preferences, QAction* lowercaseAction);
+    /// Prompts are shown over `parent`, the window, when there is one.
+    DiskCommands(DiskDocument& document, Selection& selection, UserPrompts& prompts, Preferences& preferences,
+                 QWidget* parent = nullptr);
+    ~DiskCommands() override;
 
-    [[nodiscard]] QAction* addFilesAction() const { return addFiles_; }
-    [[nodiscard]] QAction* exportAction() const { return export_; }
-    [[nodiscard]] QAction* viewAction() const { return view_; }
-    [[nodiscard]] QAction* deleteAction() const { return delete_; }
-    [[nodiscard]] QAction* renameAction() const { return rename_; }
-    [[nodiscard]] QAction* editHeaderAction() const { return editHeader_; }
-    [[nodiscard]] QAction* moveUpAction() const { return moveUp_; }
-    [[nodiscard]] QAction* moveDownAction() const { return moveDown_; }
-    [[nodiscard]] QAction* validateAction() const { return validate_; }
-    /// Rename…, Edit Disk Name & ID…, Move Up, Move Down, `lowercaseAction`, Validate Disk….
+    /// The item that the toolbar and the window's menus share for the command named `name`
+    /// in the command table; null for a command with none, as those only the context menu shows.
+    [[nodiscard]] QAction* action(std::string_view name) const;
+    [[nodiscard]] QAction* addFilesAction() const { return action("addFiles"); }
+    [[nodiscard]] QAction* exportAction() const { return action("export"); }
+    [[nodiscard]] QAction* viewAction() const { return action("view"); }
+    [[nodiscard]] QAction* deleteAction() const { return action("delete"); }
+    [[nodiscard]] QAction* renameAction() const { return action("rename"); }
+    [[nodiscard]] QAction* editHeaderAction() const { return action("editHeader"); }
+    [[nodiscard]] QAction* moveUpAction() const { return action("moveUp"); }
+    [[nodiscard]] QAction* moveDownAction() const { return action("moveDown"); }
+    [[nodiscard]] QAction* validateAction() const { return action("validate"); }
+    /// Switches the lower-case character set in every window; checked while it is on.
+    [[nodiscard]] QAction* lowercaseAction() const { return action("lowercase"); }
+    /// Shows or hides the block map in every window; checked while it is shown.
+    [[nodiscard]] QAction* blockMapAction() const { return action("blockMap"); }
+    /// Rename…, Edit Disk Name & ID…, Move Up, Move Down, Lower-case Character Set, Validate Disk….
     [[nodiscard]] QMenu* moreMenu() const { return more_; }
 
-    /// Enables each action by the window's selection.
-    void updateEnablement();
+    /// Adds the toolbar's commands to `toolBar`, in the table's order.
+    void fillToolBar(QToolBar& toolBar);
+    /// Adds the commands shown in `menu`, one of the window's menus, a separator between sections.
+    void fillMenu(QMenu& menu, Place place);
+    /// Gives `window` the keys of the commands, so they work while the toolbar is hidden, and
+    /// `table` those that work only while it has the keyboard.
+    void addShortcuts(QWidget& window, QWidget& table);
 
     /// Runs `operation` on the document as one undo step; false when it threw and the
     /// failure was shown.
@@ -84,30 +103,28 @@ public:
     void validate();
     /// Repairs the block map without freeing anything, one undo step named Validate.
     void protectFiles();
+    /// Switch the preferences, in every window at once.
+    void switchLowercase();
+    void switchBlockMap();
 
 private:
-    using SelectionCommand = std::function<void(const std::vector<ostrel::DirEntry>&)>;
-
-    /// When `action` fires, runs `command` on the window's selected entries, if any.
-    void onSelection(QAction* action, const SelectionCommand& command);
+    /// Enables each shared item by the selected entries.
+    void updateEnablement();
+    /// Shows each switch's preference with its check mark.
+    void updateChecks();
     [[nodiscard]] bool lowercase() const;
+    /// The widget prompts are shown over; null without a window.
     [[nodiscard]] QWidget* parentWidget() const;
     /// The listed entries of the current image whose id is in `ids`, in directory order.
     [[nodiscard]] std::vector<ostrel::DirEntry> listed(const QList<int>& ids) const;
 
-    DiskView& window_;
-    HostInterface& host_;
+    DiskDocument& document_;
+    Selection& selection_;
+    UserPrompts& prompts_;
     Preferences& preferences_;
 
-    QAction* addFiles_;
-    QAction* export_;
-    QAction* view_;
-    QAction* delete_;
-    QAction* rename_;
-    QAction* editHeader_;
-    QAction* moveUp_;
-    QAction* moveDown_;
-    QAction* validate_;
+    /// The shared items, in the table's order, with their rows.
+    std::vector<std::pair<const CommandRow*, QAction*>> actions_;
     QMenu* more_;
 };
 

@@ -2,40 +2,40 @@
 
 // project
 #include "ostrel/disk_image.h"
+#include "tavrik/document_watcher.h"
+#include "tavrik/window_registry.h"
 
 // Qt
-#include <QFileSystemWatcher>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-#include <QTimer>
 
 namespace tavrik {
 
 class DiskDocument;
-class DiskView;
-class HostInterface;
+class DiskWindow;
+class UserPrompts;
 class NewDiskWindow;
 class Preferences;
 
-/// Opens, creates, saves and closes documents, one DiskView per document, and owns the
+/// Opens, creates, saves and closes documents, one DiskWindow per document, and owns the
 /// single New Disk Image window.
 ///
-/// It watches every open file: a window without unsaved changes reloads when another
+/// Every open file is watched: a window without unsaved changes reloads when another
 /// program changes its file, and saving over such a change asks first.
 class DocumentController : public QObject {
     Q_OBJECT
 
 public:
-    DocumentController(HostInterface& host, Preferences& preferences, QObject* parent = nullptr);
+    DocumentController(UserPrompts& prompts, Preferences& preferences, QObject* parent = nullptr);
     ~DocumentController() override;
 
     /// An untitled document with a blank D64.
-    DiskView* newDocument();
+    DiskWindow* newDocument();
     /// Raises the window when the file is already open; shows an alert and gives null when it
     /// cannot be read.
-    DiskView* openFile(const QString& path);
+    DiskWindow* openFile(const QString& path);
     void openFiles(const QStringList& paths);
     /// What a launch of the application asks for: its files, raised, or a new document
     /// when it names none or no window is left open.
@@ -44,17 +44,17 @@ public:
     void open(QWidget* parent = nullptr);
 
     /// False when the user cancelled or the save failed; the document then stays modified.
-    bool save(DiskView* view);
-    bool saveAs(DiskView* view);
+    bool save(DiskWindow* view);
+    bool saveAs(DiskWindow* view);
     /// Closes every window, asking about unsaved changes; false when the user cancelled.
     bool quit();
 
     NewDiskWindow* showNewDiskWindow();
     [[nodiscard]] NewDiskWindow* newDiskWindow() const;
 
-    [[nodiscard]] QList<DiskView*> windows() const;
+    [[nodiscard]] QList<DiskWindow*> windows() const { return registry_.windows(); }
     /// The window whose document lives at `path`, if any.
-    [[nodiscard]] DiskView* windowShowing(const QString& path) const;
+    [[nodiscard]] DiskWindow* windowShowing(const QString& path) const { return registry_.windowShowing(path); }
 
     /// The filters of the open panel and, one per image type, of the save panel.
     [[nodiscard]] static QStringList openFilters();
@@ -65,31 +65,27 @@ Q_SIGNALS:
     void quitAccepted();
 
 private:
-    DiskView* openFile(const QString& path, bool reportFailure);
-    DiskView* addWindow(DiskDocument* document);
+    DiskWindow* openFile(const QString& path, bool reportFailure);
+    DiskWindow* addWindow(DiskDocument* document);
     /// A window for the disk made of a G64, T64 or Lynx file, as a new untitled document;
     /// an alert names the archive's files that are not on it.
-    DiskView* addConverted(const QString& fileName, ostrel::DiskImage image, const QString& notCarriedOver);
-    bool canClose(DiskView* view);
-    bool writeTo(DiskView* view, const QString& path);
+    DiskWindow* addConverted(const QString& fileName, ostrel::DiskImage image, const QString& notCarriedOver);
+    bool canClose(DiskWindow* view);
+    bool writeTo(DiskWindow* view, const QString& path);
     /// Asks before saving over a file with several hard links; true when it may go ahead.
-    bool maySplitHardLinks(DiskView* view, const QString& path);
+    bool maySplitHardLinks(DiskWindow* view, const QString& path);
     /// False when another program changed the document's own file at `path` and the user
     /// did not choose to overwrite it.
-    bool mayOverwrite(DiskView* view, const QString& path);
-    /// Reads the document's file again when it no longer holds what the window read or wrote.
-    void reloadIfChanged(DiskView* view, bool reportFailure = false);
-    /// Watches exactly the files the windows show.
-    void rewatch();
+    bool mayOverwrite(DiskWindow* view, const QString& path);
+    /// Reads the window's file again when another program changed it, and says so when it
+    /// cannot be read.
+    void reloadAndReport(DiskWindow* view);
 
-    HostInterface& host_;
+    UserPrompts& prompts_;
     Preferences& preferences_;
-    QList<QPointer<DiskView>> windows_;
+    WindowRegistry registry_;
     QPointer<NewDiskWindow> newDiskWindow_;
-    int untitledCount_ = 0;
-    QFileSystemWatcher watcher_;
-    /// Writers replace a file or write it in steps; changes are looked at once they settle.
-    QTimer settle_;
+    DocumentWatcher watcher_;
 };
 
 } // namespace tavrik

@@ -79,7 +79,7 @@ void FileTableModel::setImage(const ostrel::DiskImage& image, bool lowercase, co
         install();
     }
     const int kept = std::min(before, after);
-    if (kept > 0) Q_EMIT dataChanged(index(0, 0), index(kept - 1, columnCount_ - 1));
+    if (kept > 0) Q_EMIT dataChanged(index(0, 0), index(kept - 1, columnTotal - 1));
 }
 
 int FileTableModel::rowOf(int id) const {
@@ -93,7 +93,7 @@ int FileTableModel::rowCount(const QModelIndex& parent) const {
 }
 
 int FileTableModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : columnCount_;
+    return parent.isValid() ? 0 : columnTotal;
 }
 
 QVariant FileTableModel::data(const QModelIndex& index, int role) const {

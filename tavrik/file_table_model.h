@@ -20,7 +20,7 @@ class FileTableModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    enum Column { blocksColumn, nameColumn, typeColumn, sizeColumn, startColumn, columnCount_ };
+    enum Column { blocksColumn, nameColumn, typeColumn, sizeColumn, startColumn, columnTotal };
 
     /// The DirEntry::id of a row.
     static constexpr int entryIdRole = Qt::UserRole + 1;

@@ -3,6 +3,7 @@
 // project
 #include "tavrik/drag_and_drop.h"
 #include "tavrik/file_table_model.h"
+#include "tavrik/selection.h"
 
 // Qt
 #include <QContextMenuEvent>
@@ -10,13 +11,16 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScopedValueRollback>
 
 // std
 #include <algorithm>
 
 namespace tavrik {
 
-FileTableView::FileTableView(QWidget* parent) : QTableView(parent) {
+FileTableView::FileTableView(FileTableModel& model, Selection& selection, QWidget* parent)
+    : QTableView(parent), model_(model), selection_(selection) {
+    setModel(&model_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -35,6 +39,45 @@ FileTableView::FileTableView(QWidget* parent) : QTableView(parent) {
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid()) Q_EMIT viewRequested(index.data(FileTableModel::entryIdRole).toInt());
     });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &FileTableView::selectionChangedHere);
+    connect(&selection_, &Selection::changed, this, [this] {
+        if (!inStep_) selectRowsOfSelection();
+    });
+}
+
+void FileTableView::setImage(const ostrel::DiskImage& image, bool lowercase, const ostrel::DiskHealth* health) {
+    {
+        // Rows that go away drop out of the table's selection; the selection itself, by slot
+        // id, stays and is put back below.
+        const QScopedValueRollback guard(inStep_, true);
+        model_.setImage(image, lowercase, health);
+    }
+    selectRowsOfSelection();
+}
+
+void FileTableView::selectRowsOfSelection() {
+    const QScopedValueRollback guard(inStep_, true);
+    QItemSelection rows;
+    for (const int id : selection_.ids()) {
+        const int row = model_.rowOf(id);
+        if (row >= 0) rows.select(model_.index(row, 0), model_.index(row, model_.columnCount() - 1));
+    }
+    QItemSelectionModel* rowsModel = selectionModel();
+    rowsModel->select(rows, QItemSelectionModel::ClearAndSelect);
+    if (!rows.isEmpty() && !rowsModel->isSelected(currentIndex())) {
+        const QModelIndex first = rows.first().topLeft();
+        rowsModel->setCurrentIndex(model_.index(first.row(), std::max(0, currentIndex().column())),
+                                   QItemSelectionModel::NoUpdate);
+    }
+}
+
+void FileTableView::selectionChangedHere() {
+    if (inStep_) return;
+    const QScopedValueRollback guard(inStep_, true);
+    QSet<int> ids;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        ids.insert(index.data(FileTableModel::entryIdRole).toInt());
+    selection_.setIds(ids);
 }
 
 QList<int> FileTableView::contextTargetsAt(const QPoint& position) const {
@@ -59,8 +102,8 @@ QList<int> FileTableView::selectedIds() const {
 }
 
 void FileTableView::startDrag(Qt::DropActions) {
-    if (!dragProvider_) return;
-    QMimeData* data = dragProvider_(selectedIds());
+    if (!mimeDataForDrag_) return;
+    QMimeData* data = mimeDataForDrag_(selectedIds());
     if (data == nullptr) return;
     auto* drag = new QDrag(this);
     drag->setMimeData(data);

@@ -1,5 +1,9 @@
 #pragma once
 
+// project
+#include "ostrel/disk_health.h"
+#include "ostrel/disk_image.h"
+
 // Qt
 #include <QList>
 #include <QTableView>
@@ -11,14 +15,22 @@ class QMimeData;
 
 namespace tavrik {
 
+class FileTableModel;
+class Selection;
+
 /// The file table of a disk window: rows of whole entries, several selectable. It finds
 /// what a context menu or a double-click acts on and hands that to the commands as slot
-/// ids; it changes nothing itself.
+/// ids; it changes nothing itself. Its selected rows and `selection` are kept in step both
+/// ways: a click changes the selection, and a selection set by a command selects its rows.
 class FileTableView : public QTableView {
     Q_OBJECT
 
 public:
-    explicit FileTableView(QWidget* parent = nullptr);
+    FileTableView(FileTableModel& model, Selection& selection, QWidget* parent = nullptr);
+
+    /// Lists `image` again, with `health` marking damaged files, and selects the rows of the
+    /// selection's ids that it still lists.
+    void setImage(const ostrel::DiskImage& image, bool lowercase, const ostrel::DiskHealth* health);
 
     /// The slot ids a context menu at `position` (viewport coordinates) acts on: every
     /// selected row when the row under it is selected, otherwise that row alone; none
@@ -26,8 +38,8 @@ public:
     [[nodiscard]] QList<int> contextTargetsAt(const QPoint& position) const;
 
     /// Makes the data of a drag of the rows with `ids`; null when there is nothing to drag.
-    using DragProvider = std::function<QMimeData*(const QList<int>& ids)>;
-    void setDragProvider(DragProvider provider) { dragProvider_ = std::move(provider); }
+    using MimeDataForDrag = std::function<QMimeData*(const QList<int>& ids)>;
+    void setMimeDataForDrag(MimeDataForDrag provider) { mimeDataForDrag_ = std::move(provider); }
 
     /// The ids of the selected rows, top to bottom.
     [[nodiscard]] QList<int> selectedIds() const;
@@ -51,7 +63,17 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    DragProvider dragProvider_;
+    /// Selects the rows of the selection's ids; a selection set by a command (a move) brings
+    /// the current row along.
+    void selectRowsOfSelection();
+    void selectionChangedHere();
+
+    FileTableModel& model_;
+    Selection& selection_;
+    /// True while one side is being brought in step with the other, so that the change does
+    /// not come back: the table's own selection keeps how a Shift-click extends it.
+    bool inStep_ = false;
+    MimeDataForDrag mimeDataForDrag_;
 };
 
 } // namespace tavrik

@@ -7,15 +7,18 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+// std
+#include <array>
+
 namespace tavrik::Fonts {
 
 namespace {
 
-const QStringList unifontFiles{
-    QStringLiteral("/usr/share/fonts/opentype/unifont/unifont.otf"),
-    QStringLiteral("/usr/share/fonts/opentype/unifont/unifont_upper.otf"),
-    QStringLiteral("/usr/share/fonts/truetype/unifont/unifont.ttf"),
-    QStringLiteral("/usr/share/fonts/truetype/unifont/unifont_upper.ttf"),
+constexpr std::array unifontFiles{
+    "/usr/share/fonts/opentype/unifont/unifont.otf",
+    "/usr/share/fonts/opentype/unifont/unifont_upper.otf",
+    "/usr/share/fonts/truetype/unifont/unifont.ttf",
+    "/usr/share/fonts/truetype/unifont/unifont_upper.ttf",
 };
 
 void setPixelSize(QFont& font, double pixelSize) {
@@ -36,7 +39,8 @@ void registerFallbacks() {
     const bool haveUnifont = known.contains(QStringLiteral("Unifont"));
     const bool haveUpper = known.contains(QStringLiteral("Unifont Upper"));
     if (haveUnifont && haveUpper) return;
-    for (const QString& file : unifontFiles) {
+    for (const char* path : unifontFiles) {
+        const QString file = QString::fromLatin1(path);
         const bool upper = file.contains(QStringLiteral("upper"));
         if ((upper && haveUpper) || (!upper && haveUnifont)) continue;
         if (QFile::exists(file)) QFontDatabase::addApplicationFont(file);

@@ -5,6 +5,13 @@
 
 namespace tavrik {
 
+namespace {
+
+/// The file is compared in pieces of one sector each.
+constexpr std::size_t blockSize = 256;
+
+} // namespace
+
 ImageDelta ImageDelta::between(const ostrel::DiskImage& before, const ostrel::DiskImage& after) {
     ImageDelta delta;
     if (before.geometry() != after.geometry() || before.bytes().size() != after.bytes().size()) {

@@ -18,8 +18,6 @@ namespace tavrik {
 /// too. When the two images have different layouts the delta keeps both whole images.
 class ImageDelta {
 public:
-    static constexpr std::size_t blockSize = 256;
-
     [[nodiscard]] static ImageDelta between(const ostrel::DiskImage& before,
                                             const ostrel::DiskImage& after);
 

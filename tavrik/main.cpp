@@ -1,10 +1,10 @@
 // project
+#include "tavrik/disk_window.h"
 #include "tavrik/document_controller.h"
-#include "tavrik/disk_view.h"
 #include "tavrik/fonts.h"
 #include "tavrik/icons.h"
 #include "tavrik/preferences.h"
-#include "tavrik/qt_host.h"
+#include "tavrik/qt_prompts.h"
 #include "tavrik/screenshot.h"
 #include "tavrik/single_instance.h"
 
@@ -68,9 +68,9 @@ int main(int argc, char* argv[]) {
     if (instance.handOver(parser.positionalArguments())) return 0;
     instance.listen();
 
-    tavrik::QtHost host;
+    tavrik::QtPrompts prompts;
     tavrik::Preferences preferences;
-    tavrik::DocumentController controller(host, preferences);
+    tavrik::DocumentController controller(prompts, preferences);
     QObject::connect(&controller, &tavrik::DocumentController::quitAccepted, &app, &QApplication::quit);
 
     QObject::connect(&instance, &tavrik::SingleInstance::launched, &controller,

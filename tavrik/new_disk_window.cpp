@@ -6,7 +6,7 @@
 #include "ostrel/disk_layout.h"
 #include "tavrik/c64_color.h"
 #include "tavrik/fonts.h"
-#include "tavrik/host_interface.h"
+#include "tavrik/user_prompts.h"
 #include "tavrik/icons.h"
 #include "tavrik/limited_field.h"
 #include "tavrik/image_file.h"
@@ -28,8 +28,15 @@
 
 namespace tavrik {
 
-NewDiskWindow::NewDiskWindow(HostInterface& host, Preferences& preferences, QWidget* parent)
-    : QWidget(parent, Qt::Window), host_(host), preferences_(preferences) {
+namespace {
+
+/// The width of the form inside the window's margins.
+constexpr int contentWidth = 420 - 40;
+
+} // namespace
+
+NewDiskWindow::NewDiskWindow(UserPrompts& prompts, Preferences& preferences, QWidget* parent)
+    : QWidget(parent, Qt::Window), prompts_(prompts), preferences_(preferences) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tr("New Disk Image"));
     setObjectName(QStringLiteral("new-disk"));
@@ -44,7 +51,6 @@ NewDiskWindow::NewDiskWindow(HostInterface& host, Preferences& preferences, QWid
     const QFont mono = Fonts::monospace(body);
 
     // 420 wide: the form fixes the content width, the margins add the rest.
-    constexpr int contentWidth = 420 - 40;
     auto* formBox = new QWidget(this);
     formBox->setFixedWidth(contentWidth);
     auto* form = new QFormLayout(formBox);
@@ -124,8 +130,8 @@ void NewDiskWindow::create() {
 
     const QString extension = fromUtf8(std::string(ostrel::fileExtension(format)));
     const QString filter = tr("%1 image (*.%2)").arg(extension.toUpper(), extension);
-    const std::optional<HostInterface::SaveTarget> target =
-        host_.getSaveFileName(this, {tr("New Disk Image"), proposedFileName(), {filter}, filter, extension});
+    const std::optional<UserPrompts::SaveTarget> target =
+        prompts_.getSaveFileName(this, {tr("New Disk Image"), proposedFileName(), {filter}, filter, extension});
     if (!target || target->path.isEmpty()) return;
 
     const QString path = withImageExtension(target->path, extension);
@@ -139,7 +145,7 @@ void NewDiskWindow::create() {
         showError(refusal);
         return;
     }
-    if (!host_.confirmUnseenPath(this, target->path, path)) return;
+    if (!prompts_.confirmUnseenPath(this, target->path, path)) return;
     const QString error = writeImageFile(path, image.bytes());
     if (!error.isEmpty()) {
         showError(error);

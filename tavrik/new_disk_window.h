@@ -16,7 +16,7 @@ class QPushButton;
 
 namespace tavrik {
 
-class HostInterface;
+class UserPrompts;
 class Preferences;
 
 /// The New Disk Image window: a layout, a name and an ID; Create… saves a blank image and
@@ -28,7 +28,7 @@ public:
     static constexpr int nameLimit = 16;
     static constexpr int idLimit = 2;
 
-    NewDiskWindow(HostInterface& host, Preferences& preferences, QWidget* parent = nullptr);
+    NewDiskWindow(UserPrompts& prompts, Preferences& preferences, QWidget* parent = nullptr);
 
     [[nodiscard]] NewDiskKind kind() const;
     void setKind(NewDiskKind kind);
@@ -62,7 +62,7 @@ protected:
 private:
     void showError(const QString& text);
 
-    HostInterface& host_;
+    UserPrompts& prompts_;
     Preferences& preferences_;
     QComboBox* format_;
     QLineEdit* name_;

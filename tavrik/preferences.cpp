@@ -7,10 +7,11 @@ namespace tavrik {
 
 namespace {
 
-const QString lowercaseKey = QStringLiteral("lowercaseCharset");
-const QString showBAMKey = QStringLiteral("showBAM");
-const QString newDiskKindKey = QStringLiteral("newDiskKind");
-const QString recentFilesKey = QStringLiteral("recentFiles");
+constexpr char lowercaseKey[] = "lowercaseCharset";
+constexpr char showBAMKey[] = "showBAM";
+constexpr char newDiskKindKey[] = "newDiskKind";
+constexpr char recentFilesKey[] = "recentFiles";
+constexpr qsizetype maxRecentFiles = 10;
 
 } // namespace
 

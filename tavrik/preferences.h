@@ -17,8 +17,6 @@ class Preferences : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int maxRecentFiles = 10;
-
     explicit Preferences(QObject* parent = nullptr);
 
     [[nodiscard]] bool lowercase() const;

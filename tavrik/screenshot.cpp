@@ -5,11 +5,11 @@
 #include "ostrel/error_bytes.h"
 #include "tavrik/block_map_view.h"
 #include "tavrik/disk_document.h"
-#include "tavrik/disk_view.h"
+#include "tavrik/disk_window.h"
 #include "tavrik/icons.h"
 #include "tavrik/new_disk_window.h"
 #include "tavrik/preferences.h"
-#include "tavrik/qt_host.h"
+#include "tavrik/qt_prompts.h"
 #include "tavrik/text.h"
 
 // Qt
@@ -111,7 +111,7 @@ int renderScreenshot(const QString& kind, const QString& outputPath) {
     Preferences preferences;
     preferences.setShowBAM(true);
     preferences.setLowercase(false);
-    QtHost host;
+    QtPrompts prompts;
 
     if (kind == QLatin1String("icon")) {
         return Icons::application().pixmap(256, 256).save(outputPath, "PNG") ? 0 : 1;
@@ -121,14 +121,14 @@ int renderScreenshot(const QString& kind, const QString& outputPath) {
     std::function<void()> hover;
     if (kind == QLatin1String("disk")) {
         auto* document = new DiskDocument(demoDisk(), QStringLiteral("/home/user/demo.d64"));
-        auto* view = new DiskView(document, preferences, host);
+        auto* view = new DiskWindow(document, preferences, prompts);
         view->resize(1040, 600);
         const std::vector<ostrel::DirEntry> entries = document->image().directory();
         if (entries.size() > 2) view->setSelection({entries[2].id});
         window = view;
     } else if (kind == QLatin1String("damaged-disk")) {
         auto* document = new DiskDocument(damagedDemoDisk(), QStringLiteral("/home/user/damaged.d64"));
-        auto* view = new DiskView(document, preferences, host);
+        auto* view = new DiskWindow(document, preferences, prompts);
         view->resize(1040, 660);
         window = view;
         // A cell's tooltip, as hovering shows it: a block GAME LOADER shares with SPRITES.
@@ -146,7 +146,7 @@ int renderScreenshot(const QString& kind, const QString& outputPath) {
                                view->blockMap()->canvas());
         };
     } else if (kind == QLatin1String("new-disk")) {
-        window = new NewDiskWindow(host, preferences);
+        window = new NewDiskWindow(prompts, preferences);
     } else {
         std::fprintf(stderr, "tavrik: unknown screenshot kind %s\n", qPrintable(kind));
         return 2;

@@ -64,7 +64,7 @@ QString numberedName(const QString& filename, int n) {
     return QStringLiteral("%1 %2%3").arg(filename.left(dot)).arg(n).arg(filename.mid(dot));
 }
 
-QString freeURL(const QString& folder, const QString& filename) {
+QString freePath(const QString& folder, const QString& filename) {
     const QDir dir(folder);
     for (int n = 1; n < lastNumber; ++n) {
         const QString path = dir.filePath(numberedName(filename, n));

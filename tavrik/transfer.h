@@ -22,7 +22,7 @@ namespace tavrik::Transfer {
 
 /// The path in `folder` of the first numbered name at which nothing exists yet, not even a
 /// link that points nowhere.
-[[nodiscard]] QString freeURL(const QString& folder, const QString& filename);
+[[nodiscard]] QString freePath(const QString& folder, const QString& filename);
 
 struct Written {
     /// The new file; empty when nothing was written.

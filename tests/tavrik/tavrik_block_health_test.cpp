@@ -2,12 +2,12 @@
 // click to select, the sector view, the table's warning marks, and a redraw after undo.
 
 // project
-#include "fake_host.h"
+#include "fake_prompts.h"
 #include "ostrel/error_bytes.h"
 #include "tavrik/block_health_texts.h"
 #include "tavrik/block_map_view.h"
 #include "tavrik/disk_document.h"
-#include "tavrik/disk_view.h"
+#include "tavrik/disk_window.h"
 #include "tavrik/file_table_model.h"
 #include "tavrik/file_table_view.h"
 #include "tavrik/preferences.h"
@@ -29,7 +29,7 @@ using ostrel::DiskImage;
 using ostrel::TrackSector;
 using tavrik::BlockState;
 using tavrik::DiskDocument;
-using tavrik::DiskView;
+using tavrik::DiskWindow;
 using tavrik::FileTableModel;
 using test_support::ascii;
 namespace Texts = tavrik::BlockHealthTexts;
@@ -76,19 +76,19 @@ DamagedDisk damagedDisk() {
 
 QString where(TrackSector ts) { return QStringLiteral("Track %1, Sector %2\n").arg(ts.track).arg(ts.sector); }
 
-tavrik_test::FakeHost& host() {
-    static tavrik_test::FakeHost fake;
+tavrik_test::FakePrompts& host() {
+    static tavrik_test::FakePrompts fake;
     return fake;
 }
 
-std::unique_ptr<DiskView> windowFor(const DiskImage& image, tavrik::Preferences& preferences) {
+std::unique_ptr<DiskWindow> windowFor(const DiskImage& image, tavrik::Preferences& preferences) {
     auto* document = new DiskDocument(image, QStringLiteral("/x/damaged.d64"));
-    auto view = std::make_unique<DiskView>(document, preferences, host());
+    auto view = std::make_unique<DiskWindow>(document, preferences, host());
     view->setAttribute(Qt::WA_DeleteOnClose, false);
     return view;
 }
 
-QPoint centre(const DiskView& view, TrackSector ts) {
+QPoint centre(const DiskWindow& view, TrackSector ts) {
     return view.blockMap()->canvas()->layout()->cellRect(ts.track, ts.sector).center().toPoint();
 }
 

@@ -2,11 +2,11 @@
 // shortcuts, confirmations, alerts, sheets and undo names, with every prompt scripted.
 
 // project
-#include "fake_host.h"
+#include "fake_prompts.h"
 #include "ostrel/disk_error.h"
 #include "tavrik/disk_commands.h"
 #include "tavrik/disk_document.h"
-#include "tavrik/disk_view.h"
+#include "tavrik/disk_window.h"
 #include "tavrik/file_table_model.h"
 #include "tavrik/file_table_view.h"
 #include "tavrik/preferences.h"
@@ -30,8 +30,8 @@ using ostrel::DirEntry;
 using ostrel::DiskImage;
 using tavrik::DiskCommands;
 using tavrik::DiskDocument;
-using tavrik::DiskView;
-using tavrik_test::FakeHost;
+using tavrik::DiskWindow;
+using tavrik_test::FakePrompts;
 using test_support::ascii;
 
 namespace {
@@ -83,12 +83,12 @@ class CommandsTest : public QObject {
     Q_OBJECT
 
 private:
-    FakeHost host_;
+    FakePrompts host_;
     std::unique_ptr<tavrik::Preferences> preferences_;
-    std::unique_ptr<DiskView> view_;
+    std::unique_ptr<DiskWindow> view_;
 
-    DiskView& open(const DiskImage& image) {
-        view_ = std::make_unique<DiskView>(new DiskDocument(image, QStringLiteral("/tmp/commands.d64")),
+    DiskWindow& open(const DiskImage& image) {
+        view_ = std::make_unique<DiskWindow>(new DiskDocument(image, QStringLiteral("/tmp/commands.d64")),
                                            *preferences_, host_);
         view_->setAttribute(Qt::WA_DeleteOnClose, false);
         return *view_;
@@ -116,7 +116,7 @@ private:
 private Q_SLOTS:
     void init() {
         QSettings().clear();
-        host_ = FakeHost();
+        host_ = FakePrompts();
         preferences_ = std::make_unique<tavrik::Preferences>();
     }
 
@@ -126,7 +126,7 @@ private Q_SLOTS:
     }
 
     void toolbarAndMenusReadAsDesigned() {
-        DiskView& view = open(fourFiles());
+        DiskWindow& view = open(fourFiles());
         QStringList toolbar;
         for (QAction* action : view.toolBar()->actions()) {
             if (QWidget* widget = view.toolBar()->widgetForAction(action); auto* button = qobject_cast<QToolButton*>(widget))
@@ -390,7 +390,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("answer");
         QTest::addColumn<int>("loaderBlocksUsed");
         QTest::addColumn<QString>("report");
-        using Answer = FakeHost::UnownedBlocks;
+        using Answer = FakePrompts::UnownedBlocks;
         QTest::newRow("keep them used") << int(Answer::keepThemUsed) << 12
                                         << QStringLiteral("%1 blocks free (was %2). Kept 12 blocks that no file owns.");
         QTest::newRow("free them") << int(Answer::freeThem) << 0
@@ -415,7 +415,7 @@ private Q_SLOTS:
         open(DiskImage(bytes));
         const DiskImage before = document().image();
 
-        host_.unownedAnswers = {FakeHost::UnownedBlocks(answer)};
+        host_.unownedAnswers = {FakePrompts::UnownedBlocks(answer)};
         commands().validateAction()->trigger();
         QCOMPARE(host_.unownedAsked, QList<int>{12});
         QVERIFY(host_.confirmations.isEmpty());
@@ -431,7 +431,7 @@ private Q_SLOTS:
         QCOMPARE(host_.alerts.size(), 1);
         QCOMPARE(host_.alerts[0].title, QStringLiteral("Validate complete"));
         QCOMPARE(host_.alerts[0].message, report.arg(document().image().blocksFree()).arg(before.blocksFree()));
-        QCOMPARE(names(document().image()).size(), answer == int(FakeHost::UnownedBlocks::freeThem) ? 3 : 4);
+        QCOMPARE(names(document().image()).size(), answer == int(FakePrompts::UnownedBlocks::freeThem) ? 3 : 4);
         QCOMPARE(view_->undoAction()->text(), QStringLiteral("Undo Validate"));
         view_->undoAction()->trigger();
         QVERIFY(document().image() == before);
@@ -451,7 +451,7 @@ private Q_SLOTS:
         QCOMPARE(view_->directoryWarningText(), warning);
         const DiskImage before = document().image();
 
-        host_.unownedAnswers = {FakeHost::UnownedBlocks::keepThemUsed};
+        host_.unownedAnswers = {FakePrompts::UnownedBlocks::keepThemUsed};
         commands().validateAction()->trigger();
         QCOMPARE(host_.directoryWarnings, QStringList{warning});
         // Eight hidden files of three blocks each, and 18/4, which the chain no longer reaches.
@@ -466,7 +466,7 @@ private Q_SLOTS:
     void renameThenUndoAndRedo() {
         open(fourFiles());
         selectRows({1});
-        host_.nameAnswers = {FakeHost::saves(QStringLiteral("renamed"))};
+        host_.nameAnswers = {FakePrompts::saves(QStringLiteral("renamed"))};
         commands().renameAction()->trigger();
         QCOMPARE(host_.nameRequests.size(), 1);
         QCOMPARE(host_.nameRequests[0].title, QStringLiteral("Rename File"));
@@ -501,20 +501,20 @@ private Q_SLOTS:
         open(image);
         const DiskImage before = document().image();
 
-        host_.nameAnswers = {FakeHost::savesUnchanged()};
+        host_.nameAnswers = {FakePrompts::savesUnchanged()};
         commands().rename(entry(0));
         QCOMPARE(host_.nameRequests[0].text, QStringLiteral("H·I"));
         QVERIFY(document().image() == before);
         QCOMPARE(document().undoStack()->count(), 0);
 
-        host_.headerAnswers = {FakeHost::savesHeader([](auto shown) { return shown; })};
+        host_.headerAnswers = {FakePrompts::savesHeader([](auto shown) { return shown; })};
         view_->headerButton()->click();
         QCOMPARE(host_.headerRequests[0].name, QStringLiteral("D·K"));
         QCOMPARE(host_.headerRequests[0].id, QStringLiteral("ZZ"));
         QVERIFY(document().image() == before);
 
         // Only the ID changed: the name keeps its bytes.
-        host_.headerAnswers = {FakeHost::savesHeader([](auto shown) {
+        host_.headerAnswers = {FakePrompts::savesHeader([](auto shown) {
             shown.id = QStringLiteral("AB");
             return shown;
         })};
@@ -524,7 +524,7 @@ private Q_SLOTS:
         QCOMPARE(view_->undoAction()->text(), QStringLiteral("Undo Change Disk Name"));
 
         // A name the user did change is encoded as typed.
-        host_.headerAnswers = {FakeHost::savesHeader([](auto shown) {
+        host_.headerAnswers = {FakePrompts::savesHeader([](auto shown) {
             shown.name = QStringLiteral("fresh");
             return shown;
         })};
@@ -539,7 +539,7 @@ private Q_SLOTS:
         preferences_->setLowercase(true);
         open(fourFiles());
         selectRows({0});
-        host_.nameAnswers = {FakeHost::saves(QStringLiteral("Mixed"))};
+        host_.nameAnswers = {FakePrompts::saves(QStringLiteral("Mixed"))};
         commands().renameAction()->trigger();
         QCOMPARE(host_.nameRequests[0].text, QStringLiteral("hello"));
         QVERIFY(host_.nameRequests[0].lowercase);

@@ -1,9 +1,9 @@
 // Opening, saving, closing and quitting through the document controller, with a scripted host.
 
 // project
-#include "fake_host.h"
+#include "fake_prompts.h"
 #include "tavrik/disk_document.h"
-#include "tavrik/disk_view.h"
+#include "tavrik/disk_window.h"
 #include "tavrik/file_table_model.h"
 #include "tavrik/document_controller.h"
 #include "tavrik/new_disk_window.h"
@@ -32,11 +32,11 @@
 #include <unistd.h>
 
 using ostrel::DiskImage;
-using tavrik::DiskView;
+using tavrik::DiskWindow;
 using tavrik::DocumentController;
-using tavrik_test::FakeHost;
+using tavrik_test::FakePrompts;
 using test_support::ascii;
-using SaveChanges = tavrik::HostInterface::SaveChanges;
+using SaveChanges = tavrik::UserPrompts::SaveChanges;
 
 namespace {
 
@@ -63,7 +63,7 @@ private:
     rlimit old_{};
 };
 
-void renameFirst(DiskView* view, const char* to) {
+void renameFirst(DiskWindow* view, const char* to) {
     view->document()->apply(QStringLiteral("Rename"), [to](DiskImage& image) {
         image.rename(image.directory().front(), ascii(to));
     });
@@ -76,7 +76,7 @@ class ControllerTest : public QObject {
 
 private:
     std::unique_ptr<QTemporaryDir> folder_;
-    FakeHost host_;
+    FakePrompts host_;
     tavrik::Preferences* preferences_ = nullptr;
     DocumentController* controller_ = nullptr;
 
@@ -95,7 +95,7 @@ private Q_SLOTS:
     void init() {
         QSettings().clear();
         folder_ = std::make_unique<QTemporaryDir>();
-        host_ = FakeHost();
+        host_ = FakePrompts();
         preferences_ = new tavrik::Preferences;
         controller_ = new DocumentController(host_, *preferences_);
     }
@@ -107,8 +107,8 @@ private Q_SLOTS:
     }
 
     void newDocumentsAreNumbered() {
-        DiskView* first = controller_->newDocument();
-        DiskView* second = controller_->newDocument();
+        DiskWindow* first = controller_->newDocument();
+        DiskWindow* second = controller_->newDocument();
         QCOMPARE(first->windowTitle(), QStringLiteral("Untitled[*]"));
         QCOMPARE(second->windowTitle(), QStringLiteral("Untitled 2[*]"));
         QCOMPARE(first->newAction()->shortcut(), QKeySequence(QKeySequence::New));
@@ -121,7 +121,7 @@ private Q_SLOTS:
 
     void openingShowsTheFileAndRemembersIt() {
         const QString file = diskFile(QStringLiteral("Mixed.D64"));
-        DiskView* view = controller_->openFile(file);
+        DiskWindow* view = controller_->openFile(file);
         QVERIFY(view);
         QCOMPARE(view->windowTitle(), QStringLiteral("Mixed.D64[*]"));
         QCOMPARE(asBytes(view->document()->image().bytes()), readAll(file));
@@ -192,11 +192,11 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(int, filter);
         QFETCH(QString, written);
-        DiskView* view = controller_->newDocument();
+        DiskWindow* view = controller_->newDocument();
         view->document()->apply(QStringLiteral("Change Disk Name"),
                                 [](DiskImage& image) { image.setHeader(ascii("SAVED"), ascii("01")); });
         QVERIFY(view->isWindowModified());
-        host_.saveAnswers.append(tavrik::HostInterface::SaveTarget{path(typed), DocumentController::saveFilters()[filter]});
+        host_.saveAnswers.append(tavrik::UserPrompts::SaveTarget{path(typed), DocumentController::saveFilters()[filter]});
 
         QVERIFY(controller_->saveAs(view));
         QCOMPARE(host_.saveRequests[0].proposedName, QStringLiteral("Untitled.d64"));
@@ -227,8 +227,8 @@ private Q_SLOTS:
         // The panel asked about `typed`; the file the extension leads to already exists.
         const QString existing = diskFile(written);
         const QByteArray before = readAll(existing);
-        DiskView* view = controller_->newDocument();
-        host_.saveAnswers.append(tavrik::HostInterface::SaveTarget{path(typed), DocumentController::saveFilters()[0]});
+        DiskWindow* view = controller_->newDocument();
+        host_.saveAnswers.append(tavrik::UserPrompts::SaveTarget{path(typed), DocumentController::saveFilters()[0]});
         host_.replaceAnswers.append(replace);
 
         QCOMPARE(controller_->saveAs(view), replace);
@@ -243,14 +243,14 @@ private Q_SLOTS:
         QVERIFY(host_.alerts.isEmpty());
 
         // A path the panel itself returned was already confirmed there.
-        host_.saveAnswers.append(tavrik::HostInterface::SaveTarget{existing, DocumentController::saveFilters()[0]});
+        host_.saveAnswers.append(tavrik::UserPrompts::SaveTarget{existing, DocumentController::saveFilters()[0]});
         QVERIFY(controller_->saveAs(view));
         QCOMPARE(host_.replaceAsked.size(), 1);
     }
 
     void saveAsStartsFromTheDocumentsOwnType() {
         writeAll(path(QStringLiteral("big.d81")), test_support::blankImage(test_support::layouts()[3]).bytes());
-        DiskView* view = controller_->openFile(path(QStringLiteral("big.d81")));
+        DiskWindow* view = controller_->openFile(path(QStringLiteral("big.d81")));
         QVERIFY(view);
         host_.saveAnswers.append(std::nullopt);
         QVERIFY(!controller_->saveAs(view));
@@ -270,10 +270,10 @@ private Q_SLOTS:
     void savingAsTheWrongTypeWritesNothing() {
         QFETCH(QString, typed);
         QFETCH(int, filter);
-        DiskView* view = controller_->newDocument();
+        DiskWindow* view = controller_->newDocument();
         view->document()->apply(QStringLiteral("Change Disk Name"),
                                 [](DiskImage& image) { image.setHeader(ascii("CHANGED"), ascii("01")); });
-        host_.saveAnswers.append(tavrik::HostInterface::SaveTarget{path(typed), DocumentController::saveFilters()[filter]});
+        host_.saveAnswers.append(tavrik::UserPrompts::SaveTarget{path(typed), DocumentController::saveFilters()[filter]});
         QVERIFY(!controller_->saveAs(view));
         QCOMPARE(host_.alerts.size(), 1);
         QCOMPARE(host_.alerts[0].message, QStringLiteral("This image must be saved with the .d64 extension."));
@@ -285,9 +285,9 @@ private Q_SLOTS:
     void failedSaveKeepsTheOldFileAndTheChanges() {
         const QString file = diskFile(QStringLiteral("keep.d64"));
         const QByteArray before = readAll(file);
-        DiskView* view = controller_->openFile(file);
+        DiskWindow* view = controller_->openFile(file);
         renameFirst(view, "CHANGED");
-        host_.saveAnswers.append(tavrik::HostInterface::SaveTarget{
+        host_.saveAnswers.append(tavrik::UserPrompts::SaveTarget{
             path(QStringLiteral("no/such/folder/x.d64")), DocumentController::saveFilters()[0]});
         QVERIFY(!controller_->saveAs(view));
         QCOMPARE(host_.alerts.size(), 1);
@@ -307,7 +307,7 @@ private Q_SLOTS:
     void saveOverTheFileSizeLimitKeepsTheOldFileAndTheChanges() {
         const QString file = diskFile(QStringLiteral("limit.d64"));
         const QByteArray before = readAll(file);
-        DiskView* view = controller_->openFile(file);
+        DiskWindow* view = controller_->openFile(file);
         renameFirst(view, "CHANGED");
         {
             // Well under the 174848 bytes of the image; the write fails part-way.
@@ -330,7 +330,7 @@ private Q_SLOTS:
     void saveRefusesAReadOnlyFileAndWaitsForTheLock() {
         const QString file = diskFile(QStringLiteral("guarded.d64"));
         const QByteArray before = readAll(file);
-        DiskView* view = controller_->openFile(file);
+        DiskWindow* view = controller_->openFile(file);
         renameFirst(view, "CHANGED");
 
         QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
@@ -364,7 +364,7 @@ private Q_SLOTS:
         const QString other = path(QStringLiteral("other.d64"));
         QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(other).constData()), 0);
         const QByteArray before = readAll(file);
-        DiskView* view = controller_->openFile(file);
+        DiskWindow* view = controller_->openFile(file);
         renameFirst(view, "CHANGED");
 
         host_.confirmAnswers = {false};
@@ -382,7 +382,7 @@ private Q_SLOTS:
 
     void closingAsksOnlyWhenModified() {
         const QString file = diskFile(QStringLiteral("close.d64"));
-        DiskView* view = controller_->openFile(file);
+        DiskWindow* view = controller_->openFile(file);
         QVERIFY(view->close());
         QVERIFY(host_.saveChangesAsked.isEmpty());
         QCOMPARE(controller_->windows().size(), 0);
@@ -406,8 +406,8 @@ private Q_SLOTS:
 
     void quitStopsAtCancelAndClosesEverythingOtherwise() {
         QSignalSpy accepted(controller_, &DocumentController::quitAccepted);
-        DiskView* clean = controller_->newDocument();
-        DiskView* edited = controller_->openFile(diskFile(QStringLiteral("quit.d64")));
+        DiskWindow* clean = controller_->newDocument();
+        DiskWindow* edited = controller_->openFile(diskFile(QStringLiteral("quit.d64")));
         renameFirst(edited, "EDITED");
         Q_UNUSED(clean);
 
@@ -433,14 +433,14 @@ private Q_SLOTS:
 
     void newDiskImageOverAnOpenFile() {
         const QString file = diskFile(QStringLiteral("open.d64"));
-        DiskView* view = controller_->openFile(file);
+        DiskWindow* view = controller_->openFile(file);
         QCOMPARE(view->model()->rowCount(), 1);
 
         // With unsaved changes in the window, the file is not written over.
         renameFirst(view, "EDITED");
         const QByteArray before = readAll(file);
         tavrik::NewDiskWindow* window = controller_->showNewDiskWindow();
-        host_.saveAnswers.append(tavrik::HostInterface::SaveTarget{file, QString()});
+        host_.saveAnswers.append(tavrik::UserPrompts::SaveTarget{file, QString()});
         window->create();
         QCOMPARE(window->errorLabel()->text(),
                  QStringLiteral("“open.d64” is open in a window with unsaved changes. Save or close that "
@@ -451,10 +451,10 @@ private Q_SLOTS:
         // Without them, the window shows the new blank disk at once.
         view->undoAction()->trigger();
         QVERIFY(!view->document()->isModified());
-        host_.saveAnswers.append(tavrik::HostInterface::SaveTarget{file, QString()});
+        host_.saveAnswers.append(tavrik::UserPrompts::SaveTarget{file, QString()});
         window->create();
         QTRY_COMPARE(view->model()->rowCount(), 0);
-        QCOMPARE(controller_->windows(), QList<DiskView*>{view});
+        QCOMPARE(controller_->windows(), QList<DiskWindow*>{view});
         QCOMPARE(view->blocksFreeText(), QStringLiteral("664 BLOCKS FREE."));
         QCOMPARE(asBytes(view->document()->image().bytes()), readAll(file));
         QVERIFY(!view->document()->isModified());
@@ -470,7 +470,7 @@ private Q_SLOTS:
     void aCleanWindowReloadsWhenAnotherProgramChangesItsFile() {
         QFETCH(bool, replaced);
         const QString file = diskFile(QStringLiteral("watched.d64"));
-        DiskView* view = controller_->openFile(file);
+        DiskWindow* view = controller_->openFile(file);
         // Edited and saved: clean, with an undo history.
         renameFirst(view, "SAVED");
         QVERIFY(controller_->save(view));
@@ -495,16 +495,16 @@ private Q_SLOTS:
 
     void savingOverAnotherProgramsChangeAsksFirst_data() {
         QTest::addColumn<int>("answer");
-        QTest::addRow("overwrite") << int(tavrik::HostInterface::ChangedFile::overwrite);
-        QTest::addRow("reload") << int(tavrik::HostInterface::ChangedFile::reload);
-        QTest::addRow("cancel") << int(tavrik::HostInterface::ChangedFile::cancel);
+        QTest::addRow("overwrite") << int(tavrik::UserPrompts::ChangedFile::overwrite);
+        QTest::addRow("reload") << int(tavrik::UserPrompts::ChangedFile::reload);
+        QTest::addRow("cancel") << int(tavrik::UserPrompts::ChangedFile::cancel);
     }
 
     void savingOverAnotherProgramsChangeAsksFirst() {
         QFETCH(int, answer);
-        const auto choice = static_cast<tavrik::HostInterface::ChangedFile>(answer);
+        const auto choice = static_cast<tavrik::UserPrompts::ChangedFile>(answer);
         const QString file = diskFile(QStringLiteral("shared.d64"));
-        DiskView* view = controller_->openFile(file);
+        DiskWindow* view = controller_->openFile(file);
         renameFirst(view, "MINE");
         DiskImage theirs = test_support::blankImage(test_support::layouts()[0], "THEIRS", "TH");
         theirs.addFile(ascii("THEIRS"), ostrel::CBMFileType::seq, test_support::patternBytes(300));
@@ -516,20 +516,20 @@ private Q_SLOTS:
         host_.changedFileAnswers.append(choice);
         const bool saved = controller_->save(view);
         QCOMPARE(host_.changedFileAsked, QStringList{QStringLiteral("shared.d64")});
-        QCOMPARE(saved, choice == tavrik::HostInterface::ChangedFile::overwrite);
+        QCOMPARE(saved, choice == tavrik::UserPrompts::ChangedFile::overwrite);
         switch (choice) {
-        case tavrik::HostInterface::ChangedFile::overwrite:
+        case tavrik::UserPrompts::ChangedFile::overwrite:
             QCOMPARE(readAll(file), asBytes(view->document()->image().bytes()));
             QCOMPARE(view->model()->entries().front().name(), ascii("MINE"));
             QVERIFY(!view->document()->isModified());
             break;
-        case tavrik::HostInterface::ChangedFile::reload:
+        case tavrik::UserPrompts::ChangedFile::reload:
             QCOMPARE(readAll(file), asBytes(theirs.bytes()));
             QCOMPARE(view->model()->entries().front().name(), ascii("THEIRS"));
             QVERIFY(!view->document()->isModified());
             QCOMPARE(view->document()->undoStack()->count(), 0);
             break;
-        case tavrik::HostInterface::ChangedFile::cancel:
+        case tavrik::UserPrompts::ChangedFile::cancel:
             QCOMPARE(readAll(file), asBytes(theirs.bytes()));
             QCOMPARE(view->model()->entries().front().name(), ascii("MINE"));
             QVERIFY(view->document()->isModified());
@@ -537,7 +537,7 @@ private Q_SLOTS:
         }
 
         // Once saved or reloaded, the next save of the same contents asks nothing.
-        if (choice != tavrik::HostInterface::ChangedFile::cancel) {
+        if (choice != tavrik::UserPrompts::ChangedFile::cancel) {
             renameFirst(view, "NEXT");
             QVERIFY(controller_->save(view));
             QCOMPARE(host_.changedFileAsked.size(), 1);
@@ -545,17 +545,17 @@ private Q_SLOTS:
     }
 
     void newDiskImageWindowIsSingleAndOpensItsImage() {
-        DiskView* view = controller_->newDocument();
+        DiskWindow* view = controller_->newDocument();
         view->newDiskImageAction()->trigger();
         tavrik::NewDiskWindow* window = controller_->newDiskWindow();
         QVERIFY(window);
         QCOMPARE(controller_->showNewDiskWindow(), window);
         QCOMPARE(window->windowTitle(), QStringLiteral("New Disk Image"));
 
-        host_.saveAnswers.append(tavrik::HostInterface::SaveTarget{path(QStringLiteral("made.d64")), QString()});
+        host_.saveAnswers.append(tavrik::UserPrompts::SaveTarget{path(QStringLiteral("made.d64")), QString()});
         window->create();
         QTRY_COMPARE(controller_->windows().size(), 2);
-        DiskView* opened = controller_->windows().back();
+        DiskWindow* opened = controller_->windows().back();
         QCOMPARE(opened->document()->filePath(), path(QStringLiteral("made.d64")));
         QVERIFY(!opened->document()->isModified());
         QCOMPARE(opened->blocksFreeText(), QStringLiteral("664 BLOCKS FREE."));

@@ -2,13 +2,13 @@
 // its source, saved only as a D64 or D81, with a damaged G64's failed sectors kept.
 
 // project
-#include "fake_host.h"
+#include "fake_prompts.h"
 #include "ostrel/disk_health.h"
 #include "ostrel/error_bytes.h"
 #include "ostrel/g64_fixture.h"
 #include "tavrik/block_map_layout.h"
 #include "tavrik/disk_document.h"
-#include "tavrik/disk_view.h"
+#include "tavrik/disk_window.h"
 #include "tavrik/document_controller.h"
 #include "tavrik/preferences.h"
 #include "tavrik_test_main.h"
@@ -26,9 +26,9 @@
 using ostrel::Byte;
 using ostrel::Bytes;
 using ostrel::DiskImage;
-using tavrik::DiskView;
+using tavrik::DiskWindow;
 using tavrik::DocumentController;
-using tavrik_test::FakeHost;
+using tavrik_test::FakePrompts;
 using test_support::ascii;
 
 namespace {
@@ -87,7 +87,7 @@ class ConvertedTest : public QObject {
 
 private:
     std::unique_ptr<QTemporaryDir> folder_;
-    FakeHost host_;
+    FakePrompts host_;
     tavrik::Preferences* preferences_ = nullptr;
     DocumentController* controller_ = nullptr;
 
@@ -97,7 +97,7 @@ private Q_SLOTS:
     void init() {
         QSettings().clear();
         folder_ = std::make_unique<QTemporaryDir>();
-        host_ = FakeHost();
+        host_ = FakePrompts();
         preferences_ = new tavrik::Preferences;
         controller_ = new DocumentController(host_, *preferences_);
     }
@@ -136,7 +136,7 @@ private Q_SLOTS:
         host_.openAnswers.append(QStringList{path(name)});
         controller_->open();
         QCOMPARE(controller_->windows().size(), 1);
-        DiskView* view = controller_->windows()[0];
+        DiskWindow* view = controller_->windows()[0];
         QVERIFY(host_.alerts.isEmpty());
         QCOMPARE(view->windowTitle(), name + QStringLiteral(" (converted)[*]"));
         QVERIFY(view->document()->filePath().isEmpty());
@@ -147,7 +147,7 @@ private Q_SLOTS:
         const QString own = saved.section(QLatin1Char('.'), -1);
         const QString filter = own == QLatin1String("d81") ? QStringLiteral("D81 image (*.d81)")
                                                            : QStringLiteral("D64 image (*.d64)");
-        host_.saveAnswers.append(tavrik::HostInterface::SaveTarget{path(saved), filter});
+        host_.saveAnswers.append(tavrik::UserPrompts::SaveTarget{path(saved), filter});
         QVERIFY(controller_->save(view));
         QCOMPARE(host_.saveRequests.size(), 1);
         QCOMPARE(host_.saveRequests[0].proposedName, saved.section(QLatin1Char('.'), 0, 0) + QStringLiteral(".") + own);
@@ -162,11 +162,11 @@ private Q_SLOTS:
 
     void aNameTypedInTheSourceFormatStillSavesADiskImage() {
         writeAll(path(QStringLiteral("games.t64")), tape({"GAME"}, 100));
-        DiskView* view = controller_->openFile(path(QStringLiteral("games.t64")));
+        DiskWindow* view = controller_->openFile(path(QStringLiteral("games.t64")));
         QVERIFY(view);
         const QByteArray before = readAll(path(QStringLiteral("games.t64")));
         host_.saveAnswers.append(
-            tavrik::HostInterface::SaveTarget{path(QStringLiteral("games.t64")), QStringLiteral("D64 image (*.d64)")});
+            tavrik::UserPrompts::SaveTarget{path(QStringLiteral("games.t64")), QStringLiteral("D64 image (*.d64)")});
         QVERIFY(controller_->save(view));
         QCOMPARE(readAll(path(QStringLiteral("games.t64"))), before);
         QCOMPARE(readAll(path(QStringLiteral("games.t64.d64"))), asBytes(view->document()->image().bytes()));
@@ -181,7 +181,7 @@ private Q_SLOTS:
             if (t == 1 && s == 0) header[0] = 0x00;
         });
         writeAll(path(QStringLiteral("damaged.g64")), damaged);
-        DiskView* view = controller_->openFile(path(QStringLiteral("damaged.g64")));
+        DiskWindow* view = controller_->openFile(path(QStringLiteral("damaged.g64")));
         QVERIFY(view);
         QCOMPARE(view->windowTitle(), QStringLiteral("damaged.g64 (converted)[*]"));
         const DiskImage& image = view->document()->image();
@@ -200,7 +200,7 @@ private Q_SLOTS:
 
         // Saved, the error bytes travel with the image.
         host_.saveAnswers.append(
-            tavrik::HostInterface::SaveTarget{path(QStringLiteral("damaged.d64")), QStringLiteral("D64 image (*.d64)")});
+            tavrik::UserPrompts::SaveTarget{path(QStringLiteral("damaged.d64")), QStringLiteral("D64 image (*.d64)")});
         QVERIFY(controller_->save(view));
         const QByteArray written = readAll(path(QStringLiteral("damaged.d64")));
         QCOMPARE(written.size(), 175531);
@@ -211,7 +211,7 @@ private Q_SLOTS:
         std::vector<std::string> names;
         for (int i = 0; i < 300; ++i) names.push_back("F" + std::to_string(i));
         writeAll(path(QStringLiteral("crowded.t64")), tape(names, 10));
-        DiskView* view = controller_->openFile(path(QStringLiteral("crowded.t64")));
+        DiskWindow* view = controller_->openFile(path(QStringLiteral("crowded.t64")));
         QVERIFY(view);
         QCOMPARE(view->document()->image().format(), ostrel::DiskFormat::d81);
         QCOMPARE(host_.alerts.size(), 1);

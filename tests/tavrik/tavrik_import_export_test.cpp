@@ -3,11 +3,11 @@
 // temporary folders.
 
 // project
-#include "fake_host.h"
+#include "fake_prompts.h"
 #include "ostrel/disk_error.h"
 #include "tavrik/disk_commands.h"
 #include "tavrik/disk_document.h"
-#include "tavrik/disk_view.h"
+#include "tavrik/disk_window.h"
 #include "tavrik/drag_and_drop.h"
 #include "tavrik/file_table_model.h"
 #include "tavrik/file_table_view.h"
@@ -33,9 +33,9 @@ using ostrel::CBMFileType;
 using ostrel::DirEntry;
 using ostrel::DiskImage;
 using tavrik::DiskDocument;
-using tavrik::DiskView;
+using tavrik::DiskWindow;
 using tavrik::DropItem;
-using tavrik_test::FakeHost;
+using tavrik_test::FakePrompts;
 using test_support::ascii;
 
 namespace {
@@ -71,13 +71,13 @@ class ImportExportTest : public QObject {
     Q_OBJECT
 
 private:
-    FakeHost host_;
+    FakePrompts host_;
     std::unique_ptr<tavrik::Preferences> preferences_;
-    std::vector<std::unique_ptr<DiskView>> views_;
+    std::vector<std::unique_ptr<DiskWindow>> views_;
     std::unique_ptr<QTemporaryDir> folder_;
 
-    DiskView& open(const DiskImage& image) {
-        views_.push_back(std::make_unique<DiskView>(new DiskDocument(image, QStringLiteral("/tmp/transfer.d64")),
+    DiskWindow& open(const DiskImage& image) {
+        views_.push_back(std::make_unique<DiskWindow>(new DiskDocument(image, QStringLiteral("/tmp/transfer.d64")),
                                                     *preferences_, host_));
         views_.back()->setAttribute(Qt::WA_DeleteOnClose, false);
         return *views_.back();
@@ -91,21 +91,21 @@ private:
         return path(name);
     }
 
-    static DirEntry named(const DiskView& view, const char* name) {
+    static DirEntry named(const DiskWindow& view, const char* name) {
         for (const DirEntry& entry : view.document()->image().directory())
             if (entry.name() == ascii(name)) return entry;
         return {};
     }
 
-    static QSet<int> idsOf(const DiskView& view, std::initializer_list<const char*> names) {
+    static QSet<int> idsOf(const DiskWindow& view, std::initializer_list<const char*> names) {
         QSet<int> ids;
         for (const char* name : names) ids.insert(named(view, name).id);
         return ids;
     }
 
     /// The items a window of this process sees when `from`'s rows with `ids` are dropped.
-    static std::vector<DropItem> dragged(const DiskView& from, const QList<int>& ids) {
-        std::unique_ptr<QMimeData> data(from.dragProvider(ids));
+    static std::vector<DropItem> dragged(const DiskWindow& from, const QList<int>& ids) {
+        std::unique_ptr<QMimeData> data(from.mimeDataForDrag(ids));
         return data ? tavrik::Drops::items(*data, true) : std::vector<DropItem>{};
     }
 
@@ -118,7 +118,7 @@ private Q_SLOTS:
     }
 
     void init() {
-        host_ = FakeHost();
+        host_ = FakePrompts();
         preferences_ = std::make_unique<tavrik::Preferences>();
         preferences_->setLowercase(false);
         folder_ = std::make_unique<QTemporaryDir>();
@@ -130,8 +130,8 @@ private Q_SLOTS:
     }
 
     void addFilesAsksWithTheDiskName() {
-        DiskView& view = open(threeFiles());
-        host_.chooseAnswers = {FakeHost::chooses({})};
+        DiskWindow& view = open(threeFiles());
+        host_.chooseAnswers = {FakePrompts::chooses({})};
         view.commands()->addFilesAction()->trigger();
         QCOMPARE(host_.chooseRequests.size(), 1);
         QCOMPARE(host_.chooseRequests[0].message, QStringLiteral("Choose files to copy onto \"TRANSFER\""));
@@ -142,10 +142,10 @@ private Q_SLOTS:
     }
 
     void filesThatFitAreAddedAsOneStepAndSelected() {
-        DiskView& view = open(nearlyFull(4));
+        DiskWindow& view = open(nearlyFull(4));
         const QStringList chosen{file(QStringLiteral("one.prg"), "ab"), file(QStringLiteral("two.seq"), "cd"),
                                  file(QStringLiteral("three.prg"), QByteArray(254 * 10, 'x'))};
-        host_.chooseAnswers = {FakeHost::chooses(chosen)};
+        host_.chooseAnswers = {FakePrompts::chooses(chosen)};
         view.commands()->addFilesAction()->trigger();
 
         QCOMPARE(named(view, "ONE").fileType(), std::optional(CBMFileType::prg));
@@ -162,10 +162,10 @@ private Q_SLOTS:
     }
 
     void takenNamesGetUniqueOnes() {
-        DiskView& view = open(threeFiles());
+        DiskWindow& view = open(threeFiles());
         QVERIFY(QDir().mkdir(path(QStringLiteral("b"))));
         const QStringList chosen{file(QStringLiteral("hello.prg"), "1"), file(QStringLiteral("b/HELLO.prg"), "2")};
-        host_.chooseAnswers = {FakeHost::chooses(chosen)};
+        host_.chooseAnswers = {FakePrompts::chooses(chosen)};
         view.commands()->addFilesAction()->trigger();
         QVERIFY(host_.alerts.isEmpty());
         QCOMPARE(view.document()->image().directory().size(), std::size_t(5));
@@ -183,12 +183,12 @@ private Q_SLOTS:
 
     void nothingCopiedChangesNothing() {
         QFETCH(bool, viaPanel);
-        DiskView& view = open(threeFiles());
+        DiskWindow& view = open(threeFiles());
         view.setSelection(idsOf(view, {"DATA"}));
         const DiskImage before = view.document()->image();
         QString expected;
         if (viaPanel) {
-            host_.chooseAnswers = {FakeHost::chooses({path(QStringLiteral("gone.prg"))})};
+            host_.chooseAnswers = {FakePrompts::chooses({path(QStringLiteral("gone.prg"))})};
             view.commands()->addFilesAction()->trigger();
             expected = QStringLiteral("gone.prg: folders can't be copied to a disk.");
         } else {
@@ -210,7 +210,7 @@ private Q_SLOTS:
     }
 
     void oneFileOfferedNamesTheStepAddFile() {
-        DiskView& view = open(threeFiles());
+        DiskWindow& view = open(threeFiles());
         view.commands()->importFiles({{ascii("NEW"), CBMFileType::usr, {7}}}, {QStringLiteral("x: earlier")});
         QCOMPARE(view.document()->undoStack()->undoText(), QStringLiteral("Add File"));
         QCOMPARE(host_.alerts[0].title, QStringLiteral("Some files weren't copied"));
@@ -222,7 +222,7 @@ private Q_SLOTS:
     void unprotectedBlocksAskFirst_data() {
         QTest::addColumn<int>("answer");
         QTest::addColumn<QStringList>("steps");
-        using Answer = FakeHost::UnprotectedBlocks;
+        using Answer = FakePrompts::UnprotectedBlocks;
         QTest::newRow("cancel") << int(Answer::cancel) << QStringList{};
         QTest::newRow("validate first") << int(Answer::validateFirst) << QStringList{"Validate", "Add File"};
         QTest::newRow("add anyway") << int(Answer::addAnyway) << QStringList{"Add File"};
@@ -237,10 +237,10 @@ private Q_SLOTS:
         const std::vector<ostrel::TrackSector> loader = image.allocateBlocks(20);
         const DirEntry data = image.directory()[1];
         for (const ostrel::TrackSector& block : image.sectors(data)) image.setBit(block.track, block.sector, true);
-        DiskView& view = open(image);
+        DiskWindow& view = open(image);
         const DiskImage before = view.document()->image();
-        host_.unprotectedAnswers = {FakeHost::UnprotectedBlocks(answer)};
-        host_.chooseAnswers = {FakeHost::chooses({file(QStringLiteral("new.prg"), QByteArray(600, 'n'))})};
+        host_.unprotectedAnswers = {FakePrompts::UnprotectedBlocks(answer)};
+        host_.chooseAnswers = {FakePrompts::chooses({file(QStringLiteral("new.prg"), QByteArray(600, 'n'))})};
         view.commands()->addFilesAction()->trigger();
 
         QCOMPARE(host_.unprotectedAsked, QList<int>{3});
@@ -261,10 +261,10 @@ private Q_SLOTS:
     }
 
     void exportWritesNewFilesOnly() {
-        DiskView& view = open(threeFiles());
+        DiskWindow& view = open(threeFiles());
         view.setSelection(idsOf(view, {"HELLO", "DATA"}));
         writeAll(path(QStringLiteral("HELLO.prg")), "theirs");
-        host_.chooseAnswers = {FakeHost::chooses({folder_->path()})};
+        host_.chooseAnswers = {FakePrompts::chooses({folder_->path()})};
         view.commands()->exportAction()->trigger();
 
         QCOMPARE(host_.chooseRequests[0].message, QStringLiteral("Choose a folder for 2 files"));
@@ -279,7 +279,7 @@ private Q_SLOTS:
 
         // The context menu exports its own targets; lower case follows the window.
         preferences_->setLowercase(true);
-        host_.chooseAnswers = {FakeHost::chooses({folder_->path()})};
+        host_.chooseAnswers = {FakePrompts::chooses({folder_->path()})};
         view.commands()->exportFiles({named(view, "HELLO")});
         QCOMPARE(host_.chooseRequests[1].message, QStringLiteral("Choose a folder for the file"));
         QCOMPARE(readAll(path(QStringLiteral("hello.prg"))), QByteArray("\x01\x08\x60"));
@@ -290,7 +290,7 @@ private Q_SLOTS:
         ostrel::Bytes bytes = image.bytes();
         const DirEntry data = image.directory()[1];
         bytes[test_support::sectorOffset(image.format(), data.firstTrack, data.firstSector)] = 99;
-        DiskView& view = open(DiskImage(bytes));
+        DiskWindow& view = open(DiskImage(bytes));
         std::string why;
         try {
             (void)view.document()->image().readFile(named(view, "DATA"));
@@ -298,7 +298,7 @@ private Q_SLOTS:
             why = error.description();
         }
         QVERIFY(!why.empty());
-        host_.chooseAnswers = {FakeHost::chooses({folder_->path()})};
+        host_.chooseAnswers = {FakePrompts::chooses({folder_->path()})};
         view.commands()->exportFiles({named(view, "HELLO"), named(view, "DATA")});
         QCOMPARE(host_.alerts.size(), 1);
         QCOMPARE(host_.alerts[0].title, QStringLiteral("Some files weren't exported"));
@@ -307,12 +307,12 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("DATA.seq"))));
 
         // Nor is a broken file dragged: a drag of it alone is no drag at all.
-        QVERIFY(view.dragProvider({named(view, "DATA").id}) == nullptr);
+        QVERIFY(view.mimeDataForDrag({named(view, "DATA").id}) == nullptr);
     }
 
     void aDragCarriesTheFileAndThePayload() {
-        DiskView& view = open(threeFiles());
-        std::unique_ptr<QMimeData> data(view.dragProvider({named(view, "HELLO").id, named(view, "GONE").id}));
+        DiskWindow& view = open(threeFiles());
+        std::unique_ptr<QMimeData> data(view.mimeDataForDrag({named(view, "HELLO").id, named(view, "GONE").id}));
         QVERIFY(data);
         QCOMPARE(data->urls().size(), 2);
         QCOMPARE(data->urls()[0].fileName(), QStringLiteral("HELLO.prg"));
@@ -329,8 +329,8 @@ private Q_SLOTS:
         DiskImage sourceImage = threeFiles();
         // A name no host file name could carry back.
         sourceImage.addFile({0x41, 0x2F, 0xC1, 0x3A}, CBMFileType::usr, {9, 9});
-        DiskView& a = open(sourceImage);
-        DiskView& b = open(test_support::blankImage(test_support::layouts()[0], "TARGET", "TG"));
+        DiskWindow& a = open(sourceImage);
+        DiskWindow& b = open(test_support::blankImage(test_support::layouts()[0], "TARGET", "TG"));
         const auto ids = QList<int>{named(a, "GONE").id, a.document()->image().directory()[3].id};
         b.handleDrop(dragged(a, ids));
         const auto added = b.document()->image().directory();
@@ -346,7 +346,7 @@ private Q_SLOTS:
     }
 
     void aDropOntoItsOwnWindowDoesNothing() {
-        DiskView& view = open(threeFiles());
+        DiskWindow& view = open(threeFiles());
         const DiskImage before = view.document()->image();
         view.handleDrop(dragged(view, {named(view, "HELLO").id}));
         QVERIFY(view.document()->image() == before);
@@ -355,7 +355,7 @@ private Q_SLOTS:
     }
 
     void payloadTypesOfSixAndUpBecomePrg() {
-        DiskView& view = open(test_support::blankImage(test_support::layouts()[0], "T", "T"));
+        DiskWindow& view = open(test_support::blankImage(test_support::layouts()[0], "T", "T"));
         const tavrik::TransferPayload odd{QUuid::createUuid(), ascii("ODD"), 9, {1, 2}};
         const tavrik::TransferPayload bad{QUuid::createUuid(), ascii("BAD"), 2, {}};
         view.handleDrop({{odd.encoded(), {}}, {bad.encoded().left(10), {}}});
@@ -364,8 +364,8 @@ private Q_SLOTS:
     }
 
     void hostDropsCopyFilesInOrderAndOpenImages() {
-        DiskView& view = open(test_support::blankImage(test_support::layouts()[0], "T", "T"));
-        QSignalSpy opened(&view, &DiskView::openDocumentRequested);
+        DiskWindow& view = open(test_support::blankImage(test_support::layouts()[0], "T", "T"));
+        QSignalSpy opened(&view, &DiskWindow::openDocumentRequested);
         QVERIFY(QDir().mkdir(path(QStringLiteral("Folder"))));
         const QList<QUrl> urls{QUrl::fromLocalFile(file(QStringLiteral("GAME.PRG"), "g")),
                                QUrl::fromLocalFile(file(QStringLiteral("DISK.D64"), "not read here")),
@@ -394,7 +394,7 @@ private Q_SLOTS:
     }
 
     void aDropEventIsHandledAfterItIsAccepted() {
-        DiskView& view = open(test_support::blankImage(test_support::layouts()[0], "T", "T"));
+        DiskWindow& view = open(test_support::blankImage(test_support::layouts()[0], "T", "T"));
         view.show();
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(file(QStringLiteral("late.prg"), "x"))});

@@ -2,7 +2,7 @@
 // and write failures.
 
 // project
-#include "fake_host.h"
+#include "fake_prompts.h"
 #include "ostrel/disk_image.h"
 #include "tavrik/new_disk_window.h"
 #include "tavrik/preferences.h"
@@ -27,7 +27,7 @@
 
 using tavrik::NewDiskKind;
 using tavrik::NewDiskWindow;
-using tavrik_test::FakeHost;
+using tavrik_test::FakePrompts;
 
 namespace {
 
@@ -51,7 +51,7 @@ class NewDiskTest : public QObject {
 
 private:
     std::unique_ptr<QTemporaryDir> folder_;
-    FakeHost host_;
+    FakePrompts host_;
     std::unique_ptr<tavrik::Preferences> preferences_;
 
     std::unique_ptr<NewDiskWindow> makeWindow() {
@@ -62,14 +62,14 @@ private:
     }
 
     void answerSave(const QString& name) {
-        host_.saveAnswers.append(tavrik::HostInterface::SaveTarget{folder_->filePath(name), QString()});
+        host_.saveAnswers.append(tavrik::UserPrompts::SaveTarget{folder_->filePath(name), QString()});
     }
 
 private Q_SLOTS:
     void init() {
         QSettings().clear();
         folder_ = std::make_unique<QTemporaryDir>();
-        host_ = FakeHost();
+        host_ = FakePrompts();
         preferences_ = std::make_unique<tavrik::Preferences>();
     }
 

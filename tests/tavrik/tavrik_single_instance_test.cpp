@@ -2,8 +2,8 @@
 // process and exits; a socket a crashed instance left behind does not block start-up.
 
 // project
-#include "fake_host.h"
-#include "tavrik/disk_view.h"
+#include "fake_prompts.h"
+#include "tavrik/disk_window.h"
 #include "tavrik/document_controller.h"
 #include "tavrik/preferences.h"
 #include "tavrik/single_instance.h"
@@ -42,7 +42,7 @@ private Q_SLOTS:
     }
 
     void aSecondLaunchOpensItsImageInTheFirst() {
-        tavrik_test::FakeHost host;
+        tavrik_test::FakePrompts host;
         tavrik::Preferences preferences;
         tavrik::DocumentController controller(host, preferences);
         SingleInstance first(SingleInstance::defaultSocketPath());

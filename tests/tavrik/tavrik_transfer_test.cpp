@@ -74,21 +74,21 @@ private Q_SLOTS:
         QCOMPARE(tavrik::Transfer::numberedName(filename, n), expected);
     }
 
-    void freeURLNumbersTakenNames() {
+    void freePathNumbersTakenNames() {
         const QString game = QStringLiteral("GAME.prg");
-        QCOMPARE(tavrik::Transfer::freeURL(folder_->path(), game), path(game));
+        QCOMPARE(tavrik::Transfer::freePath(folder_->path(), game), path(game));
         writeAll(path(game), "1");
-        QCOMPARE(tavrik::Transfer::freeURL(folder_->path(), game), path(QStringLiteral("GAME 2.prg")));
+        QCOMPARE(tavrik::Transfer::freePath(folder_->path(), game), path(QStringLiteral("GAME 2.prg")));
         // A folder takes a name as much as a file does.
         QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("GAME 2.prg")));
-        QCOMPARE(tavrik::Transfer::freeURL(folder_->path(), game), path(QStringLiteral("GAME 3.prg")));
+        QCOMPARE(tavrik::Transfer::freePath(folder_->path(), game), path(QStringLiteral("GAME 3.prg")));
     }
 
     void aLinkToNothingTakesItsName() {
         // Writing through the link would create the file it points at, somewhere else.
         const QString elsewhere = path(QStringLiteral("elsewhere.txt"));
         QVERIFY(QFile::link(elsewhere, path(QStringLiteral("GAME.prg"))));
-        QCOMPARE(tavrik::Transfer::freeURL(folder_->path(), QStringLiteral("GAME.prg")),
+        QCOMPARE(tavrik::Transfer::freePath(folder_->path(), QStringLiteral("GAME.prg")),
                  path(QStringLiteral("GAME 2.prg")));
 
         const tavrik::Transfer::Written written =

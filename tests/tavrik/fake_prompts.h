@@ -3,7 +3,7 @@
 // project
 #include "tavrik/block_health_texts.h"
 #include "tavrik/file_viewer_sheet.h"
-#include "tavrik/host_interface.h"
+#include "tavrik/user_prompts.h"
 
 // Qt
 #include <QList>
@@ -16,9 +16,9 @@
 
 namespace tavrik_test {
 
-/// A host whose answers are scripted in advance and whose prompts are recorded.
+/// Prompts whose answers are scripted in advance and which are recorded as they are asked.
 /// A prompt with no scripted answer counts as unexpected and is answered with cancel.
-class FakeHost : public tavrik::HostInterface {
+class FakePrompts : public tavrik::UserPrompts {
 public:
     struct Alert {
         QString title;

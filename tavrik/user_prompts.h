@@ -19,7 +19,7 @@ struct SectorDump;
 
 /// Every panel, alert and confirmation the application shows goes through this interface,
 /// so tests can script the answers and never block on a real dialog.
-class HostInterface {
+class UserPrompts {
 public:
     struct SavePanel {
         QString caption;
@@ -79,7 +79,7 @@ public:
     enum class UnownedBlocks { keepThemUsed, freeThem, cancel };
     enum class ChangedFile { overwrite, reload, cancel };
 
-    virtual ~HostInterface() = default;
+    virtual ~UserPrompts() = default;
 
     /// Empty when the user cancels.
     [[nodiscard]] virtual QStringList getOpenFileNames(QWidget* parent, const QString& caption,

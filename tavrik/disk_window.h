@@ -16,7 +16,6 @@
 
 class QAction;
 class QDockWidget;
-class QLabel;
 class QMimeData;
 class QMenu;
 class QPushButton;
@@ -27,27 +26,31 @@ namespace tavrik {
 
 class BlockMapView;
 class DiskCommands;
+class DirectoryWarningBar;
 class DiskDocument;
 class DropOutline;
 class FileTableModel;
 class FileTableView;
-class HostInterface;
+class FooterBar;
+class HeaderBanner;
+class UserPrompts;
 class Preferences;
+class Selection;
 
 /// The window of one document: header banner, file table, footer and the block map
 /// inspector. It keeps no copy of the directory; every change of the image, the selection
 /// or a preference redraws it from the document.
-class DiskView : public QMainWindow {
+class DiskWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    /// Takes ownership of `document`; confirmations, alerts and sheets go through `host`.
-    DiskView(DiskDocument* document, Preferences& preferences, HostInterface& host, QWidget* parent = nullptr);
+    /// Takes ownership of `document`; confirmations, alerts and sheets go through `prompts`.
+    DiskWindow(DiskDocument* document, Preferences& preferences, UserPrompts& prompts, QWidget* parent = nullptr);
 
     [[nodiscard]] DiskDocument* document() const { return document_; }
 
     /// Directory slot ids; ids that no longer name a listed slot select nothing.
-    [[nodiscard]] QSet<int> selection() const { return selection_; }
+    [[nodiscard]] QSet<int> selection() const;
     void setSelection(const QSet<int>& ids);
     /// The listed entries whose id is selected, in directory order.
     [[nodiscard]] std::vector<ostrel::DirEntry> selected() const;
@@ -61,7 +64,7 @@ public:
 
     /// The data a drag of the entries with `ids` carries: for each readable file its
     /// payload and the file written to the drags folder. Null when no file can be read.
-    [[nodiscard]] QMimeData* dragProvider(const QList<int>& ids) const;
+    [[nodiscard]] QMimeData* mimeDataForDrag(const QList<int>& ids) const;
     /// Lands dropped items, in order: files copied as one undo step, then images opened.
     void handleDrop(const std::vector<DropItem>& items);
 
@@ -85,7 +88,7 @@ public:
     [[nodiscard]] FileTableModel* model() const { return model_; }
     [[nodiscard]] BlockMapView* blockMap() const { return blockMap_; }
     [[nodiscard]] QDockWidget* blockMapDock() const { return dock_; }
-    [[nodiscard]] QPushButton* headerButton() const { return headerButton_; }
+    [[nodiscard]] QPushButton* headerButton() const;
 
     [[nodiscard]] QAction* newAction() const { return newAction_; }
     [[nodiscard]] QAction* newDiskImageAction() const { return newDiskImageAction_; }
@@ -96,8 +99,8 @@ public:
     [[nodiscard]] QAction* quitAction() const { return quitAction_; }
     [[nodiscard]] QAction* undoAction() const { return undoAction_; }
     [[nodiscard]] QAction* redoAction() const { return redoAction_; }
-    [[nodiscard]] QAction* blockMapAction() const { return blockMapAction_; }
-    [[nodiscard]] QAction* lowercaseAction() const { return lowercaseAction_; }
+    [[nodiscard]] QAction* blockMapAction() const;
+    [[nodiscard]] QAction* lowercaseAction() const;
     [[nodiscard]] QMenu* recentMenu() const { return recentMenu_; }
 
 Q_SIGNALS:
@@ -119,19 +122,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void buildSharedActions();
     void buildMenus();
     void buildToolBar();
-    QWidget* buildBanner();
-    QWidget* buildDirectoryWarning();
     QWidget* buildTableArea();
-    QWidget* buildFooter();
     void buildDock();
 
     void redraw();
     void redrawBlockMap();
     void updateTitle();
-    void selectionChangedInTable();
     void rebuildRecentMenu();
 
     /// Opens the sector view of a double-clicked block.
@@ -141,26 +139,22 @@ private:
 
     DiskDocument* document_;
     Preferences& preferences_;
-    HostInterface& host_;
+    UserPrompts& prompts_;
     /// The report of the image the window last drew; made again on every redraw.
     std::shared_ptr<const ostrel::DiskHealth> health_;
-    QSet<int> selection_;
+    Selection* selection_;
     bool dropTargeted_ = false;
-    bool restoringSelection_ = false;
     bool dockSized_ = false;
     std::function<bool()> closeGuard_;
 
-    QPushButton* headerButton_ = nullptr;
-    QLabel* badge_ = nullptr;
-    QWidget* directoryWarning_ = nullptr;
-    QLabel* directoryWarningText_ = nullptr;
+    HeaderBanner* banner_ = nullptr;
+    DirectoryWarningBar* directoryWarning_ = nullptr;
     FileTableView* table_ = nullptr;
     DiskCommands* commands_ = nullptr;
     FileTableModel* model_ = nullptr;
     QWidget* placeholder_ = nullptr;
     DropOutline* dropOutline_ = nullptr;
-    QLabel* blocksFree_ = nullptr;
-    QLabel* details_ = nullptr;
+    FooterBar* footer_ = nullptr;
     QDockWidget* dock_ = nullptr;
     QScrollArea* dockScroll_ = nullptr;
     BlockMapView* blockMap_ = nullptr;
@@ -174,8 +168,6 @@ private:
     QAction* quitAction_ = nullptr;
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
-    QAction* blockMapAction_ = nullptr;
-    QAction* lowercaseAction_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     QToolBar* toolBar_ = nullptr;
 };

@@ -1,13 +1,13 @@
-// The real host's dialogs, driven from inside their own event loop.
+// The real prompts' dialogs, driven from inside their own event loop.
 
 // project
 #include "tavrik/disk_commands.h"
 #include "tavrik/disk_document.h"
-#include "tavrik/disk_view.h"
+#include "tavrik/disk_window.h"
 #include "tavrik/header_sheet.h"
 #include "tavrik/name_sheet.h"
 #include "tavrik/preferences.h"
-#include "tavrik/qt_host.h"
+#include "tavrik/qt_prompts.h"
 #include "tavrik_test_main.h"
 #include "test_support.h"
 
@@ -38,13 +38,13 @@ void whenModal(const std::function<void(QWidget*)>& step) {
 
 } // namespace
 
-class QtHostTest : public QObject {
+class QtPromptsTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void savePanelAddsTheSuffixItself() {
         QTemporaryDir folder;
-        tavrik::QtHost host;
+        tavrik::QtPrompts host;
         QString suffixSeen;
         whenModal([&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
@@ -72,7 +72,7 @@ private Q_SLOTS:
             QFile file(folder.filePath(QLatin1String(name)));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
-        tavrik::QtHost host;
+        tavrik::QtPrompts host;
         whenModal([&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             QVERIFY(dialog);
@@ -104,7 +104,7 @@ private Q_SLOTS:
     void sheetsAreWindowModalAndGiveTheirText() {
         QWidget window;
         window.show();
-        tavrik::QtHost host;
+        tavrik::QtPrompts host;
         whenModal([](QWidget* modal) {
             auto* sheet = qobject_cast<tavrik::NameSheet*>(modal);
             QVERIFY(sheet);
@@ -135,7 +135,7 @@ private Q_SLOTS:
         QFETCH(bool, choose);
         QWidget window;
         window.show();
-        tavrik::QtHost host;
+        tavrik::QtPrompts host;
         whenModal([choose](QWidget* modal) {
             auto* box = qobject_cast<QMessageBox*>(modal);
             QVERIFY(box);
@@ -155,10 +155,10 @@ private Q_SLOTS:
 
     void aWindowDoesNotCloseUnderItsSheet() {
         tavrik::Preferences preferences;
-        tavrik::QtHost host;
+        tavrik::QtPrompts host;
         ostrel::DiskImage image = test_support::blankImage(test_support::layouts()[0]);
         image.addFile(test_support::ascii("FILE"), ostrel::CBMFileType::prg, test_support::patternBytes(10));
-        QPointer<tavrik::DiskView> view = new tavrik::DiskView(new tavrik::DiskDocument(image, QString()), preferences, host);
+        QPointer<tavrik::DiskWindow> view = new tavrik::DiskWindow(new tavrik::DiskDocument(image, QString()), preferences, host);
         view->show();
         bool closedUnderSheet = true;
         whenModal([&](QWidget* modal) {
@@ -174,5 +174,5 @@ private Q_SLOTS:
     }
 };
 
-TAVRIK_TEST_MAIN(QtHostTest)
-#include "tavrik_qt_host_test.moc"
+TAVRIK_TEST_MAIN(QtPromptsTest)
+#include "tavrik_qt_prompts_test.moc"

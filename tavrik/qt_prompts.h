@@ -1,12 +1,12 @@
 #pragma once
 
 // project
-#include "tavrik/host_interface.h"
+#include "tavrik/user_prompts.h"
 
 namespace tavrik {
 
-/// The real host: QFileDialog and QMessageBox.
-class QtHost : public HostInterface {
+/// The real prompts: QFileDialog, QMessageBox and the sheets.
+class QtPrompts : public UserPrompts {
 public:
     QStringList getOpenFileNames(QWidget* parent, const QString& caption,
                                  const QStringList& filters) override;

@@ -2,12 +2,12 @@
 // preferences and fonts that cover every PETSCII character.
 
 // project
-#include "fake_host.h"
+#include "fake_prompts.h"
 #include "ostrel/petscii.h"
 #include "tavrik/block_map_view.h"
 #include "tavrik/disk_document.h"
 #include "tavrik/disk_listing.h"
-#include "tavrik/disk_view.h"
+#include "tavrik/disk_window.h"
 #include "tavrik/file_table_model.h"
 #include "tavrik/file_table_view.h"
 #include "tavrik/fonts.h"
@@ -33,31 +33,31 @@
 
 using ostrel::DiskImage;
 using tavrik::DiskDocument;
-using tavrik::DiskView;
+using tavrik::DiskWindow;
 using tavrik::FileTableModel;
 using test_support::ascii;
 
 namespace {
 
 /// Nothing in these tests asks the user anything.
-tavrik_test::FakeHost& silentHost() {
-    static tavrik_test::FakeHost host;
+tavrik_test::FakePrompts& silentHost() {
+    static tavrik_test::FakePrompts host;
     return host;
 }
 
-std::unique_ptr<DiskView> windowFor(DiskDocument* document, tavrik::Preferences& preferences) {
-    auto view = std::make_unique<DiskView>(document, preferences, silentHost());
+std::unique_ptr<DiskWindow> windowFor(DiskDocument* document, tavrik::Preferences& preferences) {
+    auto view = std::make_unique<DiskWindow>(document, preferences, silentHost());
     view->setAttribute(Qt::WA_DeleteOnClose, false);
     return view;
 }
 
-QString cell(const DiskView& view, int row, int column) {
+QString cell(const DiskWindow& view, int row, int column) {
     return view.model()->index(row, column).data().toString();
 }
 
 } // namespace
 
-class DiskViewTest : public QObject {
+class DiskWindowTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -327,13 +327,13 @@ private Q_SLOTS:
         auto second = windowFor(new DiskDocument(image, QString()), preferences);
 
         first->lowercaseAction()->trigger();
-        for (DiskView* view : {first.get(), second.get()}) {
+        for (DiskWindow* view : {first.get(), second.get()}) {
             QVERIFY(view->lowercaseAction()->isChecked());
             QCOMPARE(view->headerLineText(), QStringLiteral("0 \"new disk        \" 01 2a"));
             QCOMPARE(cell(*view, 0, FileTableModel::nameColumn), QStringLiteral("\"hello\""));
         }
         second->blockMapAction()->trigger();
-        for (DiskView* view : {first.get(), second.get()}) {
+        for (DiskWindow* view : {first.get(), second.get()}) {
             QVERIFY(!view->isBlockMapShown());
             QVERIFY(!view->blockMapAction()->isChecked());
         }
@@ -380,5 +380,5 @@ private Q_SLOTS:
     }
 };
 
-TAVRIK_TEST_MAIN(DiskViewTest)
-#include "tavrik_disk_view_test.moc"
+TAVRIK_TEST_MAIN(DiskWindowTest)
+#include "tavrik_disk_window_test.moc"

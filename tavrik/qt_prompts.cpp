@@ -1,4 +1,4 @@
-#include "tavrik/qt_host.h"
+#include "tavrik/qt_prompts.h"
 
 // project
 #include "tavrik/command_texts.h"
@@ -50,7 +50,7 @@ void runModal(QDialog& dialog, QWidget* parent) {
 
 } // namespace
 
-QStringList QtHost::getOpenFileNames(QWidget* parent, const QString& caption,
+QStringList QtPrompts::getOpenFileNames(QWidget* parent, const QString& caption,
                                      const QStringList& filters) {
     const QStringList files = QFileDialog::getOpenFileNames(
         parent, caption, lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_,
@@ -59,7 +59,7 @@ QStringList QtHost::getOpenFileNames(QWidget* parent, const QString& caption,
     return files;
 }
 
-QStringList QtHost::chooseItems(QWidget* parent, const OpenPanel& panel) {
+QStringList QtPrompts::chooseItems(QWidget* parent, const OpenPanel& panel) {
     QFileDialog dialog(parent, panel.message, lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_);
     // Qt's own dialog, so the confirm button reads as the command does.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -75,7 +75,7 @@ QStringList QtHost::chooseItems(QWidget* parent, const OpenPanel& panel) {
     return chosen;
 }
 
-std::optional<HostInterface::SaveTarget> QtHost::getSaveFileName(QWidget* parent,
+std::optional<UserPrompts::SaveTarget> QtPrompts::getSaveFileName(QWidget* parent,
                                                                  const SavePanel& panel) {
     QString start = panel.proposedName;
     if (QFileInfo(start).isRelative())
@@ -103,7 +103,7 @@ std::optional<HostInterface::SaveTarget> QtHost::getSaveFileName(QWidget* parent
     return SaveTarget{path, dialog.selectedNameFilter()};
 }
 
-bool QtHost::confirmReplace(QWidget* parent, const QString& fileName) {
+bool QtPrompts::confirmReplace(QWidget* parent, const QString& fileName) {
     QMessageBox box(QMessageBox::Warning, fileName,
                     QObject::tr("“%1” already exists. Do you want to replace it?").arg(fileName),
                     QMessageBox::Cancel, parent);
@@ -117,15 +117,15 @@ bool QtHost::confirmReplace(QWidget* parent, const QString& fileName) {
 }
 
 
-void QtHost::showAlert(QWidget* parent, const QString& title, const QString& message) {
+void QtPrompts::showAlert(QWidget* parent, const QString& title, const QString& message) {
     showMessage(parent, QMessageBox::Warning, title, message);
 }
 
-void QtHost::showInformation(QWidget* parent, const QString& title, const QString& message) {
+void QtPrompts::showInformation(QWidget* parent, const QString& title, const QString& message) {
     showMessage(parent, QMessageBox::Information, title, message);
 }
 
-bool QtHost::confirm(QWidget* parent, const Confirmation& confirmation) {
+bool QtPrompts::confirm(QWidget* parent, const Confirmation& confirmation) {
     QMessageBox box(confirmation.destructive ? QMessageBox::Warning : QMessageBox::Question, confirmation.title,
                     confirmation.title, QMessageBox::Cancel, parent);
     box.setInformativeText(confirmation.message);
@@ -139,14 +139,14 @@ bool QtHost::confirm(QWidget* parent, const Confirmation& confirmation) {
     return box.clickedButton() == action;
 }
 
-std::optional<QString> QtHost::editName(QWidget* parent, const NameRequest& request) {
+std::optional<QString> QtPrompts::editName(QWidget* parent, const NameRequest& request) {
     NameSheet sheet(request.title, request.label, request.text, request.maxLength, request.lowercase, parent);
     runModal(sheet, parent);
     if (sheet.result() != QDialog::Accepted) return std::nullopt;
     return sheet.text();
 }
 
-std::optional<HostInterface::HeaderFields> QtHost::editHeader(QWidget* parent, const HeaderFields& fields,
+std::optional<UserPrompts::HeaderFields> QtPrompts::editHeader(QWidget* parent, const HeaderFields& fields,
                                                               bool lowercase) {
     HeaderSheet sheet(fields.name, fields.id, lowercase, parent);
     runModal(sheet, parent);
@@ -154,17 +154,17 @@ std::optional<HostInterface::HeaderFields> QtHost::editHeader(QWidget* parent, c
     return HeaderFields{sheet.name(), sheet.id()};
 }
 
-void QtHost::showFile(QWidget* parent, const ViewedFile& file, bool lowercase) {
+void QtPrompts::showFile(QWidget* parent, const ViewedFile& file, bool lowercase) {
     FileViewerSheet sheet(file, lowercase, parent);
     runModal(sheet, parent);
 }
 
-void QtHost::showSector(QWidget* parent, const BlockHealthTexts::SectorDump& dump) {
+void QtPrompts::showSector(QWidget* parent, const BlockHealthTexts::SectorDump& dump) {
     SectorViewSheet sheet(dump, parent);
     runModal(sheet, parent);
 }
 
-HostInterface::SaveChanges QtHost::askSaveChanges(QWidget* parent, const QString& documentName) {
+UserPrompts::SaveChanges QtPrompts::askSaveChanges(QWidget* parent, const QString& documentName) {
     QMessageBox box(QMessageBox::Warning, documentName,
                     QObject::tr("Do you want to save the changes made to “%1”?").arg(documentName),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
@@ -179,7 +179,7 @@ HostInterface::SaveChanges QtHost::askSaveChanges(QWidget* parent, const QString
     }
 }
 
-HostInterface::ChangedFile QtHost::askChangedFile(QWidget* parent, const QString& documentName) {
+UserPrompts::ChangedFile QtPrompts::askChangedFile(QWidget* parent, const QString& documentName) {
     QMessageBox box(QMessageBox::Warning, documentName,
                     QObject::tr("“%1” was changed by another program.").arg(documentName),
                     QMessageBox::Cancel, parent);
@@ -196,7 +196,7 @@ HostInterface::ChangedFile QtHost::askChangedFile(QWidget* parent, const QString
     return ChangedFile::cancel;
 }
 
-HostInterface::UnprotectedBlocks QtHost::askUnprotectedBlocks(QWidget* parent, int blocks) {
+UserPrompts::UnprotectedBlocks QtPrompts::askUnprotectedBlocks(QWidget* parent, int blocks) {
     const QString text = QStringLiteral("The block map marks %1 blocks of files on this disk as free. Writing now may overwrite them.").arg(blocks);
     QMessageBox box(QMessageBox::Warning, text, text, QMessageBox::NoButton, parent);
     prepare(box);
@@ -211,7 +211,7 @@ HostInterface::UnprotectedBlocks QtHost::askUnprotectedBlocks(QWidget* parent, i
     return UnprotectedBlocks::cancel;
 }
 
-HostInterface::UnownedBlocks QtHost::askValidateUnowned(QWidget* parent, int blocks,
+UserPrompts::UnownedBlocks QtPrompts::askValidateUnowned(QWidget* parent, int blocks,
                                                          const QString& directoryWarning) {
     QMessageBox box(QMessageBox::Warning, CommandTexts::validateTitle(),
                     CommandTexts::unownedBlocksMessage(blocks, directoryWarning), QMessageBox::NoButton, parent);

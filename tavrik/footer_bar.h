@@ -1,0 +1,32 @@
+#pragma once
+
+// project
+#include "ostrel/disk_image.h"
+
+// Qt
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+
+namespace tavrik {
+
+/// The bottom of the disk window on the Commodore blue: the blocks-free line as the drive
+/// ends its listing, and the drive, track count, file count and error info at the right.
+class FooterBar : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit FooterBar(QWidget* parent = nullptr);
+
+    void setImage(const ostrel::DiskImage& image, int fileCount);
+
+    [[nodiscard]] QString blocksFreeText() const;
+    [[nodiscard]] QString detailsText() const;
+
+private:
+    QLabel* blocksFree_;
+    QLabel* details_;
+};
+
+} // namespace tavrik

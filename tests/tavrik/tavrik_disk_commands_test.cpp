@@ -1,0 +1,343 @@
+// The disk commands with no window at all: built from a document, a selection and scripted
+// prompts, checked on the undo stack, the document's image and the selection's signal; and
+// the command table's rules.
+
+// project
+#include "fake_prompts.h"
+#include "tavrik/command_table.h"
+#include "tavrik/disk_commands.h"
+#include "tavrik/disk_document.h"
+#include "tavrik/preferences.h"
+#include "tavrik/selection.h"
+#include "tavrik_test_main.h"
+#include "test_files.h"
+#include "test_support.h"
+
+// Qt
+#include <QAction>
+#include <QMenu>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUndoStack>
+
+// std
+#include <functional>
+#include <memory>
+
+using ostrel::CBMFileType;
+using ostrel::DirEntry;
+using ostrel::DiskImage;
+using tavrik::DiskCommands;
+using tavrik::DiskDocument;
+using tavrik::Selection;
+using tavrik_test::FakePrompts;
+using test_support::ascii;
+
+namespace {
+
+/// HELLO (PRG), DATA (SEQ), NOTES (USR, locked), LAST (PRG) and SCRATCH, a PRG left unclosed.
+DiskImage fiveFiles() {
+    DiskImage image = test_support::blankImage(test_support::layouts()[0], "NO WINDOW", "NW");
+    image.addFile(ascii("HELLO"), CBMFileType::prg, test_support::patternBytes(300, 1));
+    image.addFile(ascii("DATA"), CBMFileType::seq, test_support::patternBytes(700, 2));
+    image.setLocked(image.addFile(ascii("NOTES"), CBMFileType::usr, test_support::patternBytes(300, 3)), true);
+    image.addFile(ascii("LAST"), CBMFileType::prg, test_support::patternBytes(2000, 4));
+    const DirEntry scratch = image.addFile(ascii("SCRATCH"), CBMFileType::prg, test_support::patternBytes(600, 5));
+    ostrel::Bytes bytes = image.bytes();
+    bytes[static_cast<std::size_t>(scratch.id) + 2] &= 0x7F;
+    return DiskImage(bytes);
+}
+
+QString text(const ostrel::Bytes& bytes) {
+    return QString::fromLatin1(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+/// Each listed file as its name and type label: "NOTES USR<".
+QStringList listing(const DiskImage& image) {
+    QStringList lines;
+    for (const DirEntry& entry : image.directory())
+        lines << text(entry.name()) + QLatin1Char(' ') + QString::fromStdString(entry.typeLabel());
+    return lines;
+}
+
+/// The names of the listed files whose slots `ids` holds, in directory order.
+QStringList namesOf(const DiskImage& image, const QSet<int>& ids) {
+    QStringList names;
+    for (const DirEntry& entry : image.directory())
+        if (ids.contains(entry.id)) names << text(entry.name());
+    return names;
+}
+
+QSet<int> idsOf(const DiskImage& image, const QStringList& names) {
+    QSet<int> ids;
+    for (const DirEntry& entry : image.directory())
+        if (names.contains(text(entry.name()))) ids.insert(entry.id);
+    return ids;
+}
+
+QAction* item(QMenu& menu, const QString& label) {
+    for (QAction* action : menu.actions())
+        if (action->text() == label) return action;
+    return nullptr;
+}
+
+} // namespace
+
+class DiskCommandsTest : public QObject {
+    Q_OBJECT
+
+private:
+    FakePrompts host_;
+    std::unique_ptr<tavrik::Preferences> preferences_;
+    std::unique_ptr<DiskDocument> document_;
+    std::unique_ptr<Selection> selection_;
+    std::unique_ptr<DiskCommands> commands_;
+    std::unique_ptr<QTemporaryDir> folder_;
+
+    void make(const DiskImage& image) {
+        commands_.reset();
+        selection_ = std::make_unique<Selection>();
+        document_ = std::make_unique<DiskDocument>(image, QStringLiteral("/tmp/no-window.d64"));
+        commands_ = std::make_unique<DiskCommands>(*document_, *selection_, host_, *preferences_);
+    }
+
+    void select(const QStringList& names) { selection_->setIds(idsOf(document_->image(), names)); }
+
+private Q_SLOTS:
+    void init() {
+        QSettings().clear();
+        host_ = FakePrompts();
+        preferences_ = std::make_unique<tavrik::Preferences>();
+        folder_ = std::make_unique<QTemporaryDir>();
+    }
+
+    void cleanup() {
+        commands_.reset();
+        QCOMPARE(host_.unexpected, 0);
+    }
+
+    void theSelectionSignalsOnlyAChange() {
+        make(fiveFiles());
+        QSignalSpy changed(selection_.get(), &Selection::changed);
+        const QSet<int> two = idsOf(document_->image(), {"LAST", "HELLO"});
+        selection_->setIds(two);
+        selection_->setIds(two);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed[0][0].value<QSet<int>>(), two);
+        // Directory order, whatever the order of the ids.
+        std::vector<std::string> names;
+        for (const DirEntry& entry : selection_->entriesIn(document_->image()))
+            names.push_back(text(entry.name()).toStdString());
+        QCOMPARE(names, (std::vector<std::string>{"HELLO", "LAST"}));
+        selection_->setIds({});
+        QCOMPARE(changed.size(), 2);
+    }
+
+    void enablementFollowsTheListedSelection() {
+        make(fiveFiles());
+        const auto enabled = [&] {
+            return QList<bool>{commands_->exportAction()->isEnabled(), commands_->deleteAction()->isEnabled(),
+                               commands_->viewAction()->isEnabled(), commands_->renameAction()->isEnabled(),
+                               commands_->moveUpAction()->isEnabled(), commands_->moveDownAction()->isEnabled()};
+        };
+        QCOMPARE(enabled(), (QList<bool>{false, false, false, false, false, false}));
+        select({"DATA"});
+        QCOMPARE(enabled(), (QList<bool>{true, true, true, true, true, true}));
+        select({"DATA", "LAST"});
+        QCOMPARE(enabled(), (QList<bool>{true, true, false, false, false, false}));
+
+        // An edit that empties a selected slot leaves its id selected, selecting nothing.
+        select({"DATA"});
+        QSignalSpy changed(selection_.get(), &Selection::changed);
+        document_->apply(QStringLiteral("Delete File"),
+                         [](DiskImage& image) { image.deleteFile(image.directory()[1]); });
+        QCOMPARE(changed.size(), 0);
+        QCOMPARE(selection_->ids().size(), 1);
+        QCOMPARE(enabled(), (QList<bool>{false, false, false, false, false, false}));
+        document_->undoStack()->undo();
+        QCOMPARE(enabled(), (QList<bool>{true, true, true, true, true, true}));
+        for (QAction* always : {commands_->addFilesAction(), commands_->editHeaderAction(),
+                                commands_->validateAction(), commands_->lowercaseAction(), commands_->blockMapAction()})
+            QVERIFY2(always->isEnabled(), qPrintable(always->text()));
+    }
+
+    void whenRulesCountTheEntries() {
+        DiskImage image = fiveFiles();
+        const std::vector<DirEntry> listed = image.directory();
+        const DirEntry& unlocked = listed[0];
+        const DirEntry& locked = listed[2];
+        QVERIFY(!unlocked.isLocked() && locked.isLocked());
+        using tavrik::When;
+        struct Case {
+            const char* what;
+            std::vector<DirEntry> entries;
+            QList<bool> holds;
+        };
+        const QList<When> rules{When::always, When::oneEntry, When::anyEntries, When::someUnlocked, When::allLocked};
+        const Case cases[] = {
+            {"none", {}, {true, false, false, false, false}},
+            {"one unlocked", {unlocked}, {true, true, true, true, false}},
+            {"one locked", {locked}, {true, true, true, false, true}},
+            {"mixed", {unlocked, locked}, {true, false, true, true, false}},
+            {"two locked", {locked, locked}, {true, false, true, false, true}},
+        };
+        for (const Case& c : cases) {
+            QList<bool> holds;
+            for (const When rule : rules) holds << tavrik::holds(rule, c.entries);
+            QVERIFY2(holds == c.holds, c.what);
+        }
+    }
+
+    void theWindowMenusAndSwitchesComeFromTheTable() {
+        make(fiveFiles());
+        QMenu edit;
+        commands_->fillMenu(edit, tavrik::Place::editMenu);
+        QCOMPARE(edit.actions(), QList<QAction*>{commands_->deleteAction()});
+        QMenu view;
+        commands_->fillMenu(view, tavrik::Place::viewMenu);
+        QCOMPARE(view.actions(), (QList<QAction*>{commands_->blockMapAction(), commands_->lowercaseAction()}));
+
+        // Icons stay on the toolbar, but for the block map's in the View menu and Delete's in
+        // the context menu.
+        QVERIFY(!commands_->deleteAction()->isIconVisibleInMenu());
+        QVERIFY(!commands_->addFilesAction()->isIconVisibleInMenu());
+        QVERIFY(commands_->blockMapAction()->isIconVisibleInMenu());
+        const QSet<int> hello = idsOf(document_->image(), {"HELLO"});
+        std::unique_ptr<QMenu> context(commands_->contextMenu(QList<int>(hello.begin(), hello.end()), nullptr));
+        QVERIFY(!item(*context, QStringLiteral("Delete"))->icon().isNull());
+        QVERIFY(item(*context, QStringLiteral("View"))->icon().isNull());
+        // The context menu's items are its own and show no shortcut.
+        QVERIFY(item(*context, QStringLiteral("Move Up"))->shortcut().isEmpty());
+
+        // A switch follows its preference both ways, changed here or in another window.
+        QVERIFY(commands_->lowercaseAction()->isCheckable());
+        QVERIFY(!commands_->lowercaseAction()->isChecked());
+        commands_->lowercaseAction()->trigger();
+        QVERIFY(preferences_->lowercase());
+        QVERIFY(commands_->lowercaseAction()->isChecked());
+        preferences_->setShowBAM(false);
+        QVERIFY(!commands_->blockMapAction()->isChecked());
+        commands_->blockMapAction()->trigger();
+        QVERIFY(preferences_->showBAM());
+        QVERIFY(commands_->blockMapAction()->isChecked());
+    }
+
+    void commandsRunOnTheDocumentAndTheSelection() {
+        make(fiveFiles());
+        const DiskImage original = document_->image();
+        const QString extra = folder_->filePath(QStringLiteral("extra.prg"));
+        test_files::writeAll(extra, ostrel::Bytes{0x01, 0x08, 0x60});
+
+        struct Step {
+            const char* what;
+            QStringList selected;
+            std::function<void()> run;
+            QString undoText;
+            QStringList listing;
+            /// The selection after the command, by the names its slots hold.
+            QStringList selectedAfter;
+            /// How often the command changed the selection.
+            int selectionChanges;
+        };
+        const Step steps[] = {
+            {"delete",
+             {"DATA"},
+             [&] {
+                 host_.confirmAnswers = {true};
+                 commands_->deleteAction()->trigger();
+             },
+             QStringLiteral("Delete File"),
+             {"HELLO PRG", "NOTES USR<", "LAST PRG", "SCRATCH *PRG"},
+             {},
+             1},
+            {"rename",
+             {"HELLO"},
+             [&] {
+                 host_.nameAnswers = {FakePrompts::saves(QStringLiteral("greeting"))};
+                 commands_->renameAction()->trigger();
+             },
+             QStringLiteral("Rename"),
+             {"GREETING PRG", "NOTES USR<", "LAST PRG", "SCRATCH *PRG"},
+             {"GREETING"},
+             0},
+            {"lock from the context menu",
+             {"GREETING"},
+             [&] {
+                 // The menu acts on its own targets, not on the selection.
+                 const QSet<int> last = idsOf(document_->image(), {"LAST"});
+                 std::unique_ptr<QMenu> menu(commands_->contextMenu(QList<int>(last.begin(), last.end()), nullptr));
+                 QVERIFY(menu);
+                 QVERIFY(item(*menu, QStringLiteral("Lock")));
+                 item(*menu, QStringLiteral("Lock"))->trigger();
+             },
+             QStringLiteral("Lock"),
+             {"GREETING PRG", "NOTES USR<", "LAST PRG<", "SCRATCH *PRG"},
+             {"GREETING"},
+             0},
+            {"move up",
+             {"LAST"},
+             [&] { commands_->moveUpAction()->trigger(); },
+             QStringLiteral("Move File"),
+             {"GREETING PRG", "LAST PRG<", "NOTES USR<", "SCRATCH *PRG"},
+             {"LAST"},
+             1},
+            {"validate",
+             {"LAST"},
+             [&] {
+                 host_.confirmAnswers = {true};
+                 commands_->validateAction()->trigger();
+             },
+             QStringLiteral("Validate"),
+             {"GREETING PRG", "LAST PRG<", "NOTES USR<"},
+             {"LAST"},
+             0},
+            {"add",
+             {"LAST"},
+             [&] {
+                 host_.chooseAnswers = {FakePrompts::chooses({extra})};
+                 commands_->addFilesAction()->trigger();
+             },
+             QStringLiteral("Add File"),
+             // The slot DATA left.
+             {"GREETING PRG", "EXTRA PRG", "LAST PRG<", "NOTES USR<"},
+             {"EXTRA"},
+             1},
+        };
+
+        // One line per step, so that a failure names the step.
+        const auto state = [](const char* what, qsizetype undoSteps, const QString& undoText, const QStringList& files,
+                              const QStringList& selected, qsizetype selectionChanges) {
+            return QStringLiteral("%1: %2 undo steps, the last %3 | %4 | selected: %5 | %6 selection changes")
+                .arg(QString::fromLatin1(what), QString::number(undoSteps), undoText,
+                     files.join(QStringLiteral(", ")), selected.join(QStringLiteral(", ")),
+                     QString::number(selectionChanges));
+        };
+        QSignalSpy changed(selection_.get(), &Selection::changed);
+        QStringList undoTexts;
+        for (const Step& step : steps) {
+            select(step.selected);
+            changed.clear();
+            step.run();
+            undoTexts << step.undoText;
+            QCOMPARE(state(step.what, document_->undoStack()->count(), document_->undoStack()->undoText(),
+                           listing(document_->image()), namesOf(document_->image(), selection_->ids()), changed.size()),
+                     state(step.what, undoTexts.size(), step.undoText, step.listing, step.selectedAfter,
+                           step.selectionChanges));
+            if (!changed.isEmpty()) QCOMPARE(changed.last()[0].value<QSet<int>>(), selection_->ids());
+        }
+        for (int i = 0; i < undoTexts.size(); ++i) QCOMPARE(document_->undoStack()->text(i), undoTexts[i]);
+        QCOMPARE(host_.alerts.size(), 1);
+        QCOMPARE(host_.alerts[0].title, QStringLiteral("Validate complete"));
+        QVERIFY(host_.alerts[0].information);
+
+        const DiskImage edited = document_->image();
+        while (document_->undoStack()->canUndo()) document_->undoStack()->undo();
+        QVERIFY(document_->image() == original);
+        while (document_->undoStack()->canRedo()) document_->undoStack()->redo();
+        QVERIFY(document_->image() == edited);
+    }
+};
+
+TAVRIK_TEST_MAIN(DiskCommandsTest)
+#include "tavrik_disk_commands_test.moc"
