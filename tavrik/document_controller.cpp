@@ -59,19 +59,26 @@ DiskWindow* DocumentController::openFile(const QString& path, bool reportFailure
         return nullptr;
     }
     preferences_.noteRecentFile(info.absoluteFilePath());
-    if (read.converted) return addConverted(info.fileName(), std::move(*read.image), read.notCarriedOver);
+    if (read.conversion) return addConverted(info.fileName(), std::move(*read.image), *read.conversion);
     return addWindow(new DiskDocument(std::move(*read.image), info.absoluteFilePath()));
 }
 
 DiskWindow* DocumentController::addConverted(const QString& fileName, ostrel::DiskImage image,
-                                           const QString& notCarriedOver) {
+                                           const ostrel::ConversionReport& report) {
     // A new disk, untitled: the source is never written, so Save asks for a disk image's name.
     auto* document = new DiskDocument(std::move(image), QString());
     document->setUntitledName(tr("%1 (converted)").arg(fileName));
     document->setConvertedFrom(fileName);
     DiskWindow* view = addWindow(document);
-    if (!notCarriedOver.isEmpty())
-        prompts_.showAlert(view, tr("Some files of “%1” could not be put on the disk.").arg(fileName), notCarriedOver);
+    // What the block map cannot show: files left behind, names and faults the reading changed.
+    // A G64's failed sectors are on the map as read errors.
+    QStringList lines;
+    for (const std::string& line : report.lost) lines << fromUtf8(line);
+    for (const std::string& line : report.repaired) lines << fromUtf8(line);
+    if (!report.lost.empty())
+        prompts_.showAlert(view, tr("Some files of “%1” could not be put on the disk.").arg(fileName), lines.join(QLatin1Char('\n')));
+    else if (!lines.isEmpty())
+        prompts_.showAlert(view, tr("“%1” was converted with changes.").arg(fileName), lines.join(QLatin1Char('\n')));
     return view;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 // project
+#include "ostrel/conversion.h"
 #include "ostrel/disk_image.h"
 #include "tavrik/document_watcher.h"
 #include "tavrik/window_registry.h"
@@ -69,7 +70,7 @@ private:
     DiskWindow* addWindow(DiskDocument* document);
     /// A window for the disk made of a G64, T64 or Lynx file, as a new untitled document;
     /// an alert names the archive's files that are not on it.
-    DiskWindow* addConverted(const QString& fileName, ostrel::DiskImage image, const QString& notCarriedOver);
+    DiskWindow* addConverted(const QString& fileName, ostrel::DiskImage image, const ostrel::ConversionReport& report);
     bool canClose(DiskWindow* view);
     bool writeTo(DiskWindow* view, const QString& path);
     /// Asks before saving over a file with several hard links; true when it may go ahead.

@@ -56,10 +56,7 @@ Landing land(const std::vector<DropItem>& items, const QUuid& myID, int blocksFr
         }
         if (!item.url.isLocalFile()) continue;
         const QString path = item.url.toLocalFile();
-        const QString extension = QFileInfo(path).suffix().toLower();
-        // Disk images open as documents, and so do the formats opened as converted disks.
-        if (extension == QLatin1String("d64") || extension == QLatin1String("d71") ||
-            extension == QLatin1String("d81") || convertedExtensions().contains(extension)) {
+        if (opensAsDocument(path)) {
             landing.images << path;
             continue;
         }

@@ -1,13 +1,8 @@
 #include "tavrik/image_file.h"
 
 // project
-#include "ostrel/archive_disk.h"
 #include "ostrel/disk_error.h"
-#include "ostrel/g64.h"
 #include "ostrel/geometry.h"
-#include "ostrel/host_file.h"
-#include "ostrel/lynx.h"
-#include "ostrel/t64.h"
 #include "tavrik/text.h"
 
 // project
@@ -80,34 +75,11 @@ void requireImageExtension(ostrel::DiskFormat format, const QString& extension) 
     if (lowered.toStdString() != own) throw ostrel::DiskError::formatMismatch(own);
 }
 
-const QStringList& convertedExtensions() {
-    static const QStringList extensions{QStringLiteral("g64"), QStringLiteral("t64"), QStringLiteral("lnx")};
-    return extensions;
+bool opensAsDocument(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    return imageExtensions().contains(QFileInfo(path).suffix().toLower()) ||
+           ostrel::sourceFormatNamed(QFile::encodeName(name).toStdString()).has_value();
 }
-
-namespace {
-
-/// More than any G64 of 84 half-tracks at the longest track, and than any archive whose
-/// files fit on a D81.
-constexpr qint64 largestConvertedSize = 8 * 1024 * 1024;
-
-/// The disk made of a G64, T64 or Lynx file; `suffix` is lower-case.
-ReadResult convert(const QFileInfo& info, const QString& suffix, const ostrel::Bytes& bytes) {
-    if (suffix == QLatin1String("g64")) return {ostrel::G64::decode(bytes).image, QString(), true, QString()};
-    const ostrel::Archive archive = suffix == QLatin1String("t64") ? ostrel::T64::read(bytes) : ostrel::Lynx::read(bytes);
-    // The disk is named after the archive: its tape name, or else its file name.
-    ostrel::Bytes name = archive.name.empty()
-                             ? ostrel::HostFile::fromHost(info.fileName().toStdString(), {}).name
-                             : archive.name;
-    if (name.size() > 16) name.resize(16);
-    ostrel::ArchiveDisk disk = ostrel::toDisk(archive, name, {'0', '1'});
-    QStringList lost;
-    for (const ostrel::FileFailure& failure : archive.unreadable) lost << fromUtf8(failure.line());
-    for (const ostrel::FileFailure& failure : disk.notWritten) lost << fromUtf8(failure.line());
-    return {std::move(disk.image), QString(), true, lost.join(QLatin1Char('\n'))};
-}
-
-} // namespace
 
 ReadResult readImageFile(const QString& path) {
     const QFileInfo info(path);
@@ -121,9 +93,8 @@ ReadResult readImageFile(const QString& path) {
         return {std::nullopt, tr("You don't have permission to read “%1”.").arg(name)};
 
     const qint64 size = info.size();
-    const QString suffix = info.suffix().toLower();
-    const bool converted = convertedExtensions().contains(suffix);
-    if (converted ? size > largestConvertedSize
+    const std::optional<ostrel::SourceFormat> source = ostrel::sourceFormatNamed(QFile::encodeName(info.fileName()).toStdString());
+    if (source ? size > static_cast<qint64>(ostrel::largestSourceSize)
                   : size < 0 || !ostrel::Geometry::detect(static_cast<std::uint64_t>(size)))
         return {std::nullopt, fromUtf8(ostrel::DiskError::unrecognizedImage(size).description())};
 
@@ -142,7 +113,10 @@ ReadResult readImageFile(const QString& path) {
             return {std::nullopt, tr("“%1” changed while it was being read.").arg(name)};
     }
     try {
-        if (converted) return convert(info, suffix, bytes);
+        if (source) {
+            ostrel::ConvertedDisk disk = ostrel::convertToDisk(*source, bytes, QFile::encodeName(info.fileName()).toStdString());
+            return {std::move(disk.image), QString(), std::move(disk.report)};
+        }
         return {ostrel::DiskImage(std::move(bytes)), QString()};
     } catch (const ostrel::DiskError& error) {
         return {std::nullopt, fromUtf8(error.description())};

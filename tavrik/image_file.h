@@ -1,6 +1,7 @@
 #pragma once
 
 // project
+#include "ostrel/conversion.h"
 #include "ostrel/disk_image.h"
 #include "ostrel/types.h"
 
@@ -16,18 +17,15 @@
 namespace tavrik {
 
 struct ReadResult {
-    ReadResult(std::optional<ostrel::DiskImage> image, QString error, bool converted = false,
-               QString notCarriedOver = {})
-        : image(std::move(image)), error(std::move(error)), converted(converted),
-          notCarriedOver(std::move(notCarriedOver)) {}
+    ReadResult(std::optional<ostrel::DiskImage> image, QString error,
+               std::optional<ostrel::ConversionReport> conversion = std::nullopt)
+        : image(std::move(image)), error(std::move(error)), conversion(std::move(conversion)) {}
 
     std::optional<ostrel::DiskImage> image;
     /// The message for the user when there is no image.
     QString error;
-    /// True when the image is a new disk made from a G64, T64 or Lynx file.
-    bool converted = false;
-    /// Files of an archive that are not on the disk made of it, one line each.
-    QString notCarriedOver;
+    /// What converting said, when the image is a new disk made from a G64, T64 or Lynx file.
+    std::optional<ostrel::ConversionReport> conversion;
 };
 
 /// Reads an image file; a G64 image, T64 or Lynx archive (by its extension, in any case)
@@ -36,8 +34,8 @@ struct ReadResult {
 /// before any byte is read, so a file of a size no layout has is refused without loading it.
 [[nodiscard]] ReadResult readImageFile(const QString& path);
 
-/// "g64", "t64" and "lnx": files only read, converted into a new disk.
-[[nodiscard]] const QStringList& convertedExtensions();
+/// True for a file a window opens: a disk image, or a file converted into a new disk.
+[[nodiscard]] bool opensAsDocument(const QString& path);
 
 /// What a file held when a window read or wrote it, to tell later whether another program
 /// has changed it since.

@@ -221,6 +221,17 @@ private Q_SLOTS:
         QVERIFY2(lines[0].startsWith(QStringLiteral("F296: ")), qPrintable(lines[0]));
     }
 
+    void namesTheReadingChangedAreNamedInAnAlert() {
+        writeAll(path(QStringLiteral("twins.t64")), tape({"GAME", "GAME"}, 100));
+        DiskWindow* view = controller_->openFile(path(QStringLiteral("twins.t64")));
+        QVERIFY(view);
+        QCOMPARE(view->document()->image().directory().size(), 2u);
+        QCOMPARE(host_.alerts.size(), 1);
+        QCOMPARE(host_.alerts[0].title, QStringLiteral("“twins.t64” was converted with changes."));
+        QVERIFY2(host_.alerts[0].message.startsWith(QStringLiteral("\"GAME\" written as \"GAME")),
+                 qPrintable(host_.alerts[0].message));
+    }
+
     void theCommandLineAndRecentFilesOpenThemToo() {
         const Disk d;
         writeAll(path(QStringLiteral("one.G64")), g64_fixture::fromImage(d.image, {'G', 'A'}));
