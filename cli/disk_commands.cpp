@@ -12,6 +12,9 @@
 #include "output.h"
 #include "typed_names.h"
 
+// project
+#include "hostio/names.h"
+
 // other
 #include <nlohmann/json.hpp>
 
@@ -50,20 +53,18 @@ std::string lowered(std::string text) {
     return text;
 }
 
-/// The last component's extension without its dot, or nothing; a leading dot (".disk")
-/// starts a hidden name, not an extension.
+/// The last component's extension without its dot (hostio::extension), or nothing.
 std::optional<std::string> extensionOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    const std::string component = slash == std::string::npos ? path : path.substr(slash + 1);
-    const auto dot = component.rfind('.');
-    if (dot == std::string::npos || dot == 0) return std::nullopt;
-    return component.substr(dot + 1);
+    const std::string_view extension = hostio::extension(path);
+    if (extension.empty()) return std::nullopt;
+    return std::string(extension);
 }
 
 /// The format a path's extension names, in any case: "x.D81" is a d81.
 std::optional<ostrel::DiskFormat> extensionFormat(const std::string& path) {
-    const auto extension = extensionOf(path);
-    return extension ? ostrel::diskFormatFromRaw(lowered(*extension)) : std::nullopt;
+    for (const ostrel::DiskFormat format : ostrel::allDiskFormats)
+        if (hostio::hasExtension(path, ostrel::fileExtension(format))) return format;
+    return std::nullopt;
 }
 
 /// --format in any case, or the layout the extension names, or a 35-track d64 for a name
