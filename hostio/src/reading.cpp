@@ -4,10 +4,12 @@
 // std
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <utility>
 
 // POSIX
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +30,22 @@ ssize_t readInto(int fd, std::uint8_t* bytes, std::size_t size) {
         done += static_cast<std::size_t>(n);
     }
     return static_cast<ssize_t>(done);
+}
+
+/// Maps the pages of a fresh buffer in one call; otherwise they fault one at a time on
+/// first touch, some 200 times for a D81. Best effort: a kernel without the advice leaves
+/// the pages to fault as usual.
+void populate(const std::uint8_t* data, std::size_t size) {
+#ifdef MADV_POPULATE_WRITE
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    const auto first = (begin + page - 1) / page * page;
+    const auto last = (begin + size) / page * page;
+    if (last > first) (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#else
+    (void)data;
+    (void)size;
+#endif
 }
 
 std::string tooLargeForAnyDisk(const std::string& size) { return "too large for any disk (" + size + ")."; }
@@ -57,6 +75,12 @@ Result InputFile::open(const std::string& path) {
 }
 
 Result InputFile::read(std::vector<std::uint8_t>& bytes) {
+    // Mapped before the zeroing of resize() would fault them in one by one. Reading from a
+    // mapping of the file instead would spare the zeroing too, but turn a file that
+    // shrinks meanwhile into SIGBUS.
+    bytes.clear();
+    bytes.reserve(static_cast<std::size_t>(size_));
+    populate(bytes.data(), static_cast<std::size_t>(size_));
     bytes.resize(static_cast<std::size_t>(size_));
     const ssize_t got = readInto(fd_, bytes.data(), bytes.size());
     if (got < 0) return Result::systemError(path_, errno);
