@@ -34,7 +34,8 @@ HostRead readHostFile(const std::string& path) {
 std::string writeFreeFile(const std::string& folder, const std::string& filename,
                           const ostrel::Bytes& bytes) {
     const hostio::Result written = hostio::createNumbered(folder, filename, bytes);
-    if (written.kind == hostio::Result::Kind::system) throw HostError(written.path, "cannot write: " + written.description);
+    if (written.kind == hostio::Result::Kind::system)
+        throw HostError(written.path, "cannot write: " + written.description);
     if (!written.ok()) throw HostError(written.path, written.description);
     return written.path;
 }

@@ -21,7 +21,6 @@
 // std
 #include <algorithm>
 #include <string>
-#include <string_view>
 
 namespace tavrik {
 
@@ -30,10 +29,9 @@ namespace {
 QString tr(const char* text) { return QCoreApplication::translate("ImageFile", text); }
 
 bool hasImageExtension(const QString& path) {
-    const QByteArray native = QFile::encodeName(path);
-    const std::string_view name(native.constData(), static_cast<std::size_t>(native.size()));
+    const std::string native = nativePath(path);
     return std::any_of(imageExtensions().begin(), imageExtensions().end(),
-                       [&](const QString& extension) { return hostio::hasExtension(name, extension.toStdString()); });
+                       [&](const QString& extension) { return hostio::hasExtension(native, extension.toStdString()); });
 }
 
 } // namespace
@@ -67,7 +65,7 @@ QString filterExtension(const QString& filter) {
 }
 
 QString extensionOf(const QString& path) {
-    return QFile::decodeName(QByteArray::fromStdString(std::string(hostio::extension(QFile::encodeName(path).toStdString()))));
+    return fromNativePath(std::string(hostio::extension(nativePath(path))));
 }
 
 QString withImageExtension(const QString& path, const QString& extension) {
@@ -132,7 +130,7 @@ ReadResult readImageFile(const QString& path) {
 
 QString writeImageFile(const QString& path, const ostrel::Bytes& bytes) {
     // The lock the ostrel tool takes too: neither writes over the other's change half-way.
-    const std::string native = QFile::encodeName(path).toStdString();
+    const std::string native = nativePath(path);
     hostio::FileLock lock;
     if (QFileInfo(path).isFile()) {
         if (const hostio::Result access = hostio::checkReplaceable(native, true); !access.ok())

@@ -58,17 +58,16 @@ void removeTree(const QString& path) {
 } // namespace
 
 Written writeNewFile(const QString& folder, const QString& filename, const ostrel::Bytes& data) {
-    const hostio::Result written =
-        hostio::createNumbered(QFile::encodeName(folder).toStdString(), QFile::encodeName(filename).toStdString(), data);
+    const hostio::Result written = hostio::createNumbered(nativePath(folder), nativePath(filename), data);
     if (!written.ok()) return {{}, described(written)};
-    return {QFile::decodeName(QByteArray::fromStdString(written.path)), {}};
+    return {fromNativePath(written.path), {}};
 }
 
 HostFiles hostFiles(const QStringList& paths) {
     HostFiles result;
     for (const QString& path : paths) {
         const QString name = QFileInfo(path).fileName();
-        hostio::Contents read = hostio::readCapped(QFile::encodeName(path).toStdString(), ostrel::HostFile::largestSize());
+        hostio::Contents read = hostio::readCapped(nativePath(path), ostrel::HostFile::largestSize());
         switch (read.result.kind) {
         case hostio::Result::Kind::ok:
             result.files.push_back(ostrel::HostFile::fromHost(toUtf8(name), std::move(read.bytes)));

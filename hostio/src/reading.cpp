@@ -84,7 +84,8 @@ Result InputFile::read(std::vector<std::uint8_t>& bytes) {
     bytes.resize(static_cast<std::size_t>(size_));
     const ssize_t got = readInto(fd_, bytes.data(), bytes.size());
     if (got < 0) return Result::systemError(path_, errno);
-    if (static_cast<std::size_t>(got) < bytes.size()) return {Result::Kind::changed, path_, "changed while it was read"};
+    if (static_cast<std::size_t>(got) < bytes.size())
+        return {Result::Kind::changed, path_, "changed while it was read"};
     return Result::success(path_);
 }
 
