@@ -3,6 +3,7 @@
 #include "hostio/names.h"
 
 // std
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -41,9 +42,9 @@ std::string resolvedTarget(const std::string& path) {
 std::string randomSuffix() {
     static constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     unsigned char noise[8] {};
-    if (::getrandom(noise, sizeof noise, 0) != static_cast<ssize_t>(sizeof noise)) {
+    if (::getrandom(noise, sizeof noise, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof noise)) {
         // Without the kernel's randomness a less random name still works: O_EXCL retries.
-        static unsigned counter = 0;
+        static std::atomic<unsigned> counter{0};
         const unsigned seed = static_cast<unsigned>(::getpid()) * 2654435761u + ++counter;
         for (std::size_t i = 0; i < sizeof noise; ++i) noise[i] = static_cast<unsigned char>(seed >> (i * 4));
     }
