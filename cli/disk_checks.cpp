@@ -61,16 +61,6 @@ std::optional<std::string> directoryLoopWarning(const ostrel::DiskImage& image) 
            "; some entries may not be shown";
 }
 
-int fileBlocksMarkedFree(const ostrel::DiskImage& image) {
-    std::set<ostrel::Block> marked;
-    for (const ostrel::DirEntry& entry : image.directory()) {
-        if (!entry.isClosed()) continue;
-        for (const ostrel::TrackSector& ts : image.sectors(entry))
-            if (image.isFree(ts.track, ts.sector)) marked.insert(ts.block());
-    }
-    return static_cast<int>(marked.size());
-}
-
 std::vector<std::string> errorByteWarnings(const ostrel::DiskImage& image, const ostrel::DirEntry& entry,
                                            bool lowercase) {
     std::vector<std::string> lines;

@@ -31,19 +31,6 @@ namespace {
 /// The ID, a separator and the DOS type, as the header line shows them after the name.
 constexpr int idAreaLength = 5;
 
-struct Layout {
-    std::string_view name;
-    ostrel::DiskFormat format;
-    std::optional<int> tracks;
-};
-
-constexpr Layout layouts[] = {
-    {"d64", ostrel::DiskFormat::d64, std::nullopt},
-    {"d64x40", ostrel::DiskFormat::d64, 40},
-    {"d71", ostrel::DiskFormat::d71, std::nullopt},
-    {"d81", ostrel::DiskFormat::d81, std::nullopt},
-};
-
 std::string lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -69,22 +56,17 @@ std::optional<ostrel::DiskFormat> extensionFormat(const std::string& path) {
 /// --format in any case, or the layout the extension names, or a 35-track d64 for a name
 /// without an extension. Any other extension is refused without --format: "x.prg" is more
 /// likely a host file named by mistake than a disk.
-const Layout& chooseLayout(const std::string& path, const std::optional<std::string>& formatText) {
+ostrel::DiskLayout chooseLayout(const std::string& path, const std::optional<std::string>& formatText) {
     const auto named = extensionFormat(path);
     if (!formatText) {
         if (const auto extension = extensionOf(path); extension && !named)
             throw UsageError(shownPath(path) + ": ." + *extension +
                              " is no disk image extension; name a .d64, .d71 or .d81 image, or give --format");
-        const auto layout = std::find_if(std::begin(layouts), std::end(layouts), [&](const Layout& l) {
-            return l.format == named.value_or(ostrel::DiskFormat::d64) && !l.tracks;
-        });
-        return *layout;
+        return ostrel::defaultLayout(named.value_or(ostrel::DiskFormat::d64));
     }
-    const std::string wanted = lowered(*formatText);
-    const auto layout =
-        std::find_if(std::begin(layouts), std::end(layouts), [&](const Layout& l) { return l.name == wanted; });
-    if (layout == std::end(layouts)) throw UsageError("--format must be d64, d64x40, d71 or d81");
-    if (named && *named != layout->format)
+    const std::optional<ostrel::DiskLayout> layout = ostrel::diskLayoutNamed(*formatText);
+    if (!layout) throw UsageError("--format must be d64, d64x40, d71 or d81");
+    if (named && *named != ostrel::info(*layout).format)
         throw UsageError(shownPath(path) + ": --format " + *formatText + " contradicts the ." +
                          std::string(ostrel::fileExtension(*named)) + " extension");
     return *layout;
@@ -221,16 +203,16 @@ int runNew(const Invocation& call) {
     if (isConvertedName(path))
         throw HostError(path, "G64, T64 and Lynx files can only be read; name a .d64, .d71 or .d81 image");
     const bool lowercase = args.flag("--lowercase");
-    const Layout& layout = chooseLayout(path, args.value("--format"));
+    const ostrel::DiskLayout layout = chooseLayout(path, args.value("--format"));
 
     const bool force = args.flag("--force");
     struct stat existing {};
     if (!force && ::stat(path.c_str(), &existing) == 0)
         throw HostError(path, "already exists (use --force to replace it)");
 
-    const StoredText name = storedText("disk name", args.value("--name").value_or("NEW DISK"), 16, lowercase);
-    const StoredText id = storedText("ID", args.value("--id").value_or("01"), 2, lowercase);
-    const ostrel::DiskImage image = ostrel::DiskImage::blank(layout.format, layout.tracks, name.bytes, id.bytes);
+    const StoredText name = storedText("disk name", args.value("--name").value_or("NEW DISK"), ostrel::nameLength, lowercase);
+    const StoredText id = storedText("ID", args.value("--id").value_or("01"), ostrel::idLength, lowercase);
+    const ostrel::DiskImage image = ostrel::blankImage(layout, name.bytes, id.bytes);
     writeAtomically(path, image.bytes(), force);
     const Reporter reporter(args);
     for (const auto& notice : {name.notice, id.notice})
@@ -257,8 +239,8 @@ int runHeader(const Invocation& call) {
         if (characters == 0 || characters > static_cast<std::size_t>(idAreaLength))
             throw UsageError("--id-area takes 1 to 5 characters, not \"" + *areaText + "\"");
     }
-    const auto name = nameText ? std::optional(storedText("disk name", *nameText, 16, lowercase)) : std::nullopt;
-    const auto id = idText ? std::optional(storedText("ID", *idText, 2, lowercase)) : std::nullopt;
+    const auto name = nameText ? std::optional(storedText("disk name", *nameText, ostrel::nameLength, lowercase)) : std::nullopt;
+    const auto id = idText ? std::optional(storedText("ID", *idText, ostrel::idLength, lowercase)) : std::nullopt;
     const auto area = areaText ? std::optional(storedText("ID area", *areaText, idAreaLength, lowercase)) : std::nullopt;
     (void)editImage(path, args.flag("--force"), [&](ostrel::DiskImage& image) {
         // A field left out is passed back exactly as stored, fill included.

@@ -67,7 +67,7 @@ StoredText newNameOf(const Args& args, std::size_t names, bool lowercase) {
     }
     const std::string& typed = args.positional()[1 + names];
     if (const auto why = unusableName(typed)) throw UsageError(*why);
-    return storedText("name", typed, 16, lowercase);
+    return storedText("name", typed, ostrel::nameLength, lowercase);
 }
 
 /// "N" or "#N": a place in the listing, counted from 0.

@@ -21,8 +21,6 @@ namespace cli {
 
 namespace {
 
-constexpr int nameLength = 16;
-
 std::optional<ostrel::CBMFileType> writableType(std::string_view text) {
     const auto type = ostrel::fileTypeFromLabel(text);
     if (!type || *type == ostrel::CBMFileType::rel || *type == ostrel::CBMFileType::cbm)
@@ -64,8 +62,8 @@ Incoming incoming(const std::string& path, ostrel::Bytes data, const std::option
     } else {
         // A PC64 container brings its own name bytes; only a name made from text can differ from it.
         const std::string base = hostBaseName(component);
-        if (in.file.name == ostrel::PETSCII::encode(base, nameLength, false))
-            in.notice = storedText("name", base, nameLength, false).notice;
+        if (in.file.name == ostrel::PETSCII::encode(base, static_cast<int>(ostrel::nameLength), false))
+            in.notice = storedText("name", base, ostrel::nameLength, false).notice;
     }
     if (forcedType) in.file.type = *forcedType;
     return in;
@@ -182,7 +180,7 @@ int runAdd(const Invocation& call) {
     std::optional<StoredText> given;
     if (typedName) {
         if (const auto why = unusableName(*typedName)) throw UsageError(*why);
-        given = storedText("name", *typedName, nameLength, lowercase);
+        given = storedText("name", *typedName, ostrel::nameLength, lowercase);
     } else if (hexName) {
         ostrel::Bytes bytes = hexNameBytes("--as-hex", *hexName);
         if (const auto why = unusableNameBytes(bytes, "--as-hex " + hexText(bytes))) throw UsageError(*why);
@@ -225,7 +223,7 @@ int runAdd(const Invocation& call) {
     try {
         // Every file that fits lands; each failure leaves the working copy as it was.
         (void)editImage(imagePath, options.force, [&](ostrel::DiskImage& image) {
-            if (const int marked = fileBlocksMarkedFree(image); marked > 0 && !options.force)
+            if (const int marked = ostrel::DiskHealth(image).counts().unprotected; marked > 0 && !options.force)
                 throw HostError(imagePath, "the block map marks " + std::to_string(marked) +
                                                (marked == 1 ? " block" : " blocks") +
                                                " of files on this disk as free, and a new file could "
