@@ -78,13 +78,6 @@ std::optional<ostrel::DirEntry> entryNamed(const ostrel::DiskImage& image, const
 }
 
 /// Where the entry stands in the listing.
-int listingPosition(const ostrel::DiskImage& image, const ostrel::DirEntry& entry) {
-    const std::vector<ostrel::DirEntry> directory = image.directory();
-    const auto found = std::find_if(directory.begin(), directory.end(),
-                                    [&](const ostrel::DirEntry& e) { return e.id == entry.id; });
-    return static_cast<int>(found - directory.begin());
-}
-
 std::string addedLine(std::string_view verb, const ostrel::DirEntry& entry, bool lowercase) {
     const auto type = entry.fileType();
     return std::string(verb) + " " + quoted(entry.name(), lowercase) + " (" +
@@ -139,18 +132,8 @@ bool addOne(ostrel::DiskImage& image, const Incoming& in, const AddOptions& opti
     }
 
     if (existing && options.replace) {
-        const ostrel::DiskImage before = image;
-        try {
-            // The new file takes the old one's place in the listing, wherever its slot is.
-            const int position = listingPosition(image, *existing);
-            image.deleteFile(*existing);
-            const ostrel::DirEntry added = image.addFile(file.name, file.type, file.data);
-            image.moveEntryTo(added, position);
-            changes.push_back(addedLine("replaced", added, options.lowercase));
-        } catch (...) {
-            image = before;
-            throw;
-        }
+        changes.push_back(addedLine("replaced", image.replaceFile(*existing, file.name, file.type, file.data),
+                                    options.lowercase));
     } else {
         changes.push_back(addedLine("added", image.addFile(name, file.type, file.data), options.lowercase));
     }
