@@ -115,7 +115,7 @@ std::string geosDate(ostrel::ByteView date) {
            twoDigits(date[4]);
 }
 
-std::string geosStructure(int value) {
+std::string geosStructureText(int value) {
     if (value == 0) return "sequential";
     if (value == 1) return "VLIR";
     return std::to_string(value);
@@ -166,12 +166,12 @@ std::vector<Difference> slotDifferences(const Side& a, const ostrel::DirEntry& x
     switch (kind) {
     case SlotKind::rel:
         if (differ(0x15, 2)) found.push_back({"side sectors", auxNote});
-        if (differ(0x17, 1)) found.push_back({"record length", byteNote(x.byte17, y.byte17)});
+        if (differ(0x17, 1)) found.push_back({"record length", byteNote(x.recordLength(), y.recordLength())});
         unused.push_back({0x18, 6});
         break;
     case SlotKind::geos:
         if (differ(0x15, 2)) found.push_back({"info block", auxNote});
-        if (differ(0x17, 1)) found.push_back({"GEOS structure", pairText(geosStructure(x.byte17), geosStructure(y.byte17))});
+        if (differ(0x17, 1)) found.push_back({"GEOS structure", pairText(geosStructureText(x.geosStructure), geosStructureText(y.geosStructure))});
         if (differ(0x18, 1)) found.push_back({"GEOS type", byteNote(x.geosType, y.geosType)});
         if (differ(0x19, 5)) found.push_back({"GEOS date", pairText(geosDate(left.subspan(0x19, 5)), geosDate(right.subspan(0x19, 5)))});
         break;

@@ -38,7 +38,7 @@ nlohmann::ordered_json entryJson(const ostrel::DiskImage& image, const ostrel::D
         {"size", size ? nlohmann::ordered_json(*size) : nlohmann::ordered_json()},
         {"track", entry.firstTrack},
         {"sector", entry.firstSector},
-        {"recordLength", type == ostrel::CBMFileType::rel ? nlohmann::ordered_json(entry.byte17) : nlohmann::ordered_json()},
+        {"recordLength", type == ostrel::CBMFileType::rel ? nlohmann::ordered_json(entry.recordLength()) : nlohmann::ordered_json()},
     };
 }
 

@@ -18,12 +18,12 @@ namespace tavrik::CommandTexts {
 
 /// Names of the undo steps, shown by Edit ▸ Undo and Redo.
 namespace ActionName {
-inline const QString rename = QStringLiteral("Rename");
-inline const QString changeDiskName = QStringLiteral("Change Disk Name");
-inline const QString lock = QStringLiteral("Lock");
-inline const QString unlock = QStringLiteral("Unlock");
-inline const QString moveFile = QStringLiteral("Move File");
-inline const QString validate = QStringLiteral("Validate");
+[[nodiscard]] QString rename();
+[[nodiscard]] QString changeDiskName();
+[[nodiscard]] QString lock();
+[[nodiscard]] QString unlock();
+[[nodiscard]] QString moveFile();
+[[nodiscard]] QString validate();
 } // namespace ActionName
 
 /// "Add File" for one host file offered, "Add Files" otherwise.

@@ -205,7 +205,7 @@ void DiskCommands::move(const ostrel::DirEntry& entry, int step) {
     if (to < 0 || to >= static_cast<std::ptrdiff_t>(entries.size())) return;
     // The engine exchanges the two slots' contents, so the file now lives in the other slot.
     const int destination = entries[static_cast<std::size_t>(to)].id;
-    run(ActionName::moveFile, [entry, step](ostrel::DiskImage& image) { image.moveEntry(entry, step); });
+    run(ActionName::moveFile(), [entry, step](ostrel::DiskImage& image) { image.moveEntry(entry, step); });
     selection_.setIds({destination});
 }
 
@@ -234,7 +234,7 @@ void DiskCommands::rename(const ostrel::DirEntry& entry) {
     // as it was keeps the stored bytes, and saving it changes nothing.
     if (!text || *text == shown) return;
     const ostrel::Bytes name = petsciiBytes(*text, nameLimit, lowercase());
-    run(ActionName::rename, [entry, name](ostrel::DiskImage& image) { image.rename(entry, name); });
+    run(ActionName::rename(), [entry, name](ostrel::DiskImage& image) { image.rename(entry, name); });
 }
 
 void DiskCommands::editHeader() {
@@ -251,11 +251,11 @@ void DiskCommands::editHeader() {
     // A field left as it was keeps its stored bytes, fill and all.
     const ostrel::Bytes name = nameEdited ? petsciiBytes(edited->name, nameLimit, lowercase()) : storedName;
     const ostrel::Bytes id = idEdited ? petsciiBytes(edited->id, idLimit, lowercase()) : storedID;
-    run(ActionName::changeDiskName, [name, id](ostrel::DiskImage& disk) { disk.setHeader(name, id); });
+    run(ActionName::changeDiskName(), [name, id](ostrel::DiskImage& disk) { disk.setHeader(name, id); });
 }
 
 void DiskCommands::setLocked(const std::vector<ostrel::DirEntry>& entries, bool locked) {
-    run(locked ? ActionName::lock : ActionName::unlock, [entries, locked](ostrel::DiskImage& image) {
+    run(locked ? ActionName::lock() : ActionName::unlock(), [entries, locked](ostrel::DiskImage& image) {
         for (const ostrel::DirEntry& entry : entries) image.setLocked(entry, locked);
     });
 }
@@ -279,14 +279,14 @@ void DiskCommands::requestValidate() {
 
 void DiskCommands::validate() {
     ostrel::DiskImage::ValidateReport report;
-    const bool done = run(ActionName::validate, [&report](ostrel::DiskImage& image) { report = image.validate(); });
+    const bool done = run(ActionName::validate(), [&report](ostrel::DiskImage& image) { report = image.validate(); });
     if (done) prompts_.showInformation(parentWidget(), tr("Validate complete"), CommandTexts::validateReport(report));
 }
 
 void DiskCommands::protectFiles() {
     ostrel::DiskImage::ValidateReport report;
     int kept = 0;
-    const bool done = run(ActionName::validate, [&](ostrel::DiskImage& image) {
+    const bool done = run(ActionName::validate(), [&](ostrel::DiskImage& image) {
         kept = static_cast<int>(ostrel::DiskHealth(image).unownedBlocks().size());
         report = image.protectFiles();
     });
@@ -318,7 +318,7 @@ void DiskCommands::importFiles(const std::vector<ostrel::HostFile>& files, QStri
             case UserPrompts::UnprotectedBlocks::validateFirst:
                 // Only the files' blocks are marked used: a fast loader's data, owned by no
                 // file, must not become free for the files about to be added.
-                if (!run(ActionName::validate, [](ostrel::DiskImage& image) { (void)image.protectFiles(); })) return;
+                if (!run(ActionName::validate(), [](ostrel::DiskImage& image) { (void)image.protectFiles(); })) return;
                 break;
             case UserPrompts::UnprotectedBlocks::addAnyway: break;
             }

@@ -91,7 +91,7 @@ TEST(EditingTest, DeleteIgnoresTheLockAndFreesEveryStructure) {
              writeChain(b, f, ts({{19, 3}, {19, 4}}));
          },
          ts({{17, 0}, {19, 3}, {19, 4}})},
-        {"GEOS VLIR", d64, {.type = 0x83, .track = 10, .auxTrack = 19, .auxSector = 5, .byte17 = 1, .geosType = 5},
+        {"GEOS VLIR", d64, {.type = 0x83, .track = 10, .auxTrack = 19, .auxSector = 5, .geosStructure = 1, .geosType = 5},
          [](Bytes& b, DiskFormat f) {
              link(b, f, {10, 0}, 0, 0xFF);
              put(b, at(f, 10, 0) + 2, {10, 1, 0, 0, 12, 3});
