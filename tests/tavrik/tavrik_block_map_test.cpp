@@ -1,9 +1,9 @@
 // Block map: grid arithmetic, cell states and the statistics rows.
 
 // project
-#include "tavrik/block_map_layout.h"
-#include "tavrik/c64_color.h"
-#include "tavrik/disk_listing.h"
+#include "tavrik/blockmap/block_map_layout.h"
+#include "tavrik/platform/c64_color.h"
+#include "tavrik/platform/disk_listing.h"
 #include "tavrik_test_main.h"
 #include "test_support.h"
 

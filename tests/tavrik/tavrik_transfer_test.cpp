@@ -2,7 +2,7 @@
 // written without replacing any.
 
 // project
-#include "tavrik/transfer.h"
+#include "tavrik/transfer/transfer.h"
 #include "tavrik_test_main.h"
 #include "test_files.h"
 
