@@ -1,7 +1,7 @@
 // project
-#include "disk_checks.h"
-#include "output.h"
-#include "typed_names.h"
+#include "cli/disk_checks.h"
+#include "cli/output.h"
+#include "cli/typed_names.h"
 
 // std
 #include <algorithm>

@@ -1,16 +1,16 @@
 // Commands on the disk as a whole: new, header, validate.
 
 // project
-#include "args.h"
-#include "block_map.h"
-#include "command.h"
-#include "disk_checks.h"
-#include "image_file.h"
-#include "image_source.h"
-#include "json_output.h"
-#include "listing.h"
-#include "output.h"
-#include "typed_names.h"
+#include "cli/args.h"
+#include "cli/block_map.h"
+#include "cli/command.h"
+#include "cli/disk_checks.h"
+#include "cli/image_file.h"
+#include "cli/image_source.h"
+#include "cli/json_output.h"
+#include "cli/listing.h"
+#include "cli/output.h"
+#include "cli/typed_names.h"
 
 // other
 #include <nlohmann/json.hpp>

@@ -1,13 +1,13 @@
 // Commands that change directory entries: delete, lock, unlock, rename, move.
 
 // project
-#include "args.h"
-#include "command.h"
-#include "image_file.h"
-#include "listing.h"
-#include "name_match.h"
-#include "output.h"
-#include "typed_names.h"
+#include "cli/args.h"
+#include "cli/command.h"
+#include "cli/image_file.h"
+#include "cli/listing.h"
+#include "cli/name_match.h"
+#include "cli/output.h"
+#include "cli/typed_names.h"
 
 // std
 #include <charconv>

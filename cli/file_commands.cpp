@@ -1,15 +1,15 @@
 // Commands that copy files in and out of an image: add, extract, cat, view.
 
 // project
-#include "args.h"
-#include "command.h"
-#include "disk_checks.h"
-#include "host_files.h"
-#include "image_file.h"
-#include "listing.h"
-#include "name_match.h"
-#include "output.h"
-#include "typed_names.h"
+#include "cli/args.h"
+#include "cli/command.h"
+#include "cli/disk_checks.h"
+#include "cli/host_files.h"
+#include "cli/image_file.h"
+#include "cli/listing.h"
+#include "cli/name_match.h"
+#include "cli/output.h"
+#include "cli/typed_names.h"
 
 // std
 #include <algorithm>

@@ -1,7 +1,7 @@
 // project
-#include "listing.h"
-#include "json_output.h"
-#include "name_match.h"
+#include "cli/listing.h"
+#include "cli/json_output.h"
+#include "cli/name_match.h"
 
 // other
 #include <nlohmann/json.hpp>

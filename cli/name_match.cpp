@@ -1,7 +1,7 @@
 // project
-#include "name_match.h"
-#include "args.h"
-#include "command.h"
+#include "cli/name_match.h"
+#include "cli/args.h"
+#include "cli/command.h"
 
 // std
 #include <algorithm>

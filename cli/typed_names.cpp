@@ -1,5 +1,5 @@
 // project
-#include "typed_names.h"
+#include "cli/typed_names.h"
 
 // std
 #include <algorithm>
