@@ -77,13 +77,17 @@ QString directoryWarning(const ostrel::DiskHealth& health) {
     return QStringLiteral("The directory chain loops at %1; some entries may not be shown.").arg(pairText(*loop));
 }
 
+QString blockCount(int count) {
+    return count == 1 ? QStringLiteral("1 block") : QStringLiteral("%1 blocks").arg(count);
+}
+
+QString sectorCount(int count) {
+    return count == 1 ? QStringLiteral("1 sector") : QStringLiteral("%1 sectors").arg(count);
+}
+
 QList<QPair<QString, QString>> problemRows(const ostrel::HealthCounts& counts) {
-    const auto blocks = [](int n) {
-        return n == 1 ? QStringLiteral("1 block") : QStringLiteral("%1 blocks").arg(n);
-    };
-    const auto sectors = [](int n) {
-        return n == 1 ? QStringLiteral("1 sector") : QStringLiteral("%1 sectors").arg(n);
-    };
+    const auto blocks = blockCount;
+    const auto sectors = sectorCount;
     QList<QPair<QString, QString>> rows;
     if (counts.orphaned) rows.append({QStringLiteral("Orphaned"), blocks(counts.orphaned)});
     if (counts.unprotected) rows.append({QStringLiteral("Unprotected"), blocks(counts.unprotected)});

@@ -24,6 +24,10 @@ namespace tavrik::BlockHealthTexts {
 
 /// Label and value rows for the classes whose count is not zero.
 [[nodiscard]] QList<QPair<QString, QString>> problemRows(const ostrel::HealthCounts& counts);
+/// "1 block", "2 blocks": the inspector's counts.
+[[nodiscard]] QString blockCount(int count);
+/// "1 sector", "2 sectors".
+[[nodiscard]] QString sectorCount(int count);
 
 /// What a problem class means and what it often is, for the legend and the inspector.
 [[nodiscard]] QString classToolTip(ostrel::HealthClass of);

@@ -111,9 +111,9 @@ QList<QPair<QString, QString>> blockMapStatistics(const ostrel::DiskImage& image
     rows.append({QStringLiteral("Tracks"), QString::number(geometry.tracks())});
     rows.append({QStringLiteral("Sectors"),
                  QStringLiteral("%1 total, %2 used").arg(total).arg(total - freeBits)});
-    rows.append({QStringLiteral("Free"), QStringLiteral("%1 blocks").arg(image.blocksFree())});
+    rows.append({QStringLiteral("Free"), BlockHealthTexts::blockCount(image.blocksFree())});
     if (!highlight.isEmpty())
-        rows.append({QStringLiteral("Selected"), QStringLiteral("%1 sectors").arg(highlight.size())});
+        rows.append({QStringLiteral("Selected"), BlockHealthTexts::sectorCount(static_cast<int>(highlight.size()))});
     rows.append(BlockHealthTexts::problemRows(health));
     return rows;
 }

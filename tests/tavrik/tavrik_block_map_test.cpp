@@ -138,6 +138,8 @@ private Q_SLOTS:
         QCOMPARE(tavrik::blockState(image, {1 * 256 + 0}, 1, 0), BlockState::selected);
         QCOMPARE(tavrik::blockState(image, {18 * 256}, 18, 0), BlockState::selected);
         QVERIFY(tavrik::DiskListing::highlightedSectors(image, {}).isEmpty());
+        // One of each is no plural.
+        QCOMPARE(tavrik::blockMapStatistics(image, {17 * 256}).at(4).second, QStringLiteral("1 sector"));
     }
 
     void colours() {
