@@ -23,6 +23,8 @@
 
 namespace cli {
 
+using ostrel::Listing::counted;
+
 namespace {
 
 /// A file's contents, or nothing when they cannot be read.
@@ -279,9 +281,6 @@ std::string joined(const std::vector<std::string>& words) {
     return text;
 }
 
-std::string plural(std::size_t count, std::string_view one, std::string_view many) {
-    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
 
 std::string trackRange(int from, int to) {
     return from == to ? "track " + std::to_string(from) : "tracks " + std::to_string(from) + "\u2013" + std::to_string(to);
@@ -292,7 +291,7 @@ std::vector<std::string> imageLines(const Side& a, const Side& b, const ImageDif
     std::vector<std::string> lines;
     const ostrel::Geometry& geometry = a.image.geometry();
     if (!d.sectors.empty())
-        lines.push_back("sectors: " + plural(d.sectors.size(), "differs", "differ") + " (" +
+        lines.push_back("sectors: " + counted(d.sectors.size(), "differs", "differ") + " (" +
                         blockRanges(geometry, d.sectors) + ")");
     const int tracksA = geometry.tracks();
     const int tracksB = b.image.geometry().tracks();
@@ -305,7 +304,7 @@ std::vector<std::string> imageLines(const Side& a, const Side& b, const ImageDif
     const bool errorB = b.image.geometry().hasErrorInfo();
     if (errorA != errorB) lines.push_back("error bytes: only in " + shownPath(errorA ? a.path : b.path));
     if (!d.errorBytes.empty())
-        lines.push_back("error bytes: " + plural(d.errorBytes.size(), "differs", "differ") + " (" +
+        lines.push_back("error bytes: " + counted(d.errorBytes.size(), "differs", "differ") + " (" +
                         blockRanges(geometry, d.errorBytes) + ")");
     return lines;
 }

@@ -26,6 +26,8 @@
 
 namespace cli {
 
+using ostrel::Listing::counted;
+
 namespace {
 
 /// The ID, a separator and the DOS type, as the header line shows them after the name.
@@ -96,13 +98,10 @@ ValidateChanges compare(const ostrel::DiskImage& before, const ostrel::DiskImage
     return changes;
 }
 
-std::string plural(std::size_t count, std::string_view one, std::string_view many) {
-    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
 
 std::string blockList(std::string_view verb, const ostrel::Geometry& geometry,
                       const std::vector<ostrel::TrackSector>& blocks) {
-    return std::string(verb) + " " + plural(blocks.size(), "block", "blocks") + ": " + blockRanges(geometry, blocks) +
+    return std::string(verb) + " " + counted(blocks.size(), "block", "blocks") + ": " + blockRanges(geometry, blocks) +
            ".\n";
 }
 
@@ -126,7 +125,7 @@ std::string dryRunText(const ostrel::DiskImage& before, const ostrel::DiskImage&
 }
 
 /// "638 blocks that no file owns", marked used: what validate frees beyond the files it removes.
-std::string unownedBlocks(std::size_t count) { return plural(count, "block", "blocks") + " that no file owns"; }
+std::string unownedBlocks(std::size_t count) { return counted(count, "block", "blocks") + " that no file owns"; }
 
 constexpr std::string_view fastLoaderNote = "fast-loader disks keep their data there";
 
@@ -187,7 +186,7 @@ std::string validationText(const Validation& validation) {
     text += std::to_string(report.freeAfter) + " blocks free (was " + std::to_string(report.freeBefore) + ").";
     if (report.removedUnclosed > 0) text += " Removed " + std::to_string(report.removedUnclosed) + " unclosed file(s).";
     if (validation.keptUnowned > 0)
-        text += " Kept " + plural(validation.keptUnowned, "block", "blocks") + " that no file owns.";
+        text += " Kept " + counted(validation.keptUnowned, "block", "blocks") + " that no file owns.";
     return text + '\n';
 }
 

@@ -13,10 +13,6 @@ constexpr int beyondAnyField = 255;
 
 } // namespace
 
-std::string quoted(const ostrel::Bytes& name, bool lowercase) {
-    return "\"" + ostrel::PETSCII::display(name, lowercase) + "\"";
-}
-
 StoredText storedText(std::string_view what, std::string_view text, std::size_t maxBytes, bool lowercase) {
     const int maxLength = static_cast<int>(maxBytes);
     StoredText stored{ostrel::PETSCII::encode(text, maxLength, lowercase), std::nullopt};

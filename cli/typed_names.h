@@ -33,6 +33,6 @@ struct StoredText {
 [[nodiscard]] std::optional<std::string> unusableNameBytes(const ostrel::Bytes& name, std::string_view given);
 
 /// The bytes quoted as the listing shows them.
-[[nodiscard]] std::string quoted(const ostrel::Bytes& name, bool lowercase);
+using ostrel::Listing::quoted;
 
 } // namespace cli
