@@ -106,9 +106,7 @@ QString preview(const QString& text, int maxLength, bool lowercase) {
         .arg(petsciiText(bytes, lowercase), QString::number(bytes.size()), QString::number(maxLength));
 }
 
-QString viewerName(const ostrel::DirEntry& entry, bool lowercase) {
-    return QLatin1Char('"') + petsciiText(entry.name(), lowercase) + QLatin1Char('"');
-}
+QString viewerName(const ostrel::DirEntry& entry, bool lowercase) { return DiskListing::quotedName(entry, lowercase); }
 
 QString viewerDetails(const ostrel::DirEntry& entry, std::size_t byteCount) {
     return QStringLiteral("%1 · %2 bytes").arg(fromUtf8(entry.typeLabel()), QString::number(byteCount));
