@@ -3,7 +3,7 @@
 
 // project
 #include "ostrel/ostrel.h"
-#include "tavrik/block_map_view.h"
+#include "tavrik/blockmap/block_map_view.h"
 
 // Qt
 #include <QApplication>

@@ -3,7 +3,7 @@
 
 // project
 #include "ostrel/ostrel.h"
-#include "tavrik/disk_document.h"
+#include "tavrik/document/disk_document.h"
 
 // Qt
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 // project
-#include "args.h"
-#include "command.h"
+#include "cli/args.h"
+#include "cli/command.h"
 
 // std
 #include <algorithm>

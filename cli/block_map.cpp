@@ -1,7 +1,7 @@
 // project
-#include "block_map.h"
-#include "json_output.h"
-#include "listing.h"
+#include "cli/block_map.h"
+#include "cli/json_output.h"
+#include "cli/listing.h"
 
 // other
 #include <nlohmann/json.hpp>

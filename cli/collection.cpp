@@ -1,6 +1,6 @@
 // project
-#include "collection.h"
-#include "image_source.h"
+#include "cli/collection.h"
+#include "cli/image_source.h"
 
 // std
 #include <algorithm>

@@ -3,7 +3,7 @@
 // What a search over many images reads: PATH arguments turned into images and archives.
 
 // project
-#include "zip_archive.h"
+#include "cli/zip_archive.h"
 
 // std
 #include <string>

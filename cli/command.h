@@ -1,7 +1,7 @@
 #pragma once
 
 // project
-#include "args.h"
+#include "cli/args.h"
 
 // std
 #include <span>

@@ -1,9 +1,9 @@
 // The command table; help is printed from it.
 
 // project
-#include "args.h"
-#include "command.h"
-#include "output.h"
+#include "cli/args.h"
+#include "cli/command.h"
+#include "cli/output.h"
 
 // project
 #include "ostrel/geometry.h"

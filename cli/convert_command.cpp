@@ -1,11 +1,11 @@
 // convert: a G64, T64 or Lynx file made into a disk image that every command can change.
 
 // project
-#include "args.h"
-#include "command.h"
-#include "image_file.h"
-#include "image_source.h"
-#include "output.h"
+#include "cli/args.h"
+#include "cli/command.h"
+#include "cli/image_file.h"
+#include "cli/image_source.h"
+#include "cli/output.h"
 
 // project
 #include "hostio/names.h"

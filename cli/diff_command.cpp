@@ -1,15 +1,15 @@
 // diff: what differs between two images, in the order a person reads a listing.
 
 // project
-#include "args.h"
-#include "block_map.h"
-#include "command.h"
-#include "image_source.h"
-#include "json_output.h"
-#include "listing.h"
-#include "name_match.h"
-#include "output.h"
-#include "typed_names.h"
+#include "cli/args.h"
+#include "cli/block_map.h"
+#include "cli/command.h"
+#include "cli/image_source.h"
+#include "cli/json_output.h"
+#include "cli/listing.h"
+#include "cli/name_match.h"
+#include "cli/output.h"
+#include "cli/typed_names.h"
 
 // other
 #include <nlohmann/json.hpp>
@@ -22,6 +22,8 @@
 #include <utility>
 
 namespace cli {
+
+using ostrel::Listing::counted;
 
 namespace {
 
@@ -115,7 +117,7 @@ std::string geosDate(ostrel::ByteView date) {
            twoDigits(date[4]);
 }
 
-std::string geosStructure(int value) {
+std::string geosStructureText(int value) {
     if (value == 0) return "sequential";
     if (value == 1) return "VLIR";
     return std::to_string(value);
@@ -166,12 +168,12 @@ std::vector<Difference> slotDifferences(const Side& a, const ostrel::DirEntry& x
     switch (kind) {
     case SlotKind::rel:
         if (differ(0x15, 2)) found.push_back({"side sectors", auxNote});
-        if (differ(0x17, 1)) found.push_back({"record length", byteNote(x.byte17, y.byte17)});
+        if (differ(0x17, 1)) found.push_back({"record length", byteNote(x.recordLength(), y.recordLength())});
         unused.push_back({0x18, 6});
         break;
     case SlotKind::geos:
         if (differ(0x15, 2)) found.push_back({"info block", auxNote});
-        if (differ(0x17, 1)) found.push_back({"GEOS structure", pairText(geosStructure(x.byte17), geosStructure(y.byte17))});
+        if (differ(0x17, 1)) found.push_back({"GEOS structure", pairText(geosStructureText(x.geosStructure), geosStructureText(y.geosStructure))});
         if (differ(0x18, 1)) found.push_back({"GEOS type", byteNote(x.geosType, y.geosType)});
         if (differ(0x19, 5)) found.push_back({"GEOS date", pairText(geosDate(left.subspan(0x19, 5)), geosDate(right.subspan(0x19, 5)))});
         break;
@@ -279,9 +281,6 @@ std::string joined(const std::vector<std::string>& words) {
     return text;
 }
 
-std::string plural(std::size_t count, std::string_view one, std::string_view many) {
-    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
 
 std::string trackRange(int from, int to) {
     return from == to ? "track " + std::to_string(from) : "tracks " + std::to_string(from) + "\u2013" + std::to_string(to);
@@ -292,7 +291,7 @@ std::vector<std::string> imageLines(const Side& a, const Side& b, const ImageDif
     std::vector<std::string> lines;
     const ostrel::Geometry& geometry = a.image.geometry();
     if (!d.sectors.empty())
-        lines.push_back("sectors: " + plural(d.sectors.size(), "differs", "differ") + " (" +
+        lines.push_back("sectors: " + counted(d.sectors.size(), "differs", "differ") + " (" +
                         blockRanges(geometry, d.sectors) + ")");
     const int tracksA = geometry.tracks();
     const int tracksB = b.image.geometry().tracks();
@@ -305,7 +304,7 @@ std::vector<std::string> imageLines(const Side& a, const Side& b, const ImageDif
     const bool errorB = b.image.geometry().hasErrorInfo();
     if (errorA != errorB) lines.push_back("error bytes: only in " + shownPath(errorA ? a.path : b.path));
     if (!d.errorBytes.empty())
-        lines.push_back("error bytes: " + plural(d.errorBytes.size(), "differs", "differ") + " (" +
+        lines.push_back("error bytes: " + counted(d.errorBytes.size(), "differs", "differ") + " (" +
                         blockRanges(geometry, d.errorBytes) + ")");
     return lines;
 }

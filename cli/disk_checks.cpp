@@ -1,7 +1,7 @@
 // project
-#include "disk_checks.h"
-#include "output.h"
-#include "typed_names.h"
+#include "cli/disk_checks.h"
+#include "cli/output.h"
+#include "cli/typed_names.h"
 
 // std
 #include <algorithm>
@@ -10,13 +10,7 @@
 
 namespace cli {
 
-namespace {
-
-std::string plural(int count, std::string_view one, std::string_view many) {
-    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
-
-} // namespace
+using ostrel::Listing::counted;
 
 std::optional<CountMismatch> freeCountMismatch(const ostrel::DiskImage& image) {
     CountMismatch mismatch;
@@ -26,10 +20,10 @@ std::optional<CountMismatch> freeCountMismatch(const ostrel::DiskImage& image) {
         int mapped = 0;
         for (ostrel::Sector s = 0; s < image.geometry().sectors(t); ++s)
             if (image.isFree(t, s)) ++mapped;
-        const int counted = image.bytes()[location->count];
-        if (counted == mapped) continue;
+        const int countedFree = image.bytes()[location->count];
+        if (countedFree == mapped) continue;
         ++mismatch.tracks;
-        mismatch.counted += counted;
+        mismatch.counted += countedFree;
         mismatch.mapped += mapped;
     }
     if (mismatch.tracks == 0) return std::nullopt;
@@ -46,12 +40,12 @@ std::string countMismatchWarning(const CountMismatch& mismatch, const std::strin
     // Validate recounts them, but it rebuilds the whole map: on a disk with another file
     // system (C128 CP/M) or a fast loader's data it would free far more, so the advice is
     // to look first.
-    return std::string(one ? "the free count of " : "the free counts of ") + plural(mismatch.tracks, "track", "tracks") +
+    return std::string(one ? "the free count of " : "the free counts of ") + counted(mismatch.tracks, "track", "tracks") +
            (one ? " disagrees with its bitmap: " : " disagree with their bitmaps: ") +
-           plural(mismatch.counted, "block", "blocks") + " counted free, " + std::to_string(mismatch.mapped) +
+           counted(mismatch.counted, "block", "blocks") + " counted free, " + std::to_string(mismatch.mapped) +
            " free in the " + (one ? "bitmap" : "bitmaps") + "; '" + validateCommand(path, "--dry-run") +
            "' shows what validate would do: recount " + (one ? "it" : "them") + " and free " +
-           (validateFrees == 0 ? std::string("nothing") : plural(validateFrees, "block", "blocks"));
+           (validateFrees == 0 ? std::string("nothing") : counted(validateFrees, "block", "blocks"));
 }
 
 std::optional<std::string> directoryLoopWarning(const ostrel::DiskImage& image) {
@@ -59,16 +53,6 @@ std::optional<std::string> directoryLoopWarning(const ostrel::DiskImage& image) 
     if (!loop) return std::nullopt;
     return "the directory chain loops at " + std::to_string(loop->track) + "/" + std::to_string(loop->sector) +
            "; some entries may not be shown";
-}
-
-int fileBlocksMarkedFree(const ostrel::DiskImage& image) {
-    std::set<ostrel::Block> marked;
-    for (const ostrel::DirEntry& entry : image.directory()) {
-        if (!entry.isClosed()) continue;
-        for (const ostrel::TrackSector& ts : image.sectors(entry))
-            if (image.isFree(ts.track, ts.sector)) marked.insert(ts.block());
-    }
-    return static_cast<int>(marked.size());
 }
 
 std::vector<std::string> errorByteWarnings(const ostrel::DiskImage& image, const ostrel::DirEntry& entry,

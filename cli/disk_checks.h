@@ -28,10 +28,6 @@ struct CountMismatch {
 /// "the directory chain loops at 18/1; some entries may not be shown", when it does.
 [[nodiscard]] std::optional<std::string> directoryLoopWarning(const ostrel::DiskImage& image);
 
-/// Blocks of closed files that the bitmap marks free, each counted once: the blocks a
-/// new file could be given over an existing one.
-[[nodiscard]] int fileBlocksMarkedFree(const ostrel::DiskImage& image);
-
 /// One line per sector of the file whose error byte marks a failure on the original disk.
 [[nodiscard]] std::vector<std::string> errorByteWarnings(const ostrel::DiskImage& image, const ostrel::DirEntry& entry,
                                                          bool lowercase);

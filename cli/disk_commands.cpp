@@ -1,16 +1,16 @@
 // Commands on the disk as a whole: new, header, validate.
 
 // project
-#include "args.h"
-#include "block_map.h"
-#include "command.h"
-#include "disk_checks.h"
-#include "image_file.h"
-#include "image_source.h"
-#include "json_output.h"
-#include "listing.h"
-#include "output.h"
-#include "typed_names.h"
+#include "cli/args.h"
+#include "cli/block_map.h"
+#include "cli/command.h"
+#include "cli/disk_checks.h"
+#include "cli/image_file.h"
+#include "cli/image_source.h"
+#include "cli/json_output.h"
+#include "cli/listing.h"
+#include "cli/output.h"
+#include "cli/typed_names.h"
 
 // project
 #include "hostio/names.h"
@@ -19,8 +19,6 @@
 #include <nlohmann/json.hpp>
 
 // std
-#include <algorithm>
-#include <cctype>
 #include <optional>
 #include <utility>
 
@@ -29,29 +27,12 @@
 
 namespace cli {
 
+using ostrel::Listing::counted;
+
 namespace {
 
 /// The ID, a separator and the DOS type, as the header line shows them after the name.
 constexpr int idAreaLength = 5;
-
-struct Layout {
-    std::string_view name;
-    ostrel::DiskFormat format;
-    std::optional<int> tracks;
-};
-
-constexpr Layout layouts[] = {
-    {"d64", ostrel::DiskFormat::d64, std::nullopt},
-    {"d64x40", ostrel::DiskFormat::d64, 40},
-    {"d71", ostrel::DiskFormat::d71, std::nullopt},
-    {"d81", ostrel::DiskFormat::d81, std::nullopt},
-};
-
-std::string lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 /// The last component's extension without its dot (hostio::extension), or nothing.
 std::optional<std::string> extensionOf(const std::string& path) {
@@ -70,22 +51,17 @@ std::optional<ostrel::DiskFormat> extensionFormat(const std::string& path) {
 /// --format in any case, or the layout the extension names, or a 35-track d64 for a name
 /// without an extension. Any other extension is refused without --format: "x.prg" is more
 /// likely a host file named by mistake than a disk.
-const Layout& chooseLayout(const std::string& path, const std::optional<std::string>& formatText) {
+ostrel::DiskLayout chooseLayout(const std::string& path, const std::optional<std::string>& formatText) {
     const auto named = extensionFormat(path);
     if (!formatText) {
         if (const auto extension = extensionOf(path); extension && !named)
             throw UsageError(shownPath(path) + ": ." + *extension +
                              " is no disk image extension; name a .d64, .d71 or .d81 image, or give --format");
-        const auto layout = std::find_if(std::begin(layouts), std::end(layouts), [&](const Layout& l) {
-            return l.format == named.value_or(ostrel::DiskFormat::d64) && !l.tracks;
-        });
-        return *layout;
+        return ostrel::defaultLayout(named.value_or(ostrel::DiskFormat::d64));
     }
-    const std::string wanted = lowered(*formatText);
-    const auto layout =
-        std::find_if(std::begin(layouts), std::end(layouts), [&](const Layout& l) { return l.name == wanted; });
-    if (layout == std::end(layouts)) throw UsageError("--format must be d64, d64x40, d71 or d81");
-    if (named && *named != layout->format)
+    const std::optional<ostrel::DiskLayout> layout = ostrel::diskLayoutNamed(*formatText);
+    if (!layout) throw UsageError("--format must be d64, d64x40, d71 or d81");
+    if (named && *named != ostrel::info(*layout).format)
         throw UsageError(shownPath(path) + ": --format " + *formatText + " contradicts the ." +
                          std::string(ostrel::fileExtension(*named)) + " extension");
     return *layout;
@@ -115,13 +91,10 @@ ValidateChanges compare(const ostrel::DiskImage& before, const ostrel::DiskImage
     return changes;
 }
 
-std::string plural(std::size_t count, std::string_view one, std::string_view many) {
-    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
 
 std::string blockList(std::string_view verb, const ostrel::Geometry& geometry,
                       const std::vector<ostrel::TrackSector>& blocks) {
-    return std::string(verb) + " " + plural(blocks.size(), "block", "blocks") + ": " + blockRanges(geometry, blocks) +
+    return std::string(verb) + " " + counted(blocks.size(), "block", "blocks") + ": " + blockRanges(geometry, blocks) +
            ".\n";
 }
 
@@ -145,7 +118,7 @@ std::string dryRunText(const ostrel::DiskImage& before, const ostrel::DiskImage&
 }
 
 /// "638 blocks that no file owns", marked used: what validate frees beyond the files it removes.
-std::string unownedBlocks(std::size_t count) { return plural(count, "block", "blocks") + " that no file owns"; }
+std::string unownedBlocks(std::size_t count) { return counted(count, "block", "blocks") + " that no file owns"; }
 
 constexpr std::string_view fastLoaderNote = "fast-loader disks keep their data there";
 
@@ -206,7 +179,7 @@ std::string validationText(const Validation& validation) {
     text += std::to_string(report.freeAfter) + " blocks free (was " + std::to_string(report.freeBefore) + ").";
     if (report.removedUnclosed > 0) text += " Removed " + std::to_string(report.removedUnclosed) + " unclosed file(s).";
     if (validation.keptUnowned > 0)
-        text += " Kept " + plural(validation.keptUnowned, "block", "blocks") + " that no file owns.";
+        text += " Kept " + counted(validation.keptUnowned, "block", "blocks") + " that no file owns.";
     return text + '\n';
 }
 
@@ -222,16 +195,16 @@ int runNew(const Invocation& call) {
     if (isConvertedName(path))
         throw HostError(path, "G64, T64 and Lynx files can only be read; name a .d64, .d71 or .d81 image");
     const bool lowercase = args.flag("--lowercase");
-    const Layout& layout = chooseLayout(path, args.value("--format"));
+    const ostrel::DiskLayout layout = chooseLayout(path, args.value("--format"));
 
     const bool force = args.flag("--force");
     struct stat existing {};
     if (!force && ::stat(path.c_str(), &existing) == 0)
         throw HostError(path, "already exists (use --force to replace it)");
 
-    const StoredText name = storedText("disk name", args.value("--name").value_or("NEW DISK"), 16, lowercase);
-    const StoredText id = storedText("ID", args.value("--id").value_or("01"), 2, lowercase);
-    const ostrel::DiskImage image = ostrel::DiskImage::blank(layout.format, layout.tracks, name.bytes, id.bytes);
+    const StoredText name = storedText("disk name", args.value("--name").value_or("NEW DISK"), ostrel::nameLength, lowercase);
+    const StoredText id = storedText("ID", args.value("--id").value_or("01"), ostrel::idLength, lowercase);
+    const ostrel::DiskImage image = ostrel::blankImage(layout, name.bytes, id.bytes);
     writeAtomically(path, image.bytes(), force);
     const Reporter reporter(args);
     for (const auto& notice : {name.notice, id.notice})
@@ -258,8 +231,8 @@ int runHeader(const Invocation& call) {
         if (characters == 0 || characters > static_cast<std::size_t>(idAreaLength))
             throw UsageError("--id-area takes 1 to 5 characters, not \"" + *areaText + "\"");
     }
-    const auto name = nameText ? std::optional(storedText("disk name", *nameText, 16, lowercase)) : std::nullopt;
-    const auto id = idText ? std::optional(storedText("ID", *idText, 2, lowercase)) : std::nullopt;
+    const auto name = nameText ? std::optional(storedText("disk name", *nameText, ostrel::nameLength, lowercase)) : std::nullopt;
+    const auto id = idText ? std::optional(storedText("ID", *idText, ostrel::idLength, lowercase)) : std::nullopt;
     const auto area = areaText ? std::optional(storedText("ID area", *areaText, idAreaLength, lowercase)) : std::nullopt;
     (void)editImage(path, args.flag("--force"), [&](ostrel::DiskImage& image) {
         // A field left out is passed back exactly as stored, fill included.

@@ -1,13 +1,13 @@
 // Commands that change directory entries: delete, lock, unlock, rename, move.
 
 // project
-#include "args.h"
-#include "command.h"
-#include "image_file.h"
-#include "listing.h"
-#include "name_match.h"
-#include "output.h"
-#include "typed_names.h"
+#include "cli/args.h"
+#include "cli/command.h"
+#include "cli/image_file.h"
+#include "cli/listing.h"
+#include "cli/name_match.h"
+#include "cli/output.h"
+#include "cli/typed_names.h"
 
 // std
 #include <charconv>
@@ -67,7 +67,7 @@ StoredText newNameOf(const Args& args, std::size_t names, bool lowercase) {
     }
     const std::string& typed = args.positional()[1 + names];
     if (const auto why = unusableName(typed)) throw UsageError(*why);
-    return storedText("name", typed, 16, lowercase);
+    return storedText("name", typed, ostrel::nameLength, lowercase);
 }
 
 /// "N" or "#N": a place in the listing, counted from 0.

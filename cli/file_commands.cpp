@@ -1,15 +1,15 @@
 // Commands that copy files in and out of an image: add, extract, cat, view.
 
 // project
-#include "args.h"
-#include "command.h"
-#include "disk_checks.h"
-#include "host_files.h"
-#include "image_file.h"
-#include "listing.h"
-#include "name_match.h"
-#include "output.h"
-#include "typed_names.h"
+#include "cli/args.h"
+#include "cli/command.h"
+#include "cli/disk_checks.h"
+#include "cli/host_files.h"
+#include "cli/image_file.h"
+#include "cli/listing.h"
+#include "cli/name_match.h"
+#include "cli/output.h"
+#include "cli/typed_names.h"
 
 // std
 #include <algorithm>
@@ -20,8 +20,6 @@
 namespace cli {
 
 namespace {
-
-constexpr int nameLength = 16;
 
 std::optional<ostrel::CBMFileType> writableType(std::string_view text) {
     const auto type = ostrel::fileTypeFromLabel(text);
@@ -64,8 +62,8 @@ Incoming incoming(const std::string& path, ostrel::Bytes data, const std::option
     } else {
         // A PC64 container brings its own name bytes; only a name made from text can differ from it.
         const std::string base = hostBaseName(component);
-        if (in.file.name == ostrel::PETSCII::encode(base, nameLength, false))
-            in.notice = storedText("name", base, nameLength, false).notice;
+        if (in.file.name == ostrel::PETSCII::encode(base, static_cast<int>(ostrel::nameLength), false))
+            in.notice = storedText("name", base, ostrel::nameLength, false).notice;
     }
     if (forcedType) in.file.type = *forcedType;
     return in;
@@ -80,13 +78,6 @@ std::optional<ostrel::DirEntry> entryNamed(const ostrel::DiskImage& image, const
 }
 
 /// Where the entry stands in the listing.
-int listingPosition(const ostrel::DiskImage& image, const ostrel::DirEntry& entry) {
-    const std::vector<ostrel::DirEntry> directory = image.directory();
-    const auto found = std::find_if(directory.begin(), directory.end(),
-                                    [&](const ostrel::DirEntry& e) { return e.id == entry.id; });
-    return static_cast<int>(found - directory.begin());
-}
-
 std::string addedLine(std::string_view verb, const ostrel::DirEntry& entry, bool lowercase) {
     const auto type = entry.fileType();
     return std::string(verb) + " " + quoted(entry.name(), lowercase) + " (" +
@@ -141,18 +132,8 @@ bool addOne(ostrel::DiskImage& image, const Incoming& in, const AddOptions& opti
     }
 
     if (existing && options.replace) {
-        const ostrel::DiskImage before = image;
-        try {
-            // The new file takes the old one's place in the listing, wherever its slot is.
-            const int position = listingPosition(image, *existing);
-            image.deleteFile(*existing);
-            const ostrel::DirEntry added = image.addFile(file.name, file.type, file.data);
-            image.moveEntryTo(added, position);
-            changes.push_back(addedLine("replaced", added, options.lowercase));
-        } catch (...) {
-            image = before;
-            throw;
-        }
+        changes.push_back(addedLine("replaced", image.replaceFile(*existing, file.name, file.type, file.data),
+                                    options.lowercase));
     } else {
         changes.push_back(addedLine("added", image.addFile(name, file.type, file.data), options.lowercase));
     }
@@ -182,7 +163,7 @@ int runAdd(const Invocation& call) {
     std::optional<StoredText> given;
     if (typedName) {
         if (const auto why = unusableName(*typedName)) throw UsageError(*why);
-        given = storedText("name", *typedName, nameLength, lowercase);
+        given = storedText("name", *typedName, ostrel::nameLength, lowercase);
     } else if (hexName) {
         ostrel::Bytes bytes = hexNameBytes("--as-hex", *hexName);
         if (const auto why = unusableNameBytes(bytes, "--as-hex " + hexText(bytes))) throw UsageError(*why);
@@ -225,7 +206,7 @@ int runAdd(const Invocation& call) {
     try {
         // Every file that fits lands; each failure leaves the working copy as it was.
         (void)editImage(imagePath, options.force, [&](ostrel::DiskImage& image) {
-            if (const int marked = fileBlocksMarkedFree(image); marked > 0 && !options.force)
+            if (const int marked = ostrel::DiskHealth(image).counts().unprotected; marked > 0 && !options.force)
                 throw HostError(imagePath, "the block map marks " + std::to_string(marked) +
                                                (marked == 1 ? " block" : " blocks") +
                                                " of files on this disk as free, and a new file could "

@@ -1,16 +1,16 @@
 // find: the files that match, across folders of images and inside archives.
 
 // project
-#include "args.h"
-#include "collection.h"
-#include "command.h"
-#include "host_files.h"
-#include "image_source.h"
-#include "json_output.h"
-#include "listing.h"
-#include "name_match.h"
-#include "ordered_pool.h"
-#include "output.h"
+#include "cli/args.h"
+#include "cli/collection.h"
+#include "cli/command.h"
+#include "cli/host_files.h"
+#include "cli/image_source.h"
+#include "cli/json_output.h"
+#include "cli/listing.h"
+#include "cli/name_match.h"
+#include "cli/ordered_pool.h"
+#include "cli/output.h"
 
 // other
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 // project
-#include "gzip_stream.h"
-#include "command.h"
+#include "cli/gzip_stream.h"
+#include "cli/command.h"
 
 // other
 #include <zlib.h>

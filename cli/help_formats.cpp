@@ -2,8 +2,8 @@
 // always agree with 'ostrel help'.
 
 // project
-#include "args.h"
-#include "command.h"
+#include "cli/args.h"
+#include "cli/command.h"
 
 // std
 #include <sstream>

@@ -1,7 +1,7 @@
 // project
-#include "host_files.h"
-#include "command.h"
-#include "image_file.h"
+#include "cli/host_files.h"
+#include "cli/command.h"
+#include "cli/image_file.h"
 
 // project
 #include "hostio/names.h"

@@ -1,8 +1,8 @@
 // project
-#include "image_file.h"
-#include "command.h"
-#include "image_source.h"
-#include "output.h"
+#include "cli/image_file.h"
+#include "cli/command.h"
+#include "cli/image_source.h"
+#include "cli/output.h"
 
 // project
 #include "hostio/file_lock.h"

@@ -1,7 +1,7 @@
 // project
-#include "image_source.h"
-#include "command.h"
-#include "gzip_stream.h"
+#include "cli/image_source.h"
+#include "cli/command.h"
+#include "cli/gzip_stream.h"
 
 // project
 #include "hostio/names.h"

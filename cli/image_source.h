@@ -5,7 +5,7 @@
 // a DiskImage; a new kind of source or file format plugs in there.
 
 // project
-#include "zip_archive.h"
+#include "cli/zip_archive.h"
 
 // project
 #include "ostrel/ostrel.h"

@@ -1,17 +1,17 @@
 // Commands that only read an image: list, info, bam, sectors.
 
 // project
-#include "args.h"
-#include "block_map.h"
-#include "command.h"
-#include "disk_checks.h"
-#include "image_file.h"
-#include "image_source.h"
-#include "json_output.h"
-#include "listing.h"
-#include "name_match.h"
-#include "output.h"
-#include "typed_names.h"
+#include "cli/args.h"
+#include "cli/block_map.h"
+#include "cli/command.h"
+#include "cli/disk_checks.h"
+#include "cli/image_file.h"
+#include "cli/image_source.h"
+#include "cli/json_output.h"
+#include "cli/listing.h"
+#include "cli/name_match.h"
+#include "cli/output.h"
+#include "cli/typed_names.h"
 
 // other
 #include <nlohmann/json.hpp>

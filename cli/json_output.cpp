@@ -1,5 +1,5 @@
 // project
-#include "json_output.h"
+#include "cli/json_output.h"
 
 // other
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 // project
-#include "listing.h"
-#include "json_output.h"
-#include "name_match.h"
+#include "cli/listing.h"
+#include "cli/json_output.h"
+#include "cli/name_match.h"
 
 // other
 #include <nlohmann/json.hpp>
@@ -38,7 +38,7 @@ nlohmann::ordered_json entryJson(const ostrel::DiskImage& image, const ostrel::D
         {"size", size ? nlohmann::ordered_json(*size) : nlohmann::ordered_json()},
         {"track", entry.firstTrack},
         {"sector", entry.firstSector},
-        {"recordLength", type == ostrel::CBMFileType::rel ? nlohmann::ordered_json(entry.byte17) : nlohmann::ordered_json()},
+        {"recordLength", type == ostrel::CBMFileType::rel ? nlohmann::ordered_json(entry.recordLength()) : nlohmann::ordered_json()},
     };
 }
 

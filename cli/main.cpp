@@ -1,8 +1,8 @@
 // ostrel: the engine's operations on disk image files, from a terminal.
 
 // project
-#include "command.h"
-#include "output.h"
+#include "cli/command.h"
+#include "cli/output.h"
 
 // project
 #include "ostrel/disk_error.h"

@@ -1,7 +1,7 @@
 // project
-#include "name_match.h"
-#include "args.h"
-#include "command.h"
+#include "cli/name_match.h"
+#include "cli/args.h"
+#include "cli/command.h"
 
 // std
 #include <algorithm>
@@ -15,7 +15,6 @@ namespace {
 
 /// Longer than any name, so that a too-long pattern matches nothing instead of being cut.
 constexpr int maxPatternBytes = 255;
-constexpr std::size_t nameFieldBytes = 16;
 
 std::optional<std::size_t> parseIndex(std::string_view digits) {
     std::size_t value = 0;
@@ -92,7 +91,7 @@ bool NameSelector::selectsExactly(const ostrel::DirEntry& entry, std::size_t ind
     case Kind::raw: {
         if (raw_ == entry.name()) return true;
         ostrel::Bytes filled = raw_;
-        filled.resize(nameFieldBytes, 0xA0);
+        filled.resize(ostrel::nameLength, 0xA0);
         return filled == entry.rawName;
     }
     }
@@ -176,7 +175,7 @@ ostrel::Bytes hexNameBytes(std::string_view option, std::string_view hex) {
             throw UsageError(std::string(option) + " takes hexadecimal digits, such as 0D4F4B, not " + std::string(hex));
         digits += c;
     }
-    if (digits.empty() || digits.size() % 2 != 0 || digits.size() > 2 * nameFieldBytes)
+    if (digits.empty() || digits.size() % 2 != 0 || digits.size() > 2 * ostrel::nameLength)
         throw UsageError(std::string(option) + " takes 1 to 16 bytes as pairs of hexadecimal digits, not " +
                          std::string(hex));
     ostrel::Bytes bytes;

@@ -1,7 +1,7 @@
 // project
-#include "output.h"
-#include "args.h"
-#include "command.h"
+#include "cli/output.h"
+#include "cli/args.h"
+#include "cli/command.h"
 
 // std
 #include <cstdio>

@@ -1,5 +1,5 @@
 // project
-#include "typed_names.h"
+#include "cli/typed_names.h"
 
 // std
 #include <algorithm>
@@ -13,14 +13,10 @@ constexpr int beyondAnyField = 255;
 
 } // namespace
 
-std::string quoted(const ostrel::Bytes& name, bool lowercase) {
-    return "\"" + ostrel::PETSCII::display(name, lowercase) + "\"";
-}
-
-StoredText storedText(std::string_view what, std::string_view text, int maxLength, bool lowercase) {
+StoredText storedText(std::string_view what, std::string_view text, std::size_t maxBytes, bool lowercase) {
+    const int maxLength = static_cast<int>(maxBytes);
     StoredText stored{ostrel::PETSCII::encode(text, maxLength, lowercase), std::nullopt};
-    const bool cut = ostrel::PETSCII::encode(text, maxLength + 1, lowercase).size() >
-                     static_cast<std::size_t>(maxLength);
+    const bool cut = ostrel::PETSCII::encode(text, maxLength + 1, lowercase).size() > maxBytes;
     // A typed "?" is stored as itself; with each one made a letter first, any "?" left
     // in the result stands for a character PETSCII lacks. The grapheme clusters stay the
     // same, since "?" and "A" join no neighbour.

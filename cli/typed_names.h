@@ -4,6 +4,7 @@
 #include "ostrel/ostrel.h"
 
 // std
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,7 +21,7 @@ struct StoredText {
 
 /// PETSCII.encode of the text, with a notice such as
 /// `name "Café" is stored as "CAF?" (? for characters PETSCII lacks)`. `what` names the field.
-[[nodiscard]] StoredText storedText(std::string_view what, std::string_view text, int maxLength, bool lowercase);
+[[nodiscard]] StoredText storedText(std::string_view what, std::string_view text, std::size_t maxBytes, bool lowercase);
 
 /// Why a typed file name would trouble the drive's commands (empty, or holding one of
 /// * ? , : "), quoting the name; nothing when it is fine.
@@ -32,6 +33,6 @@ struct StoredText {
 [[nodiscard]] std::optional<std::string> unusableNameBytes(const ostrel::Bytes& name, std::string_view given);
 
 /// The bytes quoted as the listing shows them.
-[[nodiscard]] std::string quoted(const ostrel::Bytes& name, bool lowercase);
+using ostrel::Listing::quoted;
 
 } // namespace cli

@@ -1,6 +1,6 @@
 // project
-#include "zip_archive.h"
-#include "command.h"
+#include "cli/zip_archive.h"
+#include "cli/command.h"
 
 // other
 #include <unzip.h>

@@ -78,7 +78,7 @@ void chainSector(Bytes& bytes, const ostrel::Geometry& g, int track, int sector,
 
 /// Fills a free slot with raw fields, as another tool might have written them.
 DiskImage withSlot(DiskImage image, Byte type, Byte track, Byte sector, const std::string& name, Byte auxTrack,
-                   Byte auxSector, Byte byte17, Byte geosType, int blocks) {
+                   Byte auxSector, Byte geosStructure, Byte geosType, int blocks) {
     const auto slot = static_cast<std::size_t>(image.freeDirectorySlot());
     return edited(image, [&](Bytes& bytes, const ostrel::Geometry&) {
         bytes[slot + 2] = type;
@@ -87,7 +87,7 @@ DiskImage withSlot(DiskImage image, Byte type, Byte track, Byte sector, const st
         for (std::size_t i = 0; i < 16; ++i) bytes[slot + 5 + i] = i < name.size() ? static_cast<Byte>(name[i]) : 0xA0;
         bytes[slot + 21] = auxTrack;
         bytes[slot + 22] = auxSector;
-        bytes[slot + 23] = byte17;
+        bytes[slot + 23] = geosStructure;
         bytes[slot + 24] = geosType;
         bytes[slot + 30] = static_cast<Byte>(blocks & 0xFF);
         bytes[slot + 31] = static_cast<Byte>(blocks >> 8);

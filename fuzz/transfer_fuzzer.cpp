@@ -7,7 +7,7 @@
 
 // project
 #include "fuzz_checks.h"
-#include "tavrik/transfer_payload.h"
+#include "tavrik/transfer/transfer_payload.h"
 
 // std
 #include <cstddef>

@@ -22,9 +22,6 @@ namespace ostrel {
 
 namespace {
 
-std::string plural(std::size_t count, std::string_view one, std::string_view many) {
-    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
 
 /// The drive's errors in the order of their codes, for the summary of a G64's failures.
 constexpr DriveError driveErrors[] = {
@@ -37,7 +34,7 @@ ConvertedDisk decodeG64(ByteView bytes) {
     ConversionReport report;
     report.format = SourceFormat::g64;
     const std::size_t total = static_cast<std::size_t>(decoded.sectorsDecoded) + decoded.failures.size();
-    report.summary = std::to_string(decoded.sectorsDecoded) + " of " + plural(total, "sector", "sectors") +
+    report.summary = std::to_string(decoded.sectorsDecoded) + " of " + Listing::counted(total, "sector", "sectors") +
                      " decoded, " + std::to_string(decoded.failures.size()) + " failed";
     // One line per error, naming its sectors: a whole unreadable track stays one line.
     for (const DriveError error : driveErrors) {
@@ -49,14 +46,14 @@ ConvertedDisk decodeG64(ByteView bytes) {
         if (sectors.empty()) continue;
         const auto description = errorCodeDescription(errorByte(error));
         report.damaged.push_back(std::string(description.value_or("drive error")) + ": " +
-                                 plural(static_cast<std::size_t>(decoded.count(error)), "sector", "sectors") +
+                                 Listing::counted(static_cast<std::size_t>(decoded.count(error)), "sector", "sectors") +
                                  " (track/sector " + sectors + "), kept as error bytes");
     }
     if (decoded.halfTracksIgnored > 0)
-        report.repaired.push_back(plural(static_cast<std::size_t>(decoded.halfTracksIgnored), "half-track",
+        report.repaired.push_back(Listing::counted(static_cast<std::size_t>(decoded.halfTracksIgnored), "half-track",
                                          "half-tracks") + " with data left out: a D64 has no place for them");
     if (decoded.tracksIgnored > 0)
-        report.repaired.push_back(plural(static_cast<std::size_t>(decoded.tracksIgnored), "track", "tracks") +
+        report.repaired.push_back(Listing::counted(static_cast<std::size_t>(decoded.tracksIgnored), "track", "tracks") +
                                   " beyond 40 with data left out: a D64 has no place for them");
     return {std::move(decoded.image), std::move(report)};
 }
@@ -72,7 +69,7 @@ ConvertedDisk archiveToDisk(SourceFormat format, ByteView bytes, std::string_vie
     ConversionReport report;
     report.format = format;
     const std::size_t written = archive.files.size() - disk.notWritten.size();
-    report.summary = plural(written, "file", "files") + " of " + std::to_string(archive.files.size()) +
+    report.summary = Listing::counted(written, "file", "files") + " of " + std::to_string(archive.files.size()) +
                      " written onto a " + (disk.needsD81 ? "D81: they need more room than a D64 has" : "D64");
     for (const ArchiveRepair& repair : archive.repairs) report.repaired.push_back(repair.message);
     for (const Renamed& renamed : disk.renamed)

@@ -71,7 +71,7 @@ DirEntry DiskImage::entry(int at) const {
                      bytes_.begin() + static_cast<std::ptrdiff_t>(p + 0x15));
     e.auxTrack = byte(0x15);
     e.auxSector = byte(0x16);
-    e.byte17 = byte(0x17);
+    e.geosStructure = byte(0x17);
     e.geosType = byte(0x18);
     e.blocks = byte(0x1E) + 256 * byte(0x1F);
     return e;

@@ -1,5 +1,6 @@
 // Scratching, renaming, locking and moving existing entries.
 
+#include "ostrel/disk_error.h"
 #include "ostrel/disk_image.h"
 
 // std
@@ -56,6 +57,26 @@ void DiskImage::moveEntry(const DirEntry& entry, int by) {
     const auto other = list[static_cast<std::size_t>(k)].id;
     std::swap_ranges(bytes_.begin() + fresh.id + 2, bytes_.begin() + fresh.id + 32,
                      bytes_.begin() + other + 2);
+}
+
+DirEntry DiskImage::replaceFile(const DirEntry& entry, const Bytes& name, CBMFileType type, const Bytes& data) {
+    const DirEntry fresh = current(entry);
+    const auto list = directory();
+    const auto found = std::find_if(list.begin(), list.end(), [&](const DirEntry& e) { return e.id == fresh.id; });
+    if (found == list.end()) throw DiskError::staleEntry();
+    const auto position = static_cast<int>(found - list.begin());
+    const Bytes before = bytes_;
+    try {
+        deleteFile(fresh);
+        const DirEntry added = addFile(name, type, data);
+        moveEntryTo(added, position);
+        // The fields moved, the slots did not: the new file now sits in the old one's slot
+        // of the listing.
+        return directory().at(static_cast<std::size_t>(position));
+    } catch (...) {
+        bytes_ = before;
+        throw;
+    }
 }
 
 void DiskImage::moveEntryTo(const DirEntry& entry, int position) {

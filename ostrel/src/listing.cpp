@@ -30,6 +30,10 @@ Bytes trimmed(const Bytes& field) { return Bytes(field.begin(), std::find(field.
 
 std::string quoted(const Bytes& name, bool lowercase) { return "\"" + PETSCII::display(name, lowercase) + "\""; }
 
+std::string counted(std::size_t count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
 namespace {
 
 /// A name field's two parts: the name up to the first fill, and what stands after that fill

@@ -2,6 +2,7 @@
 
 #include "ostrel/lynx.h"
 #include "ostrel/disk_error.h"
+#include "ostrel/listing.h"
 #include "ostrel/petscii.h"
 
 // std
@@ -122,11 +123,7 @@ struct Entry {
     std::optional<std::size_t> lastBlock;
 };
 
-std::string quoted(const Bytes& name) { return "\"" + PETSCII::display(name, false) + "\""; }
 
-std::string plural(std::size_t count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
 
 /// The directory's first line: its size in blocks, and the lines after it. Nothing when the
 /// line does not name Lynx; throws unsupportedFile for a damaged loader.
@@ -208,9 +205,10 @@ Archive Lynx::read(ByteView data) {
                 length = span - kBlockData + *e.lastBlock - 1;
             } else {
                 length = span;
-                archive.repairs.push_back({ArchiveRepair::Kind::lastBlockSize,
-                                           quoted(e.name) + ": the directory gives no size for its last block; all " +
-                                               plural(e.blocks, "block was", "blocks were") + " read."});
+                archive.repairs.push_back(
+                    {ArchiveRepair::Kind::lastBlockSize,
+                     Listing::quoted(e.name, false) + ": the directory gives no size for its last block; all " +
+                         Listing::counted(e.blocks, "block was", "blocks were") + " read."});
             }
         }
         if (length > 0 && from >= data.size()) {
@@ -219,19 +217,21 @@ Archive Lynx::read(ByteView data) {
         }
         const std::size_t present = std::min(length, data.size() - from);
         if (present < length) {
-            archive.repairs.push_back({ArchiveRepair::Kind::cutShort,
-                                       quoted(e.name) + ": the archive ends " +
-                                           plural(length - present, "byte", "bytes") + " before this file does; " +
-                                           plural(present, "byte was", "bytes were") + " read."});
+            archive.repairs.push_back(
+                {ArchiveRepair::Kind::cutShort,
+                 Listing::quoted(e.name, false) + ": the archive ends " +
+                     Listing::counted(length - present, "byte", "bytes") + " before this file does; " +
+                     Listing::counted(present, "byte was", "bytes were") + " read."});
         }
 
         ArchiveFile file;
         file.file.name = e.name;
         file.file.type = e.type.value_or(CBMFileType::prg);
         if (!e.type) {
+            const ByteView typeName = e.typeLine.first(std::min(e.typeLine.size(), kNameLength));
             archive.repairs.push_back({ArchiveRepair::Kind::unknownType,
-                                       quoted(e.name) + ": \"" + PETSCII::display(e.typeLine.first(std::min(e.typeLine.size(), kNameLength)), false) +
-                                           "\" is no file type; the file was read as PRG."});
+                                       Listing::quoted(e.name, false) + ": " + Listing::quoted(Bytes(typeName.begin(), typeName.end()), false) +
+                                           " is no file type; the file was read as PRG."});
         }
         const auto begin = data.begin() + static_cast<std::ptrdiff_t>(from);
         file.file.data.assign(begin, begin + static_cast<std::ptrdiff_t>(present));

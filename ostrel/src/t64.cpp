@@ -2,6 +2,7 @@
 
 #include "ostrel/t64.h"
 #include "ostrel/disk_error.h"
+#include "ostrel/listing.h"
 #include "ostrel/petscii.h"
 #include "ostrel/sizes.h"
 
@@ -41,7 +42,6 @@ Bytes trimmed(ByteView bytes, std::initializer_list<Byte> padding) {
     return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
 }
 
-std::string quoted(const Bytes& name) { return "\"" + PETSCII::display(name, false) + "\""; }
 
 std::string hex4(unsigned value) {
     char text[8];
@@ -49,9 +49,6 @@ std::string hex4(unsigned value) {
     return text;
 }
 
-std::string plural(std::size_t count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
 
 /// The directory's entries in use. The header's counts bound the directory, but a count of
 /// zero is common, so then the directory runs to its first free slot. It never runs into the
@@ -124,7 +121,7 @@ Archive T64::read(ByteView data) {
     if (usedEntries != entries.size()) {
         archive.repairs.push_back(
             {ArchiveRepair::Kind::entryCount,
-             "The header gives " + plural(usedEntries, "file", "files") + ", but the directory holds " +
+             "The header gives " + Listing::counted(usedEntries, "file", "files") + ", but the directory holds " +
                  std::to_string(entries.size()) + "; all of them were read."});
     }
 
@@ -168,8 +165,8 @@ Archive T64::read(ByteView data) {
             length = room;
             archive.repairs.push_back(
                 {ArchiveRepair::Kind::endAddress,
-                 quoted(name) + ": the end address " + hex4(e.end) + " does not fit the data; " +
-                     plural(length, "byte was", "bytes were") + " read, up to " +
+                 Listing::quoted(name, false) + ": the end address " + hex4(e.end) + " does not fit the data; " +
+                     Listing::counted(length, "byte was", "bytes were") + " read, up to " +
                      (lastFile ? "the end of the archive." : "the next file.")});
         }
 
@@ -177,7 +174,7 @@ Archive T64::read(ByteView data) {
     }
     if (padded > 0) {
         archive.repairs.push_back({ArchiveRepair::Kind::namePadding,
-                                   plural(padded, "name was", "names were") +
+                                   Listing::counted(padded, "name was", "names were") +
                                        " padded with spaces instead of 0xA0; the padding was removed."});
     }
     return archive;

@@ -245,7 +245,7 @@ TEST(RecordLength, RelEntriesCarryTheirsAndOthersNull) {
         std::string name;
         /// The type byte written over the entry's, and its byte 0x17.
         std::uint8_t typeByte;
-        std::uint8_t byte17;
+        std::uint8_t geosStructure;
         /// What recordLength must say.
         nlohmann::ordered_json recordLength;
     };
@@ -264,7 +264,7 @@ TEST(RecordLength, RelEntriesCarryTheirsAndOthersNull) {
     disk = patched(disk, [&](ostrel::Bytes& bytes) {
         for (std::size_t i = 0; i < files.size(); ++i) {
             bytes[static_cast<std::size_t>(entries[i].id) + 0x02] = files[i].typeByte;
-            bytes[static_cast<std::size_t>(entries[i].id) + 0x17] = files[i].byte17;
+            bytes[static_cast<std::size_t>(entries[i].id) + 0x17] = files[i].geosStructure;
         }
     });
     const std::string path = saveImage(dir, "records.d64", disk);

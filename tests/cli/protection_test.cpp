@@ -181,6 +181,24 @@ TEST(ProtectionTest, AddRefusesADiskWhoseBlockMapGivesAwayFileBlocks) {
     EXPECT_EQ(ascii(ostrel({"cat", forced, "NEW"}).out), test_support::patternBytes(1000, 5));
 }
 
+TEST(ProtectionTest, AddIsNotRefusedForADirectorySectorMarkedFree) {
+    // A damaged chain that runs on into the directory makes 18/1 one of the file's blocks;
+    // no new file is ever given a directory sector, so the add has nothing to fear from it.
+    TempDir dir;
+    ostrel::DiskImage disk = test_support::blankImage(d64());
+    const ostrel::DirEntry old = disk.addFile(ascii("OLD"), ostrel::CBMFileType::prg, test_support::patternBytes(300));
+    const ostrel::TrackSector last = disk.sectors(old).back();
+    disk.overwrite(*disk.geometry().offset(last.track, last.sector), ostrel::Bytes{18, 1});
+    disk.setBit(18, 1, true);
+    disk.recount(18);
+    const std::string image = saveImage(dir, "disk.d64", disk);
+    writeBytes(dir / "new.prg", test_support::patternBytes(1000, 5));
+
+    const RunResult added = ostrel({"add", image, (dir / "new.prg").string()});
+    ASSERT_EQ(added.status, 0) << added.err;
+    EXPECT_EQ(ascii(ostrel({"cat", image, "NEW"}).out), test_support::patternBytes(1000, 5));
+}
+
 TEST(ProtectionTest, ExtractReplacesHostFilesOnlyWithForce) {
     TempDir dir;
     ostrel::DiskImage disk = test_support::blankImage(d64());

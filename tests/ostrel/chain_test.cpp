@@ -217,7 +217,7 @@ TEST(ChainTest, PartitionsAndVLIRFilesCannotBeRead) {
         {"partition name shown in the upper-case set", d81,
          {.type = 0x85, .track = 1, .name = "A\x5C\xC1", .blocks = 1},
          "\"A\u00A3\u2660\" is a 1581 partition, not a file."},
-        {"VLIR", d64, {.type = 0x83, .track = 17, .name = "GEOSAPP", .auxTrack = 19, .byte17 = 1, .geosType = 6},
+        {"VLIR", d64, {.type = 0x83, .track = 17, .name = "GEOSAPP", .auxTrack = 19, .geosStructure = 1, .geosType = 6},
          "\"GEOSAPP\" is a GEOS VLIR file and can't be extracted as a plain file."},
     };
     for (const auto& c : cases) {
@@ -240,8 +240,8 @@ TEST(ChainTest, OtherEntriesReadTheirDataChainOnly) {
         Slot slot;
     };
     const Case cases[] = {
-        {"REL data without side sectors", {.type = 0x84, .track = 17, .auxTrack = 19, .auxSector = 0, .byte17 = 20}},
-        {"REL with GEOS-looking fields", {.type = 0x84, .track = 17, .auxTrack = 19, .byte17 = 1, .geosType = 3}},
+        {"REL data without side sectors", {.type = 0x84, .track = 17, .auxTrack = 19, .auxSector = 0, .geosStructure = 20}},
+        {"REL with GEOS-looking fields", {.type = 0x84, .track = 17, .auxTrack = 19, .geosStructure = 1, .geosType = 3}},
         {"GEOS sequential without its info block", {.type = 0x82, .track = 17, .auxTrack = 19, .geosType = 4}},
         {"unclosed file", {.type = 0x02, .track = 17}},
         {"closed DEL", {.type = 0x80, .track = 17}},
@@ -281,7 +281,7 @@ TEST(ChainTest, SectorsOfFollowEveryStructure) {
     };
     const Case cases[] = {
         {"REL: data chain then side sectors", d64,
-         {.type = 0x84, .track = 17, .auxTrack = 19, .auxSector = 0, .byte17 = 30},
+         {.type = 0x84, .track = 17, .auxTrack = 19, .auxSector = 0, .geosStructure = 30},
          [&](Bytes& b, DiskFormat f) {
              dataChain(b, f);
              writeChain(b, f, ts({{19, 0}, {19, 1}}));
@@ -312,7 +312,7 @@ TEST(ChainTest, SectorsOfFollowEveryStructure) {
          {.type = 0x82, .track = 17, .auxTrack = 0, .auxSector = 0, .geosType = 4}, dataChain,
          ts({{17, 0}, {17, 1}})},
         {"VLIR: info, index, records in index order", d64,
-         {.type = 0x83, .track = 10, .auxTrack = 19, .auxSector = 5, .byte17 = 1, .geosType = 5},
+         {.type = 0x83, .track = 10, .auxTrack = 19, .auxSector = 5, .geosStructure = 1, .geosType = 5},
          [&](Bytes& b, DiskFormat f) {
              vlirIndex(b, f, {10, 1, 0, 255, 12, 3});
              writeChain(b, f, ts({{10, 1}, {10, 2}}));
@@ -320,14 +320,14 @@ TEST(ChainTest, SectorsOfFollowEveryStructure) {
          },
          ts({{19, 5}, {10, 0}, {10, 1}, {10, 2}, {12, 3}})},
         {"VLIR records sharing a sector list it twice", d64,
-         {.type = 0x83, .track = 10, .auxTrack = 19, .byte17 = 1, .geosType = 5},
+         {.type = 0x83, .track = 10, .auxTrack = 19, .geosStructure = 1, .geosType = 5},
          [&](Bytes& b, DiskFormat f) {
              vlirIndex(b, f, {10, 1, 10, 2});
              writeChain(b, f, ts({{10, 1}, {10, 2}}));
          },
          ts({{19, 0}, {10, 0}, {10, 1}, {10, 2}, {10, 2}})},
         {"VLIR broken record keeps its start, invalid record start is skipped", d64,
-         {.type = 0x83, .track = 10, .auxTrack = 19, .byte17 = 1, .geosType = 5},
+         {.type = 0x83, .track = 10, .auxTrack = 19, .geosStructure = 1, .geosType = 5},
          [&](Bytes& b, DiskFormat f) {
              vlirIndex(b, f, {10, 1, 5, 30, 12, 3});
              link(b, f, {10, 1}, 10, 30);
@@ -335,7 +335,7 @@ TEST(ChainTest, SectorsOfFollowEveryStructure) {
          },
          ts({{19, 0}, {10, 0}, {10, 1}, {12, 3}})},
         {"VLIR record 126 is the last pair of the index", d64,
-         {.type = 0x83, .track = 10, .auxTrack = 19, .byte17 = 1, .geosType = 5},
+         {.type = 0x83, .track = 10, .auxTrack = 19, .geosStructure = 1, .geosType = 5},
          [&](Bytes& b, DiskFormat f) {
              link(b, f, {10, 0}, 0, 0xFF);
              put(b, at(f, 10, 0) + 254, {12, 3});
@@ -343,7 +343,7 @@ TEST(ChainTest, SectorsOfFollowEveryStructure) {
          },
          ts({{19, 0}, {10, 0}, {12, 3}})},
         {"VLIR with an index off the disk falls back to the data chain", d64,
-         {.type = 0x83, .track = 0, .auxTrack = 19, .byte17 = 1, .geosType = 5}, dataChain, ts({{19, 0}})},
+         {.type = 0x83, .track = 0, .auxTrack = 19, .geosStructure = 1, .geosType = 5}, dataChain, ts({{19, 0}})},
         {"broken data chain keeps its first sector", d64, {.track = 17},
          [](Bytes& b, DiskFormat f) { link(b, f, {17, 0}, 50, 0); }, ts({{17, 0}})},
         {"partition of 25 blocks", d81, {.type = 0x85, .track = 1, .sector = 0, .blocks = 25}, {}, run(1, 0, 24)},
@@ -402,7 +402,7 @@ TEST(ChainTest, TraceSectorsGoesUpToTheFirstBreakAndNamesIt) {
              link(b, f, {19, 1}, 19, 40);
          },
          ts({{17, 0}, {17, 1}, {19, 0}, {19, 1}}), DiskError::badTrackSector(19, 40), ts({{17, 0}, {17, 1}, {19, 0}})},
-        {"VLIR with two broken records names the first", {.type = 0x83, .track = 10, .auxTrack = 19, .byte17 = 1, .geosType = 5},
+        {"VLIR with two broken records names the first", {.type = 0x83, .track = 10, .auxTrack = 19, .geosStructure = 1, .geosType = 5},
          [&](Bytes& b, DiskFormat f) {
              vlirIndex(b, f, {10, 1, 12, 3});
              writeChain(b, f, ts({{10, 1}, {10, 2}}));

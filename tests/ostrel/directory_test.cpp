@@ -158,7 +158,7 @@ TEST(DirEntryTest, GeosAndVlir) {
     struct Case {
         std::uint8_t type;
         std::uint8_t geos;
-        std::uint8_t byte17;
+        std::uint8_t geosStructure;
         bool isGEOS;
         bool isVLIR;
     };
@@ -169,10 +169,10 @@ TEST(DirEntryTest, GeosAndVlir) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + " " + std::to_string(c.geos) + " " +
-                     std::to_string(c.byte17));
+                     std::to_string(c.geosStructure));
         DirEntry e = withType(c.type);
         e.geosType = c.geos;
-        e.byte17 = c.byte17;
+        e.geosStructure = c.geosStructure;
         EXPECT_EQ(e.isGEOS(), c.isGEOS);
         EXPECT_EQ(e.isVLIR(), c.isVLIR);
     }
@@ -195,7 +195,7 @@ TEST(DirectoryTest, EntryDecodesEveryField) {
     for (std::size_t i = 5; i < 21; ++i) expected.rawName.push_back(static_cast<std::uint8_t>(0x10 + i));
     expected.auxTrack = 0x25;
     expected.auxSector = 0x26;
-    expected.byte17 = 0x27;
+    expected.geosStructure = 0x27;
     expected.geosType = 0x28;
     expected.blocks = 300;
     EXPECT_EQ(e, expected);

@@ -372,13 +372,13 @@ TEST(DiskHealthTest, StructuresOfOneFileAreNoCrossLink) {
         writeChain(bytes, f, ts({{1, 0}, {1, 1}, {1, 2}}));
         link(bytes, f, {2, 0}, 1, 1);
         writeSlot(bytes, dir,
-                  Slot{.type = 0x84, .track = 1, .name = "REL", .auxTrack = 2, .auxSector = 0, .byte17 = 10});
+                  Slot{.type = 0x84, .track = 1, .name = "REL", .auxTrack = 2, .auxSector = 0, .geosStructure = 10});
         link(bytes, f, {3, 0}, 0, 0xFF);
         put(bytes, at(f, 3, 0) + 2, {3, 1, 3, 2});
         writeChain(bytes, f, ts({{3, 1}, {3, 3}}));
         link(bytes, f, {3, 2}, 3, 3);
         writeSlot(bytes, dir + 32,
-                  Slot{.type = 0x83, .track = 3, .name = "VLIR", .auxTrack = 4, .byte17 = 1, .geosType = 5});
+                  Slot{.type = 0x83, .track = 3, .name = "VLIR", .auxTrack = 4, .geosStructure = 1, .geosType = 5});
     });
     DiskImage validated = image;
     (void)validated.validate();
@@ -477,7 +477,7 @@ TEST(DiskHealthTest, FollowsValidateWhereItReadsItsOwnWrites) {
              writeSlot(bytes, dir + 32, Slot{.type = 0x02, .track = 3, .sector = 0, .name = "OPEN"});
              writeChain(bytes, f, ts({{3, 0}}));
              writeSlot(bytes, dir + 64,
-                       Slot{.type = 0x83, .track = 18, .sector = 1, .name = "VLIR", .byte17 = 1, .geosType = 5});
+                       Slot{.type = 0x83, .track = 18, .sector = 1, .name = "VLIR", .geosStructure = 1, .geosType = 5});
          })},
         {"overlapping partitions where validate's steps are run",
          edited(blankImage(d81), [](Bytes& bytes) {
@@ -486,7 +486,7 @@ TEST(DiskHealthTest, FollowsValidateWhereItReadsItsOwnWrites) {
              writeSlot(bytes, dir + 32, Slot{.type = 0x85, .track = 10, .sector = 35, .name = "P2", .blocks = 10});
              writeSlot(bytes, dir + 64, Slot{.type = 0x85, .track = 80, .sector = 38, .name = "P3", .blocks = 900});
              writeSlot(bytes, dir + 96,
-                       Slot{.type = 0x83, .track = 40, .sector = 3, .name = "VLIR", .byte17 = 1, .geosType = 5});
+                       Slot{.type = 0x83, .track = 40, .sector = 3, .name = "VLIR", .geosStructure = 1, .geosType = 5});
          })},
     };
     for (const auto& c : cases) {
@@ -520,12 +520,12 @@ DiskImage busyDisk(const test_support::Layout& layout) {
         writeChain(bytes, f, ts({{t, 2}}));
         writeSlot(bytes, free,
                   Slot{.type = 0x84, .track = static_cast<Byte>(t), .name = "REL",
-                       .auxTrack = static_cast<Byte>(t), .auxSector = 2, .byte17 = 10});
+                       .auxTrack = static_cast<Byte>(t), .auxSector = 2, .geosStructure = 10});
         link(bytes, f, {t, 3}, 0, 0xFF);
         put(bytes, at(f, t, 3) + 2, {static_cast<Byte>(t), 4, 0, 0, static_cast<Byte>(t), 5});
         writeChain(bytes, f, ts({{t, 4}, {t, 5}, {t, 6}}));
         writeSlot(bytes, free + 32, Slot{.type = 0x83, .track = static_cast<Byte>(t), .sector = 3, .name = "VLIR",
-                                         .auxTrack = static_cast<Byte>(t), .auxSector = 7, .byte17 = 1, .geosType = 5});
+                                         .auxTrack = static_cast<Byte>(t), .auxSector = 7, .geosStructure = 1, .geosType = 5});
         writeSlot(bytes, free + 64, Slot{.track = static_cast<Byte>(t), .sector = 5, .name = "SHARE"});
         writeSlot(bytes, free + 96, Slot{.type = 0x01, .track = static_cast<Byte>(t), .sector = 8, .name = "OPEN"});
         writeChain(bytes, f, ts({{t, 8}, {t, 9}}));

@@ -91,7 +91,7 @@ TEST(EditingTest, DeleteIgnoresTheLockAndFreesEveryStructure) {
              writeChain(b, f, ts({{19, 3}, {19, 4}}));
          },
          ts({{17, 0}, {19, 3}, {19, 4}})},
-        {"GEOS VLIR", d64, {.type = 0x83, .track = 10, .auxTrack = 19, .auxSector = 5, .byte17 = 1, .geosType = 5},
+        {"GEOS VLIR", d64, {.type = 0x83, .track = 10, .auxTrack = 19, .auxSector = 5, .geosStructure = 1, .geosType = 5},
          [](Bytes& b, DiskFormat f) {
              link(b, f, {10, 0}, 0, 0xFF);
              put(b, at(f, 10, 0) + 2, {10, 1, 0, 0, 12, 3});
@@ -388,6 +388,30 @@ TEST(EditingTest, MoveEntryToPutsTheEntryAtThePositionAndShiftsTheOthers) {
         if (c.expected == asciiList({"A", "B", "C", "D"})) {
             EXPECT_EQ(image, before);
         }
+    }
+}
+
+TEST(EditingTest, ReplaceFileTakesTheOldPlaceOrChangesNothing) {
+    for (const test_support::Layout* layout : {&d64, &d81}) {
+        SCOPED_TRACE(layout->label);
+        DiskImage image = withFiles(*layout, {"A", "B", "C"}, 2000);
+        const int freeBefore = image.blocksFree();
+        const DirEntry b = image.directory()[1];
+        const DirEntry replaced = image.replaceFile(b, ascii("B"), CBMFileType::seq, patternBytes(300, 9));
+        EXPECT_EQ(listedNames(image), asciiList({"A", "B", "C"}));
+        EXPECT_EQ(replaced.id, image.directory()[1].id);
+        EXPECT_EQ(replaced.fileType(), CBMFileType::seq);
+        EXPECT_EQ(image.readFile(replaced), patternBytes(300, 9));
+        // The old file's blocks are free again: 8 blocks out, 2 in.
+        EXPECT_EQ(image.blocksFree(), freeBefore + 8 - 2);
+        EXPECT_EQ(image.readFile(image.directory()[2]), patternBytes(2000, 3));
+
+        // A file that does not fit even in the freed room leaves the disk as it was.
+        const DiskImage before = image;
+        const std::size_t tooBig = static_cast<std::size_t>(image.blocksFree() + 2 + 1) * 254;
+        EXPECT_THROW((void)image.replaceFile(image.directory()[1], ascii("B"), CBMFileType::prg, patternBytes(tooBig)),
+                     ostrel::DiskError);
+        EXPECT_EQ(image, before);
     }
 }
 

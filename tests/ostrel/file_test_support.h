@@ -91,7 +91,7 @@ struct Slot {
     std::string_view name = "FILE";
     Byte auxTrack = 0;
     Byte auxSector = 0;
-    Byte byte17 = 0;
+    Byte geosStructure = 0;
     Byte geosType = 0;
     int blocks = 1;
 };
@@ -106,7 +106,7 @@ inline void writeSlot(Bytes& bytes, std::size_t slot, const Slot& s) {
     std::copy(s.name.begin(), s.name.end(), bytes.begin() + static_cast<std::ptrdiff_t>(slot + 5));
     bytes[slot + 21] = s.auxTrack;
     bytes[slot + 22] = s.auxSector;
-    bytes[slot + 23] = s.byte17;
+    bytes[slot + 23] = s.geosStructure;
     bytes[slot + 24] = s.geosType;
     bytes[slot + 30] = static_cast<Byte>(s.blocks & 0xFF);
     bytes[slot + 31] = static_cast<Byte>(s.blocks >> 8);

@@ -166,13 +166,13 @@ TEST(ValidateTest, KeepsEveryStructureOfClosedFiles) {
         const std::size_t dir = firstSlot(f);
         writeChain(bytes, f, ts({{1, 0}, {1, 1}}));
         writeChain(bytes, f, ts({{2, 0}}));
-        writeSlot(bytes, dir, Slot{.type = 0x84, .track = 1, .name = "REL", .auxTrack = 2, .auxSector = 0, .byte17 = 10});
+        writeSlot(bytes, dir, Slot{.type = 0x84, .track = 1, .name = "REL", .auxTrack = 2, .auxSector = 0, .geosStructure = 10});
         link(bytes, f, {3, 0}, 0, 0xFF);
         put(bytes, at(f, 3, 0) + 2, {3, 1, 0, 0, 3, 2});
         writeChain(bytes, f, ts({{3, 1}}));
         writeChain(bytes, f, ts({{3, 2}, {3, 3}}));
         writeSlot(bytes, dir + 32,
-                  Slot{.type = 0x83, .track = 3, .name = "VLIR", .auxTrack = 4, .auxSector = 7, .byte17 = 1, .geosType = 5});
+                  Slot{.type = 0x83, .track = 3, .name = "VLIR", .auxTrack = 4, .auxSector = 7, .geosStructure = 1, .geosType = 5});
         writeSlot(bytes, dir + 64, Slot{.type = 0x85, .track = 10, .sector = 38, .name = "PART", .blocks = 4});
         writeChain(bytes, f, ts({{5, 0}, {5, 1}}));
         writeChain(bytes, f, ts({{5, 9}}));

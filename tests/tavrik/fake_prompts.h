@@ -1,9 +1,9 @@
 #pragma once
 
 // project
-#include "tavrik/block_health_texts.h"
-#include "tavrik/file_viewer_sheet.h"
-#include "tavrik/user_prompts.h"
+#include "tavrik/blockmap/block_health_texts.h"
+#include "tavrik/sheets/file_viewer_sheet.h"
+#include "tavrik/platform/user_prompts.h"
 
 // Qt
 #include <QList>

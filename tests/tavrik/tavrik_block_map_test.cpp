@@ -1,9 +1,9 @@
 // Block map: grid arithmetic, cell states and the statistics rows.
 
 // project
-#include "tavrik/block_map_layout.h"
-#include "tavrik/c64_color.h"
-#include "tavrik/disk_listing.h"
+#include "tavrik/blockmap/block_map_layout.h"
+#include "tavrik/platform/c64_color.h"
+#include "tavrik/platform/disk_listing.h"
 #include "tavrik_test_main.h"
 #include "test_support.h"
 
@@ -138,6 +138,8 @@ private Q_SLOTS:
         QCOMPARE(tavrik::blockState(image, {1 * 256 + 0}, 1, 0), BlockState::selected);
         QCOMPARE(tavrik::blockState(image, {18 * 256}, 18, 0), BlockState::selected);
         QVERIFY(tavrik::DiskListing::highlightedSectors(image, {}).isEmpty());
+        // One of each is no plural.
+        QCOMPARE(tavrik::blockMapStatistics(image, {17 * 256}).at(4).second, QStringLiteral("1 sector"));
     }
 
     void colours() {

@@ -4,12 +4,12 @@
 // project
 #include "fake_prompts.h"
 #include "ostrel/disk_error.h"
-#include "tavrik/disk_commands.h"
-#include "tavrik/disk_document.h"
-#include "tavrik/disk_window.h"
-#include "tavrik/file_table_model.h"
-#include "tavrik/file_table_view.h"
-#include "tavrik/preferences.h"
+#include "tavrik/commands/disk_commands.h"
+#include "tavrik/document/disk_document.h"
+#include "tavrik/window/disk_window.h"
+#include "tavrik/table/file_table_model.h"
+#include "tavrik/table/file_table_view.h"
+#include "tavrik/app/preferences.h"
 #include "tavrik_test_main.h"
 #include "test_support.h"
 

@@ -2,12 +2,12 @@
 
 // project
 #include "fake_prompts.h"
-#include "tavrik/disk_document.h"
-#include "tavrik/disk_window.h"
-#include "tavrik/file_table_model.h"
-#include "tavrik/document_controller.h"
-#include "tavrik/new_disk_window.h"
-#include "tavrik/preferences.h"
+#include "tavrik/document/disk_document.h"
+#include "tavrik/window/disk_window.h"
+#include "tavrik/table/file_table_model.h"
+#include "tavrik/app/document_controller.h"
+#include "tavrik/window/new_disk_window.h"
+#include "tavrik/app/preferences.h"
 #include "tavrik_test_main.h"
 #include "test_files.h"
 #include "test_support.h"

@@ -4,11 +4,11 @@
 
 // project
 #include "fake_prompts.h"
-#include "tavrik/command_table.h"
-#include "tavrik/disk_commands.h"
-#include "tavrik/disk_document.h"
-#include "tavrik/preferences.h"
-#include "tavrik/selection.h"
+#include "tavrik/commands/command_table.h"
+#include "tavrik/commands/disk_commands.h"
+#include "tavrik/document/disk_document.h"
+#include "tavrik/app/preferences.h"
+#include "tavrik/commands/selection.h"
 #include "tavrik_test_main.h"
 #include "test_files.h"
 #include "test_support.h"

@@ -1,9 +1,9 @@
 // Document: the untitled image, edits as undo steps, the save check, the size of undo history.
 
 // project
-#include "tavrik/disk_document.h"
-#include "tavrik/disk_listing.h"
-#include "tavrik/image_delta.h"
+#include "tavrik/document/disk_document.h"
+#include "tavrik/platform/disk_listing.h"
+#include "tavrik/document/image_delta.h"
 #include "tavrik_test_main.h"
 #include "test_support.h"
 

@@ -4,9 +4,9 @@
 // project
 #include "fake_prompts.h"
 #include "ostrel/disk_image.h"
-#include "tavrik/new_disk_window.h"
-#include "tavrik/preferences.h"
-#include "tavrik/text.h"
+#include "tavrik/window/new_disk_window.h"
+#include "tavrik/app/preferences.h"
+#include "tavrik/platform/text.h"
 #include "tavrik_test_main.h"
 
 // Qt

@@ -1,13 +1,13 @@
 // The real prompts' dialogs, driven from inside their own event loop.
 
 // project
-#include "tavrik/disk_commands.h"
-#include "tavrik/disk_document.h"
-#include "tavrik/disk_window.h"
-#include "tavrik/header_sheet.h"
-#include "tavrik/name_sheet.h"
-#include "tavrik/preferences.h"
-#include "tavrik/qt_prompts.h"
+#include "tavrik/commands/disk_commands.h"
+#include "tavrik/document/disk_document.h"
+#include "tavrik/window/disk_window.h"
+#include "tavrik/sheets/header_sheet.h"
+#include "tavrik/sheets/name_sheet.h"
+#include "tavrik/app/preferences.h"
+#include "tavrik/sheets/qt_prompts.h"
 #include "tavrik_test_main.h"
 #include "test_support.h"
 

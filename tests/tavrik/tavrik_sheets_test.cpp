@@ -1,12 +1,12 @@
 // The name and header sheets with their PETSCII preview, and the file viewer sheet.
 
 // project
-#include "tavrik/c64_color.h"
-#include "tavrik/command_texts.h"
-#include "tavrik/file_viewer_sheet.h"
-#include "tavrik/header_sheet.h"
-#include "tavrik/name_sheet.h"
-#include "tavrik/petscii_preview.h"
+#include "tavrik/platform/c64_color.h"
+#include "tavrik/commands/command_texts.h"
+#include "tavrik/sheets/file_viewer_sheet.h"
+#include "tavrik/sheets/header_sheet.h"
+#include "tavrik/sheets/name_sheet.h"
+#include "tavrik/sheets/petscii_preview.h"
 #include "tavrik_test_main.h"
 #include "test_support.h"
 

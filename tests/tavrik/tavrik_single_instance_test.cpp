@@ -3,10 +3,10 @@
 
 // project
 #include "fake_prompts.h"
-#include "tavrik/disk_window.h"
-#include "tavrik/document_controller.h"
-#include "tavrik/preferences.h"
-#include "tavrik/single_instance.h"
+#include "tavrik/window/disk_window.h"
+#include "tavrik/app/document_controller.h"
+#include "tavrik/app/preferences.h"
+#include "tavrik/app/single_instance.h"
 #include "tavrik_test_main.h"
 #include "test_support.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // project
-#include "tavrik/fonts.h"
+#include "tavrik/platform/fonts.h"
 
 // Qt
 #include <QApplication>

@@ -2,7 +2,7 @@
 // rely on, and malformed property lists that must decode to nothing.
 
 // project
-#include "tavrik/transfer_payload.h"
+#include "tavrik/transfer/transfer_payload.h"
 #include "tavrik_test_main.h"
 
 // std

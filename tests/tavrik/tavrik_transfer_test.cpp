@@ -3,7 +3,7 @@
 // names are numbered and files are read is hostio's, tested there.
 
 // project
-#include "tavrik/transfer.h"
+#include "tavrik/transfer/transfer.h"
 #include "tavrik_test_main.h"
 #include "test_files.h"
 

@@ -4,7 +4,7 @@
 // on the way, and the history holds no more than the undo benchmark allows per step.
 
 // project
-#include "tavrik/disk_document.h"
+#include "tavrik/document/disk_document.h"
 #include "tavrik_test_main.h"
 #include "test_support.h"
 

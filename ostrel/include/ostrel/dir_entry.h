@@ -36,7 +36,9 @@ struct DirEntry {
     Bytes rawName;
     int auxTrack = 0;
     int auxSector = 0;
-    std::uint8_t byte17 = 0;
+    /// Byte 0x17: a GEOS file's structure, 0 sequential or 1 VLIR. A REL file keeps its
+    /// record length in the same byte (see recordLength()).
+    std::uint8_t geosStructure = 0;
     std::uint8_t geosType = 0;
     int blocks = 0;
 
@@ -48,7 +50,9 @@ struct DirEntry {
     [[nodiscard]] bool isClosed() const { return (typeByte & 0x80) != 0; }
     [[nodiscard]] bool isLocked() const { return (typeByte & 0x40) != 0; }
     [[nodiscard]] bool isGEOS() const { return geosType != 0 && typeCode() != 4; }
-    [[nodiscard]] bool isVLIR() const { return isGEOS() && byte17 == 1; }
+    [[nodiscard]] bool isVLIR() const { return isGEOS() && geosStructure == 1; }
+    /// A REL file's record length; the byte means something else for any other type.
+    [[nodiscard]] std::uint8_t recordLength() const { return geosStructure; }
     /// rawName up to its first 0xA0.
     [[nodiscard]] Bytes name() const;
     /// "*" when unclosed, the label (or "???"), "<" when locked.

@@ -178,6 +178,10 @@ public:
     /// Scratches the entry and frees its blocks, but never a structure of the disk nor a
     /// block that another closed entry's sectors() still hold.
     void deleteFile(const DirEntry& entry);
+    /// Scratches the entry and writes the new file in its place in the listing, under
+    /// `name`. All or nothing: when it throws (the new file does not fit), the image is
+    /// unchanged.
+    DirEntry replaceFile(const DirEntry& entry, const Bytes& name, CBMFileType type, const Bytes& data);
     void rename(const DirEntry& entry, const Bytes& to);
     void setLocked(const DirEntry& entry, bool locked);
     /// Exchanges the entry with the one `by` places further down; past either end is a no-op.

@@ -6,7 +6,9 @@
 #include "ostrel/types.h"
 
 // std
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 /// The directory as the drive lists it, in text both front ends show the same way: PETSCII
 /// as UTF-8 (see PETSCII::display), the 0xA0 fill as plain spaces.
@@ -20,6 +22,8 @@ inline constexpr std::size_t nameFieldColumns = 18;
 [[nodiscard]] Bytes trimmed(const Bytes& field);
 /// The name between double quotes: "GAME".
 [[nodiscard]] std::string quoted(const Bytes& name, bool lowercase);
+/// The count and the word that fits it: "1 block", "3 blocks".
+[[nodiscard]] std::string counted(std::size_t count, std::string_view one, std::string_view many);
 
 /// A 16-byte name field as the drive prints it: a quote, the bytes up to the first 0xA0, a
 /// quote in place of that 0xA0, then whatever the field holds after it ("ARCHON"(1983),

@@ -1,0 +1,239 @@
+#include "tavrik/app/document_controller.h"
+
+// project
+#include "hostio/write_access.h"
+#include "ostrel/disk_error.h"
+#include "tavrik/document/disk_document.h"
+#include "tavrik/window/disk_window.h"
+#include "tavrik/document/image_file.h"
+#include "tavrik/window/new_disk_window.h"
+#include "tavrik/app/preferences.h"
+#include "tavrik/app/save_proposal.h"
+#include "tavrik/platform/text.h"
+#include "tavrik/platform/user_prompts.h"
+
+// Qt
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace tavrik {
+
+DocumentController::DocumentController(UserPrompts& prompts, Preferences& preferences, QObject* parent)
+    : QObject(parent), prompts_(prompts), preferences_(preferences), watcher_([this] {
+          QList<DiskDocument*> documents;
+          for (DiskWindow* view : registry_.windows()) documents << view->document();
+          return documents;
+      }) {}
+
+DocumentController::~DocumentController() {
+    for (DiskWindow* view : registry_.windows()) delete view;
+    delete newDiskWindow_.data();
+}
+
+QStringList DocumentController::openFilters() { return SaveProposal::openFilters(); }
+
+QStringList DocumentController::saveFilters() { return SaveProposal::saveFilters(); }
+
+NewDiskWindow* DocumentController::newDiskWindow() const { return newDiskWindow_.data(); }
+
+DiskWindow* DocumentController::newDocument() {
+    auto* document = new DiskDocument;
+    document->setUntitledName(registry_.nextUntitledName());
+    return addWindow(document);
+}
+
+DiskWindow* DocumentController::openFile(const QString& path) { return openFile(path, true); }
+
+DiskWindow* DocumentController::openFile(const QString& path, bool reportFailure) {
+    const QFileInfo info(path);
+    if (DiskWindow* view = registry_.raiseShowing(path)) return view;
+
+    ReadResult read = readImageFile(path);
+    if (!read.image) {
+        if (!reportFailure) return nullptr;
+        const QString name = info.fileName().isEmpty() ? path : info.fileName();
+        prompts_.showAlert(QApplication::activeWindow(),
+                        tr("The document “%1” could not be opened.").arg(name), read.error);
+        return nullptr;
+    }
+    preferences_.noteRecentFile(info.absoluteFilePath());
+    if (read.conversion) return addConverted(info.fileName(), std::move(*read.image), *read.conversion);
+    return addWindow(new DiskDocument(std::move(*read.image), info.absoluteFilePath()));
+}
+
+DiskWindow* DocumentController::addConverted(const QString& fileName, ostrel::DiskImage image,
+                                           const ostrel::ConversionReport& report) {
+    // A new disk, untitled: the source is never written, so Save asks for a disk image's name.
+    auto* document = new DiskDocument(std::move(image), QString());
+    document->setUntitledName(tr("%1 (converted)").arg(fileName));
+    document->setConvertedFrom(fileName);
+    DiskWindow* view = addWindow(document);
+    // What the block map cannot show: files left behind, names and faults the reading changed.
+    // A G64's failed sectors are on the map as read errors.
+    QStringList lines;
+    for (const std::string& line : report.lost) lines << fromUtf8(line);
+    for (const std::string& line : report.repaired) lines << fromUtf8(line);
+    if (!report.lost.empty())
+        prompts_.showAlert(view, tr("Some files of “%1” could not be put on the disk.").arg(fileName), lines.join(QLatin1Char('\n')));
+    else if (!lines.isEmpty())
+        prompts_.showAlert(view, tr("“%1” was converted with changes.").arg(fileName), lines.join(QLatin1Char('\n')));
+    return view;
+}
+
+void DocumentController::openFiles(const QStringList& paths) {
+    for (const QString& path : paths) openFile(path);
+}
+
+void DocumentController::openFromLaunch(const QStringList& paths) {
+    QList<DiskWindow*> opened;
+    for (const QString& path : paths)
+        if (DiskWindow* view = openFile(path)) opened << view;
+    if (paths.isEmpty() || windows().isEmpty()) opened << newDocument();
+    if (opened.isEmpty()) return;
+    opened.back()->raise();
+    opened.back()->activateWindow();
+}
+
+void DocumentController::open(QWidget* parent) {
+    openFiles(prompts_.getOpenFileNames(parent, tr("Open"), openFilters()));
+}
+
+DiskWindow* DocumentController::addWindow(DiskDocument* document) {
+    auto* view = new DiskWindow(document, preferences_, prompts_);
+    registry_.add(view);
+    connect(view, &DiskWindow::newRequested, this, &DocumentController::newDocument);
+    connect(view, &DiskWindow::newDiskImageRequested, this, &DocumentController::showNewDiskWindow);
+    connect(view, &DiskWindow::openRequested, this, [this, view] { open(view); });
+    connect(view, &DiskWindow::openRecentRequested, this, [this](const QString& path) { openFile(path); });
+    connect(view, &DiskWindow::openDocumentRequested, this, [this](const QString& path) { openFile(path, false); });
+    connect(view, &DiskWindow::saveRequested, this, [this, view] { save(view); });
+    connect(view, &DiskWindow::saveAsRequested, this, [this, view] { saveAs(view); });
+    connect(view, &DiskWindow::quitRequested, this, &DocumentController::quit);
+    connect(view, &DiskWindow::closed, this, [this, view] {
+        registry_.remove(view);
+        watcher_.rewatch();
+    });
+    connect(document, &DiskDocument::filePathChanged, &watcher_, &DocumentWatcher::rewatch);
+    view->setCloseGuard([this, view] { return canClose(view); });
+    view->show();
+    watcher_.rewatch();
+    return view;
+}
+
+bool DocumentController::canClose(DiskWindow* view) {
+    DiskDocument* document = view->document();
+    if (!document->isModified()) return true;
+    switch (prompts_.askSaveChanges(view, document->displayName())) {
+    case UserPrompts::SaveChanges::save: return save(view);
+    case UserPrompts::SaveChanges::discard: return true;
+    case UserPrompts::SaveChanges::cancel: return false;
+    }
+    return false;
+}
+
+bool DocumentController::save(DiskWindow* view) {
+    const QString path = view->document()->filePath();
+    if (path.isEmpty()) return saveAs(view);
+    return writeTo(view, path);
+}
+
+bool DocumentController::saveAs(DiskWindow* view) {
+    DiskDocument* document = view->document();
+    const std::optional<UserPrompts::SaveTarget> target =
+        prompts_.getSaveFileName(view, SaveProposal::savePanel(*document));
+    if (!target || target->path.isEmpty()) return false;
+    const QString path = SaveProposal::targetPath(*document, *target);
+    if (!prompts_.confirmUnseenPath(view, target->path, path)) return false;
+    return writeTo(view, path);
+}
+
+bool DocumentController::writeTo(DiskWindow* view, const QString& path) {
+    DiskDocument* document = view->document();
+    const QString title = tr("The document “%1” could not be saved.").arg(QFileInfo(path).fileName());
+    ostrel::Bytes bytes;
+    try {
+        bytes = document->snapshot(extensionOf(path));
+    } catch (const ostrel::DiskError& error) {
+        prompts_.showAlert(view, title, fromUtf8(error.description()));
+        return false;
+    }
+    if (!mayOverwrite(view, path)) return false;
+    if (!maySplitHardLinks(view, path)) return false;
+    const QString error = writeImageFile(path, bytes);
+    if (!error.isEmpty()) {
+        prompts_.showAlert(view, title, error);
+        return false;
+    }
+    document->markSaved(QFileInfo(path).absoluteFilePath());
+    preferences_.noteRecentFile(path);
+    watcher_.rewatch();
+    return true;
+}
+
+bool DocumentController::maySplitHardLinks(DiskWindow* view, const QString& path) {
+    const hostio::Result access = hostio::checkReplaceable(QFile::encodeName(path).toStdString(), false);
+    if (access.kind != hostio::Result::Kind::hardLinked) return true;
+    // Saving writes a new file under this name; the file's other names keep the old disk.
+    return prompts_.confirm(view, {tr("“%1” has other names.").arg(QFileInfo(path).fileName()),
+                                tr("The file has several hard links. Saving gives this name the new disk and "
+                                   "leaves the other names with the old one."),
+                                tr("Save Anyway"), false});
+}
+
+bool DocumentController::mayOverwrite(DiskWindow* view, const QString& path) {
+    DiskDocument* document = view->document();
+    const std::optional<FileFingerprint>& read = document->fileFingerprint();
+    if (!read || document->filePath().isEmpty() || !sameFile(path, document->filePath())) return true;
+    if (compareFile(path, *read) != FileState::changed) return true;
+    switch (prompts_.askChangedFile(view, document->displayName())) {
+    case UserPrompts::ChangedFile::overwrite: return true;
+    case UserPrompts::ChangedFile::reload: reloadAndReport(view); return false;
+    case UserPrompts::ChangedFile::cancel: return false;
+    }
+    return false;
+}
+
+void DocumentController::reloadAndReport(DiskWindow* view) {
+    DiskDocument* document = view->document();
+    if (const QString error = reloadIfChanged(*document); !error.isEmpty())
+        prompts_.showAlert(view, tr("The document “%1” could not be opened.").arg(document->displayName()), error);
+}
+
+bool DocumentController::quit() {
+    for (DiskWindow* view : windows()) {
+        if (!view->close()) return false;
+    }
+    if (newDiskWindow_) newDiskWindow_->close();
+    Q_EMIT quitAccepted();
+    return true;
+}
+
+NewDiskWindow* DocumentController::showNewDiskWindow() {
+    if (!newDiskWindow_) {
+        newDiskWindow_ = new NewDiskWindow(prompts_, preferences_);
+        newDiskWindow_->setWriteGuard([this](const QString& path) {
+            DiskWindow* view = windowShowing(path);
+            if (!view || !view->document()->isModified()) return QString();
+            return tr("“%1” is open in a window with unsaved changes. Save or close that window first, "
+                      "or choose another name.")
+                .arg(QFileInfo(path).fileName());
+        });
+        connect(newDiskWindow_, &NewDiskWindow::created, this, [this](const QString& path) {
+            // Opened once the window has gone; a failure to open is not reported. A window
+            // that showed the file before shows the new disk.
+            QTimer::singleShot(0, this, [this, path] {
+                if (DiskWindow* view = windowShowing(path); view && !view->document()->isModified())
+                    (void)reloadIfChanged(*view->document());
+                openFile(path, false);
+            });
+        });
+    }
+    newDiskWindow_->show();
+    newDiskWindow_->raise();
+    newDiskWindow_->activateWindow();
+    return newDiskWindow_;
+}
+
+} // namespace tavrik

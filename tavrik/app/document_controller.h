@@ -1,0 +1,92 @@
+#pragma once
+
+// project
+#include "ostrel/conversion.h"
+#include "ostrel/disk_image.h"
+#include "tavrik/app/document_watcher.h"
+#include "tavrik/app/window_registry.h"
+
+// Qt
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+namespace tavrik {
+
+class DiskDocument;
+class DiskWindow;
+class UserPrompts;
+class NewDiskWindow;
+class Preferences;
+
+/// Opens, creates, saves and closes documents, one DiskWindow per document, and owns the
+/// single New Disk Image window.
+///
+/// Every open file is watched: a window without unsaved changes reloads when another
+/// program changes its file, and saving over such a change asks first.
+class DocumentController : public QObject {
+    Q_OBJECT
+
+public:
+    DocumentController(UserPrompts& prompts, Preferences& preferences, QObject* parent = nullptr);
+    ~DocumentController() override;
+
+    /// An untitled document with a blank D64.
+    DiskWindow* newDocument();
+    /// Raises the window when the file is already open; shows an alert and gives null when it
+    /// cannot be read.
+    DiskWindow* openFile(const QString& path);
+    void openFiles(const QStringList& paths);
+    /// What a launch of the application asks for: its files, raised, or a new document
+    /// when it names none or no window is left open.
+    void openFromLaunch(const QStringList& paths);
+    /// Shows the open panel.
+    void open(QWidget* parent = nullptr);
+
+    /// False when the user cancelled or the save failed; the document then stays modified.
+    bool save(DiskWindow* view);
+    bool saveAs(DiskWindow* view);
+    /// Closes every window, asking about unsaved changes; false when the user cancelled.
+    bool quit();
+
+    NewDiskWindow* showNewDiskWindow();
+    [[nodiscard]] NewDiskWindow* newDiskWindow() const;
+
+    [[nodiscard]] QList<DiskWindow*> windows() const { return registry_.windows(); }
+    /// The window whose document lives at `path`, if any.
+    [[nodiscard]] DiskWindow* windowShowing(const QString& path) const { return registry_.windowShowing(path); }
+
+    /// The filters of the open panel and, one per image type, of the save panel.
+    [[nodiscard]] static QStringList openFilters();
+    [[nodiscard]] static QStringList saveFilters();
+
+Q_SIGNALS:
+    /// Every window closed after a quit.
+    void quitAccepted();
+
+private:
+    DiskWindow* openFile(const QString& path, bool reportFailure);
+    DiskWindow* addWindow(DiskDocument* document);
+    /// A window for the disk made of a G64, T64 or Lynx file, as a new untitled document;
+    /// an alert names the archive's files that are not on it.
+    DiskWindow* addConverted(const QString& fileName, ostrel::DiskImage image, const ostrel::ConversionReport& report);
+    bool canClose(DiskWindow* view);
+    bool writeTo(DiskWindow* view, const QString& path);
+    /// Asks before saving over a file with several hard links; true when it may go ahead.
+    bool maySplitHardLinks(DiskWindow* view, const QString& path);
+    /// False when another program changed the document's own file at `path` and the user
+    /// did not choose to overwrite it.
+    bool mayOverwrite(DiskWindow* view, const QString& path);
+    /// Reads the window's file again when another program changed it, and says so when it
+    /// cannot be read.
+    void reloadAndReport(DiskWindow* view);
+
+    UserPrompts& prompts_;
+    Preferences& preferences_;
+    WindowRegistry registry_;
+    QPointer<NewDiskWindow> newDiskWindow_;
+    DocumentWatcher watcher_;
+};
+
+} // namespace tavrik

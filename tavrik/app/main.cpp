@@ -1,0 +1,80 @@
+// project
+#include "tavrik/window/disk_window.h"
+#include "tavrik/app/document_controller.h"
+#include "tavrik/platform/fonts.h"
+#include "tavrik/platform/icons.h"
+#include "tavrik/app/preferences.h"
+#include "tavrik/sheets/qt_prompts.h"
+#include "tavrik/app/screenshot.h"
+#include "tavrik/app/single_instance.h"
+
+// Qt
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+// std
+#include <algorithm>
+#include <string_view>
+
+int main(int argc, char* argv[]) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Commodore D64, D71 and D81 disk images"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("images"), QStringLiteral("Disk images to open."),
+                                 QStringLiteral("[images...]"));
+    QCommandLineOption screenshot(QStringLiteral("screenshot"),
+                                  QStringLiteral("Render a window (disk, new-disk, icon) to a PNG."),
+                                  QStringLiteral("kind"));
+    screenshot.setFlags(QCommandLineOption::HiddenFromHelp);
+    QCommandLineOption output(QStringLiteral("output"), QStringLiteral("Where --screenshot writes."),
+                              QStringLiteral("path"));
+    output.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(screenshot);
+    parser.addOption(output);
+
+    // Help and version need no display: answer them from a plain core application, so
+    // they work on a machine without one. process() prints and exits.
+    const auto asksForText = [](const char* argument) {
+        const std::string_view a(argument);
+        return a == "-h" || a == "--help" || a == "--help-all" || a == "-?" || a == "-v" ||
+               a == "--version";
+    };
+    if (std::any_of(argv + 1, argv + argc, asksForText)) {
+        QCoreApplication core(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("tavrik"));
+        QCoreApplication::setApplicationVersion(QStringLiteral(TAVRIK_VERSION));
+        parser.process(core);
+        return 0;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Tavrik"));
+    QApplication::setApplicationName(QStringLiteral("Tavrik"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tavrik"));
+    QApplication::setApplicationVersion(QStringLiteral(TAVRIK_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("io.github.tavrik.Tavrik"));
+    QApplication::setWindowIcon(tavrik::Icons::application());
+    tavrik::Fonts::registerFallbacks();
+    parser.process(app);
+
+    if (parser.isSet(screenshot))
+        return tavrik::renderScreenshot(parser.value(screenshot), parser.value(output));
+
+    // A later launch gives its files to the instance already running, whose windows then
+    // share one process; when none answers, this one runs and listens.
+    tavrik::SingleInstance instance(tavrik::SingleInstance::defaultSocketPath());
+    if (instance.handOver(parser.positionalArguments())) return 0;
+    instance.listen();
+
+    tavrik::QtPrompts prompts;
+    tavrik::Preferences preferences;
+    tavrik::DocumentController controller(prompts, preferences);
+    QObject::connect(&controller, &tavrik::DocumentController::quitAccepted, &app, &QApplication::quit);
+
+    QObject::connect(&instance, &tavrik::SingleInstance::launched, &controller,
+                     &tavrik::DocumentController::openFromLaunch);
+    controller.openFromLaunch(parser.positionalArguments());
+    return QApplication::exec();
+}

@@ -1,0 +1,63 @@
+#include "tavrik/app/preferences.h"
+
+// Qt
+#include <QFileInfo>
+
+namespace tavrik {
+
+namespace {
+
+constexpr char lowercaseKey[] = "lowercaseCharset";
+constexpr char showBAMKey[] = "showBAM";
+constexpr char newDiskKindKey[] = "newDiskKind";
+constexpr char recentFilesKey[] = "recentFiles";
+constexpr qsizetype maxRecentFiles = 10;
+
+} // namespace
+
+Preferences::Preferences(QObject* parent) : QObject(parent) {}
+
+bool Preferences::lowercase() const { return settings_.value(lowercaseKey, false).toBool(); }
+
+void Preferences::setLowercase(bool lowercase) {
+    if (lowercase == this->lowercase()) return;
+    settings_.setValue(lowercaseKey, lowercase);
+    Q_EMIT lowercaseChanged(lowercase);
+}
+
+bool Preferences::showBAM() const { return settings_.value(showBAMKey, true).toBool(); }
+
+void Preferences::setShowBAM(bool show) {
+    if (show == showBAM()) return;
+    settings_.setValue(showBAMKey, show);
+    Q_EMIT showBAMChanged(show);
+}
+
+NewDiskKind Preferences::newDiskKind() const {
+    return newDiskKindFromRaw(settings_.value(newDiskKindKey).toString()).value_or(NewDiskKind::d64);
+}
+
+void Preferences::setNewDiskKind(NewDiskKind kind) {
+    const bool changed = settings_.value(newDiskKindKey).toString() != rawValue(kind);
+    settings_.setValue(newDiskKindKey, rawValue(kind));
+    if (changed) Q_EMIT newDiskKindChanged(kind);
+}
+
+QStringList Preferences::recentFiles() const { return settings_.value(recentFilesKey).toStringList(); }
+
+void Preferences::noteRecentFile(const QString& path) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    QStringList files = recentFiles();
+    files.removeAll(absolute);
+    files.prepend(absolute);
+    while (files.size() > maxRecentFiles) files.removeLast();
+    settings_.setValue(recentFilesKey, files);
+    Q_EMIT recentFilesChanged();
+}
+
+void Preferences::clearRecentFiles() {
+    settings_.remove(recentFilesKey);
+    Q_EMIT recentFilesChanged();
+}
+
+} // namespace tavrik

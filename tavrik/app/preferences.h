@@ -1,0 +1,47 @@
+#pragma once
+
+// project
+#include "tavrik/window/new_disk_kind.h"
+
+// Qt
+#include <QObject>
+#include <QSettings>
+#include <QStringList>
+
+namespace tavrik {
+
+/// The user's preferences, one object shared by every window so a change reaches all of
+/// them at once. Values persist in QSettings under "lowercaseCharset", "showBAM",
+/// "newDiskKind" and "recentFiles".
+class Preferences : public QObject {
+    Q_OBJECT
+
+public:
+    explicit Preferences(QObject* parent = nullptr);
+
+    [[nodiscard]] bool lowercase() const;
+    void setLowercase(bool lowercase);
+
+    [[nodiscard]] bool showBAM() const;
+    void setShowBAM(bool show);
+
+    /// The 35-track D64 when nothing, or an unknown text, is stored.
+    [[nodiscard]] NewDiskKind newDiskKind() const;
+    void setNewDiskKind(NewDiskKind kind);
+
+    /// Most recent first.
+    [[nodiscard]] QStringList recentFiles() const;
+    void noteRecentFile(const QString& path);
+    void clearRecentFiles();
+
+Q_SIGNALS:
+    void lowercaseChanged(bool lowercase);
+    void showBAMChanged(bool show);
+    void newDiskKindChanged(tavrik::NewDiskKind kind);
+    void recentFilesChanged();
+
+private:
+    QSettings settings_;
+};
+
+} // namespace tavrik

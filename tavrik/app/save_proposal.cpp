@@ -1,0 +1,53 @@
+#include "tavrik/app/save_proposal.h"
+
+// project
+#include "tavrik/document/disk_document.h"
+#include "tavrik/document/image_file.h"
+#include "tavrik/platform/text.h"
+
+// Qt
+#include <QCoreApplication>
+#include <QFileInfo>
+
+// std
+#include <string>
+
+namespace tavrik::SaveProposal {
+
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("SaveProposal", text); }
+
+/// "d64", "d71" or "d81": the extension of the document's own format.
+QString ownExtension(const DiskDocument& document) {
+    return fromUtf8(std::string(ostrel::fileExtension(document.image().format())));
+}
+
+/// The save filter of the document's own format.
+QString ownFilter(const DiskDocument& document) {
+    return saveFilters().value(static_cast<int>(imageExtensions().indexOf(ownExtension(document))));
+}
+
+} // namespace
+
+QStringList openFilters() {
+    return {tr("Disk images (*.[dD]64 *.[dD]71 *.[dD]81 *.[gG]64 *.[tT]64 *.[lL][nN][xX])"), tr("All files (*)")};
+}
+
+QStringList saveFilters() { return {tr("D64 image (*.d64)"), tr("D71 image (*.d71)"), tr("D81 image (*.d81)")}; }
+
+UserPrompts::SavePanel savePanel(const DiskDocument& document) {
+    const QString own = ownExtension(document);
+    const QString from = document.convertedFrom();
+    QString proposed = from.isEmpty() ? document.displayName() : QFileInfo(from).completeBaseName();
+    if (document.filePath().isEmpty()) proposed += QLatin1Char('.') + own;
+    const QStringList filters = from.isEmpty() ? saveFilters() : QStringList{ownFilter(document)};
+    return {tr("Save As"), proposed, filters, ownFilter(document), own};
+}
+
+QString targetPath(const DiskDocument& document, const UserPrompts::SaveTarget& target) {
+    const QString extension = filterExtension(target.filter);
+    return withImageExtension(target.path, extension.isEmpty() ? ownExtension(document) : extension);
+}
+
+} // namespace tavrik::SaveProposal

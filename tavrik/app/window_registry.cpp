@@ -1,0 +1,59 @@
+#include "tavrik/app/window_registry.h"
+
+// project
+#include "tavrik/document/disk_document.h"
+#include "tavrik/window/disk_window.h"
+
+// Qt
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace tavrik {
+
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("WindowRegistry", text); }
+
+} // namespace
+
+bool sameFile(const QString& a, const QString& b) {
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    if (first.exists() && second.exists()) return first.canonicalFilePath() == second.canonicalFilePath();
+    return first.absoluteFilePath() == second.absoluteFilePath();
+}
+
+void WindowRegistry::add(DiskWindow* window) { windows_.append(window); }
+
+void WindowRegistry::remove(DiskWindow* window) { windows_.removeAll(window); }
+
+QList<DiskWindow*> WindowRegistry::windows() const {
+    QList<DiskWindow*> open;
+    for (const QPointer<DiskWindow>& window : windows_)
+        if (window) open.append(window.data());
+    return open;
+}
+
+DiskWindow* WindowRegistry::windowShowing(const QString& path) const {
+    for (DiskWindow* window : windows()) {
+        const QString shown = window->document()->filePath();
+        if (!shown.isEmpty() && sameFile(shown, path)) return window;
+    }
+    return nullptr;
+}
+
+DiskWindow* WindowRegistry::raiseShowing(const QString& path) const {
+    DiskWindow* window = windowShowing(path);
+    if (window == nullptr) return nullptr;
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+QString WindowRegistry::nextUntitledName() {
+    ++untitledCount_;
+    return untitledCount_ == 1 ? tr("Untitled") : tr("Untitled %1").arg(untitledCount_);
+}
+
+} // namespace tavrik

@@ -1,0 +1,173 @@
+#include "tavrik/blockmap/block_health_texts.h"
+
+// project
+#include "ostrel/error_bytes.h"
+#include "ostrel/file_viewer.h"
+#include "tavrik/platform/disk_listing.h"
+#include "tavrik/platform/text.h"
+
+// Qt
+#include <QStringList>
+
+// std
+#include <algorithm>
+
+namespace tavrik::BlockHealthTexts {
+
+namespace {
+
+QString pairText(ostrel::TrackSector at) { return QStringLiteral("%1/%2").arg(at.track).arg(at.sector); }
+
+QString nameOf(const ostrel::DiskHealth& health, int entry, bool lowercase) {
+    return DiskListing::quotedName(health.entries()[static_cast<std::size_t>(entry)], lowercase);
+}
+
+QString errorText(ostrel::Byte code) {
+    if (const auto description = ostrel::errorCodeDescription(code)) return fromUtf8(std::string(*description));
+    const QString hex = QString::number(code, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+    return QStringLiteral("error byte $%1").arg(hex);
+}
+
+QString structureText(ostrel::BlockStructure structure) {
+    switch (structure) {
+    case ostrel::BlockStructure::header: return QStringLiteral("Header");
+    case ostrel::BlockStructure::bam: return QStringLiteral("BAM");
+    case ostrel::BlockStructure::directory: return QStringLiteral("Directory");
+    case ostrel::BlockStructure::reserved: return QStringLiteral("Reserved for the drive");
+    case ostrel::BlockStructure::geosBorder: return QStringLiteral("GEOS border block");
+    case ostrel::BlockStructure::none: break;
+    }
+    return {};
+}
+
+} // namespace
+
+QString blockToolTip(const ostrel::DiskHealth& health, ostrel::TrackSector at, bool lowercase) {
+    const ostrel::BlockHealth& block = health.block(at);
+    const std::vector<ostrel::BlockOwner> owners = health.owners(at);
+    QStringList lines{QStringLiteral("Track %1, Sector %2").arg(at.track).arg(at.sector)};
+    if (block.structure != ostrel::BlockStructure::none) {
+        lines.append(structureText(block.structure));
+    } else if (!owners.empty()) {
+        lines.append(QStringLiteral("%1, block %2 of %3")
+                         .arg(nameOf(health, owners.front().entry, lowercase))
+                         .arg(owners.front().position)
+                         .arg(owners.front().blocks));
+    } else {
+        lines.append(block.used ? QStringLiteral("Used") : QStringLiteral("Free"));
+    }
+    const std::size_t others = block.structure != ostrel::BlockStructure::none ? 0 : 1;
+    // Entries with the same sectors as the file named first are other names for it.
+    const std::vector<int> aliases = owners.empty() ? std::vector<int>{} : health.aliases(owners.front().entry);
+    for (std::size_t i = others; i < owners.size(); ++i) {
+        const bool alias = std::find(aliases.begin(), aliases.end(), owners[i].entry) != aliases.end();
+        lines.append((alias ? QStringLiteral("also listed as %1") : QStringLiteral("also used by %1"))
+                         .arg(nameOf(health, owners[i].entry, lowercase)));
+    }
+    if (block.unprotected && !owners.empty())
+        lines.append(QStringLiteral("marked free but used by %1").arg(nameOf(health, owners.front().entry, lowercase)));
+    if (block.orphaned) lines.append(QStringLiteral("marked used but no file owns it"));
+    if (block.hasError()) lines.append(errorText(block.errorByte));
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString directoryWarning(const ostrel::DiskHealth& health) {
+    const auto loop = health.directoryLoop();
+    if (!loop) return {};
+    return QStringLiteral("The directory chain loops at %1; some entries may not be shown.").arg(pairText(*loop));
+}
+
+QString blockCount(int count) {
+    return count == 1 ? QStringLiteral("1 block") : QStringLiteral("%1 blocks").arg(count);
+}
+
+QString sectorCount(int count) {
+    return count == 1 ? QStringLiteral("1 sector") : QStringLiteral("%1 sectors").arg(count);
+}
+
+QList<QPair<QString, QString>> problemRows(const ostrel::HealthCounts& counts) {
+    const auto blocks = blockCount;
+    const auto sectors = sectorCount;
+    QList<QPair<QString, QString>> rows;
+    if (counts.orphaned) rows.append({QStringLiteral("Orphaned"), blocks(counts.orphaned)});
+    if (counts.unprotected) rows.append({QStringLiteral("Unprotected"), blocks(counts.unprotected)});
+    if (counts.crossLinked) rows.append({QStringLiteral("Cross-linked"), blocks(counts.crossLinked)});
+    if (counts.errorSectors) rows.append({QStringLiteral("Read errors"), sectors(counts.errorSectors)});
+    return rows;
+}
+
+QString classToolTip(ostrel::HealthClass of) {
+    switch (of) {
+    case ostrel::HealthClass::orphaned:
+        return QStringLiteral("Marked used, but no file owns them, so Validate would free them. Demo and game "
+                              "disks often keep a fast loader's data in such blocks; Validate Disk… asks before "
+                              "freeing them.");
+    case ostrel::HealthClass::unprotected:
+        return QStringLiteral("Blocks of files that the block map marks free: the next file added may overwrite "
+                              "them. Validate marks them used.");
+    case ostrel::HealthClass::crossLinked:
+        return QStringLiteral("Blocks of two files whose chains merge. Entries that list the same blocks, such as "
+                              "directory-art lines, are other names for one file and not counted here.");
+    case ostrel::HealthClass::error:
+        return QStringLiteral("Sectors that the original drive could not read, as the image's error bytes record.");
+    }
+    return {};
+}
+
+QString problemRowToolTip(const QString& label) {
+    static const QList<QPair<QString, ostrel::HealthClass>> rows{
+        {QStringLiteral("Orphaned"), ostrel::HealthClass::orphaned},
+        {QStringLiteral("Unprotected"), ostrel::HealthClass::unprotected},
+        {QStringLiteral("Cross-linked"), ostrel::HealthClass::crossLinked},
+        {QStringLiteral("Read errors"), ostrel::HealthClass::error},
+    };
+    for (const auto& row : rows)
+        if (row.first == label) return classToolTip(row.second);
+    return {};
+}
+
+QString fileWarning(const ostrel::DiskHealth& health, int entry, bool lowercase) {
+    QStringList lines;
+    for (const ostrel::TrackSector& at : health.sectors(entry)) {
+        const ostrel::BlockHealth& block = health.block(at);
+        if (!block.hasError() && !block.crossLinked) continue;
+        QStringList problems;
+        if (block.hasError()) problems.append(errorText(block.errorByte));
+        if (block.crossLinked) {
+            const std::vector<int> aliases = health.aliases(entry);
+            for (const ostrel::BlockOwner& owner : health.owners(at)) {
+                if (std::find(aliases.begin(), aliases.end(), owner.entry) == aliases.end())
+                    problems.append(QStringLiteral("also used by %1").arg(nameOf(health, owner.entry, lowercase)));
+            }
+        }
+        lines.append(QStringLiteral("Block %1: %2").arg(pairText(at), problems.join(QStringLiteral(", "))));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+SectorDump sectorDump(const ostrel::DiskImage& image, ostrel::TrackSector at, bool lowercase) {
+    ostrel::Bytes bytes(256, 0);
+    if (const auto offset = image.geometry().offset(at.track, at.sector)) {
+        std::copy_n(image.bytes().begin() + static_cast<std::ptrdiff_t>(*offset), 256, bytes.begin());
+    }
+    const ostrel::ByteView view(bytes.data(), bytes.size());
+    QString hex = fromUtf8(ostrel::FileViewer::hexDump(view, false, lowercase, 256));
+    // "0000  12 04 41 …": the brackets take the spaces around the first two bytes.
+    hex[5] = QLatin1Char('[');
+    hex[11] = QLatin1Char(']');
+
+    SectorDump dump;
+    dump.title = QStringLiteral("Track %1, Sector %2").arg(at.track).arg(at.sector);
+    dump.hex = hex;
+    if (bytes[0] == 0) {
+        // The sector byte of a chain's last block is the offset of its last byte in use.
+        const int used = std::max(0, bytes[1] - 1);
+        dump.link = QStringLiteral("last block, %1 bytes used").arg(used);
+    } else {
+        dump.link = QStringLiteral("next: %1/%2").arg(bytes[0]).arg(bytes[1]);
+        if (!image.geometry().offset(bytes[0], bytes[1])) dump.link += QStringLiteral(" (off the disk)");
+    }
+    return dump;
+}
+
+} // namespace tavrik::BlockHealthTexts

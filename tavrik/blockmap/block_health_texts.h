@@ -1,0 +1,54 @@
+#pragma once
+
+// project
+#include "ostrel/disk_health.h"
+#include "ostrel/disk_image.h"
+
+// Qt
+#include <QList>
+#include <QPair>
+#include <QString>
+
+/// The words the disk window uses for the health report: a block map cell's tooltip, the
+/// inspector's problem counts, a file's warning and the sector view.
+namespace tavrik::BlockHealthTexts {
+
+/// Track and sector; what the block is (a structure, a file with "block 3 of 12", used by
+/// nothing, or free); the file's other names ("also listed as") and other files using it;
+/// then one line per problem. Lines joined by "\n".
+[[nodiscard]] QString blockToolTip(const ostrel::DiskHealth& health, ostrel::TrackSector at, bool lowercase);
+
+/// "The directory chain loops at 18/1; some entries may not be shown.", or empty when the
+/// directory is whole.
+[[nodiscard]] QString directoryWarning(const ostrel::DiskHealth& health);
+
+/// Label and value rows for the classes whose count is not zero.
+[[nodiscard]] QList<QPair<QString, QString>> problemRows(const ostrel::HealthCounts& counts);
+/// "1 block", "2 blocks": the inspector's counts.
+[[nodiscard]] QString blockCount(int count);
+/// "1 sector", "2 sectors".
+[[nodiscard]] QString sectorCount(int count);
+
+/// What a problem class means and what it often is, for the legend and the inspector.
+[[nodiscard]] QString classToolTip(ostrel::HealthClass of);
+/// classToolTip() for the inspector row problemRows() labels `label`; empty for other rows.
+[[nodiscard]] QString problemRowToolTip(const QString& label);
+
+/// The blocks of the entry's chain that hold an error sector or that another file shares, one
+/// per line with what is wrong; empty when there are none.
+[[nodiscard]] QString fileWarning(const ostrel::DiskHealth& health, int entry, bool lowercase);
+
+/// The read-only view of one sector.
+struct SectorDump {
+    /// "Track 18, Sector 1".
+    QString title;
+    /// 16 rows of offset, hex bytes and PETSCII; the two link bytes stand between brackets.
+    QString hex;
+    /// "next: T/S", or "last block, N bytes used".
+    QString link;
+};
+
+/// Nothing useful for a pair off the disk: the dump of an empty sector.
+[[nodiscard]] SectorDump sectorDump(const ostrel::DiskImage& image, ostrel::TrackSector at, bool lowercase);
+
+} // namespace tavrik::BlockHealthTexts

@@ -1,0 +1,121 @@
+#include "tavrik/blockmap/block_map_layout.h"
+
+// project
+#include "tavrik/blockmap/block_health_texts.h"
+#include "tavrik/platform/c64_color.h"
+#include "tavrik/platform/text.h"
+
+// std
+#include <algorithm>
+#include <cmath>
+
+namespace tavrik {
+
+namespace {
+
+/// The standard yellow of the platform palette the design was drawn with.
+const QColor selectedYellow(255, 204, 0);
+/// The problem classes: hues apart from each other and from used, free, system and selected.
+const QColor problemMagenta(214, 72, 196);
+const QColor problemCyan(64, 196, 204);
+const QColor problemGrey(128, 128, 128);
+
+} // namespace
+
+BlockMapLayout::BlockMapLayout(const ostrel::Geometry& geometry, double labelWidth)
+    : geometry_(geometry), labelWidth_(labelWidth),
+      pitch_(geometry.format() == ostrel::DiskFormat::d81 ? 5.5 : 10.0),
+      cornerRadius_(geometry.format() == ostrel::DiskFormat::d81 ? 0.5 : 1.5) {}
+
+double BlockMapLayout::gridWidth() const {
+    return geometry_.format() == ostrel::DiskFormat::d81 ? 40 * pitch_ : 21 * pitch_;
+}
+
+QSizeF BlockMapLayout::size() const {
+    return QSizeF(gridWidth() + labelWidth_, geometry_.tracks() * pitch_);
+}
+
+QRectF BlockMapLayout::cellRect(ostrel::Track track, ostrel::Sector sector) const {
+    return QRectF(labelWidth_ + sector * pitch_, (track - 1) * pitch_, cellSide(), cellSide());
+}
+
+std::optional<ostrel::TrackSector> BlockMapLayout::cellAt(QPointF point) const {
+    const double x = point.x() - labelWidth_;
+    if (x < 0 || point.y() < 0) return std::nullopt;
+    const auto track = static_cast<ostrel::Track>(std::floor(point.y() / pitch_)) + 1;
+    const auto sector = static_cast<ostrel::Sector>(std::floor(x / pitch_));
+    if (track > geometry_.tracks() || sector >= geometry_.sectors(track)) return std::nullopt;
+    return ostrel::TrackSector{track, sector};
+}
+
+QPointF BlockMapLayout::labelAnchor(ostrel::Track track) const {
+    return QPointF(labelWidth_ - 3, (track - 1) * pitch_ + pitch_ / 2);
+}
+
+double BlockMapLayout::labelFontSize() const { return std::min(9.0, pitch_); }
+
+BlockState blockState(const ostrel::DiskImage& image, const QSet<int>& highlight,
+                      ostrel::Track track, ostrel::Sector sector) {
+    if (highlight.contains(ostrel::TrackSector{track, sector}.block())) return BlockState::selected;
+    if (image.isFree(track, sector)) return BlockState::free;
+    if (image.isDirectoryTrack(track)) return BlockState::system;
+    return BlockState::used;
+}
+
+BlockState blockState(const ostrel::DiskImage& image, const ostrel::DiskHealth& health, const QSet<int>& highlight,
+                      ostrel::Track track, ostrel::Sector sector) {
+    if (highlight.contains(ostrel::TrackSector{track, sector}.block())) return BlockState::selected;
+    if (const auto problem = health.block({track, sector}).gravest()) {
+        switch (*problem) {
+        case ostrel::HealthClass::error: return BlockState::error;
+        case ostrel::HealthClass::crossLinked: return BlockState::crossLinked;
+        case ostrel::HealthClass::unprotected: return BlockState::unprotected;
+        case ostrel::HealthClass::orphaned: return BlockState::orphaned;
+        }
+    }
+    return blockState(image, {}, track, sector);
+}
+
+QColor blockColour(BlockState state, const QColor& secondary) {
+    switch (state) {
+    case BlockState::selected: return selectedYellow;
+    case BlockState::error: return WarningColor::red();
+    case BlockState::crossLinked: return problemMagenta;
+    case BlockState::unprotected: return problemCyan;
+    case BlockState::orphaned: return problemGrey;
+    case BlockState::free: {
+        QColor dimmed = secondary;
+        dimmed.setAlphaF(secondary.alphaF() * 0.18f);
+        return dimmed;
+    }
+    case BlockState::system: return C64Color::orange();
+    case BlockState::used: return C64Color::lightBlue();
+    }
+    return C64Color::lightBlue();
+}
+
+QList<QPair<QString, QString>> blockMapStatistics(const ostrel::DiskImage& image,
+                                                  const QSet<int>& highlight, const ostrel::HealthCounts& health) {
+    const ostrel::Geometry& geometry = image.geometry();
+    int freeBits = 0;
+    for (ostrel::Track track = 1; track <= geometry.tracks(); ++track)
+        for (ostrel::Sector sector = 0; sector < geometry.sectors(track); ++sector)
+            if (image.isFree(track, sector)) ++freeBits;
+    const int total = geometry.totalSectors();
+
+    QList<QPair<QString, QString>> rows;
+    rows.append({QStringLiteral("Format"),
+                 QStringLiteral("%1 (%2)").arg(
+                     fromUtf8(std::string(ostrel::fileExtension(image.format()))).toUpper(),
+                     fromUtf8(std::string(ostrel::drive(image.format()))))});
+    rows.append({QStringLiteral("Tracks"), QString::number(geometry.tracks())});
+    rows.append({QStringLiteral("Sectors"),
+                 QStringLiteral("%1 total, %2 used").arg(total).arg(total - freeBits)});
+    rows.append({QStringLiteral("Free"), BlockHealthTexts::blockCount(image.blocksFree())});
+    if (!highlight.isEmpty())
+        rows.append({QStringLiteral("Selected"), BlockHealthTexts::sectorCount(static_cast<int>(highlight.size()))});
+    rows.append(BlockHealthTexts::problemRows(health));
+    return rows;
+}
+
+} // namespace tavrik

@@ -1,0 +1,254 @@
+#include "tavrik/blockmap/block_map_view.h"
+
+// project
+#include "tavrik/blockmap/block_health_texts.h"
+#include "tavrik/platform/c64_color.h"
+#include "tavrik/platform/fonts.h"
+
+// Qt
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QtMath>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+// std
+#include <utility>
+
+namespace tavrik {
+
+namespace {
+
+/// Room left of the grid for the track numbers.
+constexpr double labelWidth = 22;
+
+QColor secondary(const QPalette& palette) {
+    QColor colour = palette.color(QPalette::WindowText);
+    colour.setAlphaF(0.55f);
+    return colour;
+}
+
+QFont callout() {
+    const int body = QFontInfo(QGuiApplication::font()).pixelSize();
+    return Fonts::sized(body - 1);
+}
+
+QFont caption() {
+    const int body = QFontInfo(QGuiApplication::font()).pixelSize();
+    return Fonts::sized(std::max(9, body - 2));
+}
+
+void setDimmed(QLabel* label) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, secondary(palette));
+    label->setPalette(palette);
+}
+
+/// A legend swatch: a 10 × 10 rounded square.
+class Swatch : public QWidget {
+public:
+    Swatch(QColor colour, QWidget* parent) : QWidget(parent), colour_(std::move(colour)) {
+        setFixedSize(10, 10);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour_);
+        painter.drawRoundedRect(QRectF(0, 0, 10, 10), 2, 2);
+    }
+
+private:
+    QColor colour_;
+};
+
+} // namespace
+
+BlockMapCanvas::BlockMapCanvas(double labelWidth, QWidget* parent)
+    : QWidget(parent), labelWidth_(labelWidth) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void BlockMapCanvas::setContents(const ostrel::DiskImage& image, std::shared_ptr<const ostrel::DiskHealth> health,
+                                 const QSet<int>& highlight, bool lowercase) {
+    image_ = image;
+    health_ = std::move(health);
+    highlight_ = highlight;
+    lowercase_ = lowercase;
+    layout_.emplace(image.geometry(), labelWidth_);
+    const QSizeF size = layout_->size();
+    setFixedSize(qCeil(size.width()), qCeil(size.height()));
+    update();
+}
+
+QSize BlockMapCanvas::sizeHint() const {
+    if (!layout_) return QSize(0, 0);
+    const QSizeF size = layout_->size();
+    return QSize(qCeil(size.width()), qCeil(size.height()));
+}
+
+QString BlockMapCanvas::toolTipAt(QPoint point) const {
+    if (!health_ || !layout_) return {};
+    const auto block = layout_->cellAt(point);
+    return block ? BlockHealthTexts::blockToolTip(*health_, *block, lowercase_) : QString();
+}
+
+bool BlockMapCanvas::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString text = toolTipAt(help->pos());
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), text, this);
+    }
+    return true;
+}
+
+void BlockMapCanvas::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && layout_) {
+        if (const auto block = layout_->cellAt(event->position())) Q_EMIT blockClicked(*block);
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void BlockMapCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && layout_) {
+        if (const auto block = layout_->cellAt(event->position())) Q_EMIT blockDoubleClicked(*block);
+    }
+    QWidget::mouseDoubleClickEvent(event);
+}
+
+void BlockMapCanvas::paintEvent(QPaintEvent*) {
+    if (!image_ || !health_ || !layout_) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor dimmed = secondary(palette());
+
+    QFont labelFont = Fonts::monospace(layout_->labelFontSize());
+    painter.setFont(labelFont);
+    const QFontMetricsF metrics(labelFont, this);
+    for (ostrel::Track track = 1; track <= layout_->tracks(); ++track) {
+        if (BlockMapLayout::hasLabel(track)) {
+            const QString text = QString::number(track);
+            const QPointF anchor = layout_->labelAnchor(track);
+            const double width = metrics.horizontalAdvance(text);
+            const QRectF box(anchor.x() - width, anchor.y() - metrics.height() / 2, width,
+                             metrics.height());
+            painter.setPen(dimmed);
+            painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, text);
+        }
+        painter.setPen(Qt::NoPen);
+        for (ostrel::Sector sector = 0; sector < layout_->sectors(track); ++sector) {
+            painter.setBrush(blockColour(blockState(*image_, *health_, highlight_, track, sector), dimmed));
+            painter.drawRoundedRect(layout_->cellRect(track, sector), layout_->cornerRadius(),
+                                    layout_->cornerRadius());
+        }
+    }
+}
+
+BlockMapView::BlockMapView(QWidget* parent) : QWidget(parent) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(14, 14, 14, 14);
+    column->setSpacing(12);
+
+    statisticsGrid_ = new QGridLayout;
+    statisticsGrid_->setHorizontalSpacing(10);
+    statisticsGrid_->setVerticalSpacing(3);
+    statisticsGrid_->setColumnStretch(2, 1);
+    column->addLayout(statisticsGrid_);
+
+    canvas_ = new BlockMapCanvas(labelWidth, this);
+    column->addWidget(canvas_, 0, Qt::AlignHCenter);
+
+    QColor freeSwatch = secondary(palette());
+    freeSwatch.setAlphaF(freeSwatch.alphaF() * 0.18f);
+    // The states of the BAM on one line; under it the problems, two to a line in columns,
+    // which keeps the legend as narrow as the grid.
+    const auto item = [&](const QColor& colour, const QString& text, const QString& toolTip = {}) {
+        auto* pair = new QHBoxLayout;
+        pair->setSpacing(4);
+        auto* swatch = new Swatch(colour, this);
+        swatch->setToolTip(toolTip);
+        pair->addWidget(swatch, 0, Qt::AlignVCenter);
+        auto* label = new QLabel(text, this);
+        label->setToolTip(toolTip);
+        label->setFont(caption());
+        setDimmed(label);
+        pair->addWidget(label, 0, Qt::AlignVCenter);
+        pair->addStretch(1);
+        legend_.append(text);
+        return pair;
+    };
+    auto* states = new QHBoxLayout;
+    states->setSpacing(12);
+    states->addLayout(item(C64Color::lightBlue(), tr("Used")));
+    states->addLayout(item(freeSwatch, tr("Free")));
+    states->addLayout(item(C64Color::orange(), tr("System")));
+    states->addLayout(item(blockColour(BlockState::selected, QColor()), tr("Selected")));
+    states->addStretch(1);
+    column->addLayout(states);
+
+    auto* problems = new QGridLayout;
+    problems->setHorizontalSpacing(12);
+    problems->setVerticalSpacing(6);
+    struct Problem {
+        BlockState state;
+        QString text;
+        ostrel::HealthClass of;
+    };
+    const QList<Problem> classes{
+        {BlockState::error, tr("Read error"), ostrel::HealthClass::error},
+        {BlockState::crossLinked, tr("Cross-linked"), ostrel::HealthClass::crossLinked},
+        {BlockState::unprotected, tr("Unprotected"), ostrel::HealthClass::unprotected},
+        {BlockState::orphaned, tr("Orphaned"), ostrel::HealthClass::orphaned},
+    };
+    for (int i = 0; i < classes.size(); ++i) {
+        const Problem& problem = classes[i];
+        problems->addLayout(item(blockColour(problem.state, QColor()), problem.text,
+                                 BlockHealthTexts::classToolTip(problem.of)),
+                            i / 2, i % 2);
+    }
+    problems->setColumnStretch(2, 1);
+    column->addLayout(problems);
+    column->addStretch(1);
+}
+
+void BlockMapView::setContents(const ostrel::DiskImage& image, std::shared_ptr<const ostrel::DiskHealth> health,
+                               const QSet<int>& highlight, bool lowercase) {
+    statistics_ = blockMapStatistics(image, highlight, health->counts());
+    while (rows_.size() < statistics_.size()) {
+        const int row = static_cast<int>(rows_.size());
+        auto* label = new QLabel(this);
+        auto* value = new QLabel(this);
+        label->setFont(callout());
+        value->setFont(callout());
+        setDimmed(label);
+        statisticsGrid_->addWidget(label, row, 0, Qt::AlignLeft);
+        statisticsGrid_->addWidget(value, row, 1, Qt::AlignLeft);
+        rows_.append(qMakePair(label, value));
+    }
+    for (qsizetype i = 0; i < rows_.size(); ++i) {
+        const bool used = i < statistics_.size();
+        rows_[i].first->setVisible(used);
+        rows_[i].second->setVisible(used);
+        if (!used) continue;
+        rows_[i].first->setText(statistics_[i].first);
+        rows_[i].second->setText(statistics_[i].second);
+        const QString toolTip = BlockHealthTexts::problemRowToolTip(statistics_[i].first);
+        rows_[i].first->setToolTip(toolTip);
+        rows_[i].second->setToolTip(toolTip);
+    }
+    canvas_->setContents(image, std::move(health), highlight, lowercase);
+}
+
+} // namespace tavrik

@@ -1,0 +1,82 @@
+#pragma once
+
+// project
+#include "ostrel/disk_health.h"
+#include "ostrel/disk_image.h"
+#include "tavrik/blockmap/block_map_layout.h"
+
+// Qt
+#include <QList>
+#include <QPair>
+#include <QSet>
+#include <QStringList>
+#include <QWidget>
+
+// std
+#include <memory>
+#include <optional>
+
+class QGridLayout;
+class QLabel;
+
+namespace tavrik {
+
+/// The painted grid: one cell per sector, coloured by its state. Hovering a cell tells what
+/// it is; clicking and double-clicking a cell are reported for the window to act on.
+class BlockMapCanvas : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit BlockMapCanvas(double labelWidth, QWidget* parent = nullptr);
+
+    void setContents(const ostrel::DiskImage& image, std::shared_ptr<const ostrel::DiskHealth> health,
+                     const QSet<int>& highlight, bool lowercase);
+    [[nodiscard]] const std::optional<BlockMapLayout>& layout() const { return layout_; }
+    /// The tooltip of the cell under a point in the canvas; empty off the cells.
+    [[nodiscard]] QString toolTipAt(QPoint point) const;
+
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void blockClicked(ostrel::TrackSector block);
+    void blockDoubleClicked(ostrel::TrackSector block);
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    double labelWidth_;
+    std::optional<ostrel::DiskImage> image_;
+    std::shared_ptr<const ostrel::DiskHealth> health_;
+    std::optional<BlockMapLayout> layout_;
+    QSet<int> highlight_;
+    bool lowercase_ = false;
+};
+
+/// The block map inspector: statistics with the disk's problem counts, the grid and its legend.
+class BlockMapView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit BlockMapView(QWidget* parent = nullptr);
+
+    void setContents(const ostrel::DiskImage& image, std::shared_ptr<const ostrel::DiskHealth> health,
+                     const QSet<int>& highlight, bool lowercase);
+
+    [[nodiscard]] const QList<QPair<QString, QString>>& statistics() const { return statistics_; }
+    /// The legend's names, in the order shown.
+    [[nodiscard]] QStringList legend() const { return legend_; }
+    [[nodiscard]] BlockMapCanvas* canvas() const { return canvas_; }
+
+private:
+    QGridLayout* statisticsGrid_;
+    BlockMapCanvas* canvas_;
+    QList<QPair<QString, QString>> statistics_;
+    QStringList legend_;
+    QList<QPair<QLabel*, QLabel*>> rows_;
+};
+
+} // namespace tavrik

@@ -1,0 +1,155 @@
+#include "tavrik/commands/command_table.h"
+
+// project
+#include "tavrik/commands/command_texts.h"
+#include "tavrik/commands/disk_commands.h"
+#include "tavrik/platform/icons.h"
+#include "tavrik/app/preferences.h"
+
+// std
+#include <algorithm>
+#include <array>
+
+namespace tavrik {
+
+namespace {
+
+using Entries = std::vector<ostrel::DirEntry>;
+
+} // namespace
+
+bool holds(When when, const Entries& entries) {
+    const auto locked = [](const ostrel::DirEntry& entry) { return entry.isLocked(); };
+    switch (when) {
+    case When::always: return true;
+    case When::oneEntry: return entries.size() == 1;
+    case When::anyEntries: return !entries.empty();
+    case When::someUnlocked: return !std::all_of(entries.begin(), entries.end(), locked);
+    case When::allLocked: return !entries.empty() && std::all_of(entries.begin(), entries.end(), locked);
+    }
+    return false;
+}
+
+std::span<const CommandRow> CommandTable::rows() {
+    // Made on first use: a standard key's sequence needs the running application.
+    static const std::array table{
+        CommandRow{.name = "addFiles",
+                   .text = QT_TR_NOOP("Add Files"),
+                   .shortcut = QKeySequence(Qt::CTRL | Qt::Key_I),
+                   .icon = Icons::addFiles,
+                   .toolTip = QT_TR_NOOP("Copy files from this computer onto this disk"),
+                   .where = Place::toolBar,
+                   .run = [](DiskCommands& commands, const Entries&) { commands.addFiles(); }},
+        CommandRow{.name = "export",
+                   .text = QT_TR_NOOP("Export"),
+                   .shortcut = QKeySequence(Qt::CTRL | Qt::Key_E),
+                   .icon = Icons::exportFiles,
+                   .toolTip = QT_TR_NOOP("Save the selected files to a folder on this computer"),
+                   .when = When::anyEntries,
+                   .where = Place::toolBar,
+                   .run = [](DiskCommands& commands, const Entries& entries) { commands.exportFiles(entries); }},
+        CommandRow{.name = "view",
+                   .text = QT_TR_NOOP("View"),
+                   .shortcut = QKeySequence(Qt::Key_Space),
+                   .icon = Icons::view,
+                   .toolTip = QT_TR_NOOP("Show a BASIC listing or hex dump"),
+                   .when = When::oneEntry,
+                   .where = Place::toolBar | Place::contextMenu,
+                   .run = [](DiskCommands& commands, const Entries& entries) { commands.view(entries.front()); }},
+        CommandRow{.name = "rename",
+                   .text = QT_TR_NOOP("Rename…"),
+                   .when = When::oneEntry,
+                   .where = Place::moreMenu | Place::contextMenu,
+                   .run = [](DiskCommands& commands, const Entries& entries) { commands.rename(entries.front()); }},
+        CommandRow{.name = "editHeader",
+                   .text = QT_TR_NOOP("Edit Disk Name && ID…"),
+                   .where = Place::moreMenu,
+                   .run = [](DiskCommands& commands, const Entries&) { commands.editHeader(); }},
+        // The context menu's own Export…: it reads differently, and stands after Rename…
+        // there while Export stands before View on the toolbar.
+        CommandRow{.name = "exportTargets",
+                   .text = QT_TR_NOOP("Export…"),
+                   .when = When::anyEntries,
+                   .where = Place::contextMenu,
+                   .run = [](DiskCommands& commands, const Entries& entries) { commands.exportFiles(entries); }},
+        CommandRow{.name = "lock",
+                   .text = QT_TR_NOOP("Lock"),
+                   .when = When::someUnlocked,
+                   .where = Place::contextMenu,
+                   .section = 1,
+                   .run = [](DiskCommands& commands, const Entries& entries) { commands.setLocked(entries, true); }},
+        CommandRow{.name = "unlock",
+                   .text = QT_TR_NOOP("Unlock"),
+                   .when = When::allLocked,
+                   .where = Place::contextMenu,
+                   .section = 1,
+                   .run = [](DiskCommands& commands, const Entries& entries) { commands.setLocked(entries, false); }},
+        CommandRow{.name = "moveUp",
+                   .text = QT_TR_NOOP("Move Up"),
+                   .shortcut = QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Up),
+                   .when = When::oneEntry,
+                   .where = Place::moreMenu | Place::contextMenu,
+                   .section = 1,
+                   .run = [](DiskCommands& commands, const Entries& entries) { commands.move(entries.front(), -1); }},
+        CommandRow{.name = "moveDown",
+                   .text = QT_TR_NOOP("Move Down"),
+                   .shortcut = QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Down),
+                   .when = When::oneEntry,
+                   .where = Place::moreMenu | Place::contextMenu,
+                   .section = 1,
+                   .run = [](DiskCommands& commands, const Entries& entries) { commands.move(entries.front(), 1); }},
+        CommandRow{.name = "delete",
+                   .text = QT_TR_NOOP("Delete"),
+                   .shortcut = QKeySequence(QKeySequence::Delete),
+                   .icon = Icons::trash,
+                   .toolTip = QT_TR_NOOP("Delete the selected files"),
+                   .when = When::anyEntries,
+                   .where = Place::toolBar | Place::contextMenu | Place::editMenu,
+                   .withIcon = Place::contextMenu,
+                   .section = 2,
+                   .traits = Trait::destructive | Trait::tableShortcut,
+                   .run = [](DiskCommands& commands, const Entries& entries) { commands.requestDelete(entries); }},
+        CommandRow{.name = "more",
+                   .text = QT_TR_NOOP("More"),
+                   .icon = Icons::more,
+                   .where = Place::toolBar,
+                   .traits = Trait::opensMoreMenu},
+        CommandRow{.name = "blockMap",
+                   .text = QT_TR_NOOP("Block Map"),
+                   .icon = Icons::blockMap,
+                   .toolTip = QT_TR_NOOP("Show or hide the block map"),
+                   .where = Place::toolBar | Place::viewMenu,
+                   .withIcon = Place::viewMenu,
+                   .section = 3,
+                   .checked = [](const Preferences& preferences) { return preferences.showBAM(); },
+                   .run = [](DiskCommands& commands, const Entries&) { commands.switchBlockMap(); }},
+        CommandRow{.name = "lowercase",
+                   .text = QT_TR_NOOP("Lower-case Character Set"),
+                   .where = Place::moreMenu | Place::viewMenu,
+                   .section = 3,
+                   .checked = [](const Preferences& preferences) { return preferences.lowercase(); },
+                   .run = [](DiskCommands& commands, const Entries&) { commands.switchLowercase(); }},
+        CommandRow{.name = "validate",
+                   .text = QT_TR_NOOP("Validate Disk…"),
+                   .where = Place::moreMenu,
+                   .section = 4,
+                   .run = [](DiskCommands& commands, const Entries&) { commands.requestValidate(); }},
+    };
+    return table;
+}
+
+const CommandRow* CommandTable::find(std::string_view name) {
+    const std::span<const CommandRow> all = rows();
+    const auto found = std::find_if(all.begin(), all.end(), [name](const CommandRow& row) { return row.name == name; });
+    return found == all.end() ? nullptr : &*found;
+}
+
+QString CommandTable::text(const CommandRow& row) { return tr(row.text); }
+
+QString CommandTable::toolTip(const CommandRow& row) {
+    if (row.toolTip == nullptr) return {};
+    if (row.shortcut.isEmpty()) return tr(row.toolTip);
+    return CommandTexts::withShortcut(tr(row.toolTip), row.shortcut);
+}
+
+} // namespace tavrik

@@ -1,0 +1,115 @@
+#include "tavrik/commands/command_texts.h"
+
+// project
+#include "tavrik/platform/disk_listing.h"
+#include "tavrik/platform/text.h"
+
+// Qt
+#include <QCoreApplication>
+
+// std
+#include <algorithm>
+
+namespace tavrik::CommandTexts {
+
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("CommandTexts", text); }
+
+} // namespace
+
+namespace ActionName {
+QString rename() { return tr("Rename"); }
+QString changeDiskName() { return tr("Change Disk Name"); }
+QString lock() { return tr("Lock"); }
+QString unlock() { return tr("Unlock"); }
+QString moveFile() { return tr("Move File"); }
+QString validate() { return tr("Validate"); }
+} // namespace ActionName
+
+QString addActionName(std::size_t count) {
+    return count == 1 ? tr("Add File") : tr("Add Files");
+}
+
+QString addFilesMessage(const ostrel::Bytes& diskName, bool lowercase) {
+    return tr("Choose files to copy onto \"%1\"").arg(petsciiText(DiskListing::trimmed(diskName), lowercase));
+}
+
+QString exportMessage(std::size_t count) {
+    if (count == 1) return tr("Choose a folder for the file");
+    return tr("Choose a folder for %1 files").arg(count);
+}
+
+QString addFailedTitle(bool anyAdded) {
+    return anyAdded ? tr("Some files weren't copied") : tr("Nothing was copied");
+}
+
+QString deleteActionName(std::size_t count) {
+    return count == 1 ? tr("Delete File") : tr("Delete Files");
+}
+
+QString failedTitle(const QString& actionName) { return tr("%1 failed").arg(actionName); }
+
+QString deleteTitle(const std::vector<ostrel::DirEntry>& entries, bool lowercase) {
+    if (entries.size() == 1)
+        return tr("Delete \"%1\"?").arg(petsciiText(entries.front().name(), lowercase));
+    return tr("Delete %1 files?").arg(entries.size());
+}
+
+QString deleteMessage() { return tr("The blocks are freed on the disk. You can undo this."); }
+
+QString validateTitle() { return tr("Validate this disk?"); }
+
+QString validateMessage() {
+    return tr("Rebuilds the block map from the directory, like the drive's VALIDATE command. "
+              "Unclosed (*) files are removed.");
+}
+
+QString validateReport(const ostrel::DiskImage::ValidateReport& report, int keptUnowned) {
+    QString message = tr("%1 blocks free (was %2).").arg(report.freeAfter).arg(report.freeBefore);
+    if (report.removedUnclosed > 0)
+        message += tr(" Removed %1 unclosed file(s).").arg(report.removedUnclosed);
+    if (keptUnowned > 0)
+        message += keptUnowned == 1 ? tr(" Kept 1 block that no file owns.")
+                                    : tr(" Kept %1 blocks that no file owns.").arg(keptUnowned);
+    return message;
+}
+
+QString unownedBlocksMessage(int blocks, const QString& directoryWarning) {
+    QString message;
+    if (!directoryWarning.isEmpty())
+        message = directoryWarning + tr(" Validate may not see every file, and would free the blocks "
+                                        "of those it misses.");
+    if (blocks == 0) return message;
+    if (!message.isEmpty()) message += QLatin1Char(' ');
+    return message +
+           (blocks == 1 ? tr("1 block is marked used, but no file owns it.")
+                        : tr("%1 blocks are marked used, but no file owns them.").arg(blocks)) +
+           tr(" Demo and game disks often keep a fast loader's data there; once freed, the next "
+              "file added may overwrite it.");
+}
+
+QString unownedBlocksDetails() {
+    return tr("Keep Them Used repairs the block map for the files and frees nothing. Free Them "
+              "rebuilds it like the drive's VALIDATE command: those blocks become free and unclosed "
+              "(*) files are removed.");
+}
+
+QString withShortcut(const QString& tooltip, const QKeySequence& shortcut) {
+    return QStringLiteral("%1 (%2)").arg(tooltip, shortcut.toString(QKeySequence::NativeText));
+}
+
+QString preview(const QString& text, int maxLength, bool lowercase) {
+    const ostrel::Bytes bytes = petsciiBytes(text, maxLength, lowercase);
+    // One pass over the pattern: a typed "%2" must stay as it is.
+    return tr("On disk: \"%1\"  (%2/%3)")
+        .arg(petsciiText(bytes, lowercase), QString::number(bytes.size()), QString::number(maxLength));
+}
+
+QString viewerName(const ostrel::DirEntry& entry, bool lowercase) { return DiskListing::quotedName(entry, lowercase); }
+
+QString viewerDetails(const ostrel::DirEntry& entry, std::size_t byteCount) {
+    return QStringLiteral("%1 · %2 bytes").arg(fromUtf8(entry.typeLabel()), QString::number(byteCount));
+}
+
+} // namespace tavrik::CommandTexts

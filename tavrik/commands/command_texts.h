@@ -1,0 +1,69 @@
+#pragma once
+
+// project
+#include "ostrel/dir_entry.h"
+#include "ostrel/disk_image.h"
+
+// Qt
+#include <QKeySequence>
+#include <QString>
+
+// std
+#include <cstddef>
+#include <vector>
+
+/// The words of the disk window's commands, confirmations, alerts and sheets: pure rules
+/// over engine values, testable without a widget.
+namespace tavrik::CommandTexts {
+
+/// Names of the undo steps, shown by Edit ▸ Undo and Redo.
+namespace ActionName {
+[[nodiscard]] QString rename();
+[[nodiscard]] QString changeDiskName();
+[[nodiscard]] QString lock();
+[[nodiscard]] QString unlock();
+[[nodiscard]] QString moveFile();
+[[nodiscard]] QString validate();
+} // namespace ActionName
+
+/// "Add File" for one host file offered, "Add Files" otherwise.
+[[nodiscard]] QString addActionName(std::size_t count);
+/// Choose files to copy onto "NAME", the disk name without its fill.
+[[nodiscard]] QString addFilesMessage(const ostrel::Bytes& diskName, bool lowercase);
+/// "Choose a folder for the file" for one entry, Choose a folder for N files otherwise.
+[[nodiscard]] QString exportMessage(std::size_t count);
+/// "Some files weren't copied" when any was added, "Nothing was copied" when none was.
+[[nodiscard]] QString addFailedTitle(bool anyAdded);
+
+/// "Delete File" for one entry, "Delete Files" otherwise.
+[[nodiscard]] QString deleteActionName(std::size_t count);
+
+/// The title of the alert for a failed edit: the action name and " failed".
+[[nodiscard]] QString failedTitle(const QString& actionName);
+
+/// Delete "NAME"? for one entry, Delete N files? for several.
+[[nodiscard]] QString deleteTitle(const std::vector<ostrel::DirEntry>& entries, bool lowercase);
+[[nodiscard]] QString deleteMessage();
+
+[[nodiscard]] QString validateTitle();
+[[nodiscard]] QString validateMessage();
+/// For example: 664 blocks free (was 660). Removed 1 unclosed file(s).
+/// "N blocks free (was M).", the unclosed files removed, and the blocks no file owns that
+/// were kept used, when `keptUnowned` is not zero.
+[[nodiscard]] QString validateReport(const ostrel::DiskImage::ValidateReport& report, int keptUnowned = 0);
+/// Why the blocks validate would free may matter, for the confirmation that offers to keep them.
+/// `directoryWarning`, when not empty, comes first: validate may miss files past it.
+[[nodiscard]] QString unownedBlocksMessage(int blocks, const QString& directoryWarning = {});
+[[nodiscard]] QString unownedBlocksDetails();
+
+/// A tooltip followed by the shortcut in the host's own notation: "View it (Space)".
+[[nodiscard]] QString withShortcut(const QString& tooltip, const QKeySequence& shortcut);
+
+/// The stored form of a typed name and the bytes it takes: On disk: "HELLO"  (5/16).
+[[nodiscard]] QString preview(const QString& text, int maxLength, bool lowercase);
+
+/// The file viewer's header: the quoted name, and the type with the byte count.
+[[nodiscard]] QString viewerName(const ostrel::DirEntry& entry, bool lowercase);
+[[nodiscard]] QString viewerDetails(const ostrel::DirEntry& entry, std::size_t byteCount);
+
+} // namespace tavrik::CommandTexts

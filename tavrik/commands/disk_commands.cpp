@@ -1,0 +1,371 @@
+#include "tavrik/commands/disk_commands.h"
+
+// project
+#include "ostrel/disk_error.h"
+#include "ostrel/disk_health.h"
+#include "tavrik/blockmap/block_health_texts.h"
+#include "tavrik/platform/c64_color.h"
+#include "tavrik/commands/command_texts.h"
+#include "tavrik/platform/disk_listing.h"
+#include "tavrik/transfer/exportable_file.h"
+#include "tavrik/sheets/file_viewer_sheet.h"
+#include "tavrik/app/preferences.h"
+#include "tavrik/commands/selection.h"
+#include "tavrik/platform/text.h"
+#include "tavrik/transfer/transfer.h"
+#include "tavrik/platform/user_prompts.h"
+
+// Qt
+#include <QAction>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUuid>
+
+// std
+#include <algorithm>
+#include <exception>
+#include <optional>
+
+namespace tavrik {
+
+namespace ActionName = CommandTexts::ActionName;
+
+namespace {
+
+constexpr int nameLimit = 16;
+constexpr int idLimit = 2;
+/// The places whose items are the shared ones; the context menu makes its own.
+constexpr Places sharedPlaces = Place::toolBar | Place::moreMenu | Place::editMenu | Place::viewMenu;
+constexpr Places windowMenus = Place::moreMenu | Place::editMenu | Place::viewMenu;
+
+} // namespace
+
+DiskCommands::DiskCommands(DiskDocument& document, Selection& selection, UserPrompts& prompts,
+                           Preferences& preferences, QWidget* parent)
+    : QObject(parent), document_(document), selection_(selection), prompts_(prompts), preferences_(preferences) {
+    for (const CommandRow& row : CommandTable::rows()) {
+        if (!(row.where & sharedPlaces) || row.traits.testFlag(Trait::opensMoreMenu)) continue;
+        auto* action = new QAction(CommandTable::text(row), this);
+        action->setObjectName(QLatin1String(row.name.data(), static_cast<qsizetype>(row.name.size())));
+        if (row.icon != nullptr) {
+            action->setIcon(row.icon());
+            action->setIconVisibleInMenu(bool(row.withIcon & windowMenus));
+        }
+        action->setShortcut(row.shortcut);
+        if (row.traits.testFlag(Trait::tableShortcut)) action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        if (const QString tip = CommandTable::toolTip(row); !tip.isEmpty()) action->setToolTip(tip);
+        action->setCheckable(row.checked != nullptr);
+        connect(action, &QAction::triggered, this, [this, &row] {
+            const std::vector<ostrel::DirEntry> selected = selection_.entriesIn(document_.image());
+            if (holds(row.when, selected)) row.run(*this, selected);
+        });
+        actions_.emplace_back(&row, action);
+    }
+
+    more_ = new QMenu(CommandTable::text(*CommandTable::find("more")), parentWidget());
+    fillMenu(*more_, Place::moreMenu);
+
+    // Ids that no longer name a listed slot select nothing, so an edit changes the count too.
+    connect(&selection_, &Selection::changed, this, &DiskCommands::updateEnablement);
+    connect(&document_, &DiskDocument::imageChanged, this, &DiskCommands::updateEnablement);
+    connect(&preferences_, &Preferences::lowercaseChanged, this, &DiskCommands::updateChecks);
+    connect(&preferences_, &Preferences::showBAMChanged, this, &DiskCommands::updateChecks);
+    updateEnablement();
+    updateChecks();
+}
+
+DiskCommands::~DiskCommands() {
+    // Without a window to own it, the menu is ours.
+    if (more_->parent() == nullptr) delete more_;
+}
+
+QAction* DiskCommands::action(std::string_view name) const {
+    for (const auto& [row, action] : actions_)
+        if (row->name == name) return action;
+    return nullptr;
+}
+
+void DiskCommands::fillToolBar(QToolBar& toolBar) {
+    for (const CommandRow& row : CommandTable::rows()) {
+        if (!(row.where & Place::toolBar)) continue;
+        if (row.traits.testFlag(Trait::opensMoreMenu)) {
+            auto* more = new QToolButton(&toolBar);
+            more->setObjectName(QLatin1String(row.name.data(), static_cast<qsizetype>(row.name.size())));
+            more->setText(CommandTable::text(row));
+            more->setIcon(row.icon());
+            more->setMenu(more_);
+            more->setPopupMode(QToolButton::InstantPopup);
+            more->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            toolBar.addWidget(more);
+            continue;
+        }
+        QAction* shared = action(row.name);
+        toolBar.addAction(shared);
+        auto* button = qobject_cast<QToolButton*>(toolBar.widgetForAction(shared));
+        if (button != nullptr && row.traits.testFlag(Trait::destructive)) {
+            // A destructive command reads in red while it can run.
+            QPalette red = button->palette();
+            red.setColor(QPalette::Active, QPalette::ButtonText, WarningColor::red());
+            red.setColor(QPalette::Inactive, QPalette::ButtonText, WarningColor::red());
+            button->setPalette(red);
+        }
+    }
+}
+
+void DiskCommands::fillMenu(QMenu& menu, Place place) {
+    const CommandRow* previous = nullptr;
+    for (const auto& [row, shared] : actions_) {
+        if (!(row->where & place)) continue;
+        if (previous != nullptr && previous->section != row->section) menu.addSeparator();
+        menu.addAction(shared);
+        previous = row;
+    }
+}
+
+void DiskCommands::addShortcuts(QWidget& window, QWidget& table) {
+    for (const auto& [row, shared] : actions_) {
+        if (row->shortcut.isEmpty()) continue;
+        (row->traits.testFlag(Trait::tableShortcut) ? table : window).addAction(shared);
+    }
+}
+
+void DiskCommands::updateEnablement() {
+    const std::vector<ostrel::DirEntry> selected = selection_.entriesIn(document_.image());
+    for (const auto& [row, shared] : actions_) shared->setEnabled(holds(row->when, selected));
+}
+
+void DiskCommands::updateChecks() {
+    for (const auto& [row, shared] : actions_)
+        if (row->checked != nullptr) shared->setChecked(row->checked(preferences_));
+}
+
+bool DiskCommands::lowercase() const { return preferences_.lowercase(); }
+
+QWidget* DiskCommands::parentWidget() const { return qobject_cast<QWidget*>(parent()); }
+
+std::vector<ostrel::DirEntry> DiskCommands::listed(const QList<int>& ids) const {
+    std::vector<ostrel::DirEntry> entries;
+    for (const ostrel::DirEntry& entry : document_.image().directory())
+        if (ids.contains(entry.id)) entries.push_back(entry);
+    return entries;
+}
+
+bool DiskCommands::run(const QString& actionName, const DiskDocument::Operation& operation) {
+    try {
+        document_.apply(actionName, operation);
+        return true;
+    } catch (const ostrel::DiskError& error) {
+        prompts_.showAlert(parentWidget(), CommandTexts::failedTitle(actionName), fromUtf8(error.description()));
+    } catch (const std::exception& error) {
+        prompts_.showAlert(parentWidget(), CommandTexts::failedTitle(actionName), QString::fromLocal8Bit(error.what()));
+    }
+    return false;
+}
+
+QMenu* DiskCommands::contextMenu(const QList<int>& ids, QWidget* parent) {
+    const std::vector<ostrel::DirEntry> targets = listed(ids);
+    if (targets.empty()) return nullptr;
+    auto* menu = new QMenu(parent);
+    const CommandRow* previous = nullptr;
+    for (const CommandRow& row : CommandTable::rows()) {
+        if (!(row.where & Place::contextMenu) || !holds(row.when, targets)) continue;
+        if (previous != nullptr && previous->section != row.section) menu->addSeparator();
+        QAction* item = menu->addAction(CommandTable::text(row));
+        item->setObjectName(QLatin1String(row.name.data(), static_cast<qsizetype>(row.name.size())));
+        if (row.icon != nullptr && (row.withIcon & Place::contextMenu)) item->setIcon(row.icon());
+        connect(item, &QAction::triggered, this, [this, &row, targets] { row.run(*this, targets); });
+        previous = &row;
+    }
+    return menu;
+}
+
+void DiskCommands::view(const ostrel::DirEntry& entry) {
+    ViewedFile file{QUuid::createUuid(), entry, {}};
+    try {
+        file.data = document_.image().readFile(entry);
+    } catch (const ostrel::DiskError& error) {
+        prompts_.showAlert(parentWidget(), tr("Can't read file"), fromUtf8(error.description()));
+        return;
+    }
+    prompts_.showFile(parentWidget(), file, lowercase());
+}
+
+void DiskCommands::viewFirstOf(const QList<int>& ids) {
+    const std::vector<ostrel::DirEntry> entries = listed(ids);
+    if (!entries.empty()) view(entries.front());
+}
+
+void DiskCommands::move(const ostrel::DirEntry& entry, int step) {
+    const std::vector<ostrel::DirEntry> entries = document_.image().directory();
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [&](const ostrel::DirEntry& listed) { return listed.id == entry.id; });
+    if (found == entries.end()) return;
+    const auto to = (found - entries.begin()) + step;
+    if (to < 0 || to >= static_cast<std::ptrdiff_t>(entries.size())) return;
+    // The engine exchanges the two slots' contents, so the file now lives in the other slot.
+    const int destination = entries[static_cast<std::size_t>(to)].id;
+    run(ActionName::moveFile(), [entry, step](ostrel::DiskImage& image) { image.moveEntry(entry, step); });
+    selection_.setIds({destination});
+}
+
+void DiskCommands::requestDelete(const std::vector<ostrel::DirEntry>& entries) {
+    if (entries.empty()) return;
+    const bool confirmed = prompts_.confirm(parentWidget(), {CommandTexts::deleteTitle(entries, lowercase()),
+                                                          CommandTexts::deleteMessage(), tr("Delete"), true});
+    if (confirmed) deleteEntries(entries);
+}
+
+void DiskCommands::deleteEntries(const std::vector<ostrel::DirEntry>& entries) {
+    run(CommandTexts::deleteActionName(entries.size()), [entries](ostrel::DiskImage& image) {
+        for (const ostrel::DirEntry& entry : entries) image.deleteFile(entry);
+    });
+    // Failed or not, the given entries leave the selection.
+    QSet<int> selection = selection_.ids();
+    for (const ostrel::DirEntry& entry : entries) selection.remove(entry.id);
+    selection_.setIds(selection);
+}
+
+void DiskCommands::rename(const ostrel::DirEntry& entry) {
+    const QString shown = petsciiText(entry.name(), lowercase());
+    const std::optional<QString> text =
+        prompts_.editName(parentWidget(), {tr("Rename File"), tr("Name"), shown, nameLimit, lowercase()});
+    // A name shown with "·" for a control code cannot be typed back: text the user left
+    // as it was keeps the stored bytes, and saving it changes nothing.
+    if (!text || *text == shown) return;
+    const ostrel::Bytes name = petsciiBytes(*text, nameLimit, lowercase());
+    run(ActionName::rename(), [entry, name](ostrel::DiskImage& image) { image.rename(entry, name); });
+}
+
+void DiskCommands::editHeader() {
+    const ostrel::DiskImage& image = document_.image();
+    const ostrel::Bytes storedName = image.diskName();
+    const ostrel::Bytes storedID = image.diskID();
+    const UserPrompts::HeaderFields shown{petsciiText(DiskListing::trimmed(storedName), lowercase()),
+                                            petsciiText(storedID, lowercase())};
+    const std::optional<UserPrompts::HeaderFields> edited = prompts_.editHeader(parentWidget(), shown, lowercase());
+    if (!edited) return;
+    const bool nameEdited = edited->name != shown.name;
+    const bool idEdited = edited->id != shown.id;
+    if (!nameEdited && !idEdited) return;
+    // A field left as it was keeps its stored bytes, fill and all.
+    const ostrel::Bytes name = nameEdited ? petsciiBytes(edited->name, nameLimit, lowercase()) : storedName;
+    const ostrel::Bytes id = idEdited ? petsciiBytes(edited->id, idLimit, lowercase()) : storedID;
+    run(ActionName::changeDiskName(), [name, id](ostrel::DiskImage& disk) { disk.setHeader(name, id); });
+}
+
+void DiskCommands::setLocked(const std::vector<ostrel::DirEntry>& entries, bool locked) {
+    run(locked ? ActionName::lock() : ActionName::unlock(), [entries, locked](ostrel::DiskImage& image) {
+        for (const ostrel::DirEntry& entry : entries) image.setLocked(entry, locked);
+    });
+}
+
+void DiskCommands::requestValidate() {
+    const ostrel::DiskHealth health(document_.image());
+    const auto unowned = static_cast<int>(health.unownedBlocks().size());
+    const QString directoryWarning = BlockHealthTexts::directoryWarning(health);
+    if (unowned == 0 && directoryWarning.isEmpty()) {
+        if (prompts_.confirm(parentWidget(),
+                          {CommandTexts::validateTitle(), CommandTexts::validateMessage(), tr("Validate"), false}))
+            validate();
+        return;
+    }
+    switch (prompts_.askValidateUnowned(parentWidget(), unowned, directoryWarning)) {
+    case UserPrompts::UnownedBlocks::keepThemUsed: protectFiles(); break;
+    case UserPrompts::UnownedBlocks::freeThem: validate(); break;
+    case UserPrompts::UnownedBlocks::cancel: break;
+    }
+}
+
+void DiskCommands::validate() {
+    ostrel::DiskImage::ValidateReport report;
+    const bool done = run(ActionName::validate(), [&report](ostrel::DiskImage& image) { report = image.validate(); });
+    if (done) prompts_.showInformation(parentWidget(), tr("Validate complete"), CommandTexts::validateReport(report));
+}
+
+void DiskCommands::protectFiles() {
+    ostrel::DiskImage::ValidateReport report;
+    int kept = 0;
+    const bool done = run(ActionName::validate(), [&](ostrel::DiskImage& image) {
+        kept = static_cast<int>(ostrel::DiskHealth(image).unownedBlocks().size());
+        report = image.protectFiles();
+    });
+    if (done)
+        prompts_.showInformation(parentWidget(), tr("Validate complete"), CommandTexts::validateReport(report, kept));
+}
+
+void DiskCommands::switchLowercase() { preferences_.setLowercase(!preferences_.lowercase()); }
+
+void DiskCommands::switchBlockMap() { preferences_.setShowBAM(!preferences_.showBAM()); }
+
+void DiskCommands::addFiles() {
+    const ostrel::DiskImage& image = document_.image();
+    const QStringList paths = prompts_.chooseItems(
+        parentWidget(), {CommandTexts::addFilesMessage(image.diskName(), lowercase()), tr("Add to Disk"), false});
+    if (paths.isEmpty()) return;
+    Transfer::HostFiles read = Transfer::hostFiles(paths);
+    importFiles(read.files, std::move(read.failures));
+}
+
+void DiskCommands::importFiles(const std::vector<ostrel::HostFile>& files, QStringList failures) {
+    QSet<int> added;
+    if (!files.empty()) {
+        // New files would take blocks of files the BAM wrongly calls free.
+        const int unprotected = ostrel::DiskHealth(document_.image()).counts().unprotected;
+        if (unprotected > 0) {
+            switch (prompts_.askUnprotectedBlocks(parentWidget(), unprotected)) {
+            case UserPrompts::UnprotectedBlocks::cancel: return;
+            case UserPrompts::UnprotectedBlocks::validateFirst:
+                // Only the files' blocks are marked used: a fast loader's data, owned by no
+                // file, must not become free for the files about to be added.
+                if (!run(ActionName::validate(), [](ostrel::DiskImage& image) { (void)image.protectFiles(); })) return;
+                break;
+            case UserPrompts::UnprotectedBlocks::addAnyway: break;
+            }
+        }
+        const bool lower = lowercase();
+        // Failures are collected inside the step: a file that does not fit leaves the
+        // working copy as it was, and the others still go in.
+        document_.apply(CommandTexts::addActionName(files.size()), [&](ostrel::DiskImage& image) {
+            for (const ostrel::HostFile& file : files) {
+                try {
+                    added.insert(image.addFile(image.uniqueName(file.name), file.type, file.data).id);
+                } catch (const ostrel::DiskError& error) {
+                    failures << petsciiText(file.name, lower) + QStringLiteral(": ") + fromUtf8(error.description());
+                }
+            }
+        });
+    }
+    if (!added.isEmpty()) selection_.setIds(added);
+    if (!failures.isEmpty())
+        prompts_.showAlert(parentWidget(), CommandTexts::addFailedTitle(!added.isEmpty()),
+                        failures.join(QLatin1Char('\n')));
+}
+
+void DiskCommands::exportFiles(const std::vector<ostrel::DirEntry>& entries) {
+    if (entries.empty()) return;
+    const QStringList chosen =
+        prompts_.chooseItems(parentWidget(), {CommandTexts::exportMessage(entries.size()), tr("Export Here"), true});
+    if (chosen.isEmpty() || chosen.first().isEmpty()) return;
+    const QString folder = chosen.first();
+    const ostrel::DiskImage& image = document_.image();
+    QStringList failures;
+    for (const ostrel::DirEntry& entry : entries) {
+        const auto fail = [&](const QString& why) {
+            failures << petsciiText(entry.name(), lowercase()) + QStringLiteral(": ") + why;
+        };
+        std::optional<Transfer::ExportableFile> out;
+        try {
+            out = Transfer::exportableFile(image, entry, lowercase());
+        } catch (const ostrel::DiskError& error) {
+            fail(fromUtf8(error.description()));
+            continue;
+        }
+        const Transfer::Written written = Transfer::writeNewFile(folder, out->filename, out->file.data);
+        if (!written.error.isEmpty()) fail(written.error);
+    }
+    if (!failures.isEmpty())
+        prompts_.showAlert(parentWidget(), tr("Some files weren't exported"), failures.join(QLatin1Char('\n')));
+}
+
+} // namespace tavrik

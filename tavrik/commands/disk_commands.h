@@ -1,0 +1,131 @@
+#pragma once
+
+// project
+#include "ostrel/dir_entry.h"
+#include "ostrel/host_file.h"
+#include "tavrik/commands/command_table.h"
+#include "tavrik/document/disk_document.h"
+
+// Qt
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+// std
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QToolBar;
+class QWidget;
+
+namespace tavrik {
+
+class UserPrompts;
+class Preferences;
+class Selection;
+
+/// Every command of a disk window: its items, made from the command table, when they are
+/// enabled, and what they do.
+///
+/// The commands act on the document and on the selected entries, never on widgets, so they
+/// run without a window. Each change goes through run(), one undo step under its action
+/// name; a failure shows "<action> failed" with the engine's message and changes nothing.
+/// Confirmations, alerts and sheets go through the prompts.
+class DiskCommands : public QObject {
+    Q_OBJECT
+
+public:
+    /// Prompts are shown over `parent`, the window, when there is one.
+    DiskCommands(DiskDocument& document, Selection& selection, UserPrompts& prompts, Preferences& preferences,
+                 QWidget* parent = nullptr);
+    ~DiskCommands() override;
+
+    /// The item that the toolbar and the window's menus share for the command named `name`
+    /// in the command table; null for a command with none, as those only the context menu shows.
+    [[nodiscard]] QAction* action(std::string_view name) const;
+    [[nodiscard]] QAction* addFilesAction() const { return action("addFiles"); }
+    [[nodiscard]] QAction* exportAction() const { return action("export"); }
+    [[nodiscard]] QAction* viewAction() const { return action("view"); }
+    [[nodiscard]] QAction* deleteAction() const { return action("delete"); }
+    [[nodiscard]] QAction* renameAction() const { return action("rename"); }
+    [[nodiscard]] QAction* editHeaderAction() const { return action("editHeader"); }
+    [[nodiscard]] QAction* moveUpAction() const { return action("moveUp"); }
+    [[nodiscard]] QAction* moveDownAction() const { return action("moveDown"); }
+    [[nodiscard]] QAction* validateAction() const { return action("validate"); }
+    /// Switches the lower-case character set in every window; checked while it is on.
+    [[nodiscard]] QAction* lowercaseAction() const { return action("lowercase"); }
+    /// Shows or hides the block map in every window; checked while it is shown.
+    [[nodiscard]] QAction* blockMapAction() const { return action("blockMap"); }
+    /// Rename…, Edit Disk Name & ID…, Move Up, Move Down, Lower-case Character Set, Validate Disk….
+    [[nodiscard]] QMenu* moreMenu() const { return more_; }
+
+    /// Adds the toolbar's commands to `toolBar`, in the table's order.
+    void fillToolBar(QToolBar& toolBar);
+    /// Adds the commands shown in `menu`, one of the window's menus, a separator between sections.
+    void fillMenu(QMenu& menu, Place place);
+    /// Gives `window` the keys of the commands, so they work while the toolbar is hidden, and
+    /// `table` those that work only while it has the keyboard.
+    void addShortcuts(QWidget& window, QWidget& table);
+
+    /// Runs `operation` on the document as one undo step; false when it threw and the
+    /// failure was shown.
+    bool run(const QString& actionName, const DiskDocument::Operation& operation);
+
+    /// The context menu for the entries with `ids`; null when none of them is listed.
+    /// The caller shows it and owns it.
+    [[nodiscard]] QMenu* contextMenu(const QList<int>& ids, QWidget* parent);
+
+    /// Asks for host files and adds them.
+    void addFiles();
+    /// Adds `files` as one undo step named after how many were offered, selects those
+    /// added, and reports `failures` (collected by the caller) with the files that did not
+    /// fit in one alert. Also the landing of a drop.
+    void importFiles(const std::vector<ostrel::HostFile>& files, QStringList failures);
+    /// Asks for a folder and writes the entries' files into it as new files.
+    void exportFiles(const std::vector<ostrel::DirEntry>& entries);
+    void view(const ostrel::DirEntry& entry);
+    /// The first listed entry whose id is in `ids`, in directory order.
+    void viewFirstOf(const QList<int>& ids);
+    void move(const ostrel::DirEntry& entry, int step);
+    /// Asks, then deletes.
+    void requestDelete(const std::vector<ostrel::DirEntry>& entries);
+    void deleteEntries(const std::vector<ostrel::DirEntry>& entries);
+    void rename(const ostrel::DirEntry& entry);
+    void editHeader();
+    void setLocked(const std::vector<ostrel::DirEntry>& entries, bool locked);
+    /// Asks, then validates; on a disk where validate would free blocks no file owns, the
+    /// question offers to keep them used (protectFiles()) or to free them (validate()).
+    void requestValidate();
+    void validate();
+    /// Repairs the block map without freeing anything, one undo step named Validate.
+    void protectFiles();
+    /// Switch the preferences, in every window at once.
+    void switchLowercase();
+    void switchBlockMap();
+
+private:
+    /// Enables each shared item by the selected entries.
+    void updateEnablement();
+    /// Shows each switch's preference with its check mark.
+    void updateChecks();
+    [[nodiscard]] bool lowercase() const;
+    /// The widget prompts are shown over; null without a window.
+    [[nodiscard]] QWidget* parentWidget() const;
+    /// The listed entries of the current image whose id is in `ids`, in directory order.
+    [[nodiscard]] std::vector<ostrel::DirEntry> listed(const QList<int>& ids) const;
+
+    DiskDocument& document_;
+    Selection& selection_;
+    UserPrompts& prompts_;
+    Preferences& preferences_;
+
+    /// The shared items, in the table's order, with their rows.
+    std::vector<std::pair<const CommandRow*, QAction*>> actions_;
+    QMenu* more_;
+};
+
+} // namespace tavrik

@@ -1,0 +1,124 @@
+#include "tavrik/document/disk_document.h"
+
+// project
+#include "ostrel/disk_error.h"
+#include "ostrel/petscii.h"
+#include "tavrik/document/image_delta.h"
+
+// Qt
+#include <QFileInfo>
+#include <QUndoCommand>
+
+// std
+#include <optional>
+#include <utility>
+
+namespace tavrik {
+
+/// One edit on the undo stack. It points at the document and keeps only the changed blocks.
+class ImageEditCommand : public QUndoCommand {
+public:
+    ImageEditCommand(DiskDocument* document, const QString& actionName, ImageDelta delta,
+                     ostrel::DiskImage edited)
+        : QUndoCommand(actionName), document_(document), delta_(std::move(delta)),
+          pending_(std::move(edited)) {}
+
+    void redo() override {
+        if (pending_) {
+            // The first redo installs the copy apply() already built.
+            document_->setImage(std::move(*pending_));
+            pending_.reset();
+            return;
+        }
+        document_->setImage(delta_.forward(document_->image()));
+    }
+
+    void undo() override { document_->setImage(delta_.backward(document_->image())); }
+
+    [[nodiscard]] std::size_t bytesHeld() const {
+        return sizeof(*this) + delta_.bytesHeld() + static_cast<std::size_t>(text().capacity()) * 2;
+    }
+
+private:
+    DiskDocument* document_;
+    ImageDelta delta_;
+    std::optional<ostrel::DiskImage> pending_;
+};
+
+namespace {
+
+ostrel::DiskImage untitledImage() {
+    return ostrel::DiskImage::blank(ostrel::DiskFormat::d64, std::nullopt,
+                                    ostrel::PETSCII::encode("new disk", 16, false),
+                                    ostrel::PETSCII::encode("01", 16, false));
+}
+
+} // namespace
+
+DiskDocument::DiskDocument(QObject* parent) : DiskDocument(untitledImage(), QString(), parent) {}
+
+DiskDocument::DiskDocument(ostrel::DiskImage image, QString filePath, QObject* parent)
+    : QObject(parent), image_(std::move(image)), instanceID_(QUuid::createUuid()),
+      filePath_(std::move(filePath)), untitledName_(tr("Untitled")) {
+    if (!filePath_.isEmpty()) fileFingerprint_ = FileFingerprint::of(image_.bytes());
+    connect(&undoStack_, &QUndoStack::cleanChanged, this,
+            [this](bool clean) { Q_EMIT modifiedChanged(!clean); });
+}
+
+DiskDocument::~DiskDocument() {
+    // The stack reports a change of its clean state while it is torn down; by then the
+    // window observing this document may be half destroyed.
+    disconnect(&undoStack_, nullptr, this, nullptr);
+}
+
+QString DiskDocument::displayName() const {
+    return filePath_.isEmpty() ? untitledName_ : QFileInfo(filePath_).fileName();
+}
+
+void DiskDocument::setUntitledName(const QString& name) {
+    untitledName_ = name;
+    if (filePath_.isEmpty()) Q_EMIT filePathChanged();
+}
+
+void DiskDocument::apply(const QString& actionName, const Operation& operation) {
+    ostrel::DiskImage working = image_;
+    operation(working);
+    ImageDelta delta = ImageDelta::between(image_, working);
+    if (delta.isEmpty()) return;
+    undoStack_.push(new ImageEditCommand(this, actionName, std::move(delta), std::move(working)));
+}
+
+ostrel::Bytes DiskDocument::snapshot(const QString& extension) const {
+    requireImageExtension(image_.format(), extension);
+    return image_.bytes();
+}
+
+void DiskDocument::markSaved(const QString& filePath) {
+    const bool moved = filePath != filePath_;
+    filePath_ = filePath;
+    fileFingerprint_ = FileFingerprint::of(image_.bytes());
+    undoStack_.setClean();
+    if (moved) Q_EMIT filePathChanged();
+}
+
+void DiskDocument::reload(ostrel::DiskImage image) {
+    fileFingerprint_ = FileFingerprint::of(image.bytes());
+    undoStack_.clear();
+    setImage(std::move(image));
+}
+
+std::size_t DiskDocument::undoBytesHeld() const {
+    std::size_t held = 0;
+    for (int i = 0; i < undoStack_.count(); ++i) {
+        if (const auto* command = dynamic_cast<const ImageEditCommand*>(undoStack_.command(i)))
+            held += command->bytesHeld();
+    }
+    return held;
+}
+
+void DiskDocument::setImage(ostrel::DiskImage image) {
+    image_ = std::move(image);
+    Q_EMIT imageChanged();
+}
+
+} // namespace tavrik

@@ -1,0 +1,150 @@
+#include "tavrik/document/image_file.h"
+
+// project
+#include "ostrel/disk_error.h"
+#include "ostrel/geometry.h"
+#include "tavrik/platform/text.h"
+
+// project
+#include "hostio/file_lock.h"
+#include "hostio/names.h"
+#include "hostio/write_access.h"
+#include "hostio/writing.h"
+
+// Qt
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+// std
+#include <algorithm>
+#include <string>
+
+namespace tavrik {
+
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("ImageFile", text); }
+
+bool hasImageExtension(const QString& path) {
+    const std::string native = nativePath(path);
+    return std::any_of(imageExtensions().begin(), imageExtensions().end(),
+                       [&](const QString& extension) { return hostio::hasExtension(native, extension.toStdString()); });
+}
+
+} // namespace
+
+FileFingerprint FileFingerprint::of(const ostrel::Bytes& bytes) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(QByteArrayView(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    return {static_cast<qint64>(bytes.size()), hash.result()};
+}
+
+FileState compareFile(const QString& path, const FileFingerprint& expected) {
+    const QFileInfo info(path);
+    if (!info.exists()) return FileState::missing;
+    if (!info.isFile() || info.size() != expected.size) return FileState::changed;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return FileState::changed;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file) || file.size() != expected.size) return FileState::changed;
+    return hash.result() == expected.sha256 ? FileState::unchanged : FileState::changed;
+}
+
+const QStringList& imageExtensions() {
+    static const QStringList extensions{QStringLiteral("d64"), QStringLiteral("d71"), QStringLiteral("d81")};
+    return extensions;
+}
+
+QString filterExtension(const QString& filter) {
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+    const QRegularExpressionMatch match = pattern.match(filter);
+    return match.hasMatch() ? match.captured(1).toLower() : QString();
+}
+
+QString extensionOf(const QString& path) {
+    return fromNativePath(std::string(hostio::extension(nativePath(path))));
+}
+
+QString withImageExtension(const QString& path, const QString& extension) {
+    if (hasImageExtension(path)) return path;
+    return path + QLatin1Char('.') + extension;
+}
+
+void requireImageExtension(ostrel::DiskFormat format, const QString& extension) {
+    const QString lowered = extension.toLower();
+    if (!imageExtensions().contains(lowered)) return;
+    const std::string own(ostrel::fileExtension(format));
+    if (lowered.toStdString() != own) throw ostrel::DiskError::formatMismatch(own);
+}
+
+bool opensAsDocument(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    return hasImageExtension(path) ||
+           ostrel::sourceFormatNamed(QFile::encodeName(name).toStdString()).has_value();
+}
+
+ReadResult readImageFile(const QString& path) {
+    const QFileInfo info(path);
+    const QString name = info.fileName().isEmpty() ? path : info.fileName();
+    if (!info.exists()) return {std::nullopt, tr("The file “%1” doesn't exist.").arg(name)};
+    if (info.isDir())
+        return {std::nullopt, tr("“%1” is a folder, not a disk image.").arg(name)};
+    if (!info.isFile())
+        return {std::nullopt, tr("“%1” is not a regular file.").arg(name)};
+    if (!info.isReadable())
+        return {std::nullopt, tr("You don't have permission to read “%1”.").arg(name)};
+
+    const qint64 size = info.size();
+    const std::optional<ostrel::SourceFormat> source = ostrel::sourceFormatNamed(QFile::encodeName(info.fileName()).toStdString());
+    if (source ? size > static_cast<qint64>(ostrel::largestSourceSize)
+                  : size < 0 || !ostrel::Geometry::detect(static_cast<std::uint64_t>(size)))
+        return {std::nullopt, fromUtf8(ostrel::DiskError::unrecognizedImage(size).description())};
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {std::nullopt, tr("“%1” can't be read: %2").arg(name, file.errorString())};
+    ostrel::Bytes bytes(static_cast<std::size_t>(size));
+    const qint64 got = file.read(reinterpret_cast<char*>(bytes.data()), size);
+    if (got < 0)
+        return {std::nullopt, tr("“%1” can't be read: %2").arg(name, file.errorString())};
+    // The file may have changed since its size was taken; the bytes read decide.
+    bytes.resize(static_cast<std::size_t>(got));
+    if (got == size && !file.atEnd()) {
+        char extra = 0;
+        if (file.read(&extra, 1) == 1)
+            return {std::nullopt, tr("“%1” changed while it was being read.").arg(name)};
+    }
+    try {
+        if (source) {
+            ostrel::ConvertedDisk disk = ostrel::convertToDisk(*source, bytes, QFile::encodeName(info.fileName()).toStdString());
+            return {std::move(disk.image), QString(), std::move(disk.report)};
+        }
+        return {ostrel::DiskImage(std::move(bytes)), QString()};
+    } catch (const ostrel::DiskError& error) {
+        return {std::nullopt, fromUtf8(error.description())};
+    }
+}
+
+QString writeImageFile(const QString& path, const ostrel::Bytes& bytes) {
+    // The lock the ostrel tool takes too: neither writes over the other's change half-way.
+    const std::string native = nativePath(path);
+    hostio::FileLock lock;
+    if (QFileInfo(path).isFile()) {
+        if (const hostio::Result access = hostio::checkReplaceable(native, true); !access.ok())
+            return access.kind == hostio::Result::Kind::readOnly
+                       ? tr("The file is read-only. Use Save As to save the disk under another name.")
+                       : fromUtf8(access.description);
+        if (const hostio::Result locked = lock.acquire(native, hostio::lockWait()); !locked.ok())
+            return locked.kind == hostio::Result::Kind::busy
+                       ? tr("Another program is changing the file. Try again when it is done.")
+                       : fromUtf8(locked.description);
+    }
+    const hostio::Result written = hostio::writeAtomically(native, bytes, hostio::Existing::replace);
+    if (!written.ok()) return QString::fromLocal8Bit(written.description);
+    return QString();
+}
+
+} // namespace tavrik

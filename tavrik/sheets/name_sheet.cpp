@@ -1,0 +1,49 @@
+#include "tavrik/sheets/name_sheet.h"
+
+// project
+#include "tavrik/platform/fonts.h"
+#include "tavrik/sheets/limited_field.h"
+#include "tavrik/sheets/petscii_preview.h"
+#include "tavrik/sheets/sheet_layout.h"
+
+// Qt
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavrik {
+
+NameSheet::NameSheet(const QString& title, const QString& label, const QString& text, int maxLength,
+                     bool lowercase, QWidget* parent)
+    : QDialog(parent) {
+    setWindowTitle(title);
+    setWindowModality(Qt::WindowModal);
+    QVBoxLayout* column = SheetLayout::column(this);
+    column->addWidget(SheetLayout::heading(title, this));
+
+    field_ = new QLineEdit(this);
+    field_->setObjectName(QStringLiteral("name"));
+    field_->setPlaceholderText(label);
+    field_->setAccessibleName(label);
+    field_->setFont(Fonts::monospace(QFontInfo(QGuiApplication::font()).pixelSize()));
+    field_->setFixedWidth(280);
+    column->addWidget(field_);
+
+    preview_ = new PETSCIIPreview(maxLength, lowercase, this);
+    column->addWidget(preview_);
+    connect(field_, &QLineEdit::textChanged, preview_, &PETSCIIPreview::showText);
+    limitField(field_, maxLength);
+    field_->setText(text);
+
+    const SheetLayout::Buttons buttons = SheetLayout::addButtons(column, this);
+    cancel_ = buttons.cancel;
+    save_ = buttons.save;
+    field_->setFocus();
+}
+
+QString NameSheet::text() const { return field_->text(); }
+
+} // namespace tavrik

@@ -1,0 +1,231 @@
+#include "tavrik/sheets/qt_prompts.h"
+
+// project
+#include "tavrik/commands/command_texts.h"
+#include "tavrik/sheets/file_viewer_sheet.h"
+#include "tavrik/sheets/header_sheet.h"
+#include "tavrik/document/image_file.h"
+#include "tavrik/sheets/name_sheet.h"
+#include "tavrik/sheets/sector_view_sheet.h"
+
+// Qt
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace tavrik {
+
+namespace {
+
+/// The title in bold over the message, in a box wide enough not to wrap a short sentence.
+void prepare(QMessageBox& box) {
+    box.setTextFormat(Qt::PlainText);
+    if (auto* title = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        QFont bold = title->font();
+        bold.setBold(true);
+        title->setFont(bold);
+    }
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(380, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
+
+void showMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& message) {
+    QMessageBox box(icon, title, title, QMessageBox::Ok, parent);
+    box.setInformativeText(message);
+    prepare(box);
+    box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    box.exec();
+}
+
+/// Sheets stay over their window; with no window they block the whole application.
+void runModal(QDialog& dialog, QWidget* parent) {
+    dialog.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    dialog.exec();
+}
+
+} // namespace
+
+QStringList QtPrompts::getOpenFileNames(QWidget* parent, const QString& caption,
+                                     const QStringList& filters) {
+    const QStringList files = QFileDialog::getOpenFileNames(
+        parent, caption, lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_,
+        filters.join(QStringLiteral(";;")));
+    if (!files.isEmpty()) lastFolder_ = QFileInfo(files.first()).absolutePath();
+    return files;
+}
+
+QStringList QtPrompts::chooseItems(QWidget* parent, const OpenPanel& panel) {
+    QFileDialog dialog(parent, panel.message, lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_);
+    // Qt's own dialog, so the confirm button reads as the command does.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(panel.folder ? QFileDialog::Directory : QFileDialog::ExistingFiles);
+    dialog.setOption(QFileDialog::ShowDirsOnly, panel.folder);
+    dialog.setLabelText(QFileDialog::Accept, panel.action);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    QStringList chosen = dialog.selectedFiles();
+    if (!chosen.isEmpty())
+        lastFolder_ = panel.folder ? chosen.first() : QFileInfo(chosen.first()).absolutePath();
+    if (panel.folder && chosen.size() > 1) chosen = chosen.mid(0, 1);
+    return chosen;
+}
+
+std::optional<UserPrompts::SaveTarget> QtPrompts::getSaveFileName(QWidget* parent,
+                                                                 const SavePanel& panel) {
+    QString start = panel.proposedName;
+    if (QFileInfo(start).isRelative())
+        start = QDir(lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_).filePath(start);
+
+    QFileDialog dialog(parent, panel.caption);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(panel.filters);
+    dialog.selectNameFilter(panel.filters.contains(panel.selectedFilter) ? panel.selectedFilter
+                                                                         : panel.filters.value(0));
+    // The dialog adds the suffix before it checks for an existing file, so the question
+    // about replacing names the file that is really written.
+    dialog.setDefaultSuffix(panel.defaultSuffix);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        const QString extension = filterExtension(filter);
+        if (!extension.isEmpty()) dialog.setDefaultSuffix(extension);
+    });
+    dialog.setDirectory(QFileInfo(start).absolutePath());
+    dialog.selectFile(QFileInfo(start).fileName());
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QString path = dialog.selectedFiles().value(0);
+    if (path.isEmpty()) return std::nullopt;
+    lastFolder_ = QFileInfo(path).absolutePath();
+    return SaveTarget{path, dialog.selectedNameFilter()};
+}
+
+bool QtPrompts::confirmReplace(QWidget* parent, const QString& fileName) {
+    QMessageBox box(QMessageBox::Warning, fileName,
+                    QObject::tr("“%1” already exists. Do you want to replace it?").arg(fileName),
+                    QMessageBox::Cancel, parent);
+    QPushButton* replace = box.addButton(QObject::tr("Replace"), QMessageBox::DestructiveRole);
+    box.setInformativeText(QObject::tr("Replacing it overwrites its current contents."));
+    prepare(box);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    box.exec();
+    return box.clickedButton() == replace;
+}
+
+
+void QtPrompts::showAlert(QWidget* parent, const QString& title, const QString& message) {
+    showMessage(parent, QMessageBox::Warning, title, message);
+}
+
+void QtPrompts::showInformation(QWidget* parent, const QString& title, const QString& message) {
+    showMessage(parent, QMessageBox::Information, title, message);
+}
+
+bool QtPrompts::confirm(QWidget* parent, const Confirmation& confirmation) {
+    QMessageBox box(confirmation.destructive ? QMessageBox::Warning : QMessageBox::Question, confirmation.title,
+                    confirmation.title, QMessageBox::Cancel, parent);
+    box.setInformativeText(confirmation.message);
+    prepare(box);
+    QPushButton* action = box.addButton(
+        confirmation.action, confirmation.destructive ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
+    box.setDefaultButton(action);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    box.exec();
+    return box.clickedButton() == action;
+}
+
+std::optional<QString> QtPrompts::editName(QWidget* parent, const NameRequest& request) {
+    NameSheet sheet(request.title, request.label, request.text, request.maxLength, request.lowercase, parent);
+    runModal(sheet, parent);
+    if (sheet.result() != QDialog::Accepted) return std::nullopt;
+    return sheet.text();
+}
+
+std::optional<UserPrompts::HeaderFields> QtPrompts::editHeader(QWidget* parent, const HeaderFields& fields,
+                                                              bool lowercase) {
+    HeaderSheet sheet(fields.name, fields.id, lowercase, parent);
+    runModal(sheet, parent);
+    if (sheet.result() != QDialog::Accepted) return std::nullopt;
+    return HeaderFields{sheet.name(), sheet.id()};
+}
+
+void QtPrompts::showFile(QWidget* parent, const ViewedFile& file, bool lowercase) {
+    FileViewerSheet sheet(file, lowercase, parent);
+    runModal(sheet, parent);
+}
+
+void QtPrompts::showSector(QWidget* parent, const BlockHealthTexts::SectorDump& dump) {
+    SectorViewSheet sheet(dump, parent);
+    runModal(sheet, parent);
+}
+
+UserPrompts::SaveChanges QtPrompts::askSaveChanges(QWidget* parent, const QString& documentName) {
+    QMessageBox box(QMessageBox::Warning, documentName,
+                    QObject::tr("Do you want to save the changes made to “%1”?").arg(documentName),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setInformativeText(QObject::tr("Your changes will be lost if you don't save them."));
+    prepare(box);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    switch (box.exec()) {
+    case QMessageBox::Save: return SaveChanges::save;
+    case QMessageBox::Discard: return SaveChanges::discard;
+    default: return SaveChanges::cancel;
+    }
+}
+
+UserPrompts::ChangedFile QtPrompts::askChangedFile(QWidget* parent, const QString& documentName) {
+    QMessageBox box(QMessageBox::Warning, documentName,
+                    QObject::tr("“%1” was changed by another program.").arg(documentName),
+                    QMessageBox::Cancel, parent);
+    QPushButton* overwrite = box.addButton(QObject::tr("Overwrite"), QMessageBox::DestructiveRole);
+    QPushButton* reload = box.addButton(QObject::tr("Reload"), QMessageBox::ResetRole);
+    box.setInformativeText(QObject::tr("Overwrite replaces the file with this window's disk. "
+                                       "Reload shows the file as it is now and discards this window's changes."));
+    prepare(box);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    box.exec();
+    if (box.clickedButton() == overwrite) return ChangedFile::overwrite;
+    if (box.clickedButton() == reload) return ChangedFile::reload;
+    return ChangedFile::cancel;
+}
+
+UserPrompts::UnprotectedBlocks QtPrompts::askUnprotectedBlocks(QWidget* parent, int blocks) {
+    const QString text = QStringLiteral("The block map marks %1 blocks of files on this disk as free. Writing now may overwrite them.").arg(blocks);
+    QMessageBox box(QMessageBox::Warning, text, text, QMessageBox::NoButton, parent);
+    prepare(box);
+    QPushButton* validate = box.addButton(QStringLiteral("Validate First"), QMessageBox::AcceptRole);
+    QPushButton* anyway = box.addButton(QStringLiteral("Add Anyway"), QMessageBox::DestructiveRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(validate);
+    box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    box.exec();
+    if (box.clickedButton() == validate) return UnprotectedBlocks::validateFirst;
+    if (box.clickedButton() == anyway) return UnprotectedBlocks::addAnyway;
+    return UnprotectedBlocks::cancel;
+}
+
+UserPrompts::UnownedBlocks QtPrompts::askValidateUnowned(QWidget* parent, int blocks,
+                                                         const QString& directoryWarning) {
+    QMessageBox box(QMessageBox::Warning, CommandTexts::validateTitle(),
+                    CommandTexts::unownedBlocksMessage(blocks, directoryWarning), QMessageBox::NoButton, parent);
+    box.setInformativeText(CommandTexts::unownedBlocksDetails());
+    prepare(box);
+    QPushButton* keep = box.addButton(QObject::tr("Keep Them Used"), QMessageBox::AcceptRole);
+    QPushButton* free = box.addButton(QObject::tr("Free Them"), QMessageBox::DestructiveRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(keep);
+    box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    box.exec();
+    if (box.clickedButton() == keep) return UnownedBlocks::keepThemUsed;
+    if (box.clickedButton() == free) return UnownedBlocks::freeThem;
+    return UnownedBlocks::cancel;
+}
+
+} // namespace tavrik

@@ -1,0 +1,32 @@
+#pragma once
+
+// project
+#include "tavrik/platform/user_prompts.h"
+
+namespace tavrik {
+
+/// The real prompts: QFileDialog, QMessageBox and the sheets.
+class QtPrompts : public UserPrompts {
+public:
+    QStringList getOpenFileNames(QWidget* parent, const QString& caption,
+                                 const QStringList& filters) override;
+    QStringList chooseItems(QWidget* parent, const OpenPanel& panel) override;
+    std::optional<SaveTarget> getSaveFileName(QWidget* parent, const SavePanel& panel) override;
+    bool confirmReplace(QWidget* parent, const QString& fileName) override;
+    void showAlert(QWidget* parent, const QString& title, const QString& message) override;
+    void showInformation(QWidget* parent, const QString& title, const QString& message) override;
+    bool confirm(QWidget* parent, const Confirmation& confirmation) override;
+    std::optional<QString> editName(QWidget* parent, const NameRequest& request) override;
+    std::optional<HeaderFields> editHeader(QWidget* parent, const HeaderFields& fields, bool lowercase) override;
+    void showFile(QWidget* parent, const ViewedFile& file, bool lowercase) override;
+    void showSector(QWidget* parent, const BlockHealthTexts::SectorDump& dump) override;
+    UnprotectedBlocks askUnprotectedBlocks(QWidget* parent, int blocks) override;
+    UnownedBlocks askValidateUnowned(QWidget* parent, int blocks, const QString& directoryWarning) override;
+    SaveChanges askSaveChanges(QWidget* parent, const QString& documentName) override;
+    ChangedFile askChangedFile(QWidget* parent, const QString& documentName) override;
+
+private:
+    QString lastFolder_;
+};
+
+} // namespace tavrik

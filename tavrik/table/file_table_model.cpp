@@ -1,0 +1,161 @@
+#include "tavrik/table/file_table_model.h"
+
+// project
+#include "tavrik/blockmap/block_health_texts.h"
+#include "tavrik/platform/c64_color.h"
+#include "tavrik/platform/disk_listing.h"
+#include "tavrik/platform/fonts.h"
+
+// Qt
+#include <QApplication>
+#include <QFontInfo>
+#include <QIcon>
+#include <QStyle>
+#include <QGuiApplication>
+#include <QPalette>
+
+// std
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+namespace tavrik {
+
+namespace {
+
+QColor secondaryText() {
+    QColor colour = QGuiApplication::palette().color(QPalette::WindowText);
+    colour.setAlphaF(0.55f);
+    return colour;
+}
+
+/// The mark of a file whose chain touches a damaged or shared block.
+QIcon warningIcon() {
+    static const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    return icon;
+}
+
+} // namespace
+
+FileTableModel::FileTableModel(QObject* parent) : QAbstractTableModel(parent) {
+    const int body = QFontInfo(QGuiApplication::font()).pixelSize();
+    // Names need the PETSCII fallbacks; numbers need digits of equal width to line up.
+    font_ = Fonts::monospace(body);
+}
+
+void FileTableModel::setImage(const ostrel::DiskImage& image, bool lowercase, const ostrel::DiskHealth* health) {
+    std::optional<ostrel::DiskHealth> own;
+    if (!health) health = &own.emplace(image);
+    std::vector<ostrel::DirEntry> entries = health->entries();
+    std::vector<QString> sizes;
+    std::vector<QString> warnings;
+    sizes.reserve(entries.size());
+    warnings.reserve(entries.size());
+    const bool sound = health->counts().crossLinked == 0 && health->counts().errorSectors == 0;
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        sizes.push_back(DiskListing::sizeText(image, entries[e]));
+        warnings.push_back(sound ? QString() : BlockHealthTexts::fileWarning(*health, static_cast<int>(e), lowercase));
+    }
+
+    // Rows change in place, never by a reset, so the view keeps its current row and the
+    // keyboard goes on from where it was.
+    const int before = rowCount();
+    const int after = static_cast<int>(entries.size());
+    const auto install = [&] {
+        entries_ = std::move(entries);
+        sizes_ = std::move(sizes);
+        warnings_ = std::move(warnings);
+        lowercase_ = lowercase;
+    };
+    if (after < before) {
+        beginRemoveRows({}, after, before - 1);
+        install();
+        endRemoveRows();
+    } else if (after > before) {
+        beginInsertRows({}, before, after - 1);
+        install();
+        endInsertRows();
+    } else {
+        install();
+    }
+    const int kept = std::min(before, after);
+    if (kept > 0) Q_EMIT dataChanged(index(0, 0), index(kept - 1, columnTotal - 1));
+}
+
+int FileTableModel::rowOf(int id) const {
+    for (std::size_t row = 0; row < entries_.size(); ++row)
+        if (entries_[row].id == id) return static_cast<int>(row);
+    return -1;
+}
+
+int FileTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(entries_.size());
+}
+
+int FileTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : columnTotal;
+}
+
+QVariant FileTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) return {};
+    const ostrel::DirEntry& entry = entries_[static_cast<std::size_t>(index.row())];
+    const int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (column) {
+        // Text, not a number: the delegate would group the digits by the locale.
+        case blocksColumn: return QString::number(entry.blocks);
+        case nameColumn: return DiskListing::listedName(entry, lowercase_);
+        case typeColumn: return QString::fromStdString(entry.typeLabel());
+        case sizeColumn: return sizes_[static_cast<std::size_t>(index.row())];
+        case startColumn: return DiskListing::startText(entry);
+        default: return {};
+        }
+    case Qt::DecorationRole:
+        if (column == nameColumn && !warnings_[static_cast<std::size_t>(index.row())].isEmpty())
+            return warningIcon();
+        return {};
+    case Qt::ToolTipRole:
+        if (column == nameColumn && !warnings_[static_cast<std::size_t>(index.row())].isEmpty())
+            return warnings_[static_cast<std::size_t>(index.row())];
+        return {};
+    case warningRole: return warnings_[static_cast<std::size_t>(index.row())];
+    case Qt::FontRole:
+        return font_;
+    case Qt::ForegroundRole:
+        if (column == typeColumn) return entry.isClosed() ? QVariant() : QVariant(WarningColor::red());
+        if (column == nameColumn) return {};
+        return secondaryText();
+    case Qt::TextAlignmentRole:
+        if (column == nameColumn || column == typeColumn)
+            return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    case entryIdRole: return entry.id;
+    default: return {};
+    }
+}
+
+Qt::ItemFlags FileTableModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.isValid()) flags |= Qt::ItemIsDragEnabled;
+    return flags;
+}
+
+QVariant FileTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal) return {};
+    if (role == Qt::TextAlignmentRole)
+        return section == nameColumn || section == typeColumn
+                   ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                   : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole) return {};
+    switch (section) {
+    case blocksColumn: return tr("Blocks");
+    case nameColumn: return tr("Name");
+    case typeColumn: return tr("Type");
+    case sizeColumn: return tr("Size");
+    case startColumn: return tr("Start");
+    default: return {};
+    }
+}
+
+} // namespace tavrik

@@ -1,0 +1,122 @@
+#include "tavrik/transfer/transfer.h"
+
+// project
+#include "hostio/reading.h"
+#include "hostio/writing.h"
+#include "tavrik/platform/text.h"
+
+// Qt
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+// std
+#include <cerrno>
+
+// POSIX
+#include <ftw.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tavrik::Transfer {
+
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("Transfer", text); }
+
+/// A host-I/O description for the user: the system's words come in its locale's encoding.
+QString described(const hostio::Result& result) { return QString::fromLocal8Bit(result.description); }
+
+/// A real folder (not a link to one) of this user that nobody else may enter.
+bool isPrivateFolder(const QString& path) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0) return false;
+    return S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() && (status.st_mode & 0077) == 0;
+}
+
+/// Creates `path` with mode 0700 unless something is there already; true when a private
+/// folder is there afterwards.
+bool makePrivateFolder(const QString& path) {
+    if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST) return false;
+    return isPrivateFolder(path);
+}
+
+int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
+    ::remove(path);
+    return 0;
+}
+
+/// Removes `path` and, when it is a folder, everything in it, depth first; a link is
+/// removed as a link and never followed, wherever it sits.
+void removeTree(const QString& path) {
+    constexpr int openFolders = 16;
+    ::nftw(QFile::encodeName(path).constData(), removeEntry, openFolders, FTW_DEPTH | FTW_PHYS | FTW_MOUNT);
+}
+
+} // namespace
+
+Written writeNewFile(const QString& folder, const QString& filename, const ostrel::Bytes& data) {
+    const hostio::Result written = hostio::createNumbered(nativePath(folder), nativePath(filename), data);
+    if (!written.ok()) return {{}, described(written)};
+    return {fromNativePath(written.path), {}};
+}
+
+HostFiles hostFiles(const QStringList& paths) {
+    HostFiles result;
+    for (const QString& path : paths) {
+        const QString name = QFileInfo(path).fileName();
+        hostio::Contents read = hostio::readCapped(nativePath(path), ostrel::HostFile::largestSize());
+        switch (read.result.kind) {
+        case hostio::Result::Kind::ok:
+            result.files.push_back(ostrel::HostFile::fromHost(toUtf8(name), std::move(read.bytes)));
+            break;
+        // Anything but a plain file (a folder, a pipe, a device, a path gone meanwhile) has
+        // no contents to copy.
+        case hostio::Result::Kind::notFound:
+        case hostio::Result::Kind::folder:
+        case hostio::Result::Kind::notRegular:
+            result.failures << name + QStringLiteral(": ") + tr("folders can't be copied to a disk.");
+            break;
+        default: result.failures << name + QStringLiteral(": ") + described(read.result);
+        }
+    }
+    return result;
+}
+
+QString userFolder(const QString& runtimeDir, const QString& tempDir) {
+    if (!runtimeDir.isEmpty() && isPrivateFolder(runtimeDir)) return runtimeDir;
+    // A name in a shared folder that anyone could have taken first: it is used only when
+    // it turns out to be ours alone.
+    const QString folder = QDir(tempDir).filePath(QStringLiteral("tavrik-%1").arg(::geteuid()));
+    return makePrivateFolder(folder) ? folder : QString();
+}
+
+QString userFolder() { return userFolder(qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath()); }
+
+QString prepareTempRoot(const QString& runtimeDir, const QString& tempDir) {
+    const QString base = userFolder(runtimeDir, tempDir);
+    if (base.isEmpty()) return {};
+    const QString root = QDir(base).filePath(QString::fromLatin1(tempFolderName));
+    removeTree(root);
+    return root;
+}
+
+QString tempRoot() {
+    static const QString root =
+        prepareTempRoot(qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath());
+    return root;
+}
+
+std::optional<QString> writeTemp(const QString& name, const ostrel::Bytes& data) {
+    const QString root = tempRoot();
+    if (root.isEmpty() || !makePrivateFolder(root)) return std::nullopt;
+    const QString folder = QDir(root).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+    if (!makePrivateFolder(folder)) return std::nullopt;
+    const Written written = writeNewFile(folder, name, data);
+    if (written.path.isEmpty()) return std::nullopt;
+    return written.path;
+}
+
+} // namespace tavrik::Transfer

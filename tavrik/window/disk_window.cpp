@@ -1,0 +1,316 @@
+#include "tavrik/window/disk_window.h"
+
+// project
+#include "tavrik/blockmap/block_health_texts.h"
+#include "tavrik/blockmap/block_map_view.h"
+#include "tavrik/window/directory_warning_bar.h"
+#include "tavrik/commands/disk_commands.h"
+#include "tavrik/document/disk_document.h"
+#include "tavrik/platform/disk_listing.h"
+#include "tavrik/transfer/drag_source.h"
+#include "tavrik/window/drop_outline.h"
+#include "tavrik/window/empty_disk_placeholder.h"
+#include "tavrik/table/file_table_model.h"
+#include "tavrik/table/file_table_view.h"
+#include "tavrik/window/footer_bar.h"
+#include "tavrik/window/header_banner.h"
+#include "tavrik/platform/icons.h"
+#include "tavrik/app/preferences.h"
+#include "tavrik/commands/selection.h"
+#include "tavrik/platform/user_prompts.h"
+
+// Qt
+#include <QAction>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QToolBar>
+#include <QUndoStack>
+#include <QVBoxLayout>
+
+// std
+#include <memory>
+
+namespace tavrik {
+
+DiskWindow::DiskWindow(DiskDocument* document, Preferences& preferences, UserPrompts& prompts, QWidget* parent)
+    : QMainWindow(parent), document_(document), preferences_(preferences), prompts_(prompts),
+      health_(std::make_shared<ostrel::DiskHealth>(document->image())), selection_(new Selection(this)) {
+    document_->setParent(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(900, 560);
+    setWindowIcon(Icons::application());
+
+    commands_ = new DiskCommands(*document_, *selection_, prompts, preferences_, this);
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    banner_ = new HeaderBanner(central);
+    connect(banner_, &HeaderBanner::editRequested, commands_, &DiskCommands::editHeader);
+    column->addWidget(banner_);
+    directoryWarning_ = new DirectoryWarningBar(central);
+    column->addWidget(directoryWarning_);
+    column->addWidget(buildTableArea(), 1);
+    footer_ = new FooterBar(central);
+    column->addWidget(footer_);
+    setCentralWidget(central);
+
+    buildDock();
+    buildMenus();
+    buildToolBar();
+    // The least size is the content's, below the menu bar and the toolbar.
+    const int bars = (menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height()) +
+                     toolBar_->sizeHint().height();
+    setMinimumSize(560, 360 + bars);
+
+    connect(document_, &DiskDocument::imageChanged, this, &DiskWindow::redraw);
+    connect(document_, &DiskDocument::modifiedChanged, this, &DiskWindow::updateTitle);
+    connect(document_, &DiskDocument::filePathChanged, this, &DiskWindow::updateTitle);
+    connect(selection_, &Selection::changed, this, &DiskWindow::redrawBlockMap);
+    connect(&preferences_, &Preferences::lowercaseChanged, this, &DiskWindow::redraw);
+    connect(&preferences_, &Preferences::showBAMChanged, dock_, &QWidget::setVisible);
+
+    updateTitle();
+    redraw();
+}
+
+QWidget* DiskWindow::buildTableArea() {
+    auto* area = new QWidget(this);
+    auto* stack = new QGridLayout(area);
+    stack->setContentsMargins(0, 0, 0, 0);
+
+    model_ = new FileTableModel(this);
+    table_ = new FileTableView(*model_, *selection_, area);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    table_->horizontalHeader()->setSectionResizeMode(FileTableModel::nameColumn, QHeaderView::Stretch);
+    table_->setColumnWidth(FileTableModel::blocksColumn, 54);
+    table_->setColumnWidth(FileTableModel::nameColumn, 220);
+    table_->setColumnWidth(FileTableModel::typeColumn, 54);
+    table_->setColumnWidth(FileTableModel::sizeColumn, 80);
+    table_->setColumnWidth(FileTableModel::startColumn, 54);
+    table_->setMimeDataForDrag([this](const QList<int>& ids) { return mimeDataForDrag(ids); });
+    connect(table_, &FileTableView::dropHovering, this, &DiskWindow::setDropTargeted);
+    connect(table_, &FileTableView::dropped, this, [this](const QMimeData& data, bool fromThisProcess) {
+        // The data is copied out now; the work runs once the drag's own event loop, which
+        // may belong to another window of this process, has returned, so an alert shown
+        // by it never blocks that loop.
+        QMetaObject::invokeMethod(
+            this, [this, items = Drops::items(data, fromThisProcess)] { handleDrop(items); }, Qt::QueuedConnection);
+    });
+    connect(table_, &FileTableView::viewRequested, commands_, [this](int id) { commands_->viewFirstOf({id}); });
+    connect(table_, &FileTableView::contextMenuRequested, this, [this](const QList<int>& ids, const QPoint& at) {
+        if (QMenu* menu = commands_->contextMenu(ids, this)) {
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(at);
+        }
+    });
+    stack->addWidget(table_, 0, 0);
+
+    placeholder_ = new EmptyDiskPlaceholder(area);
+    stack->addWidget(placeholder_, 0, 0);
+
+    dropOutline_ = new DropOutline(area);
+    dropOutline_->hide();
+    stack->addWidget(dropOutline_, 0, 0);
+    return area;
+}
+
+void DiskWindow::buildDock() {
+    dock_ = new QDockWidget(tr("Block Map"), this);
+    dock_->setObjectName(QStringLiteral("blockMapDock"));
+    dock_->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    // An inspector pane: no title bar of its own, the toolbar's Block Map button toggles it.
+    dock_->setTitleBarWidget(new QWidget(dock_));
+    dockScroll_ = new QScrollArea(dock_);
+    dockScroll_->setWidgetResizable(true);
+    dockScroll_->setFrameShape(QFrame::NoFrame);
+    dockScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    dockScroll_->setMinimumWidth(250);
+    dockScroll_->setMaximumWidth(520);
+    blockMap_ = new BlockMapView(dockScroll_);
+    connect(blockMap_->canvas(), &BlockMapCanvas::blockClicked, this, &DiskWindow::selectOwners);
+    connect(blockMap_->canvas(), &BlockMapCanvas::blockDoubleClicked, this, &DiskWindow::showSector);
+    dockScroll_->setWidget(blockMap_);
+    dock_->setWidget(dockScroll_);
+    addDockWidget(Qt::RightDockWidgetArea, dock_);
+    dock_->setVisible(preferences_.showBAM());
+}
+
+void DiskWindow::buildMenus() {
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    newAction_ = file->addAction(tr("&New"), this, &DiskWindow::newRequested);
+    newAction_->setShortcut(QKeySequence::New);
+    newDiskImageAction_ = file->addAction(tr("New Disk Image…"), this, &DiskWindow::newDiskImageRequested);
+    newDiskImageAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
+    openAction_ = file->addAction(tr("&Open…"), this, &DiskWindow::openRequested);
+    openAction_->setShortcut(QKeySequence::Open);
+    recentMenu_ = file->addMenu(tr("Open &Recent"));
+    connect(recentMenu_, &QMenu::aboutToShow, this, &DiskWindow::rebuildRecentMenu);
+    rebuildRecentMenu();
+    file->addSeparator();
+    closeAction_ = file->addAction(tr("&Close"), this, &QWidget::close);
+    closeAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    saveAction_ = file->addAction(tr("&Save"), this, &DiskWindow::saveRequested);
+    saveAction_->setShortcut(QKeySequence::Save);
+    saveAsAction_ = file->addAction(tr("Save &As…"), this, &DiskWindow::saveAsRequested);
+    saveAsAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    file->addSeparator();
+    quitAction_ = file->addAction(tr("&Quit"), this, &DiskWindow::quitRequested);
+    quitAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quitAction_->setMenuRole(QAction::QuitRole);
+
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    undoAction_ = document_->undoStack()->createUndoAction(this, tr("Undo"));
+    undoAction_->setShortcut(QKeySequence::Undo);
+    redoAction_ = document_->undoStack()->createRedoAction(this, tr("Redo"));
+    redoAction_->setShortcut(QKeySequence::Redo);
+    edit->addAction(undoAction_);
+    edit->addAction(redoAction_);
+    edit->addSeparator();
+    commands_->fillMenu(*edit, Place::editMenu);
+
+    commands_->fillMenu(*menuBar()->addMenu(tr("&View")), Place::viewMenu);
+}
+
+void DiskWindow::buildToolBar() {
+    QToolBar* tools = toolBar_ = addToolBar(tr("Disk"));
+    tools->setObjectName(QStringLiteral("diskToolBar"));
+    tools->setMovable(false);
+    tools->setFloatable(false);
+    tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    auto* spacer = new QWidget(tools);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    tools->addWidget(spacer);
+
+    commands_->fillToolBar(*tools);
+    // The toolbar can be hidden from the window's context menu; the shortcuts stay.
+    commands_->addShortcuts(*this, *table_);
+}
+
+void DiskWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!dockSized_) {
+        dockSized_ = true;
+        resizeDocks({dock_}, {300}, Qt::Horizontal);
+    }
+}
+
+void DiskWindow::closeEvent(QCloseEvent* event) {
+    // A sheet or alert over the window runs in the middle of a command that still needs
+    // the window; it closes first, as a sheet must be dismissed on any desktop.
+    for (QDialog* dialog : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+        if (dialog->isVisible()) {
+            event->ignore();
+            raise();
+            activateWindow();
+            dialog->raise();
+            return;
+        }
+    }
+    if (closeGuard_ && !closeGuard_()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    Q_EMIT closed();
+}
+
+QSet<int> DiskWindow::selection() const { return selection_->ids(); }
+
+void DiskWindow::setSelection(const QSet<int>& ids) { selection_->setIds(ids); }
+
+std::vector<ostrel::DirEntry> DiskWindow::selected() const { return selection_->entriesIn(document_->image()); }
+
+QAction* DiskWindow::blockMapAction() const { return commands_->blockMapAction(); }
+QAction* DiskWindow::lowercaseAction() const { return commands_->lowercaseAction(); }
+
+QSet<int> DiskWindow::highlightedSectors() const {
+    return DiskListing::highlightedSectors(document_->image(), selected());
+}
+
+QMimeData* DiskWindow::mimeDataForDrag(const QList<int>& ids) const {
+    return Transfer::mimeDataForDrag(document_->image(), document_->instanceID(), ids, preferences_.lowercase());
+}
+
+void DiskWindow::handleDrop(const std::vector<DropItem>& items) {
+    const Drops::Landing landing = Drops::land(items, document_->instanceID());
+    commands_->importFiles(landing.files, landing.failures);
+    for (const QString& image : landing.images) Q_EMIT openDocumentRequested(image);
+}
+
+void DiskWindow::setDropTargeted(bool targeted) {
+    dropTargeted_ = targeted;
+    dropOutline_->setVisible(targeted);
+    if (targeted) dropOutline_->raise();
+}
+
+QString DiskWindow::headerLineText() const { return banner_->headerLineText(); }
+QString DiskWindow::formatBadgeText() const { return banner_->formatBadgeText(); }
+QString DiskWindow::directoryWarningText() const { return directoryWarning_->warning(); }
+QString DiskWindow::blocksFreeText() const { return footer_->blocksFreeText(); }
+QString DiskWindow::footerDetailsText() const { return footer_->detailsText(); }
+QPushButton* DiskWindow::headerButton() const { return banner_->headerButton(); }
+bool DiskWindow::isPlaceholderShown() const { return !placeholder_->isHidden(); }
+bool DiskWindow::isDropOutlineShown() const { return !dropOutline_->isHidden(); }
+bool DiskWindow::isBlockMapShown() const { return !dock_->isHidden(); }
+
+void DiskWindow::redraw() {
+    const ostrel::DiskImage& image = document_->image();
+    const bool lowercase = preferences_.lowercase();
+
+    health_ = std::make_shared<ostrel::DiskHealth>(image);
+    banner_->setImage(image, lowercase);
+    directoryWarning_->setWarning(BlockHealthTexts::directoryWarning(*health_));
+
+    table_->setImage(image, lowercase, health_.get());
+
+    const int fileCount = static_cast<int>(model_->entries().size());
+    placeholder_->setVisible(fileCount == 0);
+    footer_->setImage(image, fileCount);
+    redrawBlockMap();
+}
+
+void DiskWindow::redrawBlockMap() {
+    blockMap_->setContents(document_->image(), health_, highlightedSectors(), preferences_.lowercase());
+}
+
+void DiskWindow::selectOwners(ostrel::TrackSector block) {
+    QSet<int> ids;
+    for (const ostrel::BlockOwner& owner : health_->owners(block))
+        ids.insert(health_->entries()[static_cast<std::size_t>(owner.entry)].id);
+    // A free block, or one of the disk's own structures, leaves the selection as it is.
+    if (!ids.isEmpty()) selection_->setIds(ids);
+}
+
+void DiskWindow::showSector(ostrel::TrackSector block) {
+    prompts_.showSector(this, BlockHealthTexts::sectorDump(document_->image(), block, preferences_.lowercase()));
+}
+
+void DiskWindow::updateTitle() {
+    setWindowTitle(document_->displayName() + QStringLiteral("[*]"));
+    setWindowFilePath(document_->filePath());
+    setWindowModified(document_->isModified());
+}
+
+void DiskWindow::rebuildRecentMenu() {
+    recentMenu_->clear();
+    const QStringList files = preferences_.recentFiles();
+    for (const QString& path : files) {
+        QAction* item = recentMenu_->addAction(QFileInfo(path).fileName());
+        item->setToolTip(path);
+        connect(item, &QAction::triggered, this, [this, path] { Q_EMIT openRecentRequested(path); });
+    }
+    if (!files.isEmpty()) recentMenu_->addSeparator();
+    QAction* clear = recentMenu_->addAction(tr("Clear Menu"), &preferences_, &Preferences::clearRecentFiles);
+    clear->setEnabled(!files.isEmpty());
+}
+
+} // namespace tavrik

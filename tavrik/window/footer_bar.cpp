@@ -1,0 +1,60 @@
+#include "tavrik/window/footer_bar.h"
+
+// project
+#include "tavrik/platform/c64_color.h"
+#include "tavrik/platform/disk_listing.h"
+#include "tavrik/platform/fonts.h"
+#include "tavrik/platform/widget_colours.h"
+
+// Qt
+#include <QFontInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+
+// std
+#include <algorithm>
+
+namespace tavrik {
+
+namespace {
+
+constexpr int blocksFreeSize = 13;
+/// The details are a caption: two pixels below the body text, and never below 9.
+constexpr int captionShrink = 2;
+constexpr int smallestCaption = 9;
+constexpr float detailsAlpha = 0.85f;
+
+} // namespace
+
+FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
+    WidgetColours::setBackground(*this, C64Color::blue());
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 6, 12, 6);
+    row->setSpacing(8);
+
+    blocksFree_ = new QLabel(this);
+    blocksFree_->setObjectName(QStringLiteral("blocksFree"));
+    blocksFree_->setFont(Fonts::monospace(blocksFreeSize, true));
+    WidgetColours::setText(*blocksFree_, C64Color::lightBlue());
+    row->addWidget(blocksFree_);
+    row->addStretch(1);
+
+    details_ = new QLabel(this);
+    details_->setObjectName(QStringLiteral("footerDetails"));
+    details_->setFont(Fonts::sized(std::max(smallestCaption, QFontInfo(font()).pixelSize() - captionShrink)));
+    QColor faded = C64Color::lightBlue();
+    faded.setAlphaF(detailsAlpha);
+    WidgetColours::setText(*details_, faded);
+    row->addWidget(details_);
+}
+
+void FooterBar::setImage(const ostrel::DiskImage& image, int fileCount) {
+    blocksFree_->setText(DiskListing::blocksFreeLine(image));
+    details_->setText(DiskListing::footerDetails(image, fileCount));
+}
+
+QString FooterBar::blocksFreeText() const { return blocksFree_->text(); }
+
+QString FooterBar::detailsText() const { return details_->text(); }
+
+} // namespace tavrik
