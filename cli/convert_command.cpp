@@ -7,9 +7,10 @@
 #include "cli/image_source.h"
 #include "cli/output.h"
 
+// project
+#include "hostio/names.h"
+
 // std
-#include <algorithm>
-#include <cctype>
 #include <string>
 
 // POSIX
@@ -18,12 +19,6 @@
 namespace cli {
 
 namespace {
-
-bool hasExtension(const std::string& path, std::string_view extension) {
-    if (path.size() < extension.size()) return false;
-    return std::equal(extension.begin(), extension.end(), path.end() - static_cast<std::ptrdiff_t>(extension.size()),
-                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
-}
 
 /// The line as a sentence: the engine's messages end in a full stop, the CLI's own not.
 std::string sentence(const std::string& line) { return line.ends_with('.') ? line + '\n' : line + ".\n"; }
@@ -36,8 +31,8 @@ int runConvert(const Invocation& call) {
     const std::string& source = args.positional()[0];
     const std::string& target = args.positional()[1];
     if (target == "-") throw UsageError("name the file of the new image");
-    const bool toD81 = hasExtension(target, ".d81");
-    if (!toD81 && !hasExtension(target, ".d64"))
+    const bool toD81 = hostio::hasExtension(target, "d81");
+    if (!toD81 && !hostio::hasExtension(target, "d64"))
         throw UsageError("the new image's name ends in .d64 or .d81: " + shellWord(target));
     if (splitArchivePath(target)) throw HostError(target, "ostrel writes no image into a zip archive");
 

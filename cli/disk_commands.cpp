@@ -12,12 +12,13 @@
 #include "cli/output.h"
 #include "cli/typed_names.h"
 
+// project
+#include "hostio/names.h"
+
 // other
 #include <nlohmann/json.hpp>
 
 // std
-#include <algorithm>
-#include <cctype>
 #include <optional>
 #include <utility>
 
@@ -33,26 +34,18 @@ namespace {
 /// The ID, a separator and the DOS type, as the header line shows them after the name.
 constexpr int idAreaLength = 5;
 
-std::string lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-/// The last component's extension without its dot, or nothing; a leading dot (".disk")
-/// starts a hidden name, not an extension.
+/// The last component's extension without its dot (hostio::extension), or nothing.
 std::optional<std::string> extensionOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    const std::string component = slash == std::string::npos ? path : path.substr(slash + 1);
-    const auto dot = component.rfind('.');
-    if (dot == std::string::npos || dot == 0) return std::nullopt;
-    return component.substr(dot + 1);
+    const std::string_view extension = hostio::extension(path);
+    if (extension.empty()) return std::nullopt;
+    return std::string(extension);
 }
 
 /// The format a path's extension names, in any case: "x.D81" is a d81.
 std::optional<ostrel::DiskFormat> extensionFormat(const std::string& path) {
-    const auto extension = extensionOf(path);
-    return extension ? ostrel::diskFormatFromRaw(lowered(*extension)) : std::nullopt;
+    for (const ostrel::DiskFormat format : ostrel::allDiskFormats)
+        if (hostio::hasExtension(path, ostrel::fileExtension(format))) return format;
+    return std::nullopt;
 }
 
 /// --format in any case, or the layout the extension names, or a 35-track d64 for a name

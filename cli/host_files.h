@@ -15,17 +15,15 @@ struct HostRead {
     std::string failure;
 };
 
-/// No disk holds more than this; larger host files are refused before they are read.
-inline constexpr std::int64_t maxHostFileSize = 16 * 1024 * 1024;
-
-/// "-" reads standard input.
+/// A host file as hostio::readCapped reads it, refused unread when it is larger than any
+/// disk takes (ostrel::HostFile::largestSize()). "-" reads standard input.
 [[nodiscard]] HostRead readHostFile(const std::string& path);
 
 /// The path's last component, as the import names files.
 [[nodiscard]] std::string lastPathComponent(const std::string& path);
 
 /// Writes a new file in the folder under `filename`, or when that is taken under the
-/// base, a space, 2, 3, … and the same extension. Never replaces anything.
+/// next free hostio::numberedName(). Never replaces anything.
 /// Returns the path written; throws HostError.
 std::string writeFreeFile(const std::string& folder, const std::string& filename,
                           const ostrel::Bytes& bytes);

@@ -16,9 +16,9 @@ namespace cli {
 /// largest G64 or archive. Throws HostError naming the path.
 [[nodiscard]] ostrel::DiskImage loadImage(const std::string& path);
 
-/// Replaces (or, with replace false, creates) the file through a temporary file in the
-/// same folder and a rename: on any failure the old file is exactly as it was.
-/// Throws HostError; with replace false also when the file already exists.
+/// Replaces (or, with replace false, creates) the file as hostio::writeAtomically does: on
+/// any failure the old file is exactly as it was. Throws HostError; with replace false
+/// also when the file already exists.
 void writeAtomically(const std::string& path, const ostrel::Bytes& bytes, bool replace);
 
 /// Loads the image, runs the edit on a copy and writes the copy back only when a byte
@@ -36,8 +36,5 @@ ostrel::DiskImage editImage(const std::string& path, bool force,
 /// error and the others still run. Returns exitOk, or exitFailure when any failed.
 int forEachImage(const std::vector<std::string>& paths, bool jsonLines,
                  const std::function<std::string(const std::string& path, bool several)>& each);
-
-/// Writes every byte to the descriptor, resuming after interrupted writes.
-[[nodiscard]] bool writeAll(int fd, const ostrel::Bytes& bytes);
 
 } // namespace cli

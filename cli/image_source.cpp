@@ -3,16 +3,15 @@
 #include "cli/command.h"
 #include "cli/gzip_stream.h"
 
+// project
+#include "hostio/names.h"
+#include "hostio/reading.h"
+
 // std
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <span>
 
 // POSIX
-#include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,8 +19,8 @@ namespace cli {
 
 namespace {
 
-constexpr std::string_view imageExtensions[] = {".d64", ".d71", ".d81"};
-constexpr std::string_view gzipExtension = ".gz";
+constexpr std::string_view imageExtensions[] = {"d64", "d71", "d81"};
+constexpr std::string_view gzipExtension = "gz";
 /// What gzip adds at most around data that does not compress: a header with a file
 /// name, 5 bytes per 16 KiB stored block and the trailer. Generous, and still small.
 constexpr std::size_t gzipOverhead = 64 * 1024;
@@ -29,93 +28,39 @@ constexpr std::size_t gzipOverhead = 64 * 1024;
 const std::string zipReadOnly = "an image inside a zip archive can only be read; extract it to change it";
 const std::string gzipReadOnly = "a gzip-compressed image can only be read; gunzip it to change it";
 
-bool endsWithFolded(std::string_view text, std::string_view ending) {
-    if (text.size() < ending.size()) return false;
-    return std::equal(ending.begin(), ending.end(), text.end() - static_cast<std::ptrdiff_t>(ending.size()),
-                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
-}
-
 std::string_view withoutGzip(std::string_view name) {
-    return isGzipName(name) ? name.substr(0, name.size() - gzipExtension.size()) : name;
+    return isGzipName(name) ? name.substr(0, name.size() - gzipExtension.size() - 1) : name;
 }
 
-bool endsWithAny(std::string_view name, std::span<const std::string_view> extensions) {
+bool hasAnyExtension(std::string_view name, std::span<const std::string_view> extensions) {
     return std::any_of(extensions.begin(), extensions.end(),
-                       [&](std::string_view extension) { return endsWithFolded(name, extension); });
-}
-
-std::string systemError(std::string_view what, const std::string& path, int error) {
-    return path + ": " + std::string(what) + ": " + std::strerror(error);
-}
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    [[nodiscard]] int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-/// Maps the buffer's pages in one call. A fresh image buffer otherwise takes one page
-/// fault per 4 KiB on first touch, which for a D81 costs more than the rest of a listing.
-void prefault(ostrel::Bytes& bytes) {
-#ifdef MADV_POPULATE_WRITE
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto begin = reinterpret_cast<std::uintptr_t>(bytes.data());
-    const auto first = (begin + page - 1) / page * page;
-    const auto last = (begin + bytes.size()) / page * page;
-    // Best effort: older kernels refuse the advice, and then the pages fault as usual.
-    if (last > first) (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
-#else
-    (void)bytes;
-#endif
+                       [&](std::string_view extension) { return hostio::hasExtension(name, extension); });
 }
 
 /// The most a pipe may hold: a G64 or an archive, gzip-compressed at worst.
 std::size_t largestStreamSize() { return ostrel::largestSourceSize + gzipOverhead; }
 
 /// The whole of a pipe or terminal, reading at most one byte more than any source holds.
-/// The buffer grows as the bytes come, so a D64 costs no more than it did.
 ostrel::Bytes readStream(int fd, const std::string& path) {
-    const std::size_t limit = largestStreamSize() + 1;
-    ostrel::Bytes bytes(largestImageSize() + 1);
-    std::size_t done = 0;
-    while (done < limit) {
-        if (done == bytes.size()) bytes.resize(std::min(limit, 2 * bytes.size()));
-        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw HostError(path, std::string("cannot read: ") + std::strerror(errno));
-        }
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    if (done == limit)
+    hostio::Contents read = hostio::readCapped(fd, path, largestStreamSize());
+    if (read.result.kind == hostio::Result::Kind::tooLarge)
         throw HostError(path, "more than " + std::to_string(largestStreamSize()) +
                                   " bytes, larger than any disk image, G64, T64 or Lynx file");
-    bytes.resize(done);
-    return bytes;
+    if (!read.result.ok()) throw HostError(path, "cannot read: " + read.result.description);
+    return std::move(read.bytes);
 }
 
 /// A regular file's bytes, its size judged by its name before any byte is read.
 ostrel::Bytes readFile(const std::string& path) {
-    // O_NONBLOCK keeps a FIFO from blocking the open; the fstat below refuses it anyway.
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.get() < 0) {
-        if (errno == ENOENT) throw HostError(path, "no such file");
-        throw HostError(systemError("cannot open", path, errno));
+    hostio::InputFile file;
+    switch (const hostio::Result opened = file.open(path); opened.kind) {
+    case hostio::Result::Kind::ok: break;
+    case hostio::Result::Kind::notFound: throw HostError(path, "no such file");
+    case hostio::Result::Kind::folder: throw HostError(path, "a folder, not a disk image");
+    case hostio::Result::Kind::notRegular: throw HostError(path, "not a regular file (use - to read standard input)");
+    default: throw HostError(path, "cannot open: " + opened.description);
     }
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0) throw HostError(systemError("cannot read", path, errno));
-    if (S_ISDIR(info.st_mode)) throw HostError(path, "a folder, not a disk image");
-    if (!S_ISREG(info.st_mode)) throw HostError(path, "not a regular file (use - to read standard input)");
-    const auto size = static_cast<std::uint64_t>(info.st_size);
+    const std::uint64_t size = file.size();
     if (!plausibleSourceSize(path, size)) {
         if (isConvertedName(path))
             throw HostError(path, std::to_string(size) + " bytes, more than any G64, T64 or Lynx file");
@@ -123,19 +68,10 @@ ostrel::Bytes readFile(const std::string& path) {
             throw HostError(path, std::to_string(size) + " bytes, more than any compressed disk image");
         throw HostError(path, ostrel::DiskError::unrecognizedImage(static_cast<std::int64_t>(size)).what());
     }
-
-    ostrel::Bytes bytes(static_cast<std::size_t>(size));
-    prefault(bytes);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::read(file.get(), bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw HostError(systemError("cannot read", path, errno));
-        }
-        if (n == 0) throw HostError(path, "changed while it was read");
-        done += static_cast<std::size_t>(n);
-    }
+    ostrel::Bytes bytes;
+    if (const hostio::Result read = file.read(bytes); !read.ok())
+        throw HostError(path, read.kind == hostio::Result::Kind::changed ? read.description
+                                                                          : "cannot read: " + read.description);
     return bytes;
 }
 
@@ -170,14 +106,14 @@ std::size_t largestImageSize() {
     return size;
 }
 
-bool isGzipName(std::string_view name) { return endsWithFolded(name, gzipExtension); }
+bool isGzipName(std::string_view name) { return hostio::hasExtension(name, gzipExtension); }
 
-bool isZipName(std::string_view name) { return endsWithFolded(name, ".zip"); }
+bool isZipName(std::string_view name) { return hostio::hasExtension(name, "zip"); }
 
 bool isConvertedName(std::string_view name) { return ostrel::sourceFormatNamed(withoutGzip(name)).has_value(); }
 
 bool isImageName(std::string_view name) {
-    return endsWithAny(withoutGzip(name), imageExtensions) || isConvertedName(name);
+    return hasAnyExtension(withoutGzip(name), imageExtensions) || isConvertedName(name);
 }
 
 std::size_t largestSourceSize(std::string_view name) {

@@ -1,5 +1,7 @@
 #include "ostrel/host_file.h"
+#include "ostrel/disk_layout.h"
 #include "ostrel/petscii.h"
+#include "ostrel/sizes.h"
 
 // utf8proc
 #include <utf8proc.h>
@@ -102,6 +104,12 @@ std::string HostFile::hostFilename(const Bytes& name, std::optional<CBMFileType>
     if (text.empty() || text.front() == '.') text.insert(0, "_");
     const std::string_view extension = type ? label(*type) : "PRG";
     return text + "." + asciiLower(extension);
+}
+
+std::size_t HostFile::largestSize() {
+    int blocks = 0;
+    for (const DiskLayout layout : allDiskLayouts) blocks = std::max(blocks, info(layout).blocksFree);
+    return static_cast<std::size_t>(blocks) * blockDataBytes + kPC64HeaderSize;
 }
 
 } // namespace ostrel

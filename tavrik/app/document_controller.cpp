@@ -154,7 +154,7 @@ bool DocumentController::writeTo(DiskWindow* view, const QString& path) {
     const QString title = tr("The document “%1” could not be saved.").arg(QFileInfo(path).fileName());
     ostrel::Bytes bytes;
     try {
-        bytes = document->snapshot(QFileInfo(path).suffix());
+        bytes = document->snapshot(extensionOf(path));
     } catch (const ostrel::DiskError& error) {
         prompts_.showAlert(view, title, fromUtf8(error.description()));
         return false;

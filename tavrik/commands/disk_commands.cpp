@@ -303,7 +303,7 @@ void DiskCommands::addFiles() {
     const QStringList paths = prompts_.chooseItems(
         parentWidget(), {CommandTexts::addFilesMessage(image.diskName(), lowercase()), tr("Add to Disk"), false});
     if (paths.isEmpty()) return;
-    Transfer::HostFiles read = Transfer::hostFiles(paths, image.blocksFree());
+    Transfer::HostFiles read = Transfer::hostFiles(paths);
     importFiles(read.files, std::move(read.failures));
 }
 

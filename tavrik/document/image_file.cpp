@@ -7,7 +7,9 @@
 
 // project
 #include "hostio/file_lock.h"
+#include "hostio/names.h"
 #include "hostio/write_access.h"
+#include "hostio/writing.h"
 
 // Qt
 #include <QCoreApplication>
@@ -15,10 +17,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 // std
-#include <csignal>
+#include <algorithm>
+#include <string>
 
 namespace tavrik {
 
@@ -26,11 +28,10 @@ namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("ImageFile", text); }
 
-/// A save past the file-size limit must fail like any other failed write, keeping the old
-/// file and the document's changes, instead of ending the application by SIGXFSZ.
-void ignoreFileSizeSignal() {
-    static const bool ignored = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
-    (void)ignored;
+bool hasImageExtension(const QString& path) {
+    const std::string native = nativePath(path);
+    return std::any_of(imageExtensions().begin(), imageExtensions().end(),
+                       [&](const QString& extension) { return hostio::hasExtension(native, extension.toStdString()); });
 }
 
 } // namespace
@@ -63,8 +64,12 @@ QString filterExtension(const QString& filter) {
     return match.hasMatch() ? match.captured(1).toLower() : QString();
 }
 
+QString extensionOf(const QString& path) {
+    return fromNativePath(std::string(hostio::extension(nativePath(path))));
+}
+
 QString withImageExtension(const QString& path, const QString& extension) {
-    if (imageExtensions().contains(QFileInfo(path).suffix().toLower())) return path;
+    if (hasImageExtension(path)) return path;
     return path + QLatin1Char('.') + extension;
 }
 
@@ -77,7 +82,7 @@ void requireImageExtension(ostrel::DiskFormat format, const QString& extension) 
 
 bool opensAsDocument(const QString& path) {
     const QString name = QFileInfo(path).fileName();
-    return imageExtensions().contains(QFileInfo(path).suffix().toLower()) ||
+    return hasImageExtension(path) ||
            ostrel::sourceFormatNamed(QFile::encodeName(name).toStdString()).has_value();
 }
 
@@ -124,9 +129,8 @@ ReadResult readImageFile(const QString& path) {
 }
 
 QString writeImageFile(const QString& path, const ostrel::Bytes& bytes) {
-    ignoreFileSizeSignal();
     // The lock the ostrel tool takes too: neither writes over the other's change half-way.
-    const std::string native = QFile::encodeName(path).toStdString();
+    const std::string native = nativePath(path);
     hostio::FileLock lock;
     if (QFileInfo(path).isFile()) {
         if (const hostio::Result access = hostio::checkReplaceable(native, true); !access.ok())
@@ -138,15 +142,8 @@ QString writeImageFile(const QString& path, const ostrel::Bytes& bytes) {
                        ? tr("Another program is changing the file. Try again when it is done.")
                        : fromUtf8(locked.description);
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return error;
-    }
-    if (!file.commit()) return file.errorString();
+    const hostio::Result written = hostio::writeAtomically(native, bytes, hostio::Existing::replace);
+    if (!written.ok()) return QString::fromLocal8Bit(written.description);
     return QString();
 }
 

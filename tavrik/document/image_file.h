@@ -58,6 +58,10 @@ enum class FileState { unchanged, changed, missing };
 /// The extension, in lower case, that a save filter such as "D71 image (*.d71)" stands for.
 [[nodiscard]] QString filterExtension(const QString& filter);
 
+/// The path's extension without its dot, as hostio::extension finds it: none for
+/// ".d64" or "disk.".
+[[nodiscard]] QString extensionOf(const QString& path);
+
 /// `path` when it already ends in an image extension (in any case), otherwise `path`
 /// with "." and `extension` added.
 [[nodiscard]] QString withImageExtension(const QString& path, const QString& extension);
@@ -66,9 +70,9 @@ enum class FileState { unchanged, changed, missing };
 /// any other extension passes.
 void requireImageExtension(ostrel::DiskFormat format, const QString& extension);
 
-/// Writes `bytes` atomically: either the whole new file lands or the old one stays. An
-/// existing file is replaced only when it is not read-only, and under its lock, which
-/// other writers (the ostrel tool) take as well. Gives the message for the user on
+/// Writes `bytes` as hostio::writeAtomically does: either the whole new file lands or the
+/// old one stays. An existing file is replaced only when it is not read-only, and under its
+/// lock, which other writers (the ostrel tool) take as well. Gives the message for the user on
 /// failure, an empty string on success.
 [[nodiscard]] QString writeImageFile(const QString& path, const ostrel::Bytes& bytes);
 

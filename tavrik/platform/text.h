@@ -5,6 +5,7 @@
 #include "ostrel/types.h"
 
 // Qt
+#include <QFile>
 #include <QString>
 
 // std
@@ -20,6 +21,13 @@ namespace tavrik {
 [[nodiscard]] inline std::string toUtf8(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+}
+
+/// hostio speaks paths in the file system's own encoding.
+[[nodiscard]] inline std::string nativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+[[nodiscard]] inline QString fromNativePath(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
 [[nodiscard]] inline QString petsciiText(ostrel::ByteView bytes, bool lowercase) {

@@ -42,7 +42,7 @@ bool accepts(const QMimeData& data) {
     return false;
 }
 
-Landing land(const std::vector<DropItem>& items, const QUuid& myID, int blocksFree) {
+Landing land(const std::vector<DropItem>& items, const QUuid& myID) {
     Landing landing;
     for (const DropItem& item : items) {
         if (!item.payload.isEmpty()) {
@@ -60,7 +60,7 @@ Landing land(const std::vector<DropItem>& items, const QUuid& myID, int blocksFr
             landing.images << path;
             continue;
         }
-        Transfer::HostFiles read = Transfer::hostFiles({path}, blocksFree);
+        Transfer::HostFiles read = Transfer::hostFiles({path});
         for (ostrel::HostFile& file : read.files) landing.files.push_back(std::move(file));
         landing.failures << read.failures;
     }

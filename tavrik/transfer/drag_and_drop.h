@@ -58,7 +58,7 @@ struct Landing {
 /// Sorts the items: payloads not from `myID` become files (types 6 and up as PRG),
 /// disk images by extension go to `images`, other local files are read as host files.
 /// Payloads that do not decode and URLs that are no local files are left out.
-[[nodiscard]] Landing land(const std::vector<DropItem>& items, const QUuid& myID, int blocksFree);
+[[nodiscard]] Landing land(const std::vector<DropItem>& items, const QUuid& myID);
 
 } // namespace Drops
 

@@ -1,12 +1,12 @@
 #include "tavrik/transfer/transfer.h"
 
 // project
-#include "ostrel/disk_error.h"
-#include "ostrel/sizes.h"
-#include "tavrik/platform/posix_file.h"
+#include "hostio/reading.h"
+#include "hostio/writing.h"
 #include "tavrik/platform/text.h"
 
 // Qt
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,7 +16,6 @@
 #include <cerrno>
 
 // POSIX
-#include <fcntl.h>
 #include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,20 +24,22 @@ namespace tavrik::Transfer {
 
 namespace {
 
-/// More numbered names than any folder holds; past it the folder is taken to be full.
-constexpr int lastNumber = 100000;
+QString tr(const char* text) { return QCoreApplication::translate("Transfer", text); }
+
+/// A host-I/O description for the user: the system's words come in its locale's encoding.
+QString described(const hostio::Result& result) { return QString::fromLocal8Bit(result.description); }
 
 /// A real folder (not a link to one) of this user that nobody else may enter.
 bool isPrivateFolder(const QString& path) {
     struct stat status {};
-    if (::lstat(PosixFile::encoded(path).constData(), &status) != 0) return false;
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0) return false;
     return S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() && (status.st_mode & 0077) == 0;
 }
 
 /// Creates `path` with mode 0700 unless something is there already; true when a private
 /// folder is there afterwards.
 bool makePrivateFolder(const QString& path) {
-    if (::mkdir(PosixFile::encoded(path).constData(), 0700) != 0 && errno != EEXIST) return false;
+    if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST) return false;
     return isPrivateFolder(path);
 }
 
@@ -51,86 +52,35 @@ int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
 /// removed as a link and never followed, wherever it sits.
 void removeTree(const QString& path) {
     constexpr int openFolders = 16;
-    ::nftw(PosixFile::encoded(path).constData(), removeEntry, openFolders, FTW_DEPTH | FTW_PHYS | FTW_MOUNT);
+    ::nftw(QFile::encodeName(path).constData(), removeEntry, openFolders, FTW_DEPTH | FTW_PHYS | FTW_MOUNT);
 }
 
 } // namespace
 
-QString numberedName(const QString& filename, int n) {
-    if (n <= 1) return filename;
-    // A leading dot starts a hidden name, not an extension.
-    const qsizetype dot = filename.lastIndexOf(QLatin1Char('.'));
-    if (dot <= 0) return QStringLiteral("%1 %2").arg(filename).arg(n);
-    return QStringLiteral("%1 %2%3").arg(filename.left(dot)).arg(n).arg(filename.mid(dot));
+Written writeNewFile(const QString& folder, const QString& filename, const ostrel::Bytes& data) {
+    const hostio::Result written = hostio::createNumbered(nativePath(folder), nativePath(filename), data);
+    if (!written.ok()) return {{}, described(written)};
+    return {fromNativePath(written.path), {}};
 }
 
-QString freePath(const QString& folder, const QString& filename) {
-    const QDir dir(folder);
-    for (int n = 1; n < lastNumber; ++n) {
-        const QString path = dir.filePath(numberedName(filename, n));
-        if (!PosixFile::occupied(path)) return path;
-    }
-    return dir.filePath(numberedName(filename, lastNumber));
-}
-
-Written writeNewFile(const QString& folder, const QString& filename, const ostrel::Bytes& data,
-                     const BeforeCreate& beforeCreate) {
-    const QDir dir(folder);
-    for (int n = 1; n <= lastNumber; ++n) {
-        const QString path = dir.filePath(numberedName(filename, n));
-        if (PosixFile::occupied(path)) continue;
-        if (beforeCreate) beforeCreate(path);
-        // O_EXCL refuses any name that is taken by now, a link included.
-        const int fd = ::open(PosixFile::encoded(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return {{}, PosixFile::describe(errno)};
-        }
-        const QString error = PosixFile::writeAllAndClose(fd, data);
-        if (!error.isEmpty()) {
-            ::unlink(PosixFile::encoded(path).constData());
-            return {{}, error};
-        }
-        return {path, {}};
-    }
-    return {{}, PosixFile::describe(EEXIST)};
-}
-
-HostFiles hostFiles(const QStringList& paths, int blocksFree) {
+HostFiles hostFiles(const QStringList& paths) {
     HostFiles result;
     for (const QString& path : paths) {
         const QString name = QFileInfo(path).fileName();
-        const auto fail = [&](const QString& why) { result.failures << name + QStringLiteral(": ") + why; };
-        // Anything but a plain file (a folder, a pipe, a device) has no contents to copy.
-        if (!QFileInfo(path).isFile()) {
-            fail(QStringLiteral("folders can't be copied to a disk."));
-            continue;
+        hostio::Contents read = hostio::readCapped(nativePath(path), ostrel::HostFile::largestSize());
+        switch (read.result.kind) {
+        case hostio::Result::Kind::ok:
+            result.files.push_back(ostrel::HostFile::fromHost(toUtf8(name), std::move(read.bytes)));
+            break;
+        // Anything but a plain file (a folder, a pipe, a device, a path gone meanwhile) has
+        // no contents to copy.
+        case hostio::Result::Kind::notFound:
+        case hostio::Result::Kind::folder:
+        case hostio::Result::Kind::notRegular:
+            result.failures << name + QStringLiteral(": ") + tr("folders can't be copied to a disk.");
+            break;
+        default: result.failures << name + QStringLiteral(": ") + described(read.result);
         }
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            fail(file.errorString());
-            continue;
-        }
-        const auto tooLarge = [&](qint64 size) {
-            const int needed = static_cast<int>(ostrel::blocksFor(static_cast<std::size_t>(size)));
-            fail(fromUtf8(ostrel::DiskError::diskFull(needed, blocksFree).description()));
-        };
-        if (file.size() > maxHostFileSize) {
-            tooLarge(file.size());
-            continue;
-        }
-        // Read no more than a disk could hold, even from a file that grows meanwhile.
-        const QByteArray bytes = file.read(maxHostFileSize + 1);
-        if (bytes.size() > maxHostFileSize) {
-            tooLarge(bytes.size());
-            continue;
-        }
-        if (file.error() != QFileDevice::NoError) {
-            fail(file.errorString());
-            continue;
-        }
-        ostrel::Bytes data(bytes.begin(), bytes.end());
-        result.files.push_back(ostrel::HostFile::fromHost(toUtf8(name), std::move(data)));
     }
     return result;
 }

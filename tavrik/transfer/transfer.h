@@ -9,20 +9,12 @@
 #include <QStringList>
 
 // std
-#include <functional>
 #include <optional>
 #include <vector>
 
-/// Host files on their way onto a disk or off it: free names in a folder and files
-/// written without ever replacing one.
+/// Host files on their way onto a disk or off it, through hostio: files read for a disk,
+/// files written without ever replacing one, and the private folders drags go through.
 namespace tavrik::Transfer {
-
-/// `filename` numbered for the n-th try: GAME.prg for 1, then GAME 2.prg, GAME 3.prg …
-[[nodiscard]] QString numberedName(const QString& filename, int n);
-
-/// The path in `folder` of the first numbered name at which nothing exists yet, not even a
-/// link that points nowhere.
-[[nodiscard]] QString freePath(const QString& folder, const QString& filename);
 
 struct Written {
     /// The new file; empty when nothing was written.
@@ -31,19 +23,9 @@ struct Written {
     QString error;
 };
 
-/// Called with a path that looks free just before the file is created there.
-using BeforeCreate = std::function<void(const QString& path)>;
-
-/// Writes `data` into `folder` as a new file under the first free numbered name. Each file
-/// is created exclusively, so nothing that exists is written over, not even a file that
-/// appears between the look and the write: the next number is tried instead. A file that
-/// fails half written is removed again.
-[[nodiscard]] Written writeNewFile(const QString& folder, const QString& filename, const ostrel::Bytes& data,
-                                   const BeforeCreate& beforeCreate = {});
-
-/// More than the largest disk can hold (a D81's 3160 blocks, plus a PC64 header): a host
-/// file this long is refused before it is read.
-inline constexpr qint64 maxHostFileSize = 3160 * 254 + 26;
+/// Writes `data` into `folder` as a new file under the first free numbered name, as
+/// hostio::createNumbered does: nothing that exists is ever written over.
+[[nodiscard]] Written writeNewFile(const QString& folder, const QString& filename, const ostrel::Bytes& data);
 
 struct HostFiles {
     std::vector<ostrel::HostFile> files;
@@ -51,10 +33,10 @@ struct HostFiles {
     QStringList failures;
 };
 
-/// Reads the host files at `paths`, in order. A folder, a vanished path or anything else
-/// that is not a plain file gives the folder line; a file larger than any disk the
-/// disk-full line with `blocksFree`, the free blocks of the disk they are meant for.
-[[nodiscard]] HostFiles hostFiles(const QStringList& paths, int blocksFree);
+/// Reads the host files at `paths`, in order, as hostio::readCapped does: a file larger than
+/// any disk takes (ostrel::HostFile::largestSize()) is refused unread. A folder, a vanished
+/// path or anything else that is not a plain file gives the folder line.
+[[nodiscard]] HostFiles hostFiles(const QStringList& paths);
 
 /// A folder only this user can enter: `runtimeDir` when it is one, otherwise
 /// "tavrik-<uid>" in `tempDir`, created with mode 0700 and refused unless it is a real

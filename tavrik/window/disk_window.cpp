@@ -241,7 +241,7 @@ QMimeData* DiskWindow::mimeDataForDrag(const QList<int>& ids) const {
 }
 
 void DiskWindow::handleDrop(const std::vector<DropItem>& items) {
-    const Drops::Landing landing = Drops::land(items, document_->instanceID(), document_->image().blocksFree());
+    const Drops::Landing landing = Drops::land(items, document_->instanceID());
     commands_->importFiles(landing.files, landing.failures);
     for (const QString& image : landing.images) Q_EMIT openDocumentRequested(image);
 }

@@ -136,7 +136,7 @@ void NewDiskWindow::create() {
 
     const QString path = withImageExtension(target->path, extension);
     try {
-        requireImageExtension(format, QFileInfo(path).suffix());
+        requireImageExtension(format, extensionOf(path));
     } catch (const ostrel::DiskError& mismatch) {
         showError(fromUtf8(mismatch.description()));
         return;

@@ -1,5 +1,6 @@
-// Host files for import, export and drags, in real temporary folders: free names, files
-// written without replacing any.
+// Host files for import, export and drags, in real temporary folders: what the application
+// says of files it cannot read or write, and the private folders drags go through. How
+// names are numbered and files are read is hostio's, tested there.
 
 // project
 #include "tavrik/transfer/transfer.h"
@@ -56,47 +57,6 @@ private:
 private Q_SLOTS:
     void init() { folder_ = std::make_unique<QTemporaryDir>(); }
 
-    void numberedNamesGoBeforeTheExtension_data() {
-        QTest::addColumn<QString>("filename");
-        QTest::addColumn<int>("n");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("first try") << "GAME.prg" << 1 << "GAME.prg";
-        QTest::newRow("second") << "GAME.prg" << 2 << "GAME 2.prg";
-        QTest::newRow("last dot only") << "_.A.prg" << 3 << "_.A 3.prg";
-        QTest::newRow("no extension") << "README" << 2 << "README 2";
-        QTest::newRow("hidden name") << ".prg" << 2 << ".prg 2";
-    }
-
-    void numberedNamesGoBeforeTheExtension() {
-        QFETCH(QString, filename);
-        QFETCH(int, n);
-        QFETCH(QString, expected);
-        QCOMPARE(tavrik::Transfer::numberedName(filename, n), expected);
-    }
-
-    void freePathNumbersTakenNames() {
-        const QString game = QStringLiteral("GAME.prg");
-        QCOMPARE(tavrik::Transfer::freePath(folder_->path(), game), path(game));
-        writeAll(path(game), "1");
-        QCOMPARE(tavrik::Transfer::freePath(folder_->path(), game), path(QStringLiteral("GAME 2.prg")));
-        // A folder takes a name as much as a file does.
-        QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("GAME 2.prg")));
-        QCOMPARE(tavrik::Transfer::freePath(folder_->path(), game), path(QStringLiteral("GAME 3.prg")));
-    }
-
-    void aLinkToNothingTakesItsName() {
-        // Writing through the link would create the file it points at, somewhere else.
-        const QString elsewhere = path(QStringLiteral("elsewhere.txt"));
-        QVERIFY(QFile::link(elsewhere, path(QStringLiteral("GAME.prg"))));
-        QCOMPARE(tavrik::Transfer::freePath(folder_->path(), QStringLiteral("GAME.prg")),
-                 path(QStringLiteral("GAME 2.prg")));
-
-        const tavrik::Transfer::Written written =
-            tavrik::Transfer::writeNewFile(folder_->path(), QStringLiteral("GAME.prg"), {1, 2, 3});
-        QCOMPARE(written.path, path(QStringLiteral("GAME 2.prg")));
-        QVERIFY(!QFileInfo::exists(elsewhere));
-    }
-
     void writingTwiceKeepsBothFiles() {
         const ostrel::Bytes first{1, 2, 3};
         const ostrel::Bytes second{4, 5};
@@ -108,29 +68,11 @@ private Q_SLOTS:
         QCOMPARE(readAll(b.path), asBytes(second));
     }
 
-    void aFileThatAppearsJustBeforeTheWriteIsKept() {
-        // Another program takes each name the moment it has been found free.
-        QStringList planted;
-        const auto plant = [&](const QString& candidate) {
-            if (planted.size() < 2) {
-                writeAll(candidate, "theirs");
-                planted << candidate;
-            }
-        };
-        const ostrel::Bytes ours{0x01, 0x08, 0x60};
-        const auto written = tavrik::Transfer::writeNewFile(folder_->path(), QStringLiteral("GAME.prg"), ours, plant);
-        QCOMPARE(planted, (QStringList{path(QStringLiteral("GAME.prg")), path(QStringLiteral("GAME 2.prg"))}));
-        QCOMPARE(written.path, path(QStringLiteral("GAME 3.prg")));
-        QVERIFY(written.error.isEmpty());
-        for (const QString& theirs : std::as_const(planted)) QCOMPARE(readAll(theirs), QByteArray("theirs"));
-        QCOMPARE(readAll(written.path), asBytes(ours));
-    }
-
     void hostFilesTakeOnlyReadableFiles() {
         QVERIFY(QDir().mkdir(path(QStringLiteral("Folder"))));
         writeAll(path(QStringLiteral("notes.seq")), "abc");
         const auto read = tavrik::Transfer::hostFiles(
-            {path(QStringLiteral("Folder")), path(QStringLiteral("notes.seq")), path(QStringLiteral("gone.prg"))}, 664);
+            {path(QStringLiteral("Folder")), path(QStringLiteral("notes.seq")), path(QStringLiteral("gone.prg"))});
         QCOMPARE(read.files.size(), std::size_t(1));
         QCOMPARE(read.files[0], (ostrel::HostFile{{'N', 'O', 'T', 'E', 'S'}, ostrel::CBMFileType::seq, {'a', 'b', 'c'}}));
         QCOMPARE(read.failures, (QStringList{QStringLiteral("Folder: folders can't be copied to a disk."),
@@ -143,19 +85,19 @@ private Q_SLOTS:
         QVERIFY(huge.open(QIODevice::WriteOnly));
         QVERIFY(huge.resize(qint64(4) << 30));
         huge.close();
-        writeAll(path(QStringLiteral("fits.prg")), QByteArray(tavrik::Transfer::maxHostFileSize, 'x'));
-        const auto read = tavrik::Transfer::hostFiles({huge.fileName(), path(QStringLiteral("fits.prg"))}, 12);
-        QCOMPARE(read.failures,
-                 QStringList{QStringLiteral("huge.prg: Disk full: needs 16909321 blocks, only 12 free.")});
+        const auto largest = static_cast<qsizetype>(ostrel::HostFile::largestSize());
+        writeAll(path(QStringLiteral("fits.prg")), QByteArray(largest, 'x'));
+        const auto read = tavrik::Transfer::hostFiles({huge.fileName(), path(QStringLiteral("fits.prg"))});
+        QCOMPARE(read.failures, QStringList{QStringLiteral("huge.prg: too large for any disk (4294967296 bytes).")});
         QCOMPARE(read.files.size(), std::size_t(1));
-        QCOMPARE(qint64(read.files[0].data.size()), tavrik::Transfer::maxHostFileSize);
+        QCOMPARE(qsizetype(read.files[0].data.size()), largest);
     }
 
     void anUnreadableFileSaysWhy() {
         if (::geteuid() == 0) QSKIP("root reads any file");
         writeAll(path(QStringLiteral("secret.prg")), "x");
         QVERIFY(QFile::setPermissions(path(QStringLiteral("secret.prg")), QFileDevice::WriteOwner));
-        const auto read = tavrik::Transfer::hostFiles({path(QStringLiteral("secret.prg"))}, 664);
+        const auto read = tavrik::Transfer::hostFiles({path(QStringLiteral("secret.prg"))});
         QCOMPARE(read.failures, QStringList{QStringLiteral("secret.prg: Permission denied")});
     }
 

@@ -17,6 +17,19 @@ struct Result {
         hardLinked,
         /// Another writer holds the file's lock and did not let go in time.
         busy,
+        /// Nothing is at the path.
+        notFound,
+        /// A folder is at the path where a file was to be read.
+        folder,
+        /// Something other than a regular file or a folder is at the path: a pipe, a device.
+        notRegular,
+        /// The file is larger than the reader takes; it was not read.
+        tooLarge,
+        /// The file got shorter while it was read.
+        changed,
+        /// The path is taken, and the operation replaces nothing; for a numbered new file:
+        /// every number up to the last tried is taken.
+        exists,
         /// The system refused; the description is its error's.
         system,
     };

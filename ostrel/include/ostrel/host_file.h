@@ -27,6 +27,9 @@ struct HostFile {
     [[nodiscard]] static std::string hostFilename(const Bytes& name,
                                                   std::optional<CBMFileType> type,
                                                   bool lowercase);
+    /// The longest host file any disk takes: one file filling a blank disk of the roomiest
+    /// layout, in a PC64 container. Readers refuse a longer one unread.
+    [[nodiscard]] static std::size_t largestSize();
 };
 
 } // namespace ostrel

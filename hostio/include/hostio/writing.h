@@ -1,0 +1,42 @@
+#pragma once
+
+// project
+#include "hostio/result.h"
+
+// std
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace hostio {
+
+/// Writes every byte to `fd`, resuming after interrupted and short writes. False, with
+/// errno set, when the system refuses. A write past the file-size limit is such a refusal
+/// (EFBIG): the first call makes the process ignore SIGXFSZ, which would end it.
+[[nodiscard]] bool writeAll(int fd, std::span<const std::uint8_t> bytes);
+
+/// Lets a write past the file-size limit fail like any other failed write, so that the
+/// writer can clean up and say why, instead of the process being ended by SIGXFSZ.
+void ignoreFileSizeSignal();
+
+enum class Existing { keep, replace };
+
+/// Writes `bytes` to `path` through a temporary file in the same folder: written, synced,
+/// then renamed into place. On any failure the old file is exactly as it was and the
+/// temporary file is gone, also when an interruption (SIGINT, SIGTERM, SIGHUP) ends the
+/// process meanwhile. A symbolic link is written through, to the file it names; the new
+/// file keeps the old one's permissions. With Existing::keep an existing file is never
+/// replaced (exists), not even one made while the bytes were written. One write at a time
+/// per process.
+[[nodiscard]] Result writeAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                                     Existing existing);
+
+/// Makes a new file in `folder` holding `bytes`, under `filename` or, when anything has
+/// that name (a folder or a link that points nowhere too), under the first free
+/// numberedName(). Each name is created exclusively, so nothing is ever written over, not
+/// even a file that appears meanwhile. A file that fails half written is removed. The
+/// result names the file made, or the name that failed; exists when no number was free.
+[[nodiscard]] Result createNumbered(const std::string& folder, const std::string& filename,
+                                    std::span<const std::uint8_t> bytes);
+
+} // namespace hostio

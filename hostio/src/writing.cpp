@@ -1,0 +1,245 @@
+// project
+#include "hostio/writing.h"
+#include "hostio/names.h"
+
+// std
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <utility>
+
+// POSIX
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace hostio {
+
+namespace {
+
+/// Far more numbered names than any folder holds; past it the folder counts as full, so
+/// that a file system answering EEXIST to everything cannot keep a writer busy for long.
+constexpr int lastNumber = 100'000;
+
+/// Writing through a symbolic link must replace the file it points at, not the link.
+std::string resolvedTarget(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    char buffer[PATH_MAX];
+    if (::realpath(path.c_str(), buffer) == nullptr) return path;
+    return buffer;
+}
+
+/// Eight letters and digits that no other writer is likely to pick at the same moment.
+std::string randomSuffix() {
+    static constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    unsigned char noise[8] {};
+    if (::getrandom(noise, sizeof noise, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof noise)) {
+        // Without the kernel's randomness a less random name still works: O_EXCL retries.
+        static std::atomic<unsigned> counter{0};
+        const unsigned seed = static_cast<unsigned>(::getpid()) * 2654435761u + ++counter;
+        for (std::size_t i = 0; i < sizeof noise; ++i) noise[i] = static_cast<unsigned char>(seed >> (i * 4));
+    }
+    std::string suffix;
+    for (const unsigned char byte : noise) suffix += alphabet[byte % (sizeof alphabet - 1)];
+    return suffix;
+}
+
+constexpr int interruptions[] = {SIGINT, SIGTERM, SIGHUP};
+
+/// The temporary file being written, for the handler to remove: a fixed buffer, since a
+/// handler may only touch memory that never moves, and written only while the signals
+/// that reach the handler are held back.
+char pendingTemporary[PATH_MAX];
+
+extern "C" void removeTemporaryAndDie(int signal) {
+    if (pendingTemporary[0] != '\0') ::unlink(pendingTemporary);
+    // Die of the same signal, so that whoever started the process sees how it ended.
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    ::sigemptyset(&standard.sa_mask);
+    ::sigaction(signal, &standard, nullptr);
+    ::raise(signal);
+}
+
+/// Holds the interruptions back from this thread for its lifetime; they arrive when it ends.
+class Blocked {
+public:
+    Blocked() {
+        sigset_t set;
+        ::sigemptyset(&set);
+        for (int signal : interruptions) ::sigaddset(&set, signal);
+        ::pthread_sigmask(SIG_BLOCK, &set, &old_);
+    }
+    ~Blocked() { ::pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+    Blocked(const Blocked&) = delete;
+    Blocked& operator=(const Blocked&) = delete;
+
+private:
+    sigset_t old_;
+};
+
+/// A new temporary file named `prefix` and a random ending, removed when it goes out of
+/// scope unless kept. While it exists, an interruption (Ctrl+C, kill, a closed terminal)
+/// removes it before the process ends, so no half-written file is ever left behind.
+/// Signals the process ignores stay ignored.
+class TemporaryFile {
+public:
+    /// Made with `mode` less the umask, as any new file; fd() is negative, with errno set,
+    /// on failure.
+    TemporaryFile(const std::string& prefix, mode_t mode) {
+        const Blocked blocked;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            path_ = prefix + randomSuffix();
+            if (path_.size() >= sizeof pendingTemporary) {
+                errno = ENAMETOOLONG;
+                return;
+            }
+            fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            if (fd_ >= 0 || errno != EEXIST) break;
+        }
+        if (fd_ < 0) return;
+        std::memcpy(pendingTemporary, path_.c_str(), path_.size() + 1);
+        struct sigaction handler {};
+        handler.sa_handler = removeTemporaryAndDie;
+        ::sigemptyset(&handler.sa_mask);
+        for (int signal : interruptions) ::sigaddset(&handler.sa_mask, signal);
+        for (std::size_t i = 0; i < std::size(interruptions); ++i) {
+            ::sigaction(interruptions[i], nullptr, &previous_[i]);
+            if (previous_[i].sa_handler != SIG_IGN) ::sigaction(interruptions[i], &handler, nullptr);
+        }
+        guarded_ = true;
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        if (fd_ >= 0) ::close(fd_);
+        release(true);
+    }
+
+    [[nodiscard]] int fd() const { return fd_; }
+    [[nodiscard]] const std::string& path() const { return path_; }
+
+    /// Closes now, so that the caller sees a failed close: a full disk or a network
+    /// folder may only say so then.
+    int close() {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result;
+    }
+
+    /// The file has been renamed into place: it is no longer to be removed.
+    void keep() { release(false); }
+
+private:
+    void release(bool remove) {
+        if (!guarded_) return;
+        const Blocked blocked;
+        if (remove) ::unlink(path_.c_str());
+        pendingTemporary[0] = '\0';
+        for (std::size_t i = 0; i < std::size(interruptions); ++i) ::sigaction(interruptions[i], &previous_[i], nullptr);
+        guarded_ = false;
+    }
+
+    std::string path_;
+    int fd_ = -1;
+    bool guarded_ = false;
+    struct sigaction previous_[std::size(interruptions)] {};
+};
+
+} // namespace
+
+void ignoreFileSizeSignal() {
+    static const bool ignored = [] {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigemptyset(&ignore.sa_mask);
+        return ::sigaction(SIGXFSZ, &ignore, nullptr) == 0;
+    }();
+    (void)ignored;
+}
+
+bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
+    ignoreFileSizeSignal();
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+Result writeAtomically(const std::string& path, std::span<const std::uint8_t> bytes, Existing existing) {
+    const std::string target = resolvedTarget(path);
+    const auto slash = target.rfind('/');
+    const std::string prefix = slash == std::string::npos
+                                   ? "." + target + "."
+                                   : target.substr(0, slash + 1) + "." + target.substr(slash + 1) + ".";
+    const auto fail = [&](int error) { return Result::systemError(path, error); };
+    const auto taken = [&] { return Result{Result::Kind::exists, path, "already exists"}; };
+
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    // A new file gets the mode any new file gets; the kernel applies the umask.
+    TemporaryFile temp(prefix, exists ? 0600 : 0666);
+    if (temp.fd() < 0) return fail(errno);
+    if (exists && existing == Existing::keep) return taken();
+    if (exists && ::fchmod(temp.fd(), old.st_mode & 07777) != 0) return fail(errno);
+    if (!writeAll(temp.fd(), bytes)) return fail(errno);
+    if (::fsync(temp.fd()) != 0) return fail(errno);
+    if (temp.close() != 0) return fail(errno);
+
+    if (existing == Existing::replace) {
+        if (::rename(temp.path().c_str(), target.c_str()) != 0) return fail(errno);
+        temp.keep();
+        return Result::success(path);
+    }
+    // link() refuses an existing name, so a file made meanwhile is never replaced; the
+    // temporary name is then removed, the new one stays.
+    if (::link(temp.path().c_str(), target.c_str()) == 0) return Result::success(path);
+    const int error = errno;
+    if (error == EEXIST) return taken();
+    // File systems without hard links: look, then rename.
+    if (error != EPERM && error != EOPNOTSUPP && error != EMLINK) return fail(error);
+    if (::access(target.c_str(), F_OK) == 0) return taken();
+    if (::rename(temp.path().c_str(), target.c_str()) != 0) return fail(errno);
+    temp.keep();
+    return Result::success(path);
+}
+
+Result createNumbered(const std::string& folder, const std::string& filename, std::span<const std::uint8_t> bytes) {
+    for (int n = 1; n <= lastNumber; ++n) {
+        const std::string candidate = joinPath(folder, numberedName(filename, n));
+        // O_EXCL: an existing name, a folder or a link that points nowhere included, is
+        // never opened, so nothing is written over.
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return Result::systemError(candidate, errno);
+        }
+        const bool written = writeAll(fd, bytes);
+        const int writeError = errno;
+        const bool closed = ::close(fd) == 0;
+        if (!written || !closed) {
+            const int error = written ? errno : writeError;
+            ::unlink(candidate.c_str());
+            return Result::systemError(candidate, error);
+        }
+        return Result::success(candidate);
+    }
+    return {Result::Kind::exists, joinPath(folder, filename), "no free numbered name left"};
+}
+
+} // namespace hostio
