@@ -2,14 +2,13 @@
 #include "cli/image_source.h"
 #include "cli/command.h"
 #include "cli/gzip_stream.h"
+#include "cli/source_names.h"
 
 // project
-#include "hostio/names.h"
 #include "hostio/reading.h"
 
 // std
 #include <algorithm>
-#include <span>
 
 // POSIX
 #include <sys/stat.h>
@@ -19,23 +18,8 @@ namespace cli {
 
 namespace {
 
-constexpr std::string_view imageExtensions[] = {"d64", "d71", "d81"};
-constexpr std::string_view gzipExtension = "gz";
-/// What gzip adds at most around data that does not compress: a header with a file
-/// name, 5 bytes per 16 KiB stored block and the trailer. Generous, and still small.
-constexpr std::size_t gzipOverhead = 64 * 1024;
-
 const std::string zipReadOnly = "an image inside a zip archive can only be read; extract it to change it";
 const std::string gzipReadOnly = "a gzip-compressed image can only be read; gunzip it to change it";
-
-std::string_view withoutGzip(std::string_view name) {
-    return isGzipName(name) ? name.substr(0, name.size() - gzipExtension.size() - 1) : name;
-}
-
-bool hasAnyExtension(std::string_view name, std::span<const std::string_view> extensions) {
-    return std::any_of(extensions.begin(), extensions.end(),
-                       [&](std::string_view extension) { return hostio::hasExtension(name, extension); });
-}
 
 /// The most a pipe may hold: a G64 or an archive, gzip-compressed at worst.
 std::size_t largestStreamSize() { return ostrel::largestSourceSize + gzipOverhead; }
@@ -101,31 +85,6 @@ LoadedImage loadFromArchive(const ArchivePath& where, const std::string& path) {
 
 } // namespace
 
-std::size_t largestImageSize() {
-    static const std::size_t size = ostrel::Geometry(ostrel::DiskFormat::d81, 80, true).imageSize();
-    return size;
-}
-
-bool isGzipName(std::string_view name) { return hostio::hasExtension(name, gzipExtension); }
-
-bool isZipName(std::string_view name) { return hostio::hasExtension(name, "zip"); }
-
-bool isConvertedName(std::string_view name) { return ostrel::sourceFormatNamed(withoutGzip(name)).has_value(); }
-
-bool isImageName(std::string_view name) {
-    return hasAnyExtension(withoutGzip(name), imageExtensions) || isConvertedName(name);
-}
-
-std::size_t largestSourceSize(std::string_view name) {
-    return isConvertedName(name) ? ostrel::largestSourceSize : largestImageSize();
-}
-
-bool plausibleSourceSize(std::string_view name, std::uint64_t size) {
-    if (isGzipName(name)) return size <= largestSourceSize(name) + gzipOverhead;
-    if (isConvertedName(name)) return size <= ostrel::largestSourceSize;
-    return ostrel::Geometry::detect(size).has_value();
-}
-
 LoadedImage decodeImage(SourceBytes source) {
     // Standard input has no name to go by, so what it holds is told by its bytes.
     const bool byContent = source.path == "-";
@@ -137,7 +96,7 @@ LoadedImage decodeImage(SourceBytes source) {
         if (source.readOnly.empty()) source.readOnly = gzipReadOnly;
     }
     const std::string_view inner = withoutGzip(source.path);
-    const auto format = byContent ? ostrel::sourceFormatOf(source.bytes) : ostrel::sourceFormatNamed(inner);
+    const auto format = byContent ? ostrel::sourceFormatOf(source.bytes) : convertedFormat(inner);
     if (format) {
         try {
             // Standard input has no file name to name the disk after.

@@ -1,10 +1,12 @@
 #pragma once
 
-// Where images come from: files, standard input, gzip files and zip archives' members.
+// Reading images from where they come from: files, standard input, gzip files and zip
+// archives' members. What their names say is source_names.h's.
 // Every way of reading one ends in decodeImage, the one place that turns named bytes into
 // a DiskImage; a new kind of source or file format plugs in there.
 
 // project
+#include "cli/source_names.h"
 #include "cli/zip_archive.h"
 
 // project
@@ -18,13 +20,6 @@
 #include <vector>
 
 namespace cli {
-
-/// No image file is larger: a D81 with error bytes.
-[[nodiscard]] std::size_t largestImageSize();
-/// The most a source of this name may hold once inflated: an image's size, or more for
-/// the formats read by conversion (a G64 or an archive can be larger than the disk made
-/// of it).
-[[nodiscard]] std::size_t largestSourceSize(std::string_view name);
 
 /// An image's bytes as read from where they are kept, before they are decoded.
 struct SourceBytes {
@@ -46,18 +41,6 @@ struct LoadedImage {
     /// Set when the image was made from a G64, T64 or Lynx file rather than read as is.
     std::optional<Conversion> conversion;
 };
-
-/// The names a folder or archive search takes for images: .d64, .d71 and .d81 and the
-/// formats read by conversion (.g64, .t64, .lnx), also followed by .gz, in any case.
-[[nodiscard]] bool isImageName(std::string_view name);
-/// .g64, .t64 and .lnx (also followed by .gz), in any case: files read by conversion.
-[[nodiscard]] bool isConvertedName(std::string_view name);
-[[nodiscard]] bool isZipName(std::string_view name);
-[[nodiscard]] bool isGzipName(std::string_view name);
-
-/// Whether a file of this name and size can hold an image, judged before a byte of it
-/// is read or inflated. A gzip file is judged by what it may hold compressed.
-[[nodiscard]] bool plausibleSourceSize(std::string_view name, std::uint64_t size);
 
 /// Inflates a .gz, then makes the image of the bytes. A source is judged by its name, but
 /// standard input ("-"), which has none, by its bytes: gzip, G64, T64 and Lynx by their

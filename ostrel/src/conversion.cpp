@@ -102,12 +102,10 @@ std::string_view label(SourceFormat format) {
     return {};
 }
 
-std::optional<SourceFormat> sourceFormatNamed(std::string_view fileName) {
+std::optional<SourceFormat> sourceFormatOfExtension(std::string_view extension) {
     for (const SourceFormat format : allSourceFormats) {
-        const std::string_view extension = rawValue(format);
-        if (fileName.size() <= extension.size() || fileName[fileName.size() - extension.size() - 1] != '.') continue;
-        const std::string_view end = fileName.substr(fileName.size() - extension.size());
-        if (std::equal(end.begin(), end.end(), extension.begin(),
+        const std::string_view own = rawValue(format);
+        if (std::equal(extension.begin(), extension.end(), own.begin(), own.end(),
                        [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }))
             return format;
     }

@@ -80,11 +80,18 @@ void requireImageExtension(ostrel::DiskFormat format, const QString& extension) 
     if (lowered.toStdString() != own) throw ostrel::DiskError::formatMismatch(own);
 }
 
-bool opensAsDocument(const QString& path) {
-    const QString name = QFileInfo(path).fileName();
-    return hasImageExtension(path) ||
-           ostrel::sourceFormatNamed(QFile::encodeName(name).toStdString()).has_value();
+namespace {
+
+/// The format read by conversion that the path's extension names.
+std::optional<ostrel::SourceFormat> convertedFormat(const QString& path) {
+    const std::string native = nativePath(path);
+    const std::string_view extension = hostio::extension(native);
+    return extension.empty() ? std::nullopt : ostrel::sourceFormatOfExtension(extension);
 }
+
+} // namespace
+
+bool opensAsDocument(const QString& path) { return hasImageExtension(path) || convertedFormat(path).has_value(); }
 
 ReadResult readImageFile(const QString& path) {
     const QFileInfo info(path);
@@ -98,7 +105,7 @@ ReadResult readImageFile(const QString& path) {
         return {std::nullopt, tr("You don't have permission to read “%1”.").arg(name)};
 
     const qint64 size = info.size();
-    const std::optional<ostrel::SourceFormat> source = ostrel::sourceFormatNamed(QFile::encodeName(info.fileName()).toStdString());
+    const std::optional<ostrel::SourceFormat> source = convertedFormat(path);
     if (source ? size > static_cast<qint64>(ostrel::largestSourceSize)
                   : size < 0 || !ostrel::Geometry::detect(static_cast<std::uint64_t>(size)))
         return {std::nullopt, fromUtf8(ostrel::DiskError::unrecognizedImage(size).description())};

@@ -21,8 +21,9 @@ enum class SourceFormat { g64, t64, lynx };
 [[nodiscard]] std::string_view rawValue(SourceFormat format);
 /// "G64", "T64" or "Lynx", as messages name the format.
 [[nodiscard]] std::string_view label(SourceFormat format);
-/// By a file name's extension, in any case; nothing for any other name.
-[[nodiscard]] std::optional<SourceFormat> sourceFormatNamed(std::string_view fileName);
+/// By a file's extension without its dot, in any case ("G64"); nothing for any other. What
+/// counts as a name's extension is the host's rule, not the engine's.
+[[nodiscard]] std::optional<SourceFormat> sourceFormatOfExtension(std::string_view extension);
 /// By the bytes, for a stream without a name: nothing when they are a disk image or nothing
 /// known. A G64's signature is long enough to trust before the size; a T64's "C64" is short,
 /// so bytes of a disk image's size are taken for an image.
