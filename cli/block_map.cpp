@@ -89,6 +89,7 @@ DiskStatistics statistics(const ostrel::DiskImage& image) {
         .diskName = trimmed(image.diskName()),
         .diskID = image.diskID(),
         .dosType = image.dosType(),
+        .idArea = image.idArea(),
         .tracks = geometry.tracks(),
         .errorInfo = geometry.hasErrorInfo(),
         .totalSectors = geometry.totalSectors(),
@@ -104,8 +105,7 @@ std::string statisticsText(const DiskStatistics& stats, bool lowercase) {
     using ostrel::PETSCII::display;
     return "Format       " + upper(ostrel::rawValue(stats.format)) + " (" +
            std::string(ostrel::drive(stats.format)) + ")\n" +
-           "Header       \"" + display(stats.diskName, lowercase) + "\" " + display(stats.diskID, lowercase) + " " +
-           display(stats.dosType, lowercase) + "\n" +
+           "Header       \"" + display(stats.diskName, lowercase) + "\" " + ostrel::Listing::idAreaText(stats.idArea, lowercase) + "\n" +
            "Tracks       " + std::to_string(stats.tracks) + "\n" +
            "Error bytes  " + (stats.errorInfo ? "yes" : "no") + "\n" +
            "Sectors      " + std::to_string(stats.totalSectors) + " total, " +

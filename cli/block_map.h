@@ -20,6 +20,8 @@ struct DiskStatistics {
     ostrel::Bytes diskName;
     ostrel::Bytes diskID;
     ostrel::Bytes dosType;
+    /// The five bytes after the name's fill as stored: ID, the byte between, DOS type.
+    ostrel::Bytes idArea;
     int tracks = 0;
     bool errorInfo = false;
     int totalSectors = 0;

@@ -59,8 +59,10 @@ std::string listedName(const Bytes& rawName, bool lowercase) {
     return "\"" + shown(field.name, lowercase) + "\"" + shown(field.tail, lowercase);
 }
 
+std::string idAreaText(const Bytes& idArea, bool lowercase) { return shown(idArea, lowercase); }
+
 std::string headerLine(const DiskImage& image, bool lowercase) {
-    return "0 \"" + shown(image.diskName(), lowercase) + "\" " + shown(image.idArea(), lowercase);
+    return "0 \"" + shown(image.diskName(), lowercase) + "\" " + idAreaText(image.idArea(), lowercase);
 }
 
 std::string entryLine(const DirEntry& entry, bool lowercase) {

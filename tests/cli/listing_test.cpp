@@ -412,6 +412,8 @@ TEST(DriveListingCliTest, ListShowsWhatTheDriveShows) {
     const auto json = nlohmann::json::parse(ostrel({"list", image, "--json"}).out);
     EXPECT_EQ(json.at("idAreaBytes"), (nlohmann::json{'S', 'J', '\'', '2', 'A'}));
     EXPECT_EQ(json.at("entries")[0].at("name"), "ARCHON");
+    // info's header line shows the same ID area, not the ID and DOS type with a space between.
+    EXPECT_EQ(lines(ostrel({"info", image}).out).at(1), "Header       \"RELEASE\" SJ'2A");
 }
 
 } // namespace

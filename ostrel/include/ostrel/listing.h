@@ -33,6 +33,8 @@ inline constexpr std::size_t nameFieldColumns = 18;
 /// `0 "NAME            " ID 2A`: all 16 name bytes, then the five bytes of the ID area
 /// (ID, the byte between, DOS type) as they are stored, so "SJ'91" shows as the drive shows it.
 [[nodiscard]] std::string headerLine(const DiskImage& image, bool lowercase);
+/// The five bytes of the ID area as the header line shows them: "01 2A", "SJ'91".
+[[nodiscard]] std::string idAreaText(const Bytes& idArea, bool lowercase);
 /// Blocks in 5 columns, the listed name padded to 18, then the type; an unclosed file's
 /// "*" takes the place of the space before it.
 [[nodiscard]] std::string entryLine(const DirEntry& entry, bool lowercase);
