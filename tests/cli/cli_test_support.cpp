@@ -24,17 +24,6 @@
 
 namespace cli_test {
 
-TempDir::TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "ostrel-cli-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-}
-
 namespace {
 
 /// Follows a traced child from system call to system call until it enters fsync(), sends it

@@ -4,6 +4,7 @@
 
 // project
 #include "test_support.h"
+#include "temp_dir.h"
 
 // std
 #include <filesystem>
@@ -45,19 +46,7 @@ struct RunOptions {
     std::vector<std::pair<std::string, std::string>> environment = {};
 };
 
-/// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempDir {
-public:
-    TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    ~TempDir();
-    [[nodiscard]] const fs::path& path() const { return path_; }
-    [[nodiscard]] fs::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    fs::path path_;
-};
+using test_support::TempDir;
 
 /// The user id unprivileged children run as when the tests run as root.
 inline constexpr unsigned unprivilegedUser = 65534;

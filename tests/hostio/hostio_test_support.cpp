@@ -22,23 +22,6 @@ constexpr uid_t unprivilegedUser = 65534;
 
 } // namespace
 
-TempDir::TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "hostio-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-    fs::permissions(path_, fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    // A test may have taken the write bits away; put them back so that everything goes.
-    for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
-        if (it->is_directory(ec) && !it->is_symlink(ec))
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
-}
-
 std::string summary(const hostio::Result& result) {
     using Kind = hostio::Result::Kind;
     const auto kind = [&]() -> const char* {

@@ -4,6 +4,7 @@
 
 // project
 #include "hostio/result.h"
+#include "temp_dir.h"
 
 // std
 #include <cstdint>
@@ -18,20 +19,7 @@ namespace fs = std::filesystem;
 
 using Bytes = std::vector<std::uint8_t>;
 
-/// A fresh folder under the system's temporary folder, removed with everything in it. Others
-/// may enter it, so that an unprivileged child reaches what a test puts there.
-class TempDir {
-public:
-    TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    ~TempDir();
-    [[nodiscard]] const fs::path& path() const { return path_; }
-    [[nodiscard]] fs::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    fs::path path_;
-};
+using test_support::TempDir;
 
 /// A result's kind and description in one line ("system: Permission denied"), so that a
 /// child can hand it over and a failure shows all of it.
