@@ -3,6 +3,7 @@
 
 // project
 #include "fake_prompts.h"
+#include "menu_items.h"
 #include "ostrel/disk_error.h"
 #include "tavrik/commands/disk_commands.h"
 #include "tavrik/document/disk_document.h"
@@ -69,12 +70,6 @@ QStringList texts(const QMenu& menu) {
         list << text.replace(mnemonic, QStringLiteral("\\1"));
     }
     return list;
-}
-
-QAction* item(QMenu& menu, const QString& text) {
-    for (QAction* action : menu.actions())
-        if (action->text() == text) return action;
-    return nullptr;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 // project
 #include "fake_prompts.h"
+#include "menu_items.h"
 #include "tavrik/commands/command_table.h"
 #include "tavrik/commands/disk_commands.h"
 #include "tavrik/document/disk_document.h"
@@ -74,12 +75,6 @@ QSet<int> idsOf(const DiskImage& image, const QStringList& names) {
     for (const DirEntry& entry : image.directory())
         if (names.contains(text(entry.name()))) ids.insert(entry.id);
     return ids;
-}
-
-QAction* item(QMenu& menu, const QString& label) {
-    for (QAction* action : menu.actions())
-        if (action->text() == label) return action;
-    return nullptr;
 }
 
 } // namespace
