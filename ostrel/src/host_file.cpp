@@ -80,7 +80,9 @@ HostFile HostFile::fromHost(std::string_view filename, Bytes data) {
     if (isPC64Extension(ext) && data.size() >= kPC64HeaderSize &&
         std::equal(kPC64Signature.begin(), kPC64Signature.end(), data.begin())) {
         const auto nameBegin = data.begin() + 8;
-        const auto nameEnd = std::find(nameBegin, nameBegin + 16, Byte{0x00});
+        auto nameEnd = std::find(nameBegin, nameBegin + 16, Byte{0x00});
+        // A field filled with 0xA0, as a directory entry is, holds the name before the fill.
+        while (nameEnd != nameBegin && *(nameEnd - 1) == 0xA0) --nameEnd;
         HostFile file;
         file.name.assign(nameBegin, nameEnd);
         file.type = ext[0] == 's' ? CBMFileType::seq : ext[0] == 'u' ? CBMFileType::usr : CBMFileType::prg;

@@ -1,6 +1,7 @@
 // Putting new files onto a disk: names, directory slots, chains and entries.
 
 #include "ostrel/disk_image.h"
+#include "ostrel/listing.h"
 #include "ostrel/sizes.h"
 
 // std
@@ -16,19 +17,22 @@ constexpr std::size_t kNameLength = 16;
 
 } // namespace
 
+// The drive finds a file by the name bytes before the first 0xA0, so that is what must differ.
 bool DiskImage::nameExists(const Bytes& name) const {
+    const Bytes wanted = Listing::trimmed(name);
     const auto entries = directory();
     return std::any_of(entries.begin(), entries.end(),
-                       [&](const DirEntry& e) { return e.name() == name; });
+                       [&](const DirEntry& e) { return e.name() == wanted; });
 }
 
 Bytes DiskImage::uniqueName(const Bytes& name) const {
     const Bytes base(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(std::min(name.size(), kNameLength)));
     if (!nameExists(base)) return base;
+    const Bytes stem = Listing::trimmed(base);
     for (int k = 2; k <= 999; ++k) {
         const std::string suffix = std::string(" ") + std::to_string(k);
-        const std::size_t keep = std::min(base.size(), kNameLength - suffix.size());
-        Bytes candidate(base.begin(), base.begin() + static_cast<std::ptrdiff_t>(keep));
+        const std::size_t keep = std::min(stem.size(), kNameLength - suffix.size());
+        Bytes candidate(stem.begin(), stem.begin() + static_cast<std::ptrdiff_t>(keep));
         candidate.insert(candidate.end(), suffix.begin(), suffix.end());
         if (!nameExists(candidate)) return candidate;
     }

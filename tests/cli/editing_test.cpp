@@ -10,6 +10,7 @@
 
 // std
 #include <algorithm>
+#include <utility>
 
 // POSIX
 #include <sys/stat.h>
@@ -159,6 +160,33 @@ TEST(AddTest, ImportsHostFilesAsTheApplicationDoes) {
                                  }));
     EXPECT_EQ(ascii(ostrel({"cat", image, "HELLO"}).out), program);
     EXPECT_EQ(ascii(ostrel({"cat", image, "GAME"}).out), (ostrel::Bytes{0x01, 0x08, 0xEA}));
+}
+
+TEST(AddTest, APC64FileWhoseNameIsTakenGetsAFreeName) {
+    TempDir dir;
+    const std::string image = saveImage(dir, "disk.d64", test_support::blankImage(d64()));
+    // Name fields filled with 0x00, as most writers do, and with 0xA0, as a directory entry is.
+    for (const auto& [file, fill] : {std::pair{"zero.p00", 0x00}, std::pair{"shifted.p00", 0xA0}}) {
+        ostrel::Bytes pc64 = ascii("C64File");
+        pc64.push_back(0);
+        const std::string name = "GAME";
+        pc64.insert(pc64.end(), name.begin(), name.end());
+        pc64.resize(24, static_cast<ostrel::Byte>(fill));
+        pc64.insert(pc64.end(), {0, 0, 0x01, 0x08, 0xEA});
+        writeBytes(dir / file, pc64);
+    }
+    const RunResult result =
+        ostrel({"add", image, (dir / "zero.p00").string(), (dir / "shifted.p00").string(), (dir / "zero.p00").string()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "ostrel: " + (dir / "shifted.p00").string() +
+                              ": name \"GAME\" is stored as \"GAME 2\" (\"GAME\" is already on the disk)\n"
+                              "ostrel: " + (dir / "zero.p00").string() +
+                              ": name \"GAME\" is stored as \"GAME 3\" (\"GAME\" is already on the disk)\n");
+    EXPECT_EQ(entryLines(image), (std::vector<std::string>{
+                                     "1    \"GAME\"             PRG",
+                                     "1    \"GAME 2\"           PRG",
+                                     "1    \"GAME 3\"           PRG",
+                                 }));
 }
 
 TEST(AddTest, AsAndTypeOverrideTheHostName) {

@@ -75,6 +75,10 @@ TEST(HostFileTest, FromHostUnwrapsPC64Containers) {
     EXPECT_EQ(HostFile::fromHost("x.p00", pc64(sixteen, contents)).name, sixteen);
     EXPECT_EQ(HostFile::fromHost("x.p00", pc64(Bytes{}, contents)).name, Bytes{});
     EXPECT_EQ(HostFile::fromHost("x.p00", pc64(Bytes{0x41, 0x00, 0x42}, {})), (HostFile{ascii("A"), CBMFileType::prg, {}}));
+    // Some writers fill the field with 0xA0 as a directory entry is filled; the fill is no part of the name.
+    EXPECT_EQ(HostFile::fromHost("x.p00", pc64(ascii("GAME\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0"), {})).name,
+              ascii("GAME"));
+    EXPECT_EQ(HostFile::fromHost("x.p00", pc64(ascii("GAME\xA0,8,1"), {})).name, ascii("GAME\xA0,8,1"));
 }
 
 TEST(HostFileTest, FromHostTreatsNearMissesAsPlainFiles) {

@@ -347,6 +347,10 @@ TEST(WritingTest, NameExistsComparesStoredBytes) {
         {ascii("GONE"), false},
         {ascii("SIXTEEN BYTES..."), true},
         {Bytes{}, false},
+        // Names compare as the drive reads them: up to the first 0xA0.
+        {ascii("TEST\xA0\xA0\xA0"), true},
+        {ascii("TEST\xA0,8,1"), true},
+        {ascii("TES\xA0T"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name.begin(), c.name.end()));
@@ -379,6 +383,10 @@ TEST(WritingTest, UniqueNameAddsASuffixThatFits) {
                                     "ABCDEFGHIJKLMN 5", "ABCDEFGHIJKLMN 6", "ABCDEFGHIJKLMN 7", "ABCDEFGHIJKLMN 8",
                                     "ABCDEFGHIJKLMN 9"}),
          "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLM 10"},
+        // A stored name that carries its fill (a PC64 file's name field) is the name before it.
+        {"taken name with fill", names({"GAME"}), "GAME\xA0\xA0\xA0\xA0", "GAME 2"},
+        {"free name with fill", names({"OTHER"}), "GAME\xA0\xA0", "GAME\xA0\xA0"},
+        {"taken name with bytes after the fill", names({"GAME"}), "GAME\xA0,8,1", "GAME 2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

@@ -175,6 +175,24 @@ private Q_SLOTS:
         QCOMPARE(names.size(), 5);
     }
 
+    void aPC64FileWithATakenNameGetsAFreeOne() {
+        DiskWindow& view = open(threeFiles());
+        // The name field filled with 0xA0, as some writers fill it.
+        QByteArray pc64("C64File\0HELLO", 13);
+        pc64.append(11, char(0xA0)).append("\0\0\x01\x08\x60", 5);
+        const QStringList chosen{file(QStringLiteral("hello.p00"), pc64), file(QStringLiteral("again.p00"), pc64)};
+        host_.chooseAnswers = {FakePrompts::chooses(chosen)};
+        view.commands()->addFilesAction()->trigger();
+        QVERIFY(host_.alerts.isEmpty());
+        QCOMPARE(named(view, "HELLO 2").fileType(), std::optional(CBMFileType::prg));
+        QCOMPARE(named(view, "HELLO 3").fileType(), std::optional(CBMFileType::prg));
+        QCOMPARE(view.selection(), idsOf(view, {"HELLO 2", "HELLO 3"}));
+        const auto entries = view.document()->image().directory();
+        QCOMPARE(std::count_if(entries.begin(), entries.end(),
+                               [](const DirEntry& e) { return e.name() == ascii("HELLO"); }),
+                 1);
+    }
+
     void nothingCopiedChangesNothing_data() {
         QTest::addColumn<bool>("viaPanel");
         QTest::newRow("a vanished file from the panel") << true;
