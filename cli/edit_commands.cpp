@@ -129,18 +129,13 @@ int runRename(const Invocation& call) {
     const std::string& path = args.positional()[0];
     const StoredText newName = newNameOf(args, names, lowercase);
     const NameSelector selector = oneNameSelector(args, 1, lowercase);
-    // The drive finds a name by the bytes before its first 0xA0.
-    const ostrel::Bytes newShown = trimmed(newName.bytes);
 
     std::string change;
     (void)editImage(path, args.flag("--force"), [&](ostrel::DiskImage& image) {
         const ostrel::DirEntry entry = findOneEntry(path, image, selector);
-        if (!args.flag("--force")) {
-            for (const ostrel::DirEntry& other : image.directory())
-                if (other.id != entry.id && other.name() == newShown)
-                    throw HostError(path, quoted(newName.bytes, lowercase) +
-                                              " is already on the disk; --force gives a second file that name");
-        }
+        if (!args.flag("--force") && image.nameExists(newName.bytes, entry.id))
+            throw HostError(path, quoted(newName.bytes, lowercase) +
+                                      " is already on the disk; --force gives a second file that name");
         image.rename(entry, newName.bytes);
         if (image.entry(entry.id).rawName == entry.rawName) return;
         change = "renamed " + quoted(entry.name(), lowercase) + " to " + quoted(newName.bytes, lowercase);

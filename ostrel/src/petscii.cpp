@@ -139,28 +139,48 @@ Byte encodeCharacter(std::string_view character, bool lowercase) {
     return encodeScalar(cs.front(), lowercase);
 }
 
-Bytes encode(std::string_view text, int maxLength, bool lowercase) {
-    Bytes out;
-    if (maxLength <= 0) return out;
-    const auto cs = scalars(text);
+namespace {
+
+/// Calls `cluster(first, count)` for each user-perceived character of the scalars, the
+/// first `maxLength` of them at most.
+template <typename Cluster>
+void forEachCluster(const std::vector<char32_t>& cs, int maxLength, Cluster cluster) {
+    if (maxLength <= 0) return;
     utf8proc_int32_t state = 0;
     std::size_t clusterStart = 0;
-    const auto emit = [&](std::size_t end) {
-        const std::size_t count = end - clusterStart;
-        out.push_back(count == 1 ? encodeScalar(cs[clusterStart], lowercase) : kUnknown);
-        clusterStart = end;
-    };
-    for (std::size_t i = 1; i <= cs.size() && out.size() < static_cast<std::size_t>(maxLength); ++i) {
-        if (i == cs.size()) {
-            emit(i);
-            break;
-        }
-        if (utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(cs[i - 1]),
-                                             static_cast<utf8proc_int32_t>(cs[i]), &state)) {
-            emit(i);
+    int emitted = 0;
+    for (std::size_t i = 1; i <= cs.size() && emitted < maxLength; ++i) {
+        if (i == cs.size() || utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(cs[i - 1]),
+                                                               static_cast<utf8proc_int32_t>(cs[i]), &state)) {
+            cluster(clusterStart, i - clusterStart);
+            clusterStart = i;
+            ++emitted;
         }
     }
+}
+
+} // namespace
+
+Bytes encode(std::string_view text, int maxLength, bool lowercase) {
+    Bytes out;
+    const auto cs = scalars(text);
+    forEachCluster(cs, maxLength, [&](std::size_t first, std::size_t count) {
+        out.push_back(count == 1 ? encodeScalar(cs[first], lowercase) : kUnknown);
+    });
     return out;
+}
+
+std::vector<std::string> lacking(std::string_view text, int maxLength, bool lowercase) {
+    std::vector<std::string> missing;
+    const auto cs = scalars(text);
+    forEachCluster(cs, maxLength, [&](std::size_t first, std::size_t count) {
+        // A typed "?" is itself; any other character stored as "?" has no form of its own.
+        if (count == 1 && (cs[first] == U'?' || encodeScalar(cs[first], lowercase) != kUnknown)) return;
+        std::string character;
+        for (std::size_t i = first; i < first + count; ++i) appendUtf8(character, cs[i]);
+        if (std::find(missing.begin(), missing.end(), character) == missing.end()) missing.push_back(character);
+    });
+    return missing;
 }
 
 } // namespace ostrel::PETSCII

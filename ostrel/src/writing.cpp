@@ -18,11 +18,11 @@ constexpr std::size_t kNameLength = 16;
 } // namespace
 
 // The drive finds a file by the name bytes before the first 0xA0, so that is what must differ.
-bool DiskImage::nameExists(const Bytes& name) const {
+bool DiskImage::nameExists(const Bytes& name, std::optional<int> except) const {
     const Bytes wanted = Listing::trimmed(name);
     const auto entries = directory();
     return std::any_of(entries.begin(), entries.end(),
-                       [&](const DirEntry& e) { return e.name() == wanted; });
+                       [&](const DirEntry& e) { return e.id != except && e.name() == wanted; });
 }
 
 Bytes DiskImage::uniqueName(const Bytes& name) const {

@@ -213,6 +213,31 @@ TEST(PETSCIITest, EncodeText) {
     }
 }
 
+TEST(PETSCIITest, LackingCharactersAreTheOnesStoredAsQuestionMarks) {
+    struct Case {
+        const char* text;
+        int maxLength;
+        bool lowercase;
+        std::vector<std::string> lacking;
+    };
+    const Case cases[] = {
+        {"HELLO", 16, false, {}},
+        {"what?", 16, false, {}},
+        {"Caf\u00E9", 16, false, {"\u00E9"}},
+        {"\u00F6l \u00F6l \u00FC", 16, false, {"\u00F6", "\u00FC"}},
+        {"he\u0301llo", 16, false, {"e\u0301"}},
+        {"{~}{", 16, false, {"{", "~", "}"}},
+        {"\u03C0\u00A3", 16, true, {}},
+        {"ABCDEFGHIJKLMNOP\u00E9", 16, false, {}},
+        {"ABCDEFGHIJKLMNO\u00E9", 16, false, {"\u00E9"}},
+        {"\u00E9", 0, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " max " + std::to_string(c.maxLength));
+        EXPECT_EQ(PETSCII::lacking(c.text, c.maxLength, c.lowercase), c.lacking);
+    }
+}
+
 TEST(PETSCIITest, AppendUtf8) {
     struct Case {
         char32_t scalar;

@@ -1,12 +1,17 @@
 // Small rules both front ends ask the engine: blocks for a size, the layouts, the viewer's
-// first mode and a block's gravest problem.
+// first mode, a block's gravest problem and the names a file cannot have.
 
 // project
 #include "ostrel/disk_health.h"
 #include "ostrel/disk_layout.h"
+#include "ostrel/file_names.h"
 #include "ostrel/file_viewer.h"
 #include "ostrel/sizes.h"
 #include "test_support.h"
+
+// std
+#include <optional>
+#include <string>
 
 // gtest
 #include <gtest/gtest.h>
@@ -57,6 +62,38 @@ TEST(SharedRulesTest, TheGravestProblemWins) {
         {{.errorByte = 0x01}, std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(c.block.gravest(), c.gravest);
+}
+
+TEST(SharedRulesTest, NamesTheDriveCannotFindAFileBy) {
+    using Kind = ostrel::NameProblem::Kind;
+    struct Case {
+        const char* label;
+        std::string name;
+        std::optional<Kind> problem;
+        char character;
+    };
+    const Case cases[] = {
+        {"plain", "GAME", std::nullopt, 0},
+        {"empty", "", Kind::empty, 0},
+        {"fill first", "\xA0GAME", Kind::empty, 0},
+        {"a pattern", "GA*E", Kind::syntax, '*'},
+        {"the first of several", "A?B,C", Kind::syntax, '?'},
+        {"a quote", "SAY\"HI", Kind::syntax, '"'},
+        {"a colon", "0:GAME", Kind::syntax, ':'},
+        {"after the fill", "START\xA0,8,1", std::nullopt, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto problem = ostrel::nameProblem(test_support::ascii(c.name));
+        ASSERT_EQ(problem.has_value(), c.problem.has_value());
+        if (!problem) continue;
+        EXPECT_EQ(problem->kind, *c.problem);
+        EXPECT_EQ(problem->character, c.character);
+    }
+    // Typed text has no fill; UTF-8 bytes past ASCII are never syntax.
+    EXPECT_EQ(ostrel::typedNameProblem("CAF\u00E0"), std::nullopt);
+    EXPECT_EQ(ostrel::typedNameProblem("")->kind, Kind::empty);
+    EXPECT_EQ(ostrel::typedNameProblem("x,y")->character, ',');
 }
 
 } // namespace

@@ -167,7 +167,9 @@ public:
     [[nodiscard]] SectorTrace traceSectors(const DirEntry& of) const;
 
     // Writing (writing.cpp)
-    [[nodiscard]] bool nameExists(const Bytes& name) const;
+    /// Whether a file other than `except` (an entry id) has the name, as the drive compares
+    /// names: up to the first 0xA0.
+    [[nodiscard]] bool nameExists(const Bytes& name, std::optional<int> except = std::nullopt) const;
     [[nodiscard]] Bytes uniqueName(const Bytes& name) const;
     /// Image offset of a free slot, growing the directory when needed; throws directoryFull.
     int freeDirectorySlot();

@@ -10,6 +10,7 @@
 #include "ostrel/disk_image.h"
 #include "ostrel/disk_layout.h"
 #include "ostrel/error_bytes.h"
+#include "ostrel/file_names.h"
 #include "ostrel/file_viewer.h"
 #include "ostrel/g64.h"
 #include "ostrel/geometry.h"

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// PETSCII bytes to Unicode text and back, in either character set.
 /// `lowercase` false selects the upper-case/graphics set, true the lower/upper-case set.
@@ -27,6 +28,10 @@ extern const std::array<char32_t, 32> graphics60;
 [[nodiscard]] Byte encodeCharacter(std::string_view character, bool lowercase);
 /// One byte per grapheme cluster, at most maxLength bytes; no fill is added.
 [[nodiscard]] Bytes encode(std::string_view text, int maxLength, bool lowercase);
+
+/// The user-perceived characters among the text's first maxLength that PETSCII lacks and
+/// encode() stores as "?", each once, in the order they first appear.
+[[nodiscard]] std::vector<std::string> lacking(std::string_view text, int maxLength, bool lowercase);
 
 /// Appends the UTF-8 form of one scalar; an invalid scalar becomes "?".
 void appendUtf8(std::string& out, char32_t scalar);
