@@ -123,15 +123,15 @@ const std::array table{
             "Copy host files onto the disk",
             "A name taken from a host file that is already on the disk gets a number, and a\n"
             "warning says so. A name given with --as must not be on the disk already unless\n"
-            "--force is given, and must not be empty or hold * ? , : or \". --as-hex gives the\n"
-            "name as 1 to 16 bytes in hexadecimal, as --raw-name reads them, for names no one\n"
-            "can type; the same rules hold for the bytes before the first A0 (the drive reads\n"
-            "a name up to there), and the bytes after it are free. HOSTFILE - reads the file\n"
-            "from standard input; it then needs --as or --as-hex. --replace replaces\n"
-            "the file of the same name in the same write (a locked one only with --force).\n"
-            "PC64 files (.P00, .S00, .U00) are unpacked. Files that do not fit are reported;\n"
-            "the others are still added. A disk whose block map marks blocks of its files as\n"
-            "free is refused, since the new file could overwrite them: run 'ostrel validate\n"
+            "--force is given, and must not be empty or hold * ? , : = or \". --as-hex gives\n"
+            "the name as 1 to 16 bytes in hexadecimal, as --raw-name reads them, for names no\n"
+            "one can type; the same rules hold for the bytes before the first A0 (the drive\n"
+            "reads a name up to there), and the bytes after it are free. HOSTFILE - reads the\n"
+            "file from standard input; it then needs --as or --as-hex. --replace replaces the\n"
+            "file of the same name in the same write (a locked one only with --force). PC64\n"
+            "files (.P00, .S00, .U00) are unpacked. Files that do not fit are reported; the\n"
+            "others are still added. A disk whose block map marks blocks of its files as free\n"
+            "is refused, since the new file could overwrite them: run 'ostrel validate\n"
             "--keep-unowned' first, or give --force. -v names each file added; -q silences\n"
             "the warnings.",
             addOptions, writesNote, runAdd},
@@ -163,12 +163,12 @@ const std::array table{
             "-v names each file unlocked.", lockOptions, namesNote | writesNote, runUnlock},
     Command{"rename", "IMAGE NAME|--raw-name HEX NEWNAME|--to-hex HEX [--force] [--lowercase] [-v] [-q]",
             "Rename a file",
-            "The name must pick one file. NEWNAME must not be empty or hold * ? , : or \", and\n"
-            "must not be on the disk already unless --force is given. --to-hex gives the new\n"
-            "name as 1 to 16 bytes in hexadecimal, as --raw-name reads them; the same rules\n"
-            "hold for the bytes before the first A0, and the bytes after it are free (the C64\n"
-            "lists 5354415254A02C382C31 as \"START\",8,1). A warning shows a name stored\n"
-            "differently from what was typed; -q silences it. -v names the change.",
+            "The name must pick one file. NEWNAME must not be empty or hold * ? , : = or \",\n"
+            "and must not be on the disk already unless --force is given. --to-hex gives the\n"
+            "new name as 1 to 16 bytes in hexadecimal, as --raw-name reads them; the same\n"
+            "rules hold for the bytes before the first A0, and the bytes after it are free\n"
+            "(the C64 lists 5354415254A02C382C31 as \"START\",8,1). A warning shows a name\n"
+            "stored differently from what was typed; -q silences it. -v names the change.",
             renameOptions, namesNote | writesNote, runRename},
     Command{"move", "IMAGE NAME|--raw-name HEX up|down|N|--to N [--force] [--lowercase]",
             "Move a file's entry within the directory",

@@ -24,11 +24,11 @@ struct StoredText {
 [[nodiscard]] StoredText storedText(std::string_view what, std::string_view text, std::size_t maxBytes, bool lowercase);
 
 /// Why a typed file name would trouble the drive's commands (empty, or holding one of
-/// * ? , : "), quoting the name; nothing when it is fine.
+/// * ? , : = "), quoting the name; nothing when it is fine.
 [[nodiscard]] std::optional<std::string> unusableName(std::string_view text);
 
 /// As unusableName, for a name given as bytes: the drive compares a name up to its first
-/// 0xA0, so that part must not be empty nor hold * ? , : or "; bytes after it may (the
+/// 0xA0, so that part must not be empty nor hold * ? , : = or "; bytes after it may (the
 /// art disks' `"START",8,1` lines are made so). `given` is the option and its value, for the message.
 [[nodiscard]] std::optional<std::string> unusableNameBytes(const ostrel::Bytes& name, std::string_view given);
 

@@ -1,6 +1,8 @@
 #include "tavrik/commands/command_texts.h"
 
 // project
+#include "ostrel/file_names.h"
+#include "ostrel/petscii.h"
 #include "tavrik/platform/disk_listing.h"
 #include "tavrik/platform/text.h"
 
@@ -102,9 +104,27 @@ QString withShortcut(const QString& tooltip, const QKeySequence& shortcut) {
 QString preview(const QString& text, int maxLength, bool lowercase) {
     const ostrel::Bytes bytes = petsciiBytes(text, maxLength, lowercase);
     // One pass over the pattern: a typed "%2" must stay as it is.
-    return tr("On disk: \"%1\"  (%2/%3)")
-        .arg(petsciiText(bytes, lowercase), QString::number(bytes.size()), QString::number(maxLength));
+    QString shown = tr("On disk: \"%1\"  (%2/%3)")
+                        .arg(petsciiText(bytes, lowercase), QString::number(bytes.size()), QString::number(maxLength));
+    const std::vector<std::string> lacking = ostrel::PETSCII::lacking(text.toStdString(), maxLength, lowercase);
+    if (lacking.empty()) return shown;
+    QStringList quoted;
+    for (const std::string& character : lacking) quoted << QStringLiteral("\u201C%1\u201D").arg(fromUtf8(character));
+    const QString list = quoted.join(QLatin1Char(' '));
+    return shown + QLatin1Char('\n') +
+           (lacking.size() == 1 ? tr("%1 has no PETSCII form and is stored as ?").arg(list)
+                                : tr("%1 have no PETSCII form and are stored as ?").arg(list));
 }
+
+QString unusableName(const QString& text) {
+    const auto problem = ostrel::typedNameProblem(text.toStdString());
+    if (!problem) return {};
+    if (problem->kind == ostrel::NameProblem::Kind::empty) return tr("A file name can't be empty.");
+    return tr("A file name can't hold \u201C%1\u201D: the drive's commands read it as syntax.")
+        .arg(QLatin1Char(problem->character));
+}
+
+QString takenName(const QString& text) { return tr("\u201C%1\u201D is already on the disk.").arg(text); }
 
 QString viewerName(const ostrel::DirEntry& entry, bool lowercase) { return DiskListing::quotedName(entry, lowercase); }
 

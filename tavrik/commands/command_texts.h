@@ -59,8 +59,14 @@ namespace ActionName {
 /// A tooltip followed by the shortcut in the host's own notation: "View it (Space)".
 [[nodiscard]] QString withShortcut(const QString& tooltip, const QKeySequence& shortcut);
 
-/// The stored form of a typed name and the bytes it takes: On disk: "HELLO"  (5/16).
+/// The stored form of a typed name and the bytes it takes: On disk: "HELLO"  (5/16), with a
+/// second line naming the characters PETSCII lacks, which are stored as "?".
 [[nodiscard]] QString preview(const QString& text, int maxLength, bool lowercase);
+/// Why a typed file name cannot be saved: empty, or a character the drive reads as syntax.
+/// Empty when the name is fine.
+[[nodiscard]] QString unusableName(const QString& text);
+/// The name is another file's already.
+[[nodiscard]] QString takenName(const QString& text);
 
 /// The file viewer's header: the quoted name, and the type with the byte count.
 [[nodiscard]] QString viewerName(const ostrel::DirEntry& entry, bool lowercase);

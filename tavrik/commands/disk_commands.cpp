@@ -227,13 +227,27 @@ void DiskCommands::deleteEntries(const std::vector<ostrel::DirEntry>& entries) {
 }
 
 void DiskCommands::rename(const ostrel::DirEntry& entry) {
-    const QString shown = petsciiText(entry.name(), lowercase());
-    const std::optional<QString> text =
-        prompts_.editName(parentWidget(), {tr("Rename File"), tr("Name"), shown, nameLimit, lowercase()});
+    const bool lower = lowercase();
+    const QString shown = petsciiText(entry.name(), lower);
     // A name shown with "·" for a control code cannot be typed back: text the user left
     // as it was keeps the stored bytes, and saving it changes nothing.
+    const auto problem = [this, entry, shown, lower](const QString& text) {
+        if (text == shown) return QString();
+        if (QString why = CommandTexts::unusableName(text); !why.isEmpty()) return why;
+        // Another file of that name would be found in this one's place, or this one in its.
+        if (document_.image().nameExists(petsciiBytes(text, nameLimit, lower), entry.id))
+            return CommandTexts::takenName(petsciiText(petsciiBytes(text, nameLimit, lower), lower));
+        return QString();
+    };
+    const std::optional<QString> text =
+        prompts_.editName(parentWidget(), {tr("Rename File"), tr("Name"), shown, nameLimit, lower, problem});
     if (!text || *text == shown) return;
-    const ostrel::Bytes name = petsciiBytes(*text, nameLimit, lowercase());
+    // The sheet keeps Save disabled for such a name; the check stands here too, for the answer is the caller's.
+    if (const QString why = problem(*text); !why.isEmpty()) {
+        prompts_.showAlert(parentWidget(), tr("The file wasn't renamed"), why);
+        return;
+    }
+    const ostrel::Bytes name = petsciiBytes(*text, nameLimit, lower);
     run(ActionName::rename(), [entry, name](ostrel::DiskImage& image) { image.rename(entry, name); });
 }
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 // std
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -55,6 +56,9 @@ public:
         QString text;
         int maxLength = 16;
         bool lowercase = false;
+        /// Why a text cannot be saved, or nothing when it can; the sheet keeps Save disabled
+        /// and says why until it can. Empty when every text can be saved.
+        std::function<QString(const QString&)> problem;
     };
 
     /// The disk name and ID, as the header sheet opens with them and as it saves them.

@@ -17,7 +17,7 @@
 namespace tavrik {
 
 NameSheet::NameSheet(const QString& title, const QString& label, const QString& text, int maxLength,
-                     bool lowercase, QWidget* parent)
+                     bool lowercase, Problem problem, QWidget* parent)
     : QDialog(parent) {
     setWindowTitle(title);
     setWindowModality(Qt::WindowModal);
@@ -34,13 +34,27 @@ NameSheet::NameSheet(const QString& title, const QString& label, const QString& 
 
     preview_ = new PETSCIIPreview(maxLength, lowercase, this);
     column->addWidget(preview_);
-    connect(field_, &QLineEdit::textChanged, preview_, &PETSCIIPreview::showText);
-    limitField(field_, maxLength);
-    field_->setText(text);
+    problem_ = new QLabel(this);
+    problem_->setObjectName(QStringLiteral("problem"));
+    problem_->setTextFormat(Qt::PlainText);
+    problem_->setWordWrap(true);
+    problem_->setFixedWidth(280);
+    problem_->hide();
+    column->addWidget(problem_);
 
     const SheetLayout::Buttons buttons = SheetLayout::addButtons(column, this);
     cancel_ = buttons.cancel;
     save_ = buttons.save;
+
+    connect(field_, &QLineEdit::textChanged, preview_, &PETSCIIPreview::showText);
+    connect(field_, &QLineEdit::textChanged, this, [this, problem = std::move(problem)](const QString& typed) {
+        const QString why = problem ? problem(typed) : QString();
+        problem_->setText(why);
+        problem_->setVisible(!why.isEmpty());
+        save_->setEnabled(why.isEmpty());
+    });
+    limitField(field_, maxLength);
+    field_->setText(text);
     field_->setFocus();
 }
 

@@ -140,7 +140,8 @@ bool QtPrompts::confirm(QWidget* parent, const Confirmation& confirmation) {
 }
 
 std::optional<QString> QtPrompts::editName(QWidget* parent, const NameRequest& request) {
-    NameSheet sheet(request.title, request.label, request.text, request.maxLength, request.lowercase, parent);
+    NameSheet sheet(request.title, request.label, request.text, request.maxLength, request.lowercase, request.problem,
+                    parent);
     runModal(sheet, parent);
     if (sheet.result() != QDialog::Accepted) return std::nullopt;
     return sheet.text();

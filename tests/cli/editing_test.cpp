@@ -315,6 +315,7 @@ TEST(NameBytesTest, NamesGivenAsBytesMeetTheRefusalsOfTypedNames) {
         {{"rename", "IMAGE", "B", "--to-hex", "41 2C"}, 2, "ostrel: --to-hex 412C: the drive's commands would read the , in it as syntax"},
         {{"rename", "IMAGE", "B", "--to-hex", "3A"}, 2, "ostrel: --to-hex 3A: the drive's commands would read the : in it as syntax"},
         {{"add", "IMAGE", host, "--as-hex", "22"}, 2, "ostrel: --as-hex 22: the drive's commands would read the \" in it as syntax"},
+        {{"rename", "IMAGE", "B", "NEW=OLD"}, 2, "ostrel: \"NEW=OLD\": the drive's commands would read the = in it as syntax"},
         {{"add", "IMAGE", host, "--as-hex", "4G"}, 2, "ostrel: --as-hex takes hexadecimal digits, such as 0D4F4B, not 4G"},
         {{"rename", "IMAGE", "B", "--to-hex", std::string(34, '4')}, 2,
          "ostrel: --to-hex takes 1 to 16 bytes as pairs of hexadecimal digits, not " + std::string(34, '4')},

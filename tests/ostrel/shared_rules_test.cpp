@@ -80,6 +80,7 @@ TEST(SharedRulesTest, NamesTheDriveCannotFindAFileBy) {
         {"the first of several", "A?B,C", Kind::syntax, '?'},
         {"a quote", "SAY\"HI", Kind::syntax, '"'},
         {"a colon", "0:GAME", Kind::syntax, ':'},
+        {"an equals sign", "NEW=OLD", Kind::syntax, '='},
         {"after the fill", "START\xA0,8,1", std::nullopt, 0},
     };
     for (const Case& c : cases) {

@@ -486,6 +486,42 @@ private Q_SLOTS:
         QCOMPARE(document().undoStack()->count(), 1);
     }
 
+    void renameRefusesNamesTheDriveCannotFindAFileBy_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("why");
+        QTest::addRow("another file's name") << "hello" << "“HELLO” is already on the disk.";
+        QTest::addRow("a pattern") << "DA*A" << "A file name can't hold “*”: the drive's commands read it as syntax.";
+        QTest::addRow("a question mark") << "WHAT?" << "A file name can't hold “?”: the drive's commands read it as syntax.";
+        QTest::addRow("a comma") << "A,B" << "A file name can't hold “,”: the drive's commands read it as syntax.";
+        QTest::addRow("a colon") << "0:X" << "A file name can't hold “:”: the drive's commands read it as syntax.";
+        QTest::addRow("an equals sign") << "A=B" << "A file name can't hold “=”: the drive's commands read it as syntax.";
+        QTest::addRow("a quote") << "SAY\"HI" << "A file name can't hold “\"”: the drive's commands read it as syntax.";
+        QTest::addRow("empty") << "" << "A file name can't be empty.";
+        QTest::addRow("its own name") << "DATA" << "";
+        QTest::addRow("a free name") << "FRESH" << "";
+    }
+
+    void renameRefusesNamesTheDriveCannotFindAFileBy() {
+        QFETCH(QString, typed);
+        QFETCH(QString, why);
+        open(fourFiles());
+        const DiskImage before = document().image();
+        // The sheet is given the check; an answer that ignores it still changes nothing.
+        host_.nameAnswers = {FakePrompts::saves(typed)};
+        commands().rename(entry(1));
+        QVERIFY(host_.nameRequests[0].problem);
+        QCOMPARE(host_.nameRequests[0].problem(typed), why);
+        if (why.isEmpty()) {
+            QVERIFY(host_.alerts.isEmpty());
+            return;
+        }
+        QVERIFY(document().image() == before);
+        QCOMPARE(document().undoStack()->count(), 0);
+        QCOMPARE(host_.alerts.size(), 1);
+        QCOMPARE(host_.alerts[0].title, QStringLiteral("The file wasn't renamed"));
+        QCOMPARE(host_.alerts[0].message, why);
+    }
+
     void unchangedFieldsKeepTheirStoredBytes() {
         DiskImage image = fourFiles();
         // A name with a carriage return and a shifted space, neither of which can be typed back.

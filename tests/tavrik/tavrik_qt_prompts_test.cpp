@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -110,10 +111,18 @@ private Q_SLOTS:
             QVERIFY(sheet);
             QCOMPARE(sheet->windowModality(), Qt::WindowModal);
             QCOMPARE(sheet->text(), QStringLiteral("OLD"));
+            // The request's check reaches the sheet.
+            sheet->field()->setText(QStringLiteral("TAKEN"));
+            QVERIFY(!sheet->saveButton()->isEnabled());
+            QCOMPARE(sheet->problemLabel()->text(), QStringLiteral("no"));
             sheet->field()->setText(QStringLiteral("NEW"));
             sheet->saveButton()->click();
         });
-        QCOMPARE(host.editName(&window, {QStringLiteral("Rename File"), QStringLiteral("Name"), QStringLiteral("OLD"), 16, false}),
+        const auto refuseTaken = [](const QString& text) {
+            return text == QStringLiteral("TAKEN") ? QStringLiteral("no") : QString();
+        };
+        QCOMPARE(host.editName(&window, {QStringLiteral("Rename File"), QStringLiteral("Name"), QStringLiteral("OLD"), 16,
+                                         false, refuseTaken}),
                  std::optional<QString>(QStringLiteral("NEW")));
 
         whenModal([](QWidget* modal) {

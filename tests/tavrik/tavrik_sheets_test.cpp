@@ -48,13 +48,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::addRow("Hello, upper-case set") << "Hello" << false << "On disk: \"HELLO\"  (5/16)";
         QTest::addRow("Hello, lower-case set") << "Hello" << true << "On disk: \"Hello\"  (5/16)";
-        QTest::addRow("e acute") << "é" << false << "On disk: \"?\"  (1/16)";
+        QTest::addRow("e acute") << "é" << false << "On disk: \"?\"  (1/16)\n“é” has no PETSCII form and is stored as ?";
+        QTest::addRow("two lacking, one twice") << "öl ö ü" << false
+                                               << "On disk: \"?L ? ?\"  (6/16)\n“ö” “ü” have no PETSCII form and are stored as ?";
+        QTest::addRow("a typed question mark") << "WHY?" << false << "On disk: \"WHY?\"  (4/16)";
         QTest::addRow("ABC, upper-case set") << "ABC" << false << "On disk: \"ABC\"  (3/16)";
         QTest::addRow("abc, upper-case set") << "abc" << false << "On disk: \"ABC\"  (3/16)";
         QTest::addRow("ABC, lower-case set") << "ABC" << true << "On disk: \"ABC\"  (3/16)";
         QTest::addRow("abc, lower-case set") << "abc" << true << "On disk: \"abc\"  (3/16)";
         QTest::addRow("empty") << "" << false << "On disk: \"\"  (0/16)";
-        QTest::addRow("control-code dot") << "H·I" << false << "On disk: \"H?I\"  (3/16)";
+        QTest::addRow("control-code dot") << "H·I" << false << "On disk: \"H?I\"  (3/16)\n“·” has no PETSCII form and is stored as ?";
         QTest::addRow("percent signs stay") << "%2%1" << false << "On disk: \"%2%1\"  (4/16)";
     }
 

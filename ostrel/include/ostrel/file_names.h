@@ -11,8 +11,9 @@
 namespace ostrel {
 
 /// Characters the drive's commands read as syntax in a file name: patterns, the
-/// separators of drive and type, and the quote that ends the name.
-inline constexpr std::string_view nameSyntax = "*?,:\"";
+/// separators of drive, type and the rename and copy commands' two names, and the quote
+/// that ends the name.
+inline constexpr std::string_view nameSyntax = "*?,:=\"";
 
 /// Why a name cannot be given to a file.
 struct NameProblem {
