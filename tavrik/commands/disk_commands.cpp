@@ -69,6 +69,8 @@ DiskCommands::DiskCommands(DiskDocument& document, Selection& selection, UserPro
     // Ids that no longer name a listed slot select nothing, so an edit changes the count too.
     connect(&selection_, &Selection::changed, this, &DiskCommands::updateEnablement);
     connect(&document_, &DiskDocument::imageChanged, this, &DiskCommands::updateEnablement);
+    // After undo and redo the next command acts on the files the step acted on.
+    connect(&document_, &DiskDocument::actedOnRestored, &selection_, &Selection::setIds);
     connect(&preferences_, &Preferences::lowercaseChanged, this, &DiskCommands::updateChecks);
     connect(&preferences_, &Preferences::showBAMChanged, this, &DiskCommands::updateChecks);
     updateEnablement();
@@ -151,9 +153,10 @@ std::vector<ostrel::DirEntry> DiskCommands::listed(const QList<int>& ids) const 
     return entries;
 }
 
-bool DiskCommands::run(const QString& actionName, const DiskDocument::Operation& operation) {
+bool DiskCommands::run(const QString& actionName, const DiskDocument::Operation& operation,
+                       const DiskDocument::ActedOn& actedOn) {
     try {
-        document_.apply(actionName, operation);
+        document_.apply(actionName, operation, actedOn);
         return true;
     } catch (const ostrel::DiskError& error) {
         prompts_.showAlert(parentWidget(), CommandTexts::failedTitle(actionName), fromUtf8(error.description()));
@@ -205,7 +208,8 @@ void DiskCommands::move(const ostrel::DirEntry& entry, int step) {
     if (to < 0 || to >= static_cast<std::ptrdiff_t>(entries.size())) return;
     // The engine exchanges the two slots' contents, so the file now lives in the other slot.
     const int destination = entries[static_cast<std::size_t>(to)].id;
-    run(ActionName::moveFile(), [entry, step](ostrel::DiskImage& image) { image.moveEntry(entry, step); });
+    run(ActionName::moveFile(), [entry, step](ostrel::DiskImage& image) { image.moveEntry(entry, step); },
+        {{entry.id}, {destination}});
     selection_.setIds({destination});
 }
 
@@ -217,9 +221,11 @@ void DiskCommands::requestDelete(const std::vector<ostrel::DirEntry>& entries) {
 }
 
 void DiskCommands::deleteEntries(const std::vector<ostrel::DirEntry>& entries) {
+    QSet<int> deleted;
+    for (const ostrel::DirEntry& entry : entries) deleted.insert(entry.id);
     run(CommandTexts::deleteActionName(entries.size()), [entries](ostrel::DiskImage& image) {
         for (const ostrel::DirEntry& entry : entries) image.deleteFile(entry);
-    });
+    }, {deleted, {}});
     // Failed or not, the given entries leave the selection.
     QSet<int> selection = selection_.ids();
     for (const ostrel::DirEntry& entry : entries) selection.remove(entry.id);
@@ -248,7 +254,8 @@ void DiskCommands::rename(const ostrel::DirEntry& entry) {
         return;
     }
     const ostrel::Bytes name = petsciiBytes(*text, nameLimit, lower);
-    run(ActionName::rename(), [entry, name](ostrel::DiskImage& image) { image.rename(entry, name); });
+    run(ActionName::rename(), [entry, name](ostrel::DiskImage& image) { image.rename(entry, name); },
+        {{entry.id}, {entry.id}});
 }
 
 void DiskCommands::editHeader() {
@@ -269,9 +276,11 @@ void DiskCommands::editHeader() {
 }
 
 void DiskCommands::setLocked(const std::vector<ostrel::DirEntry>& entries, bool locked) {
+    QSet<int> ids;
+    for (const ostrel::DirEntry& entry : entries) ids.insert(entry.id);
     run(locked ? ActionName::lock() : ActionName::unlock(), [entries, locked](ostrel::DiskImage& image) {
         for (const ostrel::DirEntry& entry : entries) image.setLocked(entry, locked);
-    });
+    }, {ids, ids});
 }
 
 void DiskCommands::requestValidate() {
@@ -340,15 +349,18 @@ void DiskCommands::importFiles(const std::vector<ostrel::HostFile>& files, QStri
         const bool lower = lowercase();
         // Failures are collected inside the step: a file that does not fit leaves the
         // working copy as it was, and the others still go in.
+        // Undo gives back the selection the add replaced.
+        DiskDocument::ActedOn actedOn{selection_.ids(), {}};
         document_.apply(CommandTexts::addActionName(files.size()), [&](ostrel::DiskImage& image) {
             for (const ostrel::HostFile& file : files) {
                 try {
-                    added.insert(image.addFile(image.uniqueName(file.name), file.type, file.data).id);
+                    actedOn.after.insert(image.addFile(image.uniqueName(file.name), file.type, file.data).id);
                 } catch (const ostrel::DiskError& error) {
                     failures << petsciiText(file.name, lower) + QStringLiteral(": ") + fromUtf8(error.description());
                 }
             }
-        });
+        }, actedOn);
+        added = actedOn.after;
     }
     if (!added.isEmpty()) selection_.setIds(added);
     if (!failures.isEmpty())

@@ -72,8 +72,9 @@ public:
     void addShortcuts(QWidget& window, QWidget& table);
 
     /// Runs `operation` on the document as one undo step; false when it threw and the
-    /// failure was shown.
-    bool run(const QString& actionName, const DiskDocument::Operation& operation);
+    /// failure was shown. Undo and redo select `actedOn`'s files.
+    bool run(const QString& actionName, const DiskDocument::Operation& operation,
+             const DiskDocument::ActedOn& actedOn = {});
 
     /// The context menu for the entries with `ids`; null when none of them is listed.
     /// The caller shows it and owns it.

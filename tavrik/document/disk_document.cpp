@@ -19,9 +19,9 @@ namespace tavrik {
 class ImageEditCommand : public QUndoCommand {
 public:
     ImageEditCommand(DiskDocument* document, const QString& actionName, ImageDelta delta,
-                     ostrel::DiskImage edited)
+                     ostrel::DiskImage edited, DiskDocument::ActedOn actedOn)
         : QUndoCommand(actionName), document_(document), delta_(std::move(delta)),
-          pending_(std::move(edited)) {}
+          pending_(std::move(edited)), actedOn_(std::move(actedOn)) {}
 
     void redo() override {
         if (pending_) {
@@ -31,9 +31,13 @@ public:
             return;
         }
         document_->setImage(delta_.forward(document_->image()));
+        restore(actedOn_.after);
     }
 
-    void undo() override { document_->setImage(delta_.backward(document_->image())); }
+    void undo() override {
+        document_->setImage(delta_.backward(document_->image()));
+        restore(actedOn_.before);
+    }
 
     [[nodiscard]] std::size_t bytesHeld() const {
         return sizeof(*this) + delta_.bytesHeld() + static_cast<std::size_t>(text().capacity()) * 2;
@@ -43,6 +47,12 @@ private:
     DiskDocument* document_;
     ImageDelta delta_;
     std::optional<ostrel::DiskImage> pending_;
+    DiskDocument::ActedOn actedOn_;
+
+    /// A step that acted on no file (the header, validate) leaves the selection alone.
+    void restore(const QSet<int>& ids) {
+        if (!actedOn_.before.isEmpty() || !actedOn_.after.isEmpty()) Q_EMIT document_->actedOnRestored(ids);
+    }
 };
 
 namespace {
@@ -80,12 +90,12 @@ void DiskDocument::setUntitledName(const QString& name) {
     if (filePath_.isEmpty()) Q_EMIT filePathChanged();
 }
 
-void DiskDocument::apply(const QString& actionName, const Operation& operation) {
+void DiskDocument::apply(const QString& actionName, const Operation& operation, const ActedOn& actedOn) {
     ostrel::DiskImage working = image_;
     operation(working);
     ImageDelta delta = ImageDelta::between(image_, working);
     if (delta.isEmpty()) return;
-    undoStack_.push(new ImageEditCommand(this, actionName, std::move(delta), std::move(working)));
+    undoStack_.push(new ImageEditCommand(this, actionName, std::move(delta), std::move(working), actedOn));
 }
 
 ostrel::Bytes DiskDocument::snapshot(const QString& extension) const {

@@ -6,6 +6,7 @@
 
 // Qt
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QUndoStack>
 #include <QUuid>
@@ -49,9 +50,18 @@ public:
     [[nodiscard]] QUndoStack* undoStack() { return &undoStack_; }
     [[nodiscard]] bool isModified() const { return !undoStack_.isClean(); }
 
+    /// The files a step acts on, as entry ids: in the image before it and after it. Undo
+    /// shows `before` again, redo `after`, so the files highlighted are the step's own even
+    /// when it moved them to other slots.
+    struct ActedOn {
+        QSet<int> before;
+        QSet<int> after;
+    };
+
     /// Runs `operation` on a copy of the image. A throw leaves everything unchanged and
-    /// propagates; an operation that changes no byte registers nothing.
-    void apply(const QString& actionName, const Operation& operation);
+    /// propagates; an operation that changes no byte registers nothing. `actedOn` is read
+    /// after the operation ran, so the operation may fill it in (the ids of added files).
+    void apply(const QString& actionName, const Operation& operation, const ActedOn& actedOn = {});
 
     /// The bytes to write under a file name with `extension`; throws formatMismatch when
     /// the extension names another image format than the document's own.
@@ -71,6 +81,9 @@ public:
 
 Q_SIGNALS:
     void imageChanged();
+    /// Undo or redo of a step that acted on files: these are the files it acted on, as the
+    /// image now holds them.
+    void actedOnRestored(const QSet<int>& ids);
     void modifiedChanged(bool modified);
     void filePathChanged();
 

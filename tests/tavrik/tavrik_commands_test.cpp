@@ -292,6 +292,49 @@ private Q_SLOTS:
         QCOMPARE(view_->selection(), QSet<int>{id(1)});
     }
 
+    void undoAndRedoSelectTheFilesTheStepActedOn() {
+        open(fourFiles());
+        // A move: the file is highlighted in its restored place, and a rename that follows renames it.
+        selectRows({2});
+        commands().moveDownAction()->trigger();
+        QCOMPARE(names(document().image()), (QStringList{"HELLO", "DATA", "LAST", "NOTES"}));
+        view_->undoAction()->trigger();
+        QCOMPARE(names(document().image()), (QStringList{"HELLO", "DATA", "NOTES", "LAST"}));
+        QCOMPARE(view_->selection(), QSet<int>{id(2)});
+        view_->redoAction()->trigger();
+        QCOMPARE(view_->selection(), QSet<int>{id(3)});
+        view_->undoAction()->trigger();
+        host_.nameAnswers = {FakePrompts::saves(QStringLiteral("MEMO"))};
+        commands().renameAction()->trigger();
+        QCOMPARE(names(document().image()), (QStringList{"HELLO", "DATA", "MEMO", "LAST"}));
+
+        // A delete brings its files back selected; a rename and a lock select their file.
+        selectRows({0, 3});
+        host_.confirmAnswers = {true};
+        commands().deleteAction()->trigger();
+        selectRows({0});
+        view_->undoAction()->trigger();
+        QCOMPARE(names(document().image()), (QStringList{"HELLO", "DATA", "MEMO", "LAST"}));
+        QCOMPARE(view_->selection(), (QSet<int>{id(0), id(3)}));
+        view_->redoAction()->trigger();
+        QCOMPARE(view_->selection(), QSet<int>{});
+        view_->undoAction()->trigger();
+        selectRows({0});
+        view_->undoAction()->trigger(); // the rename
+        QCOMPARE(view_->selection(), QSet<int>{id(2)});
+
+        // A step that acts on no file leaves the selection alone.
+        host_.headerAnswers = {FakePrompts::savesHeader([](auto shown) {
+            shown.name = QStringLiteral("OTHER");
+            return shown;
+        })};
+        commands().editHeaderAction()->trigger();
+        selectRows({1});
+        view_->undoAction()->trigger();
+        QCOMPARE(view_->selection(), QSet<int>{id(1)});
+        QVERIFY(host_.alerts.isEmpty());
+    }
+
     void deleteAsksWithTheDesignedWords() {
         open(fourFiles());
         focusTable();
