@@ -60,6 +60,29 @@ QString deleteTitle(const std::vector<ostrel::DirEntry>& entries, bool lowercase
 
 QString deleteMessage() { return tr("The blocks are freed on the disk. You can undo this."); }
 
+QString cappedNames(const std::vector<ostrel::Bytes>& names, bool lowercase) {
+    constexpr std::size_t shown = 8;
+    QStringList quoted;
+    for (std::size_t i = 0; i < std::min(names.size(), shown); ++i)
+        quoted << QStringLiteral("\"%1\"").arg(petsciiText(names[i], lowercase));
+    QString text = quoted.join(QStringLiteral(", "));
+    if (names.size() > shown) text = tr("%1 and %2 more").arg(text).arg(names.size() - shown);
+    return text;
+}
+
+QString deleteLockedTitle(const std::vector<ostrel::DirEntry>& entries, const std::vector<ostrel::DirEntry>& locked,
+                          bool lowercase) {
+    std::vector<ostrel::Bytes> names;
+    for (const ostrel::DirEntry& entry : locked) names.push_back(entry.name());
+    const QString question = deleteTitle(entries, lowercase);
+    if (locked.size() == entries.size())
+        return entries.size() == 1 ? tr("%1 It is locked.").arg(question)
+                                   : tr("%1 All of them are locked.").arg(question);
+    const QString list = cappedNames(names, lowercase);
+    return locked.size() == 1 ? tr("%1 1 of them is locked: %2.").arg(question, list)
+                              : tr("%1 %2 of them are locked: %3.").arg(question).arg(locked.size()).arg(list);
+}
+
 QString validateTitle() { return tr("Validate this disk?"); }
 
 QString validateMessage() {

@@ -44,6 +44,12 @@ namespace ActionName {
 /// Delete "NAME"? for one entry, Delete N files? for several.
 [[nodiscard]] QString deleteTitle(const std::vector<ostrel::DirEntry>& entries, bool lowercase);
 [[nodiscard]] QString deleteMessage();
+/// The delete question when `locked` of the `entries` are locked: Delete 3 files? 1 of them
+/// is locked: "HIGH SCORES". At most eight names, then "and N more".
+[[nodiscard]] QString deleteLockedTitle(const std::vector<ostrel::DirEntry>& entries,
+                                        const std::vector<ostrel::DirEntry>& locked, bool lowercase);
+/// The names quoted, at most eight, then "and N more": "A", "B" and 3 more.
+[[nodiscard]] QString cappedNames(const std::vector<ostrel::Bytes>& names, bool lowercase);
 
 [[nodiscard]] QString validateTitle();
 [[nodiscard]] QString validateMessage();

@@ -215,9 +215,22 @@ void DiskCommands::move(const ostrel::DirEntry& entry, int step) {
 
 void DiskCommands::requestDelete(const std::vector<ostrel::DirEntry>& entries) {
     if (entries.empty()) return;
-    const bool confirmed = prompts_.confirm(parentWidget(), {CommandTexts::deleteTitle(entries, lowercase()),
-                                                          CommandTexts::deleteMessage(), tr("Delete"), true});
-    if (confirmed) deleteEntries(entries);
+    std::vector<ostrel::DirEntry> locked;
+    std::vector<ostrel::DirEntry> unlocked;
+    for (const ostrel::DirEntry& entry : entries) (entry.isLocked() ? locked : unlocked).push_back(entry);
+    if (locked.empty() || unlocked.empty()) {
+        const QString title = locked.empty() ? CommandTexts::deleteTitle(entries, lowercase())
+                                             : CommandTexts::deleteLockedTitle(entries, locked, lowercase());
+        if (prompts_.confirm(parentWidget(), {title, CommandTexts::deleteMessage(), tr("Delete"), true}))
+            deleteEntries(entries);
+        return;
+    }
+    switch (prompts_.askDeleteLocked(parentWidget(), CommandTexts::deleteLockedTitle(entries, locked, lowercase()),
+                                     CommandTexts::deleteMessage())) {
+    case UserPrompts::LockedFiles::deleteAll: deleteEntries(entries); break;
+    case UserPrompts::LockedFiles::skipLocked: deleteEntries(unlocked); break;
+    case UserPrompts::LockedFiles::cancel: break;
+    }
 }
 
 void DiskCommands::deleteEntries(const std::vector<ostrel::DirEntry>& entries) {

@@ -82,6 +82,8 @@ public:
     /// The answer to Validate Disk… when validate would free blocks that no file owns.
     enum class UnownedBlocks { keepThemUsed, freeThem, cancel };
     enum class ChangedFile { overwrite, reload, cancel };
+    /// The answer to Delete when some of the files chosen are locked.
+    enum class LockedFiles { deleteAll, skipLocked, cancel };
 
     virtual ~UserPrompts() = default;
 
@@ -127,6 +129,10 @@ public:
     /// then says how (BlockHealthTexts::directoryWarning()).
     [[nodiscard]] virtual UnownedBlocks askValidateUnowned(QWidget* parent, int blocks,
                                                            const QString& directoryWarning) = 0;
+    /// Asked in place of the delete confirmation when some, not all, of the files are
+    /// locked; the title names them.
+    [[nodiscard]] virtual LockedFiles askDeleteLocked(QWidget* parent, const QString& title,
+                                                      const QString& message) = 0;
     /// Asked before a modified document is closed.
     [[nodiscard]] virtual SaveChanges askSaveChanges(QWidget* parent, const QString& documentName) = 0;
     /// Asked before saving over a file that another program changed since the window read

@@ -212,6 +212,23 @@ UserPrompts::UnprotectedBlocks QtPrompts::askUnprotectedBlocks(QWidget* parent, 
     return UnprotectedBlocks::cancel;
 }
 
+UserPrompts::LockedFiles QtPrompts::askDeleteLocked(QWidget* parent, const QString& title, const QString& message) {
+    QMessageBox box(QMessageBox::Warning, title, title, QMessageBox::NoButton, parent);
+    box.setInformativeText(message);
+    prepare(box);
+    QPushButton* all = box.addButton(QObject::tr("Delete All"), QMessageBox::DestructiveRole);
+    // As the drive's scratch command does, locked files stay unless the user says otherwise.
+    QPushButton* skip = box.addButton(QObject::tr("Skip Locked"), QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(skip);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    box.exec();
+    if (box.clickedButton() == all) return LockedFiles::deleteAll;
+    if (box.clickedButton() == skip) return LockedFiles::skipLocked;
+    return LockedFiles::cancel;
+}
+
 UserPrompts::UnownedBlocks QtPrompts::askValidateUnowned(QWidget* parent, int blocks,
                                                          const QString& directoryWarning) {
     QMessageBox box(QMessageBox::Warning, CommandTexts::validateTitle(),

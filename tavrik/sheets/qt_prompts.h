@@ -21,6 +21,7 @@ public:
     void showFile(QWidget* parent, const ViewedFile& file, bool lowercase) override;
     void showSector(QWidget* parent, const BlockHealthTexts::SectorDump& dump) override;
     UnprotectedBlocks askUnprotectedBlocks(QWidget* parent, int blocks) override;
+    LockedFiles askDeleteLocked(QWidget* parent, const QString& title, const QString& message) override;
     UnownedBlocks askValidateUnowned(QWidget* parent, int blocks, const QString& directoryWarning) override;
     SaveChanges askSaveChanges(QWidget* parent, const QString& documentName) override;
     ChangedFile askChangedFile(QWidget* parent, const QString& documentName) override;

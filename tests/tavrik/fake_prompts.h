@@ -43,6 +43,7 @@ public:
     QList<bool> confirmAnswers;
     QList<UnprotectedBlocks> unprotectedAnswers;
     QList<UnownedBlocks> unownedAnswers;
+    QList<LockedFiles> lockedAnswers;
     QList<NameAnswer> nameAnswers;
     QList<HeaderAnswer> headerAnswers;
 
@@ -54,6 +55,8 @@ public:
     QStringList saveChangesAsked;
     QList<int> unprotectedAsked;
     QList<int> unownedAsked;
+    /// Title and message of each locked-files question.
+    QList<QPair<QString, QString>> lockedAsked;
     QStringList directoryWarnings;
     QList<Alert> alerts;
     QList<Confirmation> confirmations;
@@ -140,6 +143,12 @@ public:
         unprotectedAsked.append(blocks);
         if (unprotectedAnswers.isEmpty()) return ++unexpected, UnprotectedBlocks::cancel;
         return unprotectedAnswers.takeFirst();
+    }
+
+    LockedFiles askDeleteLocked(QWidget*, const QString& title, const QString& message) override {
+        lockedAsked.append({title, message});
+        if (lockedAnswers.isEmpty()) return ++unexpected, LockedFiles::cancel;
+        return lockedAnswers.takeFirst();
     }
 
     UnownedBlocks askValidateUnowned(QWidget*, int blocks, const QString& directoryWarning) override {

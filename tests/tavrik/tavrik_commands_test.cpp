@@ -5,6 +5,7 @@
 #include "fake_prompts.h"
 #include "menu_items.h"
 #include "ostrel/disk_error.h"
+#include "tavrik/commands/command_texts.h"
 #include "tavrik/commands/disk_commands.h"
 #include "tavrik/document/disk_document.h"
 #include "tavrik/window/disk_window.h"
@@ -231,7 +232,7 @@ private Q_SLOTS:
                                             "Delete"}));
         host_.confirmAnswers = {true};
         item(*menu, QStringLiteral("Delete"))->trigger();
-        QCOMPARE(host_.confirmations[0].title, QStringLiteral("Delete \"NOTES\"?"));
+        QCOMPARE(host_.confirmations[0].title, QStringLiteral("Delete \"NOTES\"? It is locked."));
         QCOMPARE(names(document().image()), (QStringList{"HELLO", "DATA", "LAST"}));
         QCOMPARE(view_->undoAction()->text(), QStringLiteral("Undo Delete File"));
         // The rows the toolbar acts on stay selected.
@@ -333,6 +334,56 @@ private Q_SLOTS:
         view_->undoAction()->trigger();
         QCOMPARE(view_->selection(), QSet<int>{id(1)});
         QVERIFY(host_.alerts.isEmpty());
+    }
+
+    void deleteNamesTheLockedFilesAndOffersToKeepThem_data() {
+        using LockedFiles = tavrik::UserPrompts::LockedFiles;
+        QTest::addColumn<LockedFiles>("answer");
+        QTest::addColumn<QStringList>("left");
+        QTest::addRow("Delete All") << LockedFiles::deleteAll << QStringList{};
+        QTest::addRow("Skip Locked") << LockedFiles::skipLocked << QStringList{"NOTES"};
+        QTest::addRow("Cancel") << LockedFiles::cancel << QStringList{"HELLO", "DATA", "NOTES", "LAST"};
+    }
+
+    void deleteNamesTheLockedFilesAndOffersToKeepThem() {
+        QFETCH(tavrik::UserPrompts::LockedFiles, answer);
+        QFETCH(QStringList, left);
+        open(fourFiles());
+        selectRows({0, 1, 2, 3});
+        host_.lockedAnswers = {answer};
+        commands().deleteAction()->trigger();
+        QCOMPARE(host_.lockedAsked.size(), 1);
+        QCOMPARE(host_.lockedAsked[0].first, QStringLiteral("Delete 4 files? 1 of them is locked: \"NOTES\"."));
+        QCOMPARE(host_.lockedAsked[0].second, QStringLiteral("The blocks are freed on the disk. You can undo this."));
+        QVERIFY(host_.confirmations.isEmpty());
+        QCOMPARE(names(document().image()), left);
+        QCOMPARE(document().undoStack()->count(), answer == tavrik::UserPrompts::LockedFiles::cancel ? 0 : 1);
+    }
+
+    void deletingOnlyLockedFilesSaysSo() {
+        DiskImage image = fourFiles();
+        image.setLocked(image.directory()[0], true);
+        open(image);
+        selectRows({2});
+        host_.confirmAnswers = {false};
+        commands().deleteAction()->trigger();
+        selectRows({0, 2});
+        host_.confirmAnswers = {true};
+        commands().deleteAction()->trigger();
+        QCOMPARE(host_.confirmations.size(), 2);
+        QCOMPARE(host_.confirmations[0].title, QStringLiteral("Delete \"NOTES\"? It is locked."));
+        QCOMPARE(host_.confirmations[1].title, QStringLiteral("Delete 2 files? All of them are locked."));
+        QCOMPARE(names(document().image()), (QStringList{"DATA", "LAST"}));
+    }
+
+    void longListsOfNamesAreCapped() {
+        std::vector<ostrel::Bytes> names;
+        for (char c = 'A'; c < 'K'; ++c) names.push_back(ascii(std::string(1, c)));
+        QCOMPARE(tavrik::CommandTexts::cappedNames(names, false),
+                 QStringLiteral("\"A\", \"B\", \"C\", \"D\", \"E\", \"F\", \"G\", \"H\" and 2 more"));
+        names.resize(8);
+        QCOMPARE(tavrik::CommandTexts::cappedNames(names, false),
+                 QStringLiteral("\"A\", \"B\", \"C\", \"D\", \"E\", \"F\", \"G\", \"H\""));
     }
 
     void deleteAsksWithTheDesignedWords() {

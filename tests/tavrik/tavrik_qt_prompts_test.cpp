@@ -162,6 +162,38 @@ private Q_SLOTS:
                  choose);
     }
 
+    void theLockedFilesQuestionAnswersWithItsButtons_data() {
+        using LockedFiles = tavrik::UserPrompts::LockedFiles;
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<LockedFiles>("answer");
+        QTest::addRow("Delete All") << "Delete All" << LockedFiles::deleteAll;
+        QTest::addRow("Skip Locked") << "Skip Locked" << LockedFiles::skipLocked;
+        QTest::addRow("Cancel") << "Cancel" << LockedFiles::cancel;
+        QTest::addRow("Return") << "" << LockedFiles::skipLocked;
+    }
+
+    void theLockedFilesQuestionAnswersWithItsButtons() {
+        QFETCH(QString, button);
+        QFETCH(tavrik::UserPrompts::LockedFiles, answer);
+        QWidget window;
+        window.show();
+        tavrik::QtPrompts host;
+        const QString title = QStringLiteral("Delete 3 files? 1 of them is locked: \"HIGH SCORES\".");
+        whenModal([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            QCOMPARE(box->text(), title);
+            if (button.isEmpty()) {
+                // The default keeps the locked files.
+                QTest::keyClick(box, Qt::Key_Return);
+                return;
+            }
+            for (QAbstractButton* candidate : box->buttons())
+                if (candidate->text() == button) candidate->click();
+        });
+        QCOMPARE(host.askDeleteLocked(&window, title, QStringLiteral("The blocks are freed on the disk.")), answer);
+    }
+
     void aWindowDoesNotCloseUnderItsSheet() {
         tavrik::Preferences preferences;
         tavrik::QtPrompts host;
