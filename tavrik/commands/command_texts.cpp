@@ -60,6 +60,16 @@ QString deleteTitle(const std::vector<ostrel::DirEntry>& entries, bool lowercase
 
 QString deleteMessage() { return tr("The blocks are freed on the disk. You can undo this."); }
 
+QString storedAs(const QString& hostName, const ostrel::Bytes& name, const ostrel::Bytes& stored, bool lowercase) {
+    const QString known =
+        hostName.isEmpty() ? QStringLiteral("\"%1\"").arg(petsciiText(DiskListing::trimmed(name), lowercase)) : hostName;
+    return tr("%1 was stored as \"%2\"").arg(known, petsciiText(stored, lowercase));
+}
+
+QString storedAsTitle(qsizetype count) {
+    return count == 1 ? tr("A file was stored under another name") : tr("Some files were stored under other names");
+}
+
 QString cappedNames(const std::vector<ostrel::Bytes>& names, bool lowercase) {
     constexpr std::size_t shown = 8;
     QStringList quoted;

@@ -48,6 +48,11 @@ namespace ActionName {
 /// is locked: "HIGH SCORES". At most eight names, then "and N more".
 [[nodiscard]] QString deleteLockedTitle(const std::vector<ostrel::DirEntry>& entries,
                                         const std::vector<ostrel::DirEntry>& locked, bool lowercase);
+/// A file added under another name than the user knows it by: data.usr was stored as
+/// "DATA 2". `hostName` is empty for a file from another window; its disk name stands then.
+[[nodiscard]] QString storedAs(const QString& hostName, const ostrel::Bytes& name, const ostrel::Bytes& stored,
+                               bool lowercase);
+[[nodiscard]] QString storedAsTitle(qsizetype count);
 /// The names quoted, at most eight, then "and N more": "A", "B" and 3 more.
 [[nodiscard]] QString cappedNames(const std::vector<ostrel::Bytes>& names, bool lowercase);
 

@@ -343,7 +343,8 @@ void DiskCommands::addFiles() {
     importFiles(read.files, std::move(read.failures));
 }
 
-void DiskCommands::importFiles(const std::vector<ostrel::HostFile>& files, QStringList failures) {
+void DiskCommands::importFiles(const std::vector<Transfer::IncomingFile>& files, QStringList failures) {
+    QStringList renamed;
     QSet<int> added;
     if (!files.empty()) {
         // New files would take blocks of files the BAM wrongly calls free.
@@ -365,9 +366,12 @@ void DiskCommands::importFiles(const std::vector<ostrel::HostFile>& files, QStri
         // Undo gives back the selection the add replaced.
         DiskDocument::ActedOn actedOn{selection_.ids(), {}};
         document_.apply(CommandTexts::addActionName(files.size()), [&](ostrel::DiskImage& image) {
-            for (const ostrel::HostFile& file : files) {
+            for (const auto& [file, hostName, nameChanged] : files) {
                 try {
-                    actedOn.after.insert(image.addFile(image.uniqueName(file.name), file.type, file.data).id);
+                    const ostrel::DirEntry added = image.addFile(image.uniqueName(file.name), file.type, file.data);
+                    actedOn.after.insert(added.id);
+                    if (nameChanged || added.name() != DiskListing::trimmed(file.name))
+                        renamed << CommandTexts::storedAs(hostName, file.name, added.name(), lower);
                 } catch (const ostrel::DiskError& error) {
                     failures << petsciiText(file.name, lower) + QStringLiteral(": ") + fromUtf8(error.description());
                 }
@@ -376,6 +380,9 @@ void DiskCommands::importFiles(const std::vector<ostrel::HostFile>& files, QStri
         added = actedOn.after;
     }
     if (!added.isEmpty()) selection_.setIds(added);
+    // Said once for the whole batch: the files are on the disk, under these names.
+    if (!renamed.isEmpty())
+        prompts_.showInformation(parentWidget(), CommandTexts::storedAsTitle(renamed.size()), renamed.join(QLatin1Char('\n')));
     if (!failures.isEmpty())
         prompts_.showAlert(parentWidget(), CommandTexts::addFailedTitle(!added.isEmpty()),
                         failures.join(QLatin1Char('\n')));

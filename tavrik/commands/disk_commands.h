@@ -5,6 +5,7 @@
 #include "ostrel/host_file.h"
 #include "tavrik/commands/command_table.h"
 #include "tavrik/document/disk_document.h"
+#include "tavrik/transfer/transfer.h"
 
 // Qt
 #include <QList>
@@ -85,7 +86,7 @@ public:
     /// Adds `files` as one undo step named after how many were offered, selects those
     /// added, and reports `failures` (collected by the caller) with the files that did not
     /// fit in one alert. Also the landing of a drop.
-    void importFiles(const std::vector<ostrel::HostFile>& files, QStringList failures);
+    void importFiles(const std::vector<Transfer::IncomingFile>& files, QStringList failures);
     /// Asks for a folder and writes the entries' files into it as new files.
     void exportFiles(const std::vector<ostrel::DirEntry>& entries);
     void view(const ostrel::DirEntry& entry);

@@ -51,7 +51,7 @@ Landing land(const std::vector<DropItem>& items, const QUuid& myID) {
             // fallback, it would lose the very name bytes and type the payload keeps.
             if (!payload || payload->source == myID) continue;
             const std::optional<ostrel::CBMFileType> type = ostrel::fileTypeFromRaw(payload->type);
-            landing.files.push_back({payload->name, type.value_or(ostrel::CBMFileType::prg), payload->data});
+            landing.files.push_back({{payload->name, type.value_or(ostrel::CBMFileType::prg), payload->data}, {}});
             continue;
         }
         if (!item.url.isLocalFile()) continue;
@@ -61,7 +61,7 @@ Landing land(const std::vector<DropItem>& items, const QUuid& myID) {
             continue;
         }
         Transfer::HostFiles read = Transfer::hostFiles({path});
-        for (ostrel::HostFile& file : read.files) landing.files.push_back(std::move(file));
+        for (Transfer::IncomingFile& file : read.files) landing.files.push_back(std::move(file));
         landing.failures << read.failures;
     }
     return landing;

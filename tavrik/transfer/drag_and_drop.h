@@ -2,6 +2,7 @@
 
 // project
 #include "ostrel/host_file.h"
+#include "tavrik/transfer/transfer.h"
 
 // Qt
 #include <QByteArray>
@@ -49,7 +50,7 @@ namespace Drops {
 
 /// What a drop brings, in the items' order.
 struct Landing {
-    std::vector<ostrel::HostFile> files;
+    std::vector<Transfer::IncomingFile> files;
     QStringList failures;
     /// Disk images to open as documents of their own.
     QStringList images;

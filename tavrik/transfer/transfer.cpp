@@ -3,6 +3,8 @@
 // project
 #include "hostio/reading.h"
 #include "hostio/writing.h"
+#include "ostrel/petscii.h"
+#include "ostrel/sizes.h"
 #include "tavrik/platform/text.h"
 
 // Qt
@@ -69,9 +71,18 @@ HostFiles hostFiles(const QStringList& paths) {
         const QString name = QFileInfo(path).fileName();
         hostio::Contents read = hostio::readCapped(nativePath(path), ostrel::HostFile::largestSize());
         switch (read.result.kind) {
-        case hostio::Result::Kind::ok:
-            result.files.push_back(ostrel::HostFile::fromHost(toUtf8(name), std::move(read.bytes)));
+        case hostio::Result::Kind::ok: {
+            IncomingFile incoming{ostrel::HostFile::fromHost(toUtf8(name), std::move(read.bytes)), name};
+            // A PC64 file brings its own name bytes; only a name made from text can differ from it.
+            const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+            const std::string base = toUtf8(dot < 0 ? name : name.left(dot));
+            const int limit = static_cast<int>(ostrel::nameLength);
+            if (incoming.file.name == ostrel::PETSCII::encode(base, limit, false))
+                incoming.nameChanged = ostrel::PETSCII::encode(base, limit + 1, false).size() > ostrel::nameLength ||
+                                       !ostrel::PETSCII::lacking(base, limit, false).empty();
+            result.files.push_back(std::move(incoming));
             break;
+        }
         // Anything but a plain file (a folder, a pipe, a device, a path gone meanwhile) has
         // no contents to copy.
         case hostio::Result::Kind::notFound:

@@ -27,8 +27,18 @@ struct Written {
 /// hostio::createNumbered does: nothing that exists is ever written over.
 [[nodiscard]] Written writeNewFile(const QString& folder, const QString& filename, const ostrel::Bytes& data);
 
+/// A file on its way onto a disk, with what the user knows it by.
+struct IncomingFile {
+    ostrel::HostFile file;
+    /// The host file's name ("data.usr"); empty for a file dragged from another window.
+    QString hostName;
+    /// The name was made from the host name's text and reads back otherwise: cut to 16
+    /// characters, or "?" for characters PETSCII lacks.
+    bool nameChanged = false;
+};
+
 struct HostFiles {
-    std::vector<ostrel::HostFile> files;
+    std::vector<IncomingFile> files;
     /// One line per path that was not taken: its name, ": " and why.
     QStringList failures;
 };

@@ -164,15 +164,31 @@ private Q_SLOTS:
     void takenNamesGetUniqueOnes() {
         DiskWindow& view = open(threeFiles());
         QVERIFY(QDir().mkdir(path(QStringLiteral("b"))));
-        const QStringList chosen{file(QStringLiteral("hello.prg"), "1"), file(QStringLiteral("b/HELLO.prg"), "2")};
+        const QStringList chosen{file(QStringLiteral("hello.prg"), "1"), file(QStringLiteral("b/HELLO.prg"), "2"),
+                                 file(QStringLiteral("plain.prg"), "3"),
+                                 file(QStringLiteral("a very long file name.prg"), "4"),
+                                 file(QStringLiteral("café.seq"), "5")};
         host_.chooseAnswers = {FakePrompts::chooses(chosen)};
         view.commands()->addFilesAction()->trigger();
-        QVERIFY(host_.alerts.isEmpty());
-        QCOMPARE(view.document()->image().directory().size(), std::size_t(5));
-        QCOMPARE(view.selection().size(), 2);
+        QCOMPARE(view.document()->image().directory().size(), std::size_t(8));
+        QCOMPARE(view.selection().size(), 5);
         QSet<ostrel::Bytes> names;
         for (const DirEntry& entry : view.document()->image().directory()) names.insert(entry.name());
-        QCOMPARE(names.size(), 5);
+        QCOMPARE(names.size(), 8);
+        // One notice for the batch, naming each file stored under another name than its own.
+        QCOMPARE(host_.alerts.size(), 1);
+        QVERIFY(host_.alerts[0].information);
+        QCOMPARE(host_.alerts[0].title, QStringLiteral("Some files were stored under other names"));
+        QCOMPARE(host_.alerts[0].message, QStringLiteral("hello.prg was stored as \"HELLO 2\"\n"
+                                                         "HELLO.prg was stored as \"HELLO 3\"\n"
+                                                         "a very long file name.prg was stored as \"A VERY LONG FILE\"\n"
+                                                         "café.seq was stored as \"CAF?\""));
+
+        // A file from another window is known by its disk name.
+        view.commands()->importFiles({{{ascii("DATA"), CBMFileType::seq, {1}}, {}}}, {});
+        QCOMPARE(host_.alerts.size(), 2);
+        QCOMPARE(host_.alerts[1].title, QStringLiteral("A file was stored under another name"));
+        QCOMPARE(host_.alerts[1].message, QStringLiteral("\"DATA\" was stored as \"DATA 2\""));
     }
 
     void aPC64FileWithATakenNameGetsAFreeOne() {
@@ -183,7 +199,8 @@ private Q_SLOTS:
         const QStringList chosen{file(QStringLiteral("hello.p00"), pc64), file(QStringLiteral("again.p00"), pc64)};
         host_.chooseAnswers = {FakePrompts::chooses(chosen)};
         view.commands()->addFilesAction()->trigger();
-        QVERIFY(host_.alerts.isEmpty());
+        QCOMPARE(host_.alerts.size(), 1);
+        QCOMPARE(host_.alerts[0].message, QStringLiteral("hello.p00 was stored as \"HELLO 2\"\nagain.p00 was stored as \"HELLO 3\""));
         QCOMPARE(named(view, "HELLO 2").fileType(), std::optional(CBMFileType::prg));
         QCOMPARE(named(view, "HELLO 3").fileType(), std::optional(CBMFileType::prg));
         QCOMPARE(view.selection(), idsOf(view, {"HELLO 2", "HELLO 3"}));
@@ -217,7 +234,7 @@ private Q_SLOTS:
             } catch (const ostrel::DiskError& error) {
                 expected = QStringLiteral("RECORDS: ") + QString::fromStdString(error.description());
             }
-            view.commands()->importFiles({{ascii("RECORDS"), CBMFileType::rel, {1, 2, 3}}}, {});
+            view.commands()->importFiles({{{ascii("RECORDS"), CBMFileType::rel, {1, 2, 3}}, {}}}, {});
         }
         QCOMPARE(host_.alerts.size(), 1);
         QCOMPARE(host_.alerts[0].title, QStringLiteral("Nothing was copied"));
@@ -229,7 +246,7 @@ private Q_SLOTS:
 
     void oneFileOfferedNamesTheStepAddFile() {
         DiskWindow& view = open(threeFiles());
-        view.commands()->importFiles({{ascii("NEW"), CBMFileType::usr, {7}}}, {QStringLiteral("x: earlier")});
+        view.commands()->importFiles({{{ascii("NEW"), CBMFileType::usr, {7}}, {}}}, {QStringLiteral("x: earlier")});
         QCOMPARE(view.document()->undoStack()->undoText(), QStringLiteral("Add File"));
         QCOMPARE(host_.alerts[0].title, QStringLiteral("Some files weren't copied"));
         QCOMPARE(host_.alerts[0].message, QStringLiteral("x: earlier"));

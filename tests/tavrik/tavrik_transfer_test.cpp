@@ -74,7 +74,7 @@ private Q_SLOTS:
         const auto read = tavrik::Transfer::hostFiles(
             {path(QStringLiteral("Folder")), path(QStringLiteral("notes.seq")), path(QStringLiteral("gone.prg"))});
         QCOMPARE(read.files.size(), std::size_t(1));
-        QCOMPARE(read.files[0], (ostrel::HostFile{{'N', 'O', 'T', 'E', 'S'}, ostrel::CBMFileType::seq, {'a', 'b', 'c'}}));
+        QCOMPARE(read.files[0].file, (ostrel::HostFile{{'N', 'O', 'T', 'E', 'S'}, ostrel::CBMFileType::seq, {'a', 'b', 'c'}}));
         QCOMPARE(read.failures, (QStringList{QStringLiteral("Folder: folders can't be copied to a disk."),
                                              QStringLiteral("gone.prg: folders can't be copied to a disk.")}));
     }
@@ -90,7 +90,7 @@ private Q_SLOTS:
         const auto read = tavrik::Transfer::hostFiles({huge.fileName(), path(QStringLiteral("fits.prg"))});
         QCOMPARE(read.failures, QStringList{QStringLiteral("huge.prg: too large for any disk (4294967296 bytes).")});
         QCOMPARE(read.files.size(), std::size_t(1));
-        QCOMPARE(qsizetype(read.files[0].data.size()), largest);
+        QCOMPARE(qsizetype(read.files[0].file.data.size()), largest);
     }
 
     void anUnreadableFileSaysWhy() {
