@@ -12,24 +12,6 @@ namespace cli {
 
 using ostrel::Listing::counted;
 
-std::optional<CountMismatch> freeCountMismatch(const ostrel::DiskImage& image) {
-    CountMismatch mismatch;
-    for (ostrel::Track t = 1; t <= image.geometry().tracks(); ++t) {
-        const auto location = image.bamLocation(t);
-        if (!location) continue;
-        int mapped = 0;
-        for (ostrel::Sector s = 0; s < image.geometry().sectors(t); ++s)
-            if (image.isFree(t, s)) ++mapped;
-        const int countedFree = image.bytes()[location->count];
-        if (countedFree == mapped) continue;
-        ++mismatch.tracks;
-        mismatch.counted += countedFree;
-        mismatch.mapped += mapped;
-    }
-    if (mismatch.tracks == 0) return std::nullopt;
-    return mismatch;
-}
-
 std::string validateCommand(const std::string& path, std::string_view options) {
     return "ostrel validate " + (options.empty() ? std::string() : std::string(options) + " ") +
            (path == "-" ? std::string("IMAGE") : shellWord(path));

@@ -13,14 +13,8 @@
 
 namespace cli {
 
-/// The tracks whose free count disagrees with their bitmap, and both sums over them.
-struct CountMismatch {
-    int tracks = 0;
-    int counted = 0;
-    int mapped = 0;
-};
+using CountMismatch = ostrel::DiskImage::CountMismatch;
 
-[[nodiscard]] std::optional<CountMismatch> freeCountMismatch(const ostrel::DiskImage& image);
 /// For the image at `path`: what validate's dry run would show, and how many blocks
 /// validate would free (`validateFrees`).
 [[nodiscard]] std::string countMismatchWarning(const CountMismatch& mismatch, const std::string& path,

@@ -87,7 +87,7 @@ ValidateChanges compare(const ostrel::DiskImage& before, const ostrel::DiskImage
             (wasFree ? changes.claimed : changes.freed).push_back({t, s});
         }
     }
-    if (const auto mismatch = freeCountMismatch(before)) changes.recountedTracks = mismatch->tracks;
+    if (const auto mismatch = before.freeCountMismatch()) changes.recountedTracks = mismatch->tracks;
     return changes;
 }
 

@@ -24,7 +24,7 @@ namespace {
 /// What a reader of the image should know before trusting the listing and the free count.
 void warnOfDamage(const Reporter& reporter, const std::string& path, const ostrel::DiskImage& image) {
     if (const auto loop = directoryLoopWarning(image)) reporter.warn(path, *loop);
-    if (const auto mismatch = freeCountMismatch(image))
+    if (const auto mismatch = image.freeCountMismatch())
         reporter.warn(path, countMismatchWarning(*mismatch, path, ostrel::DiskHealth(image).counts().orphaned));
 }
 

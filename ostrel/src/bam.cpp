@@ -149,4 +149,22 @@ int DiskImage::allocatableFree(const std::vector<Block>& structures) const {
     return total;
 }
 
+std::optional<DiskImage::CountMismatch> DiskImage::freeCountMismatch() const {
+    CountMismatch mismatch;
+    for (Track t = 1; t <= geometry_.tracks(); ++t) {
+        const auto location = bamLocation(t);
+        if (!location) continue;
+        int mapped = 0;
+        for (Sector s = 0; s < geometry_.sectors(t); ++s)
+            if (isFree(t, s)) ++mapped;
+        const int countedFree = bytes_[location->count];
+        if (countedFree == mapped) continue;
+        ++mismatch.tracks;
+        mismatch.counted += countedFree;
+        mismatch.mapped += mapped;
+    }
+    if (mismatch.tracks == 0) return std::nullopt;
+    return mismatch;
+}
+
 } // namespace ostrel

@@ -397,3 +397,25 @@ TEST(BAMTest, BlankD64Examples) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(BAMCountTest, FreeCountsThatDisagreeWithTheBitmapAreSummed) {
+    for (const Layout& l : test_support::layouts()) {
+        SCOPED_TRACE(l.label);
+        const DiskImage blank = test_support::blankImage(l);
+        EXPECT_EQ(blank.freeCountMismatch(), std::nullopt);
+        Bytes bytes = blank.bytes();
+        // Track 1 says it has none free, track 2 one more than its bitmap.
+        const Location one = *blank.bamLocation(1);
+        const Location two = *blank.bamLocation(2);
+        const int free1 = bytes[one.count];
+        const int free2 = bytes[two.count];
+        bytes[one.count] = 0;
+        bytes[two.count] = static_cast<Byte>(free2 + 1);
+        EXPECT_EQ(DiskImage(bytes).freeCountMismatch(),
+                  (DiskImage::CountMismatch{2, free2 + 1, free1 + free2}));
+    }
+}
+
+} // namespace

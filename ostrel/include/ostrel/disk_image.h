@@ -54,6 +54,14 @@ public:
         bool operator==(const BAMLocation&) const = default;
     };
 
+    /// The tracks whose free count disagrees with their bitmap, and both sums over them.
+    struct CountMismatch {
+        int tracks = 0;
+        int counted = 0;
+        int mapped = 0;
+        bool operator==(const CountMismatch&) const = default;
+    };
+
     /// Recognises the layout by size alone; throws unrecognizedImage.
     explicit DiskImage(Bytes data);
 
@@ -111,6 +119,8 @@ public:
     void setBit(Track track, Sector sector, bool free);
     /// Stores the number of free bits among the track's real sectors in its count byte.
     void recount(Track track);
+    /// Nothing when every track's count byte equals the free bits of its bitmap.
+    [[nodiscard]] std::optional<CountMismatch> freeCountMismatch() const;
     /// The sum of the count bytes of every track but the directory tracks.
     [[nodiscard]] int blocksFree() const;
     /// The free bits over the tracks of allocationTracks(), less the disk's own structures.
