@@ -7,6 +7,7 @@
 #include "tavrik/platform/text.h"
 
 // Qt
+#include <QCoreApplication>
 #include <QStringList>
 
 // std
@@ -59,11 +60,15 @@ QString blockToolTip(const ostrel::DiskHealth& health, ostrel::TrackSector at, b
     const std::size_t others = block.structure != ostrel::BlockStructure::none ? 0 : 1;
     // Entries with the same sectors as the file named first are other names for it.
     const std::vector<int> aliases = owners.empty() ? std::vector<int>{} : health.aliases(owners.front().entry);
-    for (std::size_t i = others; i < owners.size(); ++i) {
+    // Art disks point dozens of entries at one chain; a tooltip names a few and counts the rest.
+    constexpr std::size_t namedOthers = 8;
+    const std::size_t named = std::min(owners.size(), others + namedOthers);
+    for (std::size_t i = others; i < named; ++i) {
         const bool alias = std::find(aliases.begin(), aliases.end(), owners[i].entry) != aliases.end();
         lines.append((alias ? QStringLiteral("also listed as %1") : QStringLiteral("also used by %1"))
                          .arg(nameOf(health, owners[i].entry, lowercase)));
     }
+    if (owners.size() > named) lines.append(QStringLiteral("and %1 more").arg(owners.size() - named));
     if (block.unprotected && !owners.empty())
         lines.append(QStringLiteral("marked free but used by %1").arg(nameOf(health, owners.front().entry, lowercase)));
     if (block.orphaned) lines.append(QStringLiteral("marked used but no file owns it"));
@@ -75,6 +80,24 @@ QString directoryWarning(const ostrel::DiskHealth& health) {
     const auto loop = health.directoryLoop();
     if (!loop) return {};
     return QStringLiteral("The directory chain loops at %1; some entries may not be shown.").arg(pairText(*loop));
+}
+
+QString countMismatchWarning(const ostrel::DiskImage& image) {
+    const auto mismatch = image.freeCountMismatch();
+    if (!mismatch) return {};
+    const QString counted = blockCount(mismatch->counted);
+    return mismatch->tracks == 1
+               ? QCoreApplication::translate("BlockHealthTexts",
+                                             "The free count of 1 track disagrees with its bitmap: %1 counted free, "
+                                             "%2 free in the bitmap.")
+                     .arg(counted)
+                     .arg(mismatch->mapped)
+               : QCoreApplication::translate("BlockHealthTexts",
+                                             "The free counts of %1 tracks disagree with their bitmaps: %2 counted "
+                                             "free, %3 free in the bitmaps.")
+                     .arg(mismatch->tracks)
+                     .arg(counted)
+                     .arg(mismatch->mapped);
 }
 
 QString blockCount(int count) {

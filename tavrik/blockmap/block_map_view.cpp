@@ -161,6 +161,14 @@ BlockMapView::BlockMapView(QWidget* parent) : QWidget(parent) {
     column->setContentsMargins(14, 14, 14, 14);
     column->setSpacing(12);
 
+    warning_ = new QLabel(this);
+    warning_->setObjectName(QStringLiteral("countWarning"));
+    warning_->setTextFormat(Qt::PlainText);
+    warning_->setWordWrap(true);
+    warning_->setFont(callout());
+    warning_->hide();
+    column->addWidget(warning_);
+
     statisticsGrid_ = new QGridLayout;
     statisticsGrid_->setHorizontalSpacing(10);
     statisticsGrid_->setVerticalSpacing(3);
@@ -225,6 +233,9 @@ BlockMapView::BlockMapView(QWidget* parent) : QWidget(parent) {
 
 void BlockMapView::setContents(const ostrel::DiskImage& image, std::shared_ptr<const ostrel::DiskHealth> health,
                                const QSet<int>& highlight, bool lowercase) {
+    const QString warning = BlockHealthTexts::countMismatchWarning(image);
+    warning_->setText(warning.isEmpty() ? QString() : QStringLiteral("\u26A0 ") + warning);
+    warning_->setVisible(!warning.isEmpty());
     statistics_ = blockMapStatistics(image, highlight, health->counts());
     while (rows_.size() < statistics_.size()) {
         const int row = static_cast<int>(rows_.size());
@@ -250,5 +261,7 @@ void BlockMapView::setContents(const ostrel::DiskImage& image, std::shared_ptr<c
     }
     canvas_->setContents(image, std::move(health), highlight, lowercase);
 }
+
+QString BlockMapView::warningText() const { return warning_->text(); }
 
 } // namespace tavrik

@@ -70,8 +70,11 @@ public:
     /// The legend's names, in the order shown.
     [[nodiscard]] QStringList legend() const { return legend_; }
     [[nodiscard]] BlockMapCanvas* canvas() const { return canvas_; }
+    /// The warning line over the statistics; empty while the disk's counts add up.
+    [[nodiscard]] QString warningText() const;
 
 private:
+    QLabel* warning_;
     QGridLayout* statisticsGrid_;
     BlockMapCanvas* canvas_;
     QList<QPair<QString, QString>> statistics_;

@@ -1,6 +1,7 @@
 #include "tavrik/window/footer_bar.h"
 
 // project
+#include "tavrik/blockmap/block_health_texts.h"
 #include "tavrik/platform/c64_color.h"
 #include "tavrik/platform/disk_listing.h"
 #include "tavrik/platform/fonts.h"
@@ -50,6 +51,9 @@ FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
 
 void FooterBar::setImage(const ostrel::DiskImage& image, int fileCount) {
     blocksFree_->setText(DiskListing::blocksFreeLine(image));
+    // The count is the drive's sum of the count bytes; say when the bitmaps say otherwise.
+    const QString mismatch = BlockHealthTexts::countMismatchWarning(image);
+    blocksFree_->setToolTip(mismatch.isEmpty() ? QString() : mismatch + QLatin1Char(' ') + tr("Validate recounts them."));
     details_->setText(DiskListing::footerDetails(image, fileCount));
 }
 

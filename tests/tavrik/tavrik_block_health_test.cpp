@@ -134,6 +134,26 @@ private Q_SLOTS:
         QCOMPARE(canvas->toolTipAt(centre(*view, {35, 16}) + QPoint(20, 0)), QString());
     }
 
+    void aBlockSharedByManyEntriesNamesEightOfThem() {
+        DiskImage image = test_support::blankImage(test_support::layouts()[0]);
+        const ostrel::DirEntry boot = image.addFile(ascii("BOOT"), ostrel::CBMFileType::prg, {0x01, 0x08});
+        ostrel::Bytes bytes = image.bytes();
+        for (int i = 1; i <= 11; ++i) {
+            const ostrel::DirEntry line = image.addFile(ascii("LINE " + std::to_string(i)), ostrel::CBMFileType::prg, {});
+            bytes = image.bytes();
+            bytes[static_cast<std::size_t>(line.id) + 3] = static_cast<ostrel::Byte>(boot.firstTrack);
+            bytes[static_cast<std::size_t>(line.id) + 4] = static_cast<ostrel::Byte>(boot.firstSector);
+            image = DiskImage(bytes);
+        }
+        const QStringList lines =
+            Texts::blockToolTip(ostrel::DiskHealth(image), {boot.firstTrack, boot.firstSector}, false).split('\n');
+        QCOMPARE(lines.size(), 2 + 8 + 1);
+        QCOMPARE(lines[1], QStringLiteral("\"BOOT\", block 1 of 1"));
+        QCOMPARE(lines[2], QStringLiteral("also listed as \"LINE 1\""));
+        QCOMPARE(lines[9], QStringLiteral("also listed as \"LINE 8\""));
+        QCOMPARE(lines[10], QStringLiteral("and 3 more"));
+    }
+
     void cellsTakeTheColourOfTheirGravestProblem() {
         const DamagedDisk disk = damagedDisk();
         const ostrel::DiskHealth health(disk.image);
@@ -171,6 +191,34 @@ private Q_SLOTS:
         some.crossLinked = 3;
         QCOMPARE(Texts::problemRows(some), (QList<QPair<QString, QString>>{{"Cross-linked", "3 blocks"}}));
         QVERIFY(Texts::problemRows({}).isEmpty());
+    }
+
+    void freeCountsTheBitmapsContradictAreFlagged_data() {
+        QTest::addColumn<QList<int>>("counts");
+        QTest::addColumn<QString>("warning");
+        // Track 1 of a blank D64 has 21 free blocks, track 2 as many.
+        QTest::addRow("counts add up") << QList<int>{21, 21} << QString();
+        QTest::addRow("one track") << QList<int>{0, 21}
+                                   << "The free count of 1 track disagrees with its bitmap: 0 blocks counted free, 21 "
+                                      "free in the bitmap.";
+        QTest::addRow("two tracks") << QList<int>{1, 30}
+                                    << "The free counts of 2 tracks disagree with their bitmaps: 31 blocks counted "
+                                       "free, 42 free in the bitmaps.";
+    }
+
+    void freeCountsTheBitmapsContradictAreFlagged() {
+        QFETCH(QList<int>, counts);
+        QFETCH(QString, warning);
+        ostrel::Bytes bytes = test_support::blankImage(test_support::layouts()[0]).bytes();
+        const std::size_t bam = test_support::sectorOffset(ostrel::DiskFormat::d64, 18, 0);
+        bytes[bam + 4] = static_cast<ostrel::Byte>(counts[0]);
+        bytes[bam + 8] = static_cast<ostrel::Byte>(counts[1]);
+        tavrik::Preferences preferences;
+        auto view = windowFor(DiskImage(bytes), preferences);
+        QCOMPARE(view->blockMap()->warningText(), warning.isEmpty() ? QString() : QStringLiteral("\u26A0 ") + warning);
+        const auto* blocksFree = view->findChild<QLabel*>(QStringLiteral("blocksFree"));
+        QVERIFY(blocksFree);
+        QCOMPARE(blocksFree->toolTip(), warning.isEmpty() ? QString() : warning + QStringLiteral(" Validate recounts them."));
     }
 
     void clickingABlockSelectsTheFilesThatOwnIt() {
