@@ -53,7 +53,8 @@ void FileTableModel::setImage(const ostrel::DiskImage& image, bool lowercase, co
     warnings.reserve(entries.size());
     const bool sound = health->counts().crossLinked == 0 && health->counts().errorSectors == 0;
     for (std::size_t e = 0; e < entries.size(); ++e) {
-        sizes.push_back(DiskListing::sizeText(image, entries[e]));
+        // A 0-block entry (an art line, a second name for a chain) owns no bytes of its own.
+        sizes.push_back(entries[e].blocks == 0 ? QString() : DiskListing::sizeText(image, entries[e]));
         warnings.push_back(sound ? QString() : BlockHealthTexts::fileWarning(*health, static_cast<int>(e), lowercase));
     }
 
@@ -111,12 +112,15 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const {
         case startColumn: return DiskListing::startText(entry);
         default: return {};
         }
+    case Qt::AccessibleTextRole:
+        if (column == warningColumn) return warnings_[static_cast<std::size_t>(index.row())].isEmpty() ? QString() : tr("Warning");
+        return {};
     case Qt::DecorationRole:
-        if (column == nameColumn && !warnings_[static_cast<std::size_t>(index.row())].isEmpty())
+        if (column == warningColumn && !warnings_[static_cast<std::size_t>(index.row())].isEmpty())
             return warningIcon();
         return {};
     case Qt::ToolTipRole:
-        if (column == nameColumn && !warnings_[static_cast<std::size_t>(index.row())].isEmpty())
+        if ((column == warningColumn || column == nameColumn) && !warnings_[static_cast<std::size_t>(index.row())].isEmpty())
             return warnings_[static_cast<std::size_t>(index.row())];
         return {};
     case warningRole: return warnings_[static_cast<std::size_t>(index.row())];

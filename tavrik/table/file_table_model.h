@@ -14,13 +14,15 @@
 
 namespace tavrik {
 
-/// The directory of one image as table rows: Blocks, Name, Type, Size, Start.
+/// The directory of one image as table rows: Blocks, a warning mark, Name, Type, Size, Start.
 /// It lists the image again whenever it is given one; rows are identified by DirEntry::id.
 class FileTableModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    enum Column { blocksColumn, nameColumn, typeColumn, sizeColumn, startColumn, columnTotal };
+    /// The warning mark has a narrow column of its own, so that the names stay aligned and
+    /// directory art reads as a picture.
+    enum Column { blocksColumn, warningColumn, nameColumn, typeColumn, sizeColumn, startColumn, columnTotal };
 
     /// The DirEntry::id of a row.
     static constexpr int entryIdRole = Qt::UserRole + 1;
@@ -28,6 +30,9 @@ public:
     static constexpr int warningRole = Qt::UserRole + 2;
 
     explicit FileTableModel(QObject* parent = nullptr);
+
+    /// The font of every cell: monospaced, with the PETSCII glyphs.
+    [[nodiscard]] const QFont& font() const { return font_; }
 
     /// `health`, the image's report when the caller has one, marks the files whose chain
     /// touches an error sector or a cross-linked block.

@@ -9,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QScopedValueRollback>
@@ -25,11 +26,19 @@ FileTableView::FileTableView(FileTableModel& model, Selection& selection, QWidge
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setShowGrid(false);
-    setAlternatingRowColors(true);
+    // Directory art is a picture drawn with the rows: no shading between them, rows as tall
+    // as the glyphs so that they touch as on the screen, and names never cut short.
+    setAlternatingRowColors(false);
     setWordWrap(false);
+    setTextElideMode(Qt::ElideNone);
     setFrameShape(QFrame::NoFrame);
     setTabKeyNavigation(false);
     verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    const int glyphHeight = QFontMetrics(model_.font()).height();
+    verticalHeader()->setMinimumSectionSize(glyphHeight);
+    verticalHeader()->setDefaultSectionSize(glyphHeight);
+    setIconSize(QSize(glyphHeight - 2, glyphHeight - 2));
     setDragEnabled(true);
     setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DragDrop);

@@ -25,6 +25,7 @@
 #include <QDialog>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QMenu>
@@ -90,9 +91,13 @@ QWidget* DiskWindow::buildTableArea() {
     model_ = new FileTableModel(this);
     table_ = new FileTableView(*model_, *selection_, area);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    table_->horizontalHeader()->setSectionResizeMode(FileTableModel::nameColumn, QHeaderView::Stretch);
+    table_->horizontalHeader()->setStretchLastSection(true);
     table_->setColumnWidth(FileTableModel::blocksColumn, 54);
-    table_->setColumnWidth(FileTableModel::nameColumn, 220);
+    table_->horizontalHeader()->setSectionResizeMode(FileTableModel::warningColumn, QHeaderView::Fixed);
+    table_->setColumnWidth(FileTableModel::warningColumn, table_->iconSize().width() + 8);
+    // Sixteen name bytes and the two quotes, each one glyph wide, and the cell's margins.
+    const QFontMetrics glyphs(model_->font());
+    table_->setColumnWidth(FileTableModel::nameColumn, glyphs.horizontalAdvance(QString(18, QLatin1Char('M'))) + 16);
     table_->setColumnWidth(FileTableModel::typeColumn, 54);
     table_->setColumnWidth(FileTableModel::sizeColumn, 80);
     table_->setColumnWidth(FileTableModel::startColumn, 54);

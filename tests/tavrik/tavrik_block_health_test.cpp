@@ -313,9 +313,13 @@ private Q_SLOTS:
         const QModelIndex cName = model->index(model->rowOf(disk.c.id), FileTableModel::nameColumn);
         QCOMPARE(aName.data(Qt::ToolTipRole).toString(), aWarning);
         QCOMPARE(bName.data(Qt::ToolTipRole).toString(), bWarning);
-        QVERIFY(!aName.data(Qt::DecorationRole).isNull());
+        // The mark stands in a column of its own, with the same tooltip; the name has no icon.
+        const auto mark = [&](const QModelIndex& name) { return name.siblingAtColumn(FileTableModel::warningColumn); };
+        QVERIFY(!mark(aName).data(Qt::DecorationRole).isNull());
+        QCOMPARE(mark(aName).data(Qt::ToolTipRole).toString(), aWarning);
+        QVERIFY(aName.data(Qt::DecorationRole).isNull());
         QVERIFY(cName.data(Qt::ToolTipRole).isNull());
-        QVERIFY(cName.data(Qt::DecorationRole).isNull());
+        QVERIFY(mark(cName).data(Qt::DecorationRole).isNull());
         // The unprotected block alone is no reason for a mark: the file is whole.
         QVERIFY(!aWarning.contains(QStringLiteral("%1/%2:").arg(a[0].track).arg(a[0].sector)));
     }
@@ -366,7 +370,7 @@ private Q_SLOTS:
         plain.deleteFile(plain.directory()[1]);
         auto clean = windowFor(plain, preferences);
         for (int row = 0; row < clean->model()->rowCount(); ++row)
-            QVERIFY(clean->model()->index(row, FileTableModel::nameColumn).data(Qt::DecorationRole).isNull());
+            QVERIFY(clean->model()->index(row, FileTableModel::warningColumn).data(Qt::DecorationRole).isNull());
         QCOMPARE(clean->blockMap()->statistics().size(), 4);
     }
 

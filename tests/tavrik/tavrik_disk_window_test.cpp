@@ -161,9 +161,9 @@ private Q_SLOTS:
 
         QVERIFY(!view->isPlaceholderShown());
         QCOMPARE(view->model()->rowCount(), 3);
-        QCOMPARE(view->model()->columnCount(), 5);
-        const QStringList titles{"Blocks", "Name", "Type", "Size", "Start"};
-        for (int column = 0; column < 5; ++column)
+        QCOMPARE(view->model()->columnCount(), 6);
+        const QStringList titles{"Blocks", "", "Name", "Type", "Size", "Start"};
+        for (int column = 0; column < 6; ++column)
             QCOMPARE(view->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(), titles[column]);
 
         QCOMPARE(cell(*view, 0, FileTableModel::blocksColumn), QStringLiteral("6"));
@@ -188,6 +188,41 @@ private Q_SLOTS:
         QVERIFY(red.red() > 150 && red.green() < 80 && red.blue() < 80);
 
         QCOMPARE(view->footerDetailsText(), QStringLiteral("1541 · 35 tracks · 3 files"));
+    }
+
+    void directoryArtReadsAsAPicture() {
+        // BOOT, and two 0-block art lines of sixteen graphics characters at its first block.
+        DiskImage image = test_support::blankImage(test_support::layouts()[0]);
+        const ostrel::DirEntry boot = image.addFile(ascii("BOOT"), ostrel::CBMFileType::prg, test_support::patternBytes(300));
+        for (const ostrel::Byte art : {ostrel::Byte{0xA6}, ostrel::Byte{0xDB}}) {
+            const ostrel::DirEntry line = image.addFile(ostrel::Bytes(16, art), ostrel::CBMFileType::prg, {});
+            ostrel::Bytes bytes = image.bytes();
+            const auto at = static_cast<std::size_t>(line.id);
+            bytes[at + 3] = static_cast<ostrel::Byte>(boot.firstTrack);
+            bytes[at + 4] = static_cast<ostrel::Byte>(boot.firstSector);
+            bytes[at + 0x1E] = 0;
+            image = DiskImage(bytes);
+        }
+        tavrik::Preferences preferences;
+        auto view = windowFor(new DiskDocument(image, QString()), preferences);
+        view->resize(700, 500);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        tavrik::FileTableView* table = view->table();
+
+        QVERIFY(!table->alternatingRowColors());
+        QCOMPARE(table->textElideMode(), Qt::ElideNone);
+        // Rows as tall as a line of the glyphs, so that art rows touch.
+        const int glyphHeight = QFontMetrics(view->model()->font()).height();
+        for (int row = 0; row < 3; ++row) QCOMPARE(table->rowHeight(row), glyphHeight);
+        // The whole field fits: sixteen glyphs and both quotes.
+        const QString art = cell(*view, 1, FileTableModel::nameColumn);
+        QCOMPARE(art.size(), 18);
+        QVERIFY(table->columnWidth(FileTableModel::nameColumn) >= QFontMetrics(view->model()->font()).horizontalAdvance(art));
+        // A 0-block line owns no bytes: its Size is empty, BOOT's is not.
+        QCOMPARE(cell(*view, 0, FileTableModel::sizeColumn), QStringLiteral("300 bytes"));
+        QCOMPARE(cell(*view, 1, FileTableModel::blocksColumn), QStringLiteral("0"));
+        QCOMPARE(cell(*view, 1, FileTableModel::sizeColumn), QString());
     }
 
     void nameColumnAndHeaderShowWhatTheDriveShows() {
