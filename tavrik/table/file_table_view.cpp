@@ -44,7 +44,8 @@ FileTableView::FileTableView(FileTableModel& model, Selection& selection, QWidge
     setDragDropMode(QAbstractItemView::DragDrop);
     setDropIndicatorShown(false);
     horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setMinimumSectionSize(44);
+    // Narrow enough for the warning mark's column, which holds one icon.
+    horizontalHeader()->setMinimumSectionSize(glyphHeight + 4);
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid()) Q_EMIT viewRequested(index.data(FileTableModel::entryIdRole).toInt());
     });
