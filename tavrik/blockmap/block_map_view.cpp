@@ -14,11 +14,13 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QPainterPath>
 #include <QToolTip>
 #include <QVBoxLayout>
 
 // std
+#include <algorithm>
 #include <utility>
 
 namespace tavrik {
@@ -147,11 +149,20 @@ void BlockMapCanvas::paintEvent(QPaintEvent*) {
             painter.setPen(dimmed);
             painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, text);
         }
-        painter.setPen(Qt::NoPen);
         for (ostrel::Sector sector = 0; sector < layout_->sectors(track); ++sector) {
-            painter.setBrush(blockColour(blockState(*image_, *health_, highlight_, track, sector), dimmed));
-            painter.drawRoundedRect(layout_->cellRect(track, sector), layout_->cornerRadius(),
-                                    layout_->cornerRadius());
+            const BlockState state = blockState(*image_, *health_, highlight_, track, sector);
+            const QRectF cell = layout_->cellRect(track, sector);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(blockColour(state, dimmed));
+            painter.drawRoundedRect(cell, layout_->cornerRadius(), layout_->cornerRadius());
+            // The selection's colour must not hide a read error: the error rings the cell.
+            if (state == BlockState::selected && health_->block({track, sector}).hasError()) {
+                const double ring = std::max(1.5, cell.width() / 5);
+                painter.setPen(QPen(blockColour(BlockState::error, dimmed), ring));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRoundedRect(cell.adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2),
+                                        layout_->cornerRadius(), layout_->cornerRadius());
+            }
         }
     }
 }
@@ -237,7 +248,10 @@ void BlockMapView::setContents(const ostrel::DiskImage& image, std::shared_ptr<c
     warning_->setText(warning.isEmpty() ? QString() : QStringLiteral("\u26A0 ") + warning);
     warning_->setVisible(!warning.isEmpty());
     statistics_ = blockMapStatistics(image, highlight, health->counts());
-    while (rows_.size() < statistics_.size()) {
+    // Without a selection its row is left blank rather than taken away, so that the map
+    // below never moves under the pointer between the two clicks of a double-click.
+    const qsizetype shown = statistics_.size() + (highlight.isEmpty() ? 1 : 0);
+    while (rows_.size() < shown) {
         const int row = static_cast<int>(rows_.size());
         auto* label = new QLabel(this);
         auto* value = new QLabel(this);
@@ -250,9 +264,15 @@ void BlockMapView::setContents(const ostrel::DiskImage& image, std::shared_ptr<c
     }
     for (qsizetype i = 0; i < rows_.size(); ++i) {
         const bool used = i < statistics_.size();
-        rows_[i].first->setVisible(used);
-        rows_[i].second->setVisible(used);
-        if (!used) continue;
+        rows_[i].first->setVisible(i < shown);
+        rows_[i].second->setVisible(i < shown);
+        if (!used) {
+            rows_[i].first->setText(QStringLiteral("\u00A0"));
+            rows_[i].second->clear();
+            rows_[i].first->setToolTip({});
+            rows_[i].second->setToolTip({});
+            continue;
+        }
         rows_[i].first->setText(statistics_[i].first);
         rows_[i].second->setText(statistics_[i].second);
         const QString toolTip = BlockHealthTexts::problemRowToolTip(statistics_[i].first);

@@ -246,6 +246,53 @@ private Q_SLOTS:
         QCOMPARE(host().sectorsShown[0].title, QStringLiteral("Track 1, Sector 1"));
     }
 
+    void theMapStaysPutWhenASelectionComesAndGoes() {
+        const DamagedDisk disk = damagedDisk();
+        tavrik::Preferences preferences;
+        auto view = windowFor(disk.image, preferences);
+        view->resize(1000, 700);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QWidget* canvas = view->blockMap()->canvas();
+        const auto place = [&] {
+            QCoreApplication::processEvents();
+            return canvas->mapTo(view.get(), QPoint(0, 0));
+        };
+        const QPoint before = place();
+        // The first click of a double-click selects the files, the second lands on the same cell.
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, centre(*view, disk.aBlocks[1]));
+        QVERIFY(!view->selection().isEmpty());
+        QCOMPARE(place(), before);
+        view->setSelection({});
+        QCOMPARE(place(), before);
+    }
+
+    void aSelectedBlockStillShowsItsReadError() {
+        const DamagedDisk disk = damagedDisk();
+        tavrik::Preferences preferences;
+        auto view = windowFor(disk.image, preferences);
+        view->resize(1000, 700);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        tavrik::BlockMapCanvas* canvas = view->blockMap()->canvas();
+        // aBlocks[2] has a read error; selecting A paints it in the selection's colour.
+        view->setSelection({disk.a.id});
+        QCoreApplication::processEvents();
+        const QImage shot = canvas->grab().toImage();
+        const QRectF cell = canvas->layout()->cellRect(disk.aBlocks[2].track, disk.aBlocks[2].sector);
+        const qreal scale = shot.devicePixelRatio();
+        const QColor middle = shot.pixelColor((cell.center() * scale).toPoint());
+        const QColor edge = shot.pixelColor((QPointF(cell.left() + 1, cell.center().y()) * scale).toPoint());
+        const QColor selected = tavrik::blockColour(BlockState::selected, QColor());
+        const QColor error = tavrik::blockColour(BlockState::error, QColor());
+        const auto distance = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+        };
+        QCOMPARE(middle, selected);
+        // The ring is antialiased; its pixels are the error's colour, not the selection's.
+        QVERIFY2(distance(edge, error) < distance(edge, selected), qPrintable(edge.name()));
+    }
+
     void sectorViewShowsTheBytesAndTheLink() {
         const DamagedDisk disk = damagedDisk();
         const auto& a = disk.aBlocks;
