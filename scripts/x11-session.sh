@@ -108,6 +108,29 @@ keys() {
 # One window as PNM, as the X server holds it.
 grab() { xwd -id "$1" -silent | xwdtopnm 2>/dev/null; }
 
+# The y, in the window, of the middle of its table's selected row: the first run of the
+# Fusion style's highlight colour down a column near the left edge. Rows are as tall as
+# the font's lines, so their places differ with the fonts installed.
+selected_row_y() {
+  grab "$1" | python3 -c '
+import sys
+data = sys.stdin.buffer.read()
+fields, pos = [], 0
+while len(fields) < 4:
+    while data[pos:pos + 1].isspace(): pos += 1
+    end = pos
+    while not data[end:end + 1].isspace(): end += 1
+    fields.append(data[pos:end]); pos = end
+pos += 1
+width, height = int(fields[1]), int(fields[2])
+rows = [y for y in range(height) if data[pos + 3 * (y * width + 30):pos + 3 * (y * width + 30) + 3] == bytes((48, 140, 198))]
+if not rows: sys.exit(1)
+end = rows[0]
+while end + 1 in rows: end += 1
+print((rows[0] + end) // 2)
+' || { echo "$(basename "$0"): no selected row in the window" >&2; exit 1; }
+}
+
 # The main window with a dialog over it, centred as a window manager would place it, as PNG.
 # With no window manager to frame it, the dialog gets a thin outline of its own.
 capture_over() {
