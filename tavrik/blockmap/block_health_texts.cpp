@@ -190,6 +190,8 @@ SectorDump sectorDump(const ostrel::DiskImage& image, ostrel::TrackSector at, bo
         dump.link = QStringLiteral("next: %1/%2").arg(bytes[0]).arg(bytes[1]);
         if (!image.geometry().offset(bytes[0], bytes[1])) dump.link += QStringLiteral(" (off the disk)");
     }
+    if (const auto code = ostrel::sectorErrorByte(image, at.track, at.sector); code && ostrel::marksError(*code))
+        dump.error = errorText(*code);
     return dump;
 }
 

@@ -49,6 +49,9 @@ struct SectorDump {
     QString hex;
     /// "next: T/S", or "last block, N bytes used".
     QString link;
+    /// The drive's error that the image's error byte records for the sector, such as
+    /// "21 READ ERROR (no sync)"; empty for a sector that read well.
+    QString error;
 };
 
 /// Nothing useful for a pair off the disk: the dump of an empty sector.

@@ -1,7 +1,9 @@
 #include "tavrik/sheets/sector_view_sheet.h"
 
 // project
+#include "tavrik/platform/c64_color.h"
 #include "tavrik/platform/fonts.h"
+#include "tavrik/platform/widget_colours.h"
 #include "tavrik/sheets/sheet_layout.h"
 
 // Qt
@@ -32,6 +34,14 @@ SectorViewSheet::SectorViewSheet(const BlockHealthTexts::SectorDump& dump, QWidg
                         metrics.lineSpacing() * 17 + 16);
     column->addWidget(hex, 1);
 
+    // The bytes of a sector that failed to read are what the copy held, not the disk's.
+    if (!dump.error.isEmpty()) {
+        auto* error = new QLabel(tr("Read error on the original disk: %1").arg(dump.error), this);
+        error->setObjectName(QStringLiteral("readError"));
+        error->setTextFormat(Qt::PlainText);
+        WidgetColours::setText(*error, WarningColor::red());
+        column->addWidget(error);
+    }
     auto* link = new QLabel(QStringLiteral("Link bytes [ ]: %1").arg(dump.link), this);
     link->setObjectName(QStringLiteral("sectorLink"));
     column->addWidget(link);

@@ -309,6 +309,9 @@ private Q_SLOTS:
         QVERIFY(rows[15].startsWith(QStringLiteral("00F0  ")));
         // 600 bytes: 254 in each of the first two blocks, 92 in the last.
         QCOMPARE(Texts::sectorDump(disk.image, a[2], false).link, QStringLiteral("last block, 92 bytes used"));
+        // A sector the original disk failed to read names the drive's error; one that read well, none.
+        QCOMPARE(Texts::sectorDump(disk.image, a[2], false).error, QStringLiteral("21 READ ERROR (no sync)"));
+        QCOMPARE(linked.error, QString());
         // B's last block was made to run on into A.
         QCOMPARE(Texts::sectorDump(disk.image, disk.bBlocks[1], false).link,
                  QStringLiteral("next: %1/%2").arg(a[1].track).arg(a[1].sector));
@@ -337,6 +340,11 @@ private Q_SLOTS:
         const auto* link = sheet.findChild<QLabel*>(QStringLiteral("sectorLink"));
         QVERIFY(link);
         QVERIFY2(link->text().endsWith(QStringLiteral("last block, 92 bytes used")), qPrintable(link->text()));
+        const auto* error = sheet.findChild<QLabel*>(QStringLiteral("readError"));
+        QVERIFY(error);
+        QCOMPARE(error->text(), QStringLiteral("Read error on the original disk: 21 READ ERROR (no sync)"));
+        tavrik::SectorViewSheet sound(Texts::sectorDump(disk.image, disk.aBlocks[0], false));
+        QVERIFY(!sound.findChild<QLabel*>(QStringLiteral("readError")));
     }
 
     void tableMarksFilesOnDamagedOrSharedBlocks() {
