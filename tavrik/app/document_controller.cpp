@@ -97,7 +97,10 @@ void DocumentController::openFromLaunch(const QStringList& paths) {
 }
 
 void DocumentController::open(QWidget* parent) {
-    openFiles(prompts_.getOpenFileNames(parent, tr("Open"), openFilters()));
+    const QStringList paths =
+        prompts_.getOpenFileNames(parent, tr("Open"), openFilters(), preferences_.lastFolder(Preferences::Folder::open));
+    if (!paths.isEmpty()) preferences_.setLastFolder(Preferences::Folder::open, QFileInfo(paths.first()).absolutePath());
+    openFiles(paths);
 }
 
 DiskWindow* DocumentController::addWindow(DiskDocument* document) {
@@ -141,12 +144,19 @@ bool DocumentController::save(DiskWindow* view) {
 
 bool DocumentController::saveAs(DiskWindow* view) {
     DiskDocument* document = view->document();
-    const std::optional<UserPrompts::SaveTarget> target =
-        prompts_.getSaveFileName(view, SaveProposal::savePanel(*document));
-    if (!target || target->path.isEmpty()) return false;
-    const QString path = SaveProposal::targetPath(*document, *target);
-    if (!prompts_.confirmUnseenPath(view, target->path, path)) return false;
-    return writeTo(view, path);
+    UserPrompts::SavePanel panel = SaveProposal::savePanel(*document);
+    for (;;) {
+        const std::optional<UserPrompts::SaveTarget> target = prompts_.getSaveFileName(view, panel);
+        if (!target || target->path.isEmpty()) return false;
+        const QString path = SaveProposal::targetPath(*document, *target);
+        // Another format's extension: the panel again, with the name corrected, for the user to confirm.
+        if (auto again = SaveProposal::corrected(*document, panel, path)) {
+            panel = std::move(*again);
+            continue;
+        }
+        if (!prompts_.confirmUnseenPath(view, target->path, path)) return false;
+        return writeTo(view, path);
+    }
 }
 
 bool DocumentController::writeTo(DiskWindow* view, const QString& path) {

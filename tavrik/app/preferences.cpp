@@ -13,6 +13,15 @@ constexpr char newDiskKindKey[] = "newDiskKind";
 constexpr char recentFilesKey[] = "recentFiles";
 constexpr qsizetype maxRecentFiles = 10;
 
+QString folderKey(Preferences::Folder kind) {
+    switch (kind) {
+    case Preferences::Folder::open: return QStringLiteral("folders/open");
+    case Preferences::Folder::add: return QStringLiteral("folders/add");
+    case Preferences::Folder::exported: return QStringLiteral("folders/export");
+    }
+    return {};
+}
+
 } // namespace
 
 Preferences::Preferences(QObject* parent) : QObject(parent) {}
@@ -42,6 +51,10 @@ void Preferences::setNewDiskKind(NewDiskKind kind) {
     settings_.setValue(newDiskKindKey, rawValue(kind));
     if (changed) Q_EMIT newDiskKindChanged(kind);
 }
+
+QString Preferences::lastFolder(Folder kind) const { return settings_.value(folderKey(kind)).toString(); }
+
+void Preferences::setLastFolder(Folder kind, const QString& folder) { settings_.setValue(folderKey(kind), folder); }
 
 QStringList Preferences::recentFiles() const { return settings_.value(recentFilesKey).toStringList(); }
 

@@ -12,7 +12,7 @@ namespace tavrik {
 
 /// The user's preferences, one object shared by every window so a change reaches all of
 /// them at once. Values persist in QSettings under "lowercaseCharset", "showBAM",
-/// "newDiskKind" and "recentFiles".
+/// "newDiskKind", "recentFiles" and "folders/…".
 class Preferences : public QObject {
     Q_OBJECT
 
@@ -28,6 +28,12 @@ public:
     /// The 35-track D64 when nothing, or an unknown text, is stored.
     [[nodiscard]] NewDiskKind newDiskKind() const;
     void setNewDiskKind(NewDiskKind kind);
+
+    /// The panels that remember where the user went last, each its own folder.
+    enum class Folder { open, add, exported };
+    /// Empty until a panel of that kind was confirmed.
+    [[nodiscard]] QString lastFolder(Folder kind) const;
+    void setLastFolder(Folder kind, const QString& folder);
 
     /// Most recent first.
     [[nodiscard]] QStringList recentFiles() const;

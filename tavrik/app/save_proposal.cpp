@@ -39,7 +39,10 @@ QStringList saveFilters() { return {tr("D64 image (*.d64)"), tr("D71 image (*.d7
 UserPrompts::SavePanel savePanel(const DiskDocument& document) {
     const QString own = ownExtension(document);
     const QString from = document.convertedFrom();
-    QString proposed = from.isEmpty() ? document.displayName() : QFileInfo(from).completeBaseName();
+    // A saved document is proposed where it is, so the panel opens in its folder.
+    QString proposed = !document.filePath().isEmpty() ? document.filePath()
+                       : from.isEmpty()               ? document.displayName()
+                                                      : QFileInfo(from).completeBaseName();
     if (document.filePath().isEmpty()) proposed += QLatin1Char('.') + own;
     const QStringList filters = from.isEmpty() ? saveFilters() : QStringList{ownFilter(document)};
     return {tr("Save As"), proposed, filters, ownFilter(document), own};
@@ -48,6 +51,18 @@ UserPrompts::SavePanel savePanel(const DiskDocument& document) {
 QString targetPath(const DiskDocument& document, const UserPrompts::SaveTarget& target) {
     const QString extension = filterExtension(target.filter);
     return withImageExtension(target.path, extension.isEmpty() ? ownExtension(document) : extension);
+}
+
+std::optional<UserPrompts::SavePanel> corrected(const DiskDocument& document, const UserPrompts::SavePanel& panel,
+                                                const QString& path) {
+    const QString extension = QFileInfo(path).suffix().toLower();
+    const QString own = ownExtension(document);
+    if (!imageExtensions().contains(extension) || extension == own) return std::nullopt;
+    UserPrompts::SavePanel again = panel;
+    again.proposedName = path.left(path.size() - extension.size()) + own;
+    again.selectedFilter = ownFilter(document);
+    again.caption = tr("Save As (this disk is saved as a .%1 image)").arg(own);
+    return again;
 }
 
 } // namespace tavrik::SaveProposal

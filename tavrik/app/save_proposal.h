@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+// std
+#include <optional>
+
 namespace tavrik {
 
 class DiskDocument;
@@ -28,6 +31,12 @@ namespace SaveProposal {
 /// The path to write for what the panel gave: the chosen name with the chosen type's
 /// extension, or the document's own, unless it already ends in an image extension.
 [[nodiscard]] QString targetPath(const DiskDocument& document, const UserPrompts::SaveTarget& target);
+
+/// When `panel` gave `path`, whose extension names another image format than the
+/// document's: the panel to show again, proposing the path with the document's own
+/// extension. Nothing when the path fits.
+[[nodiscard]] std::optional<UserPrompts::SavePanel> corrected(const DiskDocument& document,
+                                                              const UserPrompts::SavePanel& panel, const QString& path);
 
 } // namespace SaveProposal
 

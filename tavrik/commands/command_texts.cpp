@@ -8,6 +8,7 @@
 
 // Qt
 #include <QCoreApplication>
+#include <QDir>
 
 // std
 #include <algorithm>
@@ -68,6 +69,11 @@ QString storedAs(const QString& hostName, const ostrel::Bytes& name, const ostre
 
 QString storedAsTitle(qsizetype count) {
     return count == 1 ? tr("A file was stored under another name") : tr("Some files were stored under other names");
+}
+
+QString exported(int count, const QString& folder) {
+    const QString where = QDir::toNativeSeparators(folder);
+    return count == 1 ? tr("Exported 1 file to %1").arg(where) : tr("Exported %1 files to %2").arg(count).arg(where);
 }
 
 QString cappedNames(const std::vector<ostrel::Bytes>& names, bool lowercase) {

@@ -53,6 +53,8 @@ namespace ActionName {
 [[nodiscard]] QString storedAs(const QString& hostName, const ostrel::Bytes& name, const ostrel::Bytes& stored,
                                bool lowercase);
 [[nodiscard]] QString storedAsTitle(qsizetype count);
+/// "Exported 3 files to /home/me/c64".
+[[nodiscard]] QString exported(int count, const QString& folder);
 /// The names quoted, at most eight, then "and N more": "A", "B" and 3 more.
 [[nodiscard]] QString cappedNames(const std::vector<ostrel::Bytes>& names, bool lowercase);
 

@@ -17,6 +17,7 @@
 
 // Qt
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -336,9 +337,11 @@ void DiskCommands::switchBlockMap() { preferences_.setShowBAM(!preferences_.show
 
 void DiskCommands::addFiles() {
     const ostrel::DiskImage& image = document_.image();
-    const QStringList paths = prompts_.chooseItems(
-        parentWidget(), {CommandTexts::addFilesMessage(image.diskName(), lowercase()), tr("Add to Disk"), false});
+    const QStringList paths =
+        prompts_.chooseItems(parentWidget(), {CommandTexts::addFilesMessage(image.diskName(), lowercase()),
+                                              tr("Add to Disk"), false, preferences_.lastFolder(Preferences::Folder::add)});
     if (paths.isEmpty()) return;
+    preferences_.setLastFolder(Preferences::Folder::add, QFileInfo(paths.first()).absolutePath());
     Transfer::HostFiles read = Transfer::hostFiles(paths);
     importFiles(read.files, std::move(read.failures));
 }
@@ -391,9 +394,12 @@ void DiskCommands::importFiles(const std::vector<Transfer::IncomingFile>& files,
 void DiskCommands::exportFiles(const std::vector<ostrel::DirEntry>& entries) {
     if (entries.empty()) return;
     const QStringList chosen =
-        prompts_.chooseItems(parentWidget(), {CommandTexts::exportMessage(entries.size()), tr("Export Here"), true});
+        prompts_.chooseItems(parentWidget(), {CommandTexts::exportMessage(entries.size()), tr("Export Here"), true,
+                                              preferences_.lastFolder(Preferences::Folder::exported)});
     if (chosen.isEmpty() || chosen.first().isEmpty()) return;
     const QString folder = chosen.first();
+    preferences_.setLastFolder(Preferences::Folder::exported, folder);
+    int written = 0;
     const ostrel::DiskImage& image = document_.image();
     QStringList failures;
     for (const ostrel::DirEntry& entry : entries) {
@@ -407,9 +413,13 @@ void DiskCommands::exportFiles(const std::vector<ostrel::DirEntry>& entries) {
             fail(fromUtf8(error.description()));
             continue;
         }
-        const Transfer::Written written = Transfer::writeNewFile(folder, out->filename, out->file.data);
-        if (!written.error.isEmpty()) fail(written.error);
+        const Transfer::Written file = Transfer::writeNewFile(folder, out->filename, out->file.data);
+        if (!file.error.isEmpty())
+            fail(file.error);
+        else
+            ++written;
     }
+    if (written > 0) Q_EMIT statusMessage(CommandTexts::exported(written, folder));
     if (!failures.isEmpty())
         prompts_.showAlert(parentWidget(), tr("Some files weren't exported"), failures.join(QLatin1Char('\n')));
 }

@@ -109,6 +109,10 @@ public:
     void switchLowercase();
     void switchBlockMap();
 
+Q_SIGNALS:
+    /// A short report of what a command did, for the window's status bar.
+    void statusMessage(const QString& text);
+
 private:
     /// Enables each shared item by the selected entries.
     void updateEnablement();

@@ -74,6 +74,8 @@ public:
         QString action;
         /// One folder, which the user may create in the panel; otherwise files only.
         bool folder = false;
+        /// Where the panel opens; the last folder of any panel when empty.
+        QString startFolder;
     };
 
     enum class SaveChanges { save, discard, cancel };
@@ -89,7 +91,7 @@ public:
 
     /// Empty when the user cancels.
     [[nodiscard]] virtual QStringList getOpenFileNames(QWidget* parent, const QString& caption,
-                                                       const QStringList& filters) = 0;
+                                                       const QStringList& filters, const QString& startFolder) = 0;
     /// The chosen paths in the panel's order, modal for the whole application; empty when
     /// the user cancels.
     [[nodiscard]] virtual QStringList chooseItems(QWidget* parent, const OpenPanel& panel) = 0;

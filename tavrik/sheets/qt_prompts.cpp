@@ -50,17 +50,21 @@ void runModal(QDialog& dialog, QWidget* parent) {
 
 } // namespace
 
-QStringList QtPrompts::getOpenFileNames(QWidget* parent, const QString& caption,
-                                     const QStringList& filters) {
-    const QStringList files = QFileDialog::getOpenFileNames(
-        parent, caption, lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_,
-        filters.join(QStringLiteral(";;")));
+QString QtPrompts::startIn(const QString& folder) const {
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
+    return lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_;
+}
+
+QStringList QtPrompts::getOpenFileNames(QWidget* parent, const QString& caption, const QStringList& filters,
+                                     const QString& startFolder) {
+    const QStringList files =
+        QFileDialog::getOpenFileNames(parent, caption, startIn(startFolder), filters.join(QStringLiteral(";;")));
     if (!files.isEmpty()) lastFolder_ = QFileInfo(files.first()).absolutePath();
     return files;
 }
 
 QStringList QtPrompts::chooseItems(QWidget* parent, const OpenPanel& panel) {
-    QFileDialog dialog(parent, panel.message, lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_);
+    QFileDialog dialog(parent, panel.message, startIn(panel.startFolder));
     // Qt's own dialog, so the confirm button reads as the command does.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(panel.folder ? QFileDialog::Directory : QFileDialog::ExistingFiles);

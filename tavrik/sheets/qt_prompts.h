@@ -9,7 +9,7 @@ namespace tavrik {
 class QtPrompts : public UserPrompts {
 public:
     QStringList getOpenFileNames(QWidget* parent, const QString& caption,
-                                 const QStringList& filters) override;
+                                 const QStringList& filters, const QString& startFolder) override;
     QStringList chooseItems(QWidget* parent, const OpenPanel& panel) override;
     std::optional<SaveTarget> getSaveFileName(QWidget* parent, const SavePanel& panel) override;
     bool confirmReplace(QWidget* parent, const QString& fileName) override;
@@ -27,6 +27,8 @@ public:
     ChangedFile askChangedFile(QWidget* parent, const QString& documentName) override;
 
 private:
+    /// `folder` when it is one, else the last folder any panel showed, else home.
+    [[nodiscard]] QString startIn(const QString& folder) const;
     QString lastFolder_;
 };
 

@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -39,6 +40,13 @@
 #include <memory>
 
 namespace tavrik {
+
+namespace {
+
+/// How long a report stays in the status bar, in milliseconds.
+constexpr int statusTimeout = 6000;
+
+} // namespace
 
 DiskWindow::DiskWindow(DiskDocument* document, Preferences& preferences, UserPrompts& prompts, QWidget* parent)
     : QMainWindow(parent), document_(document), preferences_(preferences), prompts_(prompts),
@@ -49,6 +57,12 @@ DiskWindow::DiskWindow(DiskDocument* document, Preferences& preferences, UserPro
     setWindowIcon(Icons::application());
 
     commands_ = new DiskCommands(*document_, *selection_, prompts, preferences_, this);
+    // The status bar shows only while it has something to say.
+    statusBar()->hide();
+    connect(statusBar(), &QStatusBar::messageChanged, statusBar(),
+            [bar = statusBar()](const QString& text) { bar->setVisible(!text.isEmpty()); });
+    connect(commands_, &DiskCommands::statusMessage, statusBar(),
+            [bar = statusBar()](const QString& text) { bar->showMessage(text, statusTimeout); });
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);

@@ -48,6 +48,7 @@ public:
     QList<HeaderAnswer> headerAnswers;
 
     QList<QStringList> openRequests;
+    QStringList openFolders;
     QList<OpenPanel> chooseRequests;
     QList<SavePanel> saveRequests;
     QStringList replaceAsked;
@@ -78,8 +79,10 @@ public:
         return [edit](const HeaderFields& shown) { return std::optional<HeaderFields>(edit(shown)); };
     }
 
-    QStringList getOpenFileNames(QWidget*, const QString&, const QStringList& filters) override {
+    QStringList getOpenFileNames(QWidget*, const QString&, const QStringList& filters,
+                                 const QString& startFolder) override {
         openRequests.append(filters);
+        openFolders.append(startFolder);
         if (openAnswers.isEmpty()) return ++unexpected, QStringList();
         return openAnswers.takeFirst();
     }

@@ -135,6 +135,14 @@ private Q_SLOTS:
         QCOMPARE(view->recentMenu()->actions().value(0)->text(), QStringLiteral("Mixed.D64"));
     }
 
+    void openStartsInTheFolderLastOpenedFrom() {
+        const QString file = diskFile(QStringLiteral("here.d64"));
+        host_.openAnswers = {QStringList{file}, QStringList{}};
+        controller_->open(nullptr);
+        controller_->open(nullptr);
+        QCOMPARE(host_.openFolders, (QStringList{QString(), QFileInfo(file).absolutePath()}));
+    }
+
     void openPanelOffersImagesInAnyCaseAndAllFiles() {
         const QString file = diskFile(QStringLiteral("panel.d64"));
         host_.openAnswers.append(QStringList{file});
@@ -254,32 +262,42 @@ private Q_SLOTS:
         QVERIFY(view);
         host_.saveAnswers.append(std::nullopt);
         QVERIFY(!controller_->saveAs(view));
-        QCOMPARE(host_.saveRequests[0].proposedName, QStringLiteral("big.d81"));
+        // The panel opens in the document's own folder.
+        QCOMPARE(host_.saveRequests[0].proposedName, path(QStringLiteral("big.d81")));
         QCOMPARE(host_.saveRequests[0].selectedFilter, QStringLiteral("D81 image (*.d81)"));
         QVERIFY(host_.alerts.isEmpty());
     }
 
-    void savingAsTheWrongTypeWritesNothing_data() {
+    void savingAsTheWrongTypeAsksAgainWithTheNameCorrected_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("filter");
-        QTest::addRow("d71 filter") << "wrong" << 1;
-        QTest::addRow("d81 typed") << "wrong.d81" << 0;
-        QTest::addRow("D71 typed") << "wrong.D71" << 0;
+        QTest::addColumn<bool>("confirmed");
+        QTest::addRow("d71 filter, then cancelled") << "wrong" << 1 << false;
+        QTest::addRow("d81 typed, then cancelled") << "wrong.d81" << 0 << false;
+        QTest::addRow("D71 typed, then saved") << "wrong.D71" << 0 << true;
     }
 
-    void savingAsTheWrongTypeWritesNothing() {
+    void savingAsTheWrongTypeAsksAgainWithTheNameCorrected() {
         QFETCH(QString, typed);
         QFETCH(int, filter);
+        QFETCH(bool, confirmed);
         DiskWindow* view = controller_->newDocument();
         view->document()->apply(QStringLiteral("Change Disk Name"),
                                 [](DiskImage& image) { image.setHeader(ascii("CHANGED"), ascii("01")); });
         host_.saveAnswers.append(tavrik::UserPrompts::SaveTarget{path(typed), DocumentController::saveFilters()[filter]});
-        QVERIFY(!controller_->saveAs(view));
-        QCOMPARE(host_.alerts.size(), 1);
-        QCOMPARE(host_.alerts[0].message, QStringLiteral("This image must be saved with the .d64 extension."));
-        QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
-        QVERIFY(view->document()->isModified());
-        QVERIFY(view->document()->filePath().isEmpty());
+        // The second panel is answered with what it proposes, or cancelled.
+        host_.saveAnswers.append(confirmed ? std::optional(tavrik::UserPrompts::SaveTarget{
+                                                 path(QStringLiteral("wrong.d64")), DocumentController::saveFilters()[0]})
+                                           : std::nullopt);
+        QCOMPARE(controller_->saveAs(view), confirmed);
+        QVERIFY(host_.alerts.isEmpty());
+        QCOMPARE(host_.saveRequests.size(), 2);
+        QCOMPARE(host_.saveRequests[1].proposedName, path(QStringLiteral("wrong.d64")));
+        QCOMPARE(host_.saveRequests[1].selectedFilter, DocumentController::saveFilters()[0]);
+        QCOMPARE(host_.saveRequests[1].caption, QStringLiteral("Save As (this disk is saved as a .d64 image)"));
+        QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::NoDotAndDotDot),
+                 confirmed ? QStringList{QStringLiteral("wrong.d64")} : QStringList());
+        QCOMPARE(view->document()->isModified(), !confirmed);
     }
 
     void failedSaveKeepsTheOldFileAndTheChanges() {

@@ -21,7 +21,9 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QUndoStack>
 
@@ -118,6 +120,7 @@ private Q_SLOTS:
     }
 
     void init() {
+        QSettings().clear();
         host_ = FakePrompts();
         preferences_ = std::make_unique<tavrik::Preferences>();
         preferences_->setLowercase(false);
@@ -311,6 +314,9 @@ private Q_SLOTS:
         QCOMPARE(readAll(path(QStringLiteral("DATA.seq"))), asBytes(test_support::patternBytes(700, 2)));
         QCOMPARE(view.document()->undoStack()->count(), 0);
         QCOMPARE(view.selection(), idsOf(view, {"HELLO", "DATA"}));
+        // What was written is said in the status bar.
+        QCOMPARE(view.statusBar()->currentMessage(),
+                 QStringLiteral("Exported 2 files to %1").arg(QDir::toNativeSeparators(folder_->path())));
 
         // The context menu exports its own targets; lower case follows the window.
         preferences_->setLowercase(true);
@@ -318,6 +324,29 @@ private Q_SLOTS:
         view.commands()->exportFiles({named(view, "HELLO")});
         QCOMPARE(host_.chooseRequests[1].message, QStringLiteral("Choose a folder for the file"));
         QCOMPARE(readAll(path(QStringLiteral("hello.prg"))), QByteArray("\x01\x08\x60"));
+    }
+
+    void eachPanelStartsWhereItsKindWasLastConfirmed() {
+        DiskWindow& view = open(threeFiles());
+        QVERIFY(QDir().mkdir(path(QStringLiteral("in"))));
+        QVERIFY(QDir().mkdir(path(QStringLiteral("out"))));
+        const QString added = file(QStringLiteral("in/new.prg"), "1");
+        host_.chooseAnswers = {FakePrompts::chooses({added}), FakePrompts::chooses({path(QStringLiteral("out"))}),
+                               FakePrompts::chooses({}), FakePrompts::chooses({})};
+        view.commands()->addFilesAction()->trigger();
+        view.commands()->exportFiles({named(view, "HELLO")});
+        view.commands()->addFilesAction()->trigger();
+        view.commands()->exportFiles({named(view, "HELLO")});
+        QCOMPARE(host_.chooseRequests.size(), 4);
+        QCOMPARE(host_.chooseRequests[0].startFolder, QString());
+        QCOMPARE(host_.chooseRequests[1].startFolder, QString());
+        QCOMPARE(host_.chooseRequests[2].startFolder, path(QStringLiteral("in")));
+        QCOMPARE(host_.chooseRequests[3].startFolder, path(QStringLiteral("out")));
+        // Remembered across runs, each kind on its own.
+        const tavrik::Preferences later;
+        QCOMPARE(later.lastFolder(tavrik::Preferences::Folder::add), path(QStringLiteral("in")));
+        QCOMPARE(later.lastFolder(tavrik::Preferences::Folder::exported), path(QStringLiteral("out")));
+        QCOMPARE(later.lastFolder(tavrik::Preferences::Folder::open), QString());
     }
 
     void aBrokenFileIsReportedAndTheOthersExported() {

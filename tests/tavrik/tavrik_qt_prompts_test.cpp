@@ -88,7 +88,7 @@ private Q_SLOTS:
             QMetaObject::invokeMethod(dialog, "accept");
         });
         const QStringList files =
-            host.chooseItems(nullptr, {QStringLiteral("Choose files to copy onto \"DISK\""), QStringLiteral("Add to Disk"), false});
+            host.chooseItems(nullptr, {QStringLiteral("Choose files to copy onto \"DISK\""), QStringLiteral("Add to Disk"), false, {}});
         QCOMPARE(files, (QStringList{folder.filePath(QStringLiteral("b.prg")), folder.filePath(QStringLiteral("a.prg"))}));
 
         whenModal([&](QWidget* modal) {
@@ -98,7 +98,7 @@ private Q_SLOTS:
             QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
             QMetaObject::invokeMethod(dialog, "reject");
         });
-        QVERIFY(host.chooseItems(nullptr, {QStringLiteral("Choose a folder for the file"), QStringLiteral("Export Here"), true})
+        QVERIFY(host.chooseItems(nullptr, {QStringLiteral("Choose a folder for the file"), QStringLiteral("Export Here"), true, {}})
                     .isEmpty());
     }
 
