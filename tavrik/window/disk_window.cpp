@@ -30,6 +30,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QToolBar>
@@ -37,6 +38,7 @@
 #include <QVBoxLayout>
 
 // std
+#include <algorithm>
 #include <memory>
 
 namespace tavrik {
@@ -53,7 +55,6 @@ DiskWindow::DiskWindow(DiskDocument* document, Preferences& preferences, UserPro
       health_(std::make_shared<ostrel::DiskHealth>(document->image())), selection_(new Selection(this)) {
     document_->setParent(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(900, 560);
     setWindowIcon(Icons::application());
 
     commands_ = new DiskCommands(*document_, *selection_, prompts, preferences_, this);
@@ -84,7 +85,11 @@ DiskWindow::DiskWindow(DiskDocument* document, Preferences& preferences, UserPro
     // The least size is the content's, below the menu bar and the toolbar.
     const int bars = (menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height()) +
                      toolBar_->sizeHint().height();
-    setMinimumSize(560, 360 + bars);
+    // On a small screen, or a large scale factor, the window still fits: neither its first
+    // size nor its least size passes the room the screen offers.
+    const QSize room = screen()->availableGeometry().size();
+    setMinimumSize(std::min(560, room.width()), std::min(360 + bars, room.height()));
+    resize(std::min(900, room.width() * 9 / 10), std::min(560, room.height() * 9 / 10));
 
     connect(document_, &DiskDocument::imageChanged, this, &DiskWindow::redraw);
     connect(document_, &DiskDocument::modifiedChanged, this, &DiskWindow::updateTitle);

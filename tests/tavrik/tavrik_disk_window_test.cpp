@@ -23,6 +23,7 @@
 #include <QFontMetrics>
 #include <QItemSelectionModel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QTableView>
 #include <QUndoStack>
@@ -188,6 +189,16 @@ private Q_SLOTS:
         QVERIFY(red.red() > 150 && red.green() < 80 && red.blue() < 80);
 
         QCOMPARE(view->footerDetailsText(), QStringLiteral("1541 · 35 tracks · 3 files"));
+    }
+
+    void theFirstWindowFitsTheScreen() {
+        tavrik::Preferences preferences;
+        auto view = windowFor(new DiskDocument, preferences);
+        // The test screen is smaller than the window's usual first size.
+        const QSize room = view->screen()->availableGeometry().size();
+        QVERIFY2(view->width() <= room.width() && view->height() <= room.height(),
+                 qPrintable(QStringLiteral("%1x%2 on %3x%4").arg(view->width()).arg(view->height()).arg(room.width()).arg(room.height())));
+        QVERIFY(view->minimumWidth() <= room.width() && view->minimumHeight() <= room.height());
     }
 
     void directoryArtReadsAsAPicture() {
