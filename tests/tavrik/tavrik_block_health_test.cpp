@@ -88,6 +88,13 @@ std::unique_ptr<DiskWindow> windowFor(const DiskImage& image, tavrik::Preference
     return view;
 }
 
+/// Shows the window at a size where the whole map is on screen; false when it never showed.
+bool shown(DiskWindow& view) {
+    view.resize(1000, 700);
+    view.show();
+    return QTest::qWaitForWindowExposed(&view);
+}
+
 QPoint centre(const DiskWindow& view, TrackSector ts) {
     return view.blockMap()->canvas()->layout()->cellRect(ts.track, ts.sector).center().toPoint();
 }
@@ -250,9 +257,7 @@ private Q_SLOTS:
         const DamagedDisk disk = damagedDisk();
         tavrik::Preferences preferences;
         auto view = windowFor(disk.image, preferences);
-        view->resize(1000, 700);
-        view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QVERIFY(shown(*view));
         QWidget* canvas = view->blockMap()->canvas();
         const auto place = [&] {
             QCoreApplication::processEvents();
@@ -271,9 +276,7 @@ private Q_SLOTS:
         const DamagedDisk disk = damagedDisk();
         tavrik::Preferences preferences;
         auto view = windowFor(disk.image, preferences);
-        view->resize(1000, 700);
-        view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QVERIFY(shown(*view));
         tavrik::BlockMapCanvas* canvas = view->blockMap()->canvas();
         // aBlocks[2] has a read error; selecting A paints it in the selection's colour.
         view->setSelection({disk.a.id});
