@@ -11,6 +11,7 @@
 #include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 
 // std
 #include <algorithm>
@@ -46,6 +47,8 @@ FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
     QColor faded = C64Color::lightBlue();
     faded.setAlphaF(detailsAlpha);
     WidgetColours::setText(*details_, faded);
+    // The details may be squeezed out (fitDetails() then hides them); the blocks-free line keeps its width.
+    details_->setMinimumWidth(1);
     row->addWidget(details_);
 }
 
@@ -55,7 +58,22 @@ void FooterBar::setImage(const ostrel::DiskImage& image, int fileCount) {
     const QString mismatch = BlockHealthTexts::countMismatchWarning(image);
     blocksFree_->setToolTip(mismatch.isEmpty() ? QString() : mismatch + QLatin1Char(' ') + tr("Validate recounts them."));
     details_->setText(DiskListing::footerDetails(image, fileCount));
+    fitDetails();
 }
+
+void FooterBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitDetails();
+}
+
+void FooterBar::fitDetails() {
+    const QMargins margins = layout()->contentsMargins();
+    const int needed = margins.left() + blocksFree_->sizeHint().width() + layout()->spacing() +
+                       details_->sizeHint().width() + margins.right();
+    details_->setVisible(width() >= needed);
+}
+
+bool FooterBar::detailsShown() const { return !details_->isHidden(); }
 
 QString FooterBar::blocksFreeText() const { return blocksFree_->text(); }
 

@@ -23,8 +23,16 @@ public:
 
     [[nodiscard]] QString blocksFreeText() const;
     [[nodiscard]] QString detailsText() const;
+    /// The details give way when the bar is too narrow for both texts; the blocks-free
+    /// line never does.
+    [[nodiscard]] bool detailsShown() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fitDetails();
+
     QLabel* blocksFree_;
     QLabel* details_;
 };

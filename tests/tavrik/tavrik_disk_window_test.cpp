@@ -8,6 +8,7 @@
 #include "tavrik/document/disk_document.h"
 #include "tavrik/platform/disk_listing.h"
 #include "tavrik/window/disk_window.h"
+#include "tavrik/window/footer_bar.h"
 #include "tavrik/table/file_table_model.h"
 #include "tavrik/table/file_table_view.h"
 #include "tavrik/platform/fonts.h"
@@ -22,6 +23,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -199,6 +201,19 @@ private Q_SLOTS:
         QVERIFY2(view->width() <= room.width() && view->height() <= room.height(),
                  qPrintable(QStringLiteral("%1x%2 on %3x%4").arg(view->width()).arg(view->height()).arg(room.width()).arg(room.height())));
         QVERIFY(view->minimumWidth() <= room.width() && view->minimumHeight() <= room.height());
+    }
+
+    void theFooterGivesWayToTheBlocksFreeLine() {
+        tavrik::FooterBar footer;
+        footer.setImage(test_support::blankImage(test_support::layouts()[3]), 144);
+        footer.resize(900, 30);
+        footer.show();
+        QVERIFY(footer.detailsShown());
+        // Too narrow for both: the details go, the blocks-free line stays whole.
+        footer.resize(footer.findChild<QLabel*>(QStringLiteral("blocksFree"))->sizeHint().width() + 40, 30);
+        QVERIFY(!footer.detailsShown());
+        footer.resize(900, 30);
+        QVERIFY(footer.detailsShown());
     }
 
     void directoryArtReadsAsAPicture() {
