@@ -46,7 +46,9 @@ HostFile expectedFromHost(std::string_view filename, const Bytes& data) {
     const bool pc64Extension = ext.size() == 3 && (ext[0] == 'p' || ext[0] == 's' || ext[0] == 'u') &&
                                (digit(ext[1]) || ext[1] == '+' || ext[1] == '-') && digit(ext[2]);
     if (pc64Extension && data.size() >= 26 && std::equal(kSignature.begin(), kSignature.end(), data.begin())) {
-        const auto nameEnd = std::find(data.begin() + 8, data.begin() + 24, Byte{0});
+        auto nameEnd = std::find(data.begin() + 8, data.begin() + 24, Byte{0});
+        // A field filled with 0xA0 ends before the fill.
+        while (nameEnd != data.begin() + 8 && *(nameEnd - 1) == 0xA0) --nameEnd;
         const CBMFileType type = ext[0] == 's' ? CBMFileType::seq : ext[0] == 'u' ? CBMFileType::usr : CBMFileType::prg;
         return HostFile{Bytes(data.begin() + 8, nameEnd), type, Bytes(data.begin() + 26, data.end())};
     }
