@@ -151,7 +151,9 @@ const std::array table{
     Command{"extract", "IMAGE [PATTERN...] [--raw-name HEX]... [-o DIR] [--salvage] [--force] [--lowercase] [-q]",
             "Save files from the disk into a folder",
             "Every file when no pattern is given. An existing host file is never replaced: the\n"
-            "new one is saved under the next free numbered name, unless --force is given. A\n"
+            "new one is saved under the next free numbered name, unless --force is given.\n"
+            "--force replaces only files that were there before the run: a file whose name\n"
+            "maps to one the run has written gets the next free numbered name. A\n"
             "warning names each sector of a file that the image's error bytes mark as failed\n"
             "on the original disk; -q silences it. --salvage writes a file whose chain breaks\n"
             "(a link off the disk, a loop, a sector the error bytes mark as failed) up to the\n"

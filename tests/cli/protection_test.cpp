@@ -220,6 +220,30 @@ TEST(ProtectionTest, ExtractReplacesHostFilesOnlyWithForce) {
     EXPECT_EQ(fileNames(dir.path()), (std::vector<std::string>{"HELLO 2.prg", "HELLO.prg", "disk.d64"}));
 }
 
+TEST(ProtectionTest, ExtractWithForceNeverReplacesAFileItWroteItself) {
+    // "A" and the bytes 41 A0 42 43 (listed "A"BC) both become A.prg; "A 2" becomes the
+    // name the second of them is numbered to. Only A.prg was there before the run.
+    TempDir dir;
+    ostrel::DiskImage disk = test_support::blankImage(d64());
+    const ostrel::Bytes first{1, 8, 1}, second{1, 8, 2}, third{1, 8, 3};
+    (void)disk.addFile(ascii("A"), ostrel::CBMFileType::prg, first);
+    (void)disk.addFile({0x41, 0xA0, 0x42, 0x43}, ostrel::CBMFileType::prg, second);
+    (void)disk.addFile(ascii("A 2"), ostrel::CBMFileType::prg, third);
+    const std::string image = saveImage(dir, "disk.d64", disk);
+    const fs::path out = dir / "out";
+    fs::create_directory(out);
+    writeBytes(out / "A.prg", ascii("there before"));
+
+    const RunResult result = ostrel({"extract", image, "-o", out.string(), "--force"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(lines(result.out), (std::vector<std::string>{(out / "A.prg").string(), (out / "A 2.prg").string(),
+                                                           (out / "A 2 2.prg").string()}));
+    EXPECT_EQ(readBytes(out / "A.prg"), first);
+    EXPECT_EQ(readBytes(out / "A 2.prg"), second);
+    EXPECT_EQ(readBytes(out / "A 2 2.prg"), third);
+    EXPECT_EQ(fileNames(out), (std::vector<std::string>{"A 2 2.prg", "A 2.prg", "A.prg"}));
+}
+
 } // namespace
 } // namespace cli_test
 
