@@ -3,6 +3,7 @@
 
 // project
 #include "cli/cli_test_support.h"
+#include "ostrel/g64_fixture.h"
 
 // other
 #include <gtest/gtest.h>
@@ -242,6 +243,65 @@ TEST(ProtectionTest, ExtractWithForceNeverReplacesAFileItWroteItself) {
     EXPECT_EQ(readBytes(out / "A 2.prg"), second);
     EXPECT_EQ(readBytes(out / "A 2 2.prg"), third);
     EXPECT_EQ(fileNames(out), (std::vector<std::string>{"A 2 2.prg", "A 2.prg", "A.prg"}));
+}
+
+TEST(ProtectionTest, ForceReplacesALinkWhereTheOutputGoesAndNeverWritesWhatItNames) {
+    // A symbolic link planted under the output's name, naming a file of the user's
+    // elsewhere or a name where nothing is yet: --force replaces the link itself.
+    TempDir dir;
+    ostrel::DiskImage disk = test_support::blankImage(d64());
+    (void)disk.addFile(ascii("HELLO"), ostrel::CBMFileType::prg, {1, 8, 7});
+    ostrel::Bytes charset{0x00, 0x30};
+    charset.resize(2 + 2048, 0x55);
+    (void)disk.addFile(ascii("CHARS"), ostrel::CBMFileType::prg, charset);
+    const std::string image = saveImage(dir, "disk.d64", disk);
+    writeBytes(dir / "disk.g64", g64_fixture::fromImage(disk, {'0', '1'}));
+    const ostrel::Bytes precious = ascii("precious");
+    const ostrel::Bytes pngSignature{0x89, 'P', 'N', 'G'};
+
+    struct Case {
+        const char* label;
+        std::vector<std::string> args;
+        const char* output;
+        /// The output's first bytes, and its size when that is fixed.
+        ostrel::Bytes starts;
+        std::size_t size;
+    };
+    int n = 0;
+    for (const bool targetExists : {true, false}) {
+        const fs::path out = dir / ("out" + std::to_string(n));
+        const Case cases[] = {
+            {"extract", {"extract", image, "HELLO", "-o", out.string(), "--force"}, "HELLO.prg", {1, 8, 7}, 3},
+            {"view -o", {"view", image, "CHARS", "--as", "charset", "-o", (out / "chars.png").string(), "--force"},
+             "chars.png", pngSignature, 0},
+            {"new", {"new", (out / "new.d64").string(), "--force"}, "new.d64", {}, 174848},
+            {"convert", {"convert", (dir / "disk.g64").string(), (out / "converted.d64").string(), "--force"},
+             "converted.d64", {}, 174848},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.label) + (targetExists ? ", a link to a file" : ", a link to nothing"));
+            fs::create_directories(out);
+            const fs::path target = dir / ("target" + std::to_string(n++));
+            if (targetExists) writeBytes(target, precious);
+            const fs::path link = out / c.output;
+            fs::create_symlink(target, link);
+
+            const RunResult result = ostrel(c.args);
+            ASSERT_EQ(result.status, 0) << result.err;
+            EXPECT_FALSE(fs::is_symlink(link));
+            const ostrel::Bytes written = readBytes(link);
+            ASSERT_GE(written.size(), c.starts.size());
+            EXPECT_TRUE(std::equal(c.starts.begin(), c.starts.end(), written.begin()));
+            if (c.size != 0) {
+                EXPECT_EQ(written.size(), c.size);
+            }
+            if (targetExists) {
+                EXPECT_EQ(readBytes(target), precious);
+            } else {
+                EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
+            }
+        }
+    }
 }
 
 } // namespace
