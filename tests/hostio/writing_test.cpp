@@ -38,7 +38,7 @@ int newFileMode() {
     return int(0666 & ~mask);
 }
 
-enum class Kind { file, folder, brokenLink };
+enum class Kind { file, folder, link, brokenLink };
 
 struct Taken {
     const char* name;
@@ -49,6 +49,10 @@ void take(const TempDir& dir, const Taken& taken) {
     switch (taken.kind) {
     case Kind::file: writeBytes(dir / taken.name, theirs); break;
     case Kind::folder: fs::create_directory(dir / taken.name); break;
+    case Kind::link:
+        writeBytes(dir / "elsewhere", theirs);
+        fs::create_symlink(dir / "elsewhere", dir / taken.name);
+        break;
     case Kind::brokenLink: fs::create_symlink(dir / "elsewhere", dir / taken.name); break;
     }
 }
@@ -58,6 +62,10 @@ void expectUntouched(const TempDir& dir, const Taken& taken) {
     switch (taken.kind) {
     case Kind::file: EXPECT_EQ(readBytes(dir / taken.name), theirs); break;
     case Kind::folder: EXPECT_TRUE(fs::is_empty(dir / taken.name)); break;
+    case Kind::link:
+        EXPECT_TRUE(fs::is_symlink(dir / taken.name));
+        EXPECT_EQ(readBytes(dir / "elsewhere"), theirs);
+        break;
     case Kind::brokenLink:
         EXPECT_TRUE(fs::is_symlink(dir / taken.name));
         // Writing through the link would have made the file it points at.
@@ -78,6 +86,7 @@ TEST(CreateNumberedTest, TakesTheFirstFreeNumberAndLeavesTakenNamesAlone) {
         {"a file has the name", {{"GAME.prg", Kind::file}}, "GAME.prg", "GAME 2.prg"},
         {"a folder has the next", {{"GAME.prg", Kind::file}, {"GAME 2.prg", Kind::folder}}, "GAME.prg", "GAME 3.prg"},
         {"a gap is filled", {{"GAME.prg", Kind::file}, {"GAME 3.prg", Kind::file}}, "GAME.prg", "GAME 2.prg"},
+        {"a link to a file", {{"GAME.prg", Kind::link}}, "GAME.prg", "GAME 2.prg"},
         {"a link that points nowhere", {{"GAME.prg", Kind::brokenLink}}, "GAME.prg", "GAME 2.prg"},
         {"no extension", {{"README", Kind::file}}, "README", "README 2"},
         {"a hidden name", {{".hidden", Kind::file}}, ".hidden", ".hidden 2"},
