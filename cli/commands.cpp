@@ -54,7 +54,8 @@ constexpr std::string_view jsonHelp =
     "Every object --json prints, field by field, is described in the JSON reference,\n"
     OSTREL_JSON_REFERENCE ". A path that is not valid UTF-8 shows U+FFFD\n"
     "for each invalid sequence, followed by its bytes as numbers (pathBytes; in diff,\n"
-    "aPathBytes and bPathBytes).";
+    "aPathBytes and bPathBytes). JSON keeps every character of a path; text output and\n"
+    "messages show its control characters escaped, ESC as \\e and the others as \\x07.";
 
 constexpr OptionSpec listOptions[] = {{"--json"}, {"--deleted"}, {"--lowercase"}, {"-q"}};
 constexpr OptionSpec undeleteOptions[] = {{"--type", true, "prg seq usr rel"}, {"--force"}, {"--lowercase"}};

@@ -275,7 +275,7 @@ int runExtract(const Invocation& call) {
             const std::string file =
                 replace ? replaceFile(folder, filename, data) : writeFreeFile(folder, filename, data);
             writtenPaths.insert(file);
-            written += file + '\n';
+            written += terminalText(file) + '\n';
         } catch (const HostError& error) {
             errLine(std::string("ostrel: ") + error.what());
             failed = true;
