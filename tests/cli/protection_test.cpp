@@ -254,6 +254,8 @@ TEST(ProtectionTest, ForceReplacesALinkWhereTheOutputGoesAndNeverWritesWhatItNam
     ostrel::Bytes charset{0x00, 0x30};
     charset.resize(2 + 2048, 0x55);
     (void)disk.addFile(ascii("CHARS"), ostrel::CBMFileType::prg, charset);
+    (void)disk.addArtLines({ascii("ART")}, std::nullopt);
+    const std::string art = ostrel::Art::toText({ascii("ART")}, false);
     const std::string image = saveImage(dir, "disk.d64", disk);
     writeBytes(dir / "disk.g64", g64_fixture::fromImage(disk, {'0', '1'}));
     const ostrel::Bytes precious = ascii("precious");
@@ -277,6 +279,8 @@ TEST(ProtectionTest, ForceReplacesALinkWhereTheOutputGoesAndNeverWritesWhatItNam
             {"new", {"new", (out / "new.d64").string(), "--force"}, "new.d64", {}, 174848},
             {"convert", {"convert", (dir / "disk.g64").string(), (out / "converted.d64").string(), "--force"},
              "converted.d64", {}, 174848},
+            {"art --export", {"art", image, "--export", (out / "art.txt").string(), "--force"}, "art.txt",
+             ostrel::Bytes(art.begin(), art.end()), art.size()},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.label) + (targetExists ? ", a link to a file" : ", a link to nothing"));
