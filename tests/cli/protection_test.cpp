@@ -268,19 +268,25 @@ TEST(ProtectionTest, ForceReplacesALinkWhereTheOutputGoesAndNeverWritesWhatItNam
         /// The output's first bytes, and its size when that is fixed.
         ostrel::Bytes starts;
         std::size_t size;
+        /// What the same command says without --force, when it refuses ("" for a numbered name).
+        std::string refusal;
     };
     int n = 0;
     for (const bool targetExists : {true, false}) {
         const fs::path out = dir / ("out" + std::to_string(n));
+        const auto taken = [&](const char* name) { return "ostrel: " + (out / name).string() + " already exists\n"; };
+        const auto forceToReplace = [&](const char* name) {
+            return "ostrel: " + (out / name).string() + ": already exists (use --force to replace it)\n";
+        };
         const Case cases[] = {
-            {"extract", {"extract", image, "HELLO", "-o", out.string(), "--force"}, "HELLO.prg", {1, 8, 7}, 3},
+            {"extract", {"extract", image, "HELLO", "-o", out.string(), "--force"}, "HELLO.prg", {1, 8, 7}, 3, ""},
             {"view -o", {"view", image, "CHARS", "--as", "charset", "-o", (out / "chars.png").string(), "--force"},
-             "chars.png", pngSignature, 0},
-            {"new", {"new", (out / "new.d64").string(), "--force"}, "new.d64", {}, 174848},
+             "chars.png", pngSignature, 0, taken("chars.png")},
+            {"new", {"new", (out / "new.d64").string(), "--force"}, "new.d64", {}, 174848, forceToReplace("new.d64")},
             {"convert", {"convert", (dir / "disk.g64").string(), (out / "converted.d64").string(), "--force"},
-             "converted.d64", {}, 174848},
+             "converted.d64", {}, 174848, forceToReplace("converted.d64")},
             {"art --export", {"art", image, "--export", (out / "art.txt").string(), "--force"}, "art.txt",
-             ostrel::Bytes(art.begin(), art.end()), art.size()},
+             ostrel::Bytes(art.begin(), art.end()), art.size(), taken("art.txt")},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.label) + (targetExists ? ", a link to a file" : ", a link to nothing"));
@@ -289,6 +295,12 @@ TEST(ProtectionTest, ForceReplacesALinkWhereTheOutputGoesAndNeverWritesWhatItNam
             if (targetExists) writeBytes(target, precious);
             const fs::path link = out / c.output;
             fs::create_symlink(target, link);
+
+            // Without --force a link of either kind is taken, as any file is.
+            const RunResult kept = ostrel(std::vector<std::string>(c.args.begin(), c.args.end() - 1));
+            EXPECT_EQ(kept.status, c.refusal.empty() ? 0 : 1);
+            EXPECT_EQ(kept.err, c.refusal);
+            EXPECT_TRUE(fs::is_symlink(link));
 
             const RunResult result = ostrel(c.args);
             ASSERT_EQ(result.status, 0) << result.err;
