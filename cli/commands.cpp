@@ -156,11 +156,11 @@ const std::array table{
             "new one is saved under the next free numbered name, unless --force is given.\n"
             "--force replaces only files that were there before the run, and a symbolic link\n"
             "itself, never the file it names; a file whose name maps to one the run has\n"
-            "written gets the next free numbered name. A\n"
-            "warning names each sector of a file that the image's error bytes mark as failed\n"
-            "on the original disk; -q silences it. --salvage writes a file whose chain breaks\n"
-            "(a link off the disk, a loop, a sector the error bytes mark as failed) up to the\n"
-            "break, and names the break on standard error.",
+            "written gets the next free numbered name. A warning names each sector of a file\n"
+            "that the image's error bytes mark as failed on the original disk; -q silences it.\n"
+            "--salvage writes a file whose chain breaks (a link off the disk, a loop, a sector\n"
+            "the error bytes mark as failed) up to the break, and names the break on standard\n"
+            "error.",
             extractOptions, namesNote | standardInputNote | archivesNote, runExtract},
     Command{"cat", "IMAGE NAME|--raw-name HEX [--salvage] [--lowercase] [-q]", "Write a file's bytes to standard output",
             "The name must pick one file. A warning names each sector of the file that the\n"
