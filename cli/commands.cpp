@@ -54,7 +54,8 @@ constexpr std::string_view jsonHelp =
     "Every object --json prints, field by field, is described in the JSON reference,\n"
     OSTREL_JSON_REFERENCE ". A path that is not valid UTF-8 shows U+FFFD\n"
     "for each invalid sequence, followed by its bytes as numbers (pathBytes; in diff,\n"
-    "aPathBytes and bPathBytes).";
+    "aPathBytes and bPathBytes). JSON keeps every character of a path; text output and\n"
+    "messages show its control characters escaped, ESC as \\e and the others as \\x07.";
 
 constexpr OptionSpec listOptions[] = {{"--json"}, {"--deleted"}, {"--lowercase"}, {"-q"}};
 constexpr OptionSpec undeleteOptions[] = {{"--type", true, "prg seq usr rel"}, {"--force"}, {"--lowercase"}};
@@ -126,7 +127,8 @@ const std::array table{
             "an extension makes a d64. Any other extension (x.prg) is refused unless --format\n"
             "names the format, and a --format that contradicts a disk extension is refused.\n"
             "The name and ID default to NEW DISK and 01; a warning shows one stored differently\n"
-            "from what was typed (-q silences it). An existing file is only replaced with --force.",
+            "from what was typed (-q silences it). An existing file is only replaced with --force;\n"
+            "a symbolic link there is replaced itself, and the file it names is never written.",
             newOptions, noNotes, runNew},
     Command{"add",
             "IMAGE HOSTFILE...|- [--as NAME|--as-hex HEX] [--type del|seq|prg|usr] [--replace] [--force] "
@@ -151,11 +153,14 @@ const std::array table{
     Command{"extract", "IMAGE [PATTERN...] [--raw-name HEX]... [-o DIR] [--salvage] [--force] [--lowercase] [-q]",
             "Save files from the disk into a folder",
             "Every file when no pattern is given. An existing host file is never replaced: the\n"
-            "new one is saved under the next free numbered name, unless --force is given. A\n"
-            "warning names each sector of a file that the image's error bytes mark as failed\n"
-            "on the original disk; -q silences it. --salvage writes a file whose chain breaks\n"
-            "(a link off the disk, a loop, a sector the error bytes mark as failed) up to the\n"
-            "break, and names the break on standard error.",
+            "new one is saved under the next free numbered name, unless --force is given.\n"
+            "--force replaces only files that were there before the run, and a symbolic link\n"
+            "itself, never the file it names; a file whose name maps to one the run has\n"
+            "written gets the next free numbered name. A warning names each sector of a file\n"
+            "that the image's error bytes mark as failed on the original disk; -q silences it.\n"
+            "--salvage writes a file whose chain breaks (a link off the disk, a loop, a sector\n"
+            "the error bytes mark as failed) up to the break, and names the break on standard\n"
+            "error.",
             extractOptions, namesNote | standardInputNote | archivesNote, runExtract},
     Command{"cat", "IMAGE NAME|--raw-name HEX [--salvage] [--lowercase] [-q]", "Write a file's bytes to standard output",
             "The name must pick one file. A warning names each sector of the file that the\n"
@@ -179,7 +184,8 @@ const std::array table{
             "and sid (the tune's header, then its code). Pictures are written with -o as PNGs in\n"
             "the palette's 16 colours: picture (320 x 200), charset (32 characters across),\n"
             "sprites (8 across, numbered) and screen (8 x 16 pixels a character, in the Unifont\n"
-            "glyphs of fonts-unifont); an existing OUT.png is only replaced with --force.\n"
+            "glyphs of fonts-unifont); an existing OUT.png is only replaced with --force, a\n"
+            "symbolic link there itself, never the file it names.\n"
             "--multicolour or --hires draws character sets, sprites and bitmaps that come without\n"
             "their colours in that mode. --basic and --hex are short for --as basic and --as hex.\n"
             "The name must pick one file.",
@@ -229,7 +235,8 @@ const std::array table{
             "without room for all of them is left as it was.\n"
             "--export writes the art lines (the 0-block DEL lines and aliases, or the entries\n"
             "at places --from to --to, counted from 0) as text (.txt) or as a screen .prg that\n"
-            "loads at $0400; an existing file is only replaced with --force.",
+            "loads at $0400; an existing file is only replaced with --force, a symbolic link\n"
+            "there itself, never the file it names.",
             artOptions, namesNote | writesNote, runArt},
     Command{"undelete", "IMAGE NAME|#N [--type prg|seq|usr|rel] [--force] [--lowercase]",
             "Bring back a scratched file",
@@ -325,7 +332,8 @@ const std::array table{
             "go onto a new D64 in archive order, or a D81 when they need more room; the name\n"
             "given must end in the extension of the disk made. Prints what was decoded, what\n"
             "failed and what was repaired; a file no disk could take is named on standard\n"
-            "error and the exit status is 1. An existing file is only replaced with --force.\n"
+            "error and the exit status is 1. An existing file is only replaced with --force, a\n"
+            "symbolic link there itself, never the file it names.\n"
             "The other commands read these files too, converting them the same way, but\n"
             "never write them.",
             convertOptions, archivesNote, runConvert},

@@ -11,10 +11,14 @@
 #include "cli/output.h"
 #include "cli/typed_names.h"
 
+// project
+#include "hostio/names.h"
+
 // std
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 namespace cli {
@@ -258,15 +262,20 @@ int runExtract(const Invocation& call) {
 
     bool failed = false;
     std::string written;
+    // --force replaces what was there before the run; a later file whose name maps to one
+    // this run wrote is numbered instead, as without --force.
+    std::set<std::string> writtenPaths;
     for (const ostrel::DirEntry& entry : entries) {
         if (!args.flag("--salvage")) warnOfErrorBytes(reporter, path, image, entry, lowercase);
         try {
             const ostrel::Bytes data = args.flag("--salvage") ? salvageEntry(path, image, entry, lowercase)
                                                               : readEntry(path, image, entry, lowercase);
             const std::string filename = ostrel::HostFile::hostFilename(entry.name(), entry.fileType(), lowercase);
-            written += (args.flag("--force") ? replaceFile(folder, filename, data)
-                                             : writeFreeFile(folder, filename, data)) +
-                       '\n';
+            const bool replace = args.flag("--force") && !writtenPaths.contains(hostio::joinPath(folder, filename));
+            const std::string file =
+                replace ? replaceFile(folder, filename, data) : writeFreeFile(folder, filename, data);
+            writtenPaths.insert(file);
+            written += terminalText(file) + '\n';
         } catch (const HostError& error) {
             errLine(std::string("ostrel: ") + error.what());
             failed = true;

@@ -92,7 +92,7 @@ int runView(const Invocation& call) {
     } catch (const std::runtime_error& error) {
         throw HostError(*output, error.what());
     }
-    writeAtomically(*output, png, args.flag("--force"));
+    writeOutput(*output, png, args.flag("--force"));
     return exitOk;
 }
 

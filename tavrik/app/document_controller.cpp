@@ -201,9 +201,13 @@ bool DocumentController::writeTo(DiskWindow* view, const QString& path) {
         prompts_.showAlert(view, title, fromUtf8(error.description()));
         return false;
     }
+    // The document's own file is saved where it is, also when it was opened through a link;
+    // a link under any other chosen name gives way to the new file, and what it names stays.
+    const hostio::Link link = QFileInfo(path).absoluteFilePath() == document->filePath() ? hostio::Link::follow
+                                                                                          : hostio::Link::replace;
     if (!mayOverwrite(view, path)) return false;
-    if (!maySplitHardLinks(view, path)) return false;
-    const QString error = writeImageFile(path, bytes);
+    if (!maySplitHardLinks(view, path, link)) return false;
+    const QString error = writeImageFile(path, bytes, link);
     if (!error.isEmpty()) {
         prompts_.showAlert(view, title, error);
         return false;
@@ -214,8 +218,8 @@ bool DocumentController::writeTo(DiskWindow* view, const QString& path) {
     return true;
 }
 
-bool DocumentController::maySplitHardLinks(DiskWindow* view, const QString& path) {
-    const hostio::Result access = hostio::checkReplaceable(QFile::encodeName(path).toStdString(), false);
+bool DocumentController::maySplitHardLinks(DiskWindow* view, const QString& path, hostio::Link link) {
+    const hostio::Result access = hostio::checkReplaceable(QFile::encodeName(path).toStdString(), false, link);
     if (access.kind != hostio::Result::Kind::hardLinked) return true;
     // Saving writes a new file under this name; the file's other names keep the old disk.
     return prompts_.confirm(view, {tr("“%1” has other names.").arg(QFileInfo(path).fileName()),

@@ -1,6 +1,7 @@
 #pragma once
 
 // project
+#include "hostio/writing.h"
 #include "ostrel/conversion.h"
 #include "ostrel/disk_image.h"
 #include "tavrik/app/document_watcher.h"
@@ -81,7 +82,7 @@ private:
     bool canClose(DiskWindow* view);
     bool writeTo(DiskWindow* view, const QString& path);
     /// Asks before saving over a file with several hard links; true when it may go ahead.
-    bool maySplitHardLinks(DiskWindow* view, const QString& path);
+    bool maySplitHardLinks(DiskWindow* view, const QString& path, hostio::Link link);
     /// False when another program changed the document's own file at `path` and the user
     /// did not choose to overwrite it.
     bool mayOverwrite(DiskWindow* view, const QString& path);

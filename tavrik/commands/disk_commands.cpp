@@ -542,7 +542,9 @@ void DiskCommands::exportArt(const std::vector<ostrel::DirEntry>& entries) {
         prompts_.showAlert(parentWidget(), title, fromUtf8(error.description()));
         return;
     }
-    if (const hostio::Result written = hostio::writeAtomically(nativePath(path), bytes, hostio::Existing::replace); !written.ok()) {
+    if (const hostio::Result written = hostio::writeAtomically(nativePath(path), bytes, hostio::Existing::replace,
+                                                                hostio::Link::replace);
+        !written.ok()) {
         prompts_.showAlert(parentWidget(), title, fromUtf8(written.description));
         return;
     }

@@ -269,7 +269,8 @@ void FileViewerSheet::savePicture() {
         return;
     }
     const ostrel::Bytes bytes(encoded.begin(), encoded.end());
-    if (const hostio::Result written = hostio::writeAtomically(nativePath(path), bytes, hostio::Existing::replace);
+    if (const hostio::Result written = hostio::writeAtomically(nativePath(path), bytes, hostio::Existing::replace,
+                                                                hostio::Link::replace);
         !written.ok()) {
         prompts_->showAlert(this, tr("The picture could not be saved"), fromUtf8(written.description));
     }

@@ -398,6 +398,32 @@ private Q_SLOTS:
         QCOMPARE(readAll(other), before);
     }
 
+    void saveAsReplacesALinkItFindsAndSaveWritesThroughTheDocumentsOwn() {
+        // Save As onto a name where a link points at someone's file: the link gives way.
+        const QString theirs = diskFile(QStringLiteral("theirs.d64"));
+        const QByteArray before = readAll(theirs);
+        const QString planted = path(QStringLiteral("planted.d64"));
+        QVERIFY(QFile::link(theirs, planted));
+        DiskWindow* made = controller_->newDocument();
+        host_.saveAnswers.append(tavrik::UserPrompts::SaveTarget{planted, DocumentController::saveFilters()[0]});
+        QVERIFY(controller_->saveAs(made));
+        QVERIFY(!QFileInfo(planted).isSymLink());
+        QCOMPARE(readAll(planted), asBytes(made->document()->image().bytes()));
+        QCOMPARE(readAll(theirs), before);
+        QCOMPARE(made->document()->filePath(), planted);
+
+        // A document opened through a link is saved into the file the link names.
+        const QString kept = diskFile(QStringLiteral("kept.d64"));
+        const QString opened = path(QStringLiteral("opened.d64"));
+        QVERIFY(QFile::link(kept, opened));
+        DiskWindow* view = controller_->openFile(opened);
+        renameFirst(view, "CHANGED");
+        QVERIFY(controller_->save(view));
+        QVERIFY(QFileInfo(opened).isSymLink());
+        QCOMPARE(readAll(kept), asBytes(view->document()->image().bytes()));
+        QVERIFY(host_.alerts.isEmpty());
+    }
+
     void closingAsksOnlyWhenModified() {
         const QString file = diskFile(QStringLiteral("close.d64"));
         DiskWindow* view = controller_->openFile(file);

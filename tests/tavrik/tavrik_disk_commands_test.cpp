@@ -20,6 +20,7 @@
 // Qt
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -320,6 +321,28 @@ private Q_SLOTS:
         QCOMPARE(rows[0].size(), std::size_t(16));
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(rows[1].data()), 4), QByteArray("  AB"));
         QVERIFY(host_.alerts.isEmpty());
+    }
+
+    void exportArtReplacesALinkAndKeepsWhatItNames() {
+        DiskImage image = fiveFiles();
+        (void)image.addArtLines({ascii("  AB")}, image.directory()[0]);
+        make(image);
+        const QString theirs = folder_->filePath(QStringLiteral("theirs.txt"));
+        {
+            QFile file(theirs);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("keep me");
+        }
+        const QString text = folder_->filePath(QStringLiteral("art.txt"));
+        QVERIFY(QFile::link(theirs, text));
+        host_.saveAnswers = {tavrik::UserPrompts::SaveTarget{text, QStringLiteral("Text as the listing shows it (*.txt)")}};
+        commands_->action("exportArt")->trigger();
+        QVERIFY(host_.alerts.isEmpty());
+        QVERIFY(!QFileInfo(text).isSymLink());
+        QFile written(text);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(written.readAll()), QString::fromStdString(ostrel::Art::toText({ascii("  AB")}, false)));
+        QCOMPARE(QFileInfo(theirs).size(), qint64(7));
     }
 
     void rowsDraggedWithinTheListingMoveAsOneStep() {

@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -327,6 +328,21 @@ private Q_SLOTS:
         view.commands()->exportFiles({named(view, "HELLO")});
         QCOMPARE(host_.chooseRequests[1].message, QStringLiteral("Choose a folder for the file"));
         QCOMPARE(readAll(path(QStringLiteral("hello.prg"))), QByteArray("\x01\x08\x60"));
+    }
+
+    void exportPassesALinkByAndLeavesWhatItNames() {
+        // A link planted under the export's name, to a file of the user's elsewhere.
+        DiskWindow& view = open(threeFiles());
+        view.setSelection(idsOf(view, {"HELLO"}));
+        const QString theirs = path(QStringLiteral("theirs"));
+        writeAll(theirs, "theirs");
+        QVERIFY(QFile::link(theirs, path(QStringLiteral("HELLO.prg"))));
+        host_.chooseAnswers = {FakePrompts::chooses({folder_->path()})};
+        view.commands()->exportAction()->trigger();
+        QVERIFY(host_.alerts.isEmpty());
+        QVERIFY(QFileInfo(path(QStringLiteral("HELLO.prg"))).isSymLink());
+        QCOMPARE(readAll(theirs), QByteArray("theirs"));
+        QCOMPARE(readAll(path(QStringLiteral("HELLO 2.prg"))), QByteArray("\x01\x08\x60"));
     }
 
     void eachPanelStartsWhereItsKindWasLastConfirmed() {
