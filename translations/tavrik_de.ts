@@ -1328,6 +1328,14 @@ Gebaut mit Qt %3.</translation>
         <source>Tavrik Handbook</source>
         <translation>Tavrik-Handbuch</translation>
     </message>
+    <message>
+        <source>Contents</source>
+        <translation>Inhalt</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
 </context>
 <context>
     <name>tavrik::HeaderBanner</name>
