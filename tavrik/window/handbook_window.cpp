@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 // std
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -80,7 +81,10 @@ HandbookWindow::HandbookWindow(QWidget* parent)
 
     const QRect room = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 800);
     resize(std::min(1100, room.width() * 9 / 10), std::min(760, room.height() * 9 / 10));
-    split->setSizes({240, width() - 240});
+    // The contents as wide as their longest heading, within reason.
+    contents_->resizeColumnToContents(0);
+    const int list = std::clamp(contents_->columnWidth(0) + 24, 160, 360);
+    split->setSizes({list, width() - list});
     // The keys scroll the page at first.
     browser_->setFocus(Qt::OtherFocusReason);
 }
