@@ -66,8 +66,8 @@ HandbookWindow::HandbookWindow(QWidget* parent)
     split->addWidget(browser_);
     split->setStretchFactor(1, 1);
 
-    // The pictures follow the page's width, which changes with the window, the splitter
-    // and the scroll bar, and is known only once the window is laid out.
+    // The pictures follow the page's width, which changes with the window and the
+    // splitter, and is known only once the window is laid out.
     browser_->viewport()->installEventFilter(this);
     fillContents();
     // A click, or Return on the keys; moving through the list leaves the page where it is.
