@@ -1146,6 +1146,14 @@ Gebaut mit Qt %3.</translation>
         <source>“%1” is open in a window with unsaved changes. Save or close that window first, or choose another name.</source>
         <translation>„%1“ ist in einem Fenster mit ungespeicherten Änderungen geöffnet. Speichern oder schließen Sie dieses Fenster zuerst oder wählen Sie einen anderen Namen.</translation>
     </message>
+    <message>
+        <source>“%1” has a dialog open.</source>
+        <translation>In „%1“ ist ein Dialog offen.</translation>
+    </message>
+    <message>
+        <source>Answer or close the dialog in that window, then quit again.</source>
+        <translation>Beantworten oder schließen Sie den Dialog in diesem Fenster und beenden Sie Tavrik dann erneut.</translation>
+    </message>
 </context>
 <context>
     <name>tavrik::EmptyDiskPlaceholder</name>
@@ -1319,6 +1327,14 @@ Gebaut mit Qt %3.</translation>
     <message>
         <source>Tavrik Handbook</source>
         <translation>Tavrik-Handbuch</translation>
+    </message>
+    <message>
+        <source>Contents</source>
+        <translation>Inhalt</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
     </message>
 </context>
 <context>

@@ -49,7 +49,9 @@ public:
     /// False when the user cancelled or the save failed; the document then stays modified.
     bool save(DiskWindow* view);
     bool saveAs(DiskWindow* view);
-    /// Closes every window, asking about unsaved changes; false when the user cancelled.
+    /// Asks about every modified window, then closes them all; false, with every window
+    /// left open, when the user cancelled, a save failed, or a window has a dialog open
+    /// (an alert then names it).
     bool quit();
 
     NewDiskWindow* showNewDiskWindow();
@@ -80,6 +82,9 @@ private:
     /// are not on it.
     DiskWindow* addConverted(const QString& fileName, ostrel::DiskImage image, const ostrel::ConversionReport& report);
     bool canClose(DiskWindow* view);
+    /// Raises the first window with a sheet, alert or panel open and names it in an alert;
+    /// false when no window has one.
+    bool refuseQuitForOpenDialog();
     bool writeTo(DiskWindow* view, const QString& path);
     /// Asks before saving over a file with several hard links; true when it may go ahead.
     bool maySplitHardLinks(DiskWindow* view, const QString& path, hostio::Link link);
@@ -96,6 +101,8 @@ private:
     QPointer<NewDiskWindow> newDiskWindow_;
     QPointer<HandbookWindow> handbook_;
     DocumentWatcher watcher_;
+    /// Quit has had every window's answer and is closing them.
+    bool quitting_ = false;
 };
 
 } // namespace tavrik
