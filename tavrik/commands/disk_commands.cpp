@@ -227,6 +227,20 @@ QMenu* DiskCommands::contextMenu(const QList<int>& ids, QWidget* parent) {
 
 void DiskCommands::view(const ostrel::DirEntry& entry) {
     ViewedFile file{QUuid::createUuid(), entry, {}};
+    // An art line or an alias shows as what it is, with nothing of its own to read.
+    const ostrel::DiskHealth health(document_.image());
+    const auto& listed = health.entries();
+    if (const auto at = std::find_if(listed.begin(), listed.end(), [&](const ostrel::DirEntry& e) { return e.id == entry.id; });
+        at != listed.end()) {
+        const int index = static_cast<int>(at - listed.begin());
+        if (const ostrel::EntryRole role = health.role(index); role != ostrel::EntryRole::file) {
+            const std::optional<int> named = health.fileOf(index);
+            file.note = CommandTexts::noDataLine(role, named ? listed[static_cast<std::size_t>(*named)].name() : ostrel::Bytes{},
+                                                 lowercase());
+            prompts_.showFile(parentWidget(), file, lowercase());
+            return;
+        }
+    }
     try {
         file.data = document_.image().readFile(entry);
     } catch (const ostrel::DiskError& error) {
