@@ -192,7 +192,8 @@ const std::array table{
             "symbolic link there itself, never the file it names.\n"
             "--multicolour or --hires draws character sets, sprites and bitmaps that come without\n"
             "their colours in that mode. --basic and --hex are short for --as basic and --as hex.\n"
-            "The name must pick one file.",
+            "The name must pick one file. A line of directory art holds no data: it shows as an\n"
+            "empty file, and a line on standard error says what it is.",
             viewOptions, namesNote | standardInputNote | archivesNote, runView},
     Command{"delete", "IMAGE PATTERN... [--raw-name HEX]... [--force] [--lowercase] [-v] [-q]",
             "Delete every matching file",
