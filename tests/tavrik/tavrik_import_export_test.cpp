@@ -5,6 +5,7 @@
 // project
 #include "fake_prompts.h"
 #include "ostrel/disk_health.h"
+#include "ostrel/host_file.h"
 #include "ostrel/recovery.h"
 #include "ostrel/disk_error.h"
 #include "tavrik/commands/disk_commands.h"
@@ -417,6 +418,60 @@ private Q_SLOTS:
             QCOMPARE(host_.alerts[0].message, leftOut);
             QVERIFY(host_.alerts[0].information);
         }
+    }
+
+    void releaseDisksExportAndViewWithoutCryingDamage_data() {
+        QTest::addColumn<QString>("disk");
+        QTest::addColumn<QStringList>("written");
+        QTest::addColumn<QString>("leftOut");
+        const QString aliases = QStringLiteral(" other names for files were not exported again: each file was written once, "
+                                               "under its own name.");
+        QTest::addRow("trackmo-side1") << QStringLiteral("trackmo-side1.d64")
+                                       << QStringList{QStringLiteral("DEMO CREDITS _GP.prg"), QStringLiteral("NO BOUNDS SIDE 1.prg")}
+                                       << QStringLiteral("43") + aliases;
+        QTest::addRow("trackmo-art-disk2") << QStringLiteral("trackmo-art-disk2.d64")
+                                           << QStringList{QStringLiteral("MEMENTO MORI_G*P.prg")} << QStringLiteral("41") + aliases;
+        QTest::addRow("art-pointing-at-bam")
+            << QStringLiteral("art-pointing-at-bam.d64") << QStringList{}
+            << QStringLiteral("43 directory-art lines hold no data and were not exported.");
+    }
+
+    void releaseDisksExportAndViewWithoutCryingDamage() {
+        QFETCH(QString, disk);
+        QFETCH(QStringList, written);
+        QFETCH(QString, leftOut);
+        QFile finding(QStringLiteral(TAVRIK_SOURCE_DIR "/tests/data/findings/scene/") + disk);
+        QVERIFY(finding.open(QIODevice::ReadOnly));
+        const QByteArray bytes = finding.readAll();
+        DiskWindow& view = open(DiskImage(ostrel::Bytes(bytes.begin(), bytes.end())));
+        const DiskImage& image = view.document()->image();
+        view.table()->selectAll();
+        host_.chooseAnswers = {FakePrompts::chooses({folder_->path()})};
+        view.commands()->exportAction()->trigger();
+
+        QCOMPARE(QDir(folder_->path()).entryList(QDir::Files, QDir::Name), written);
+        // Each file holds what its first entry with blocks reads.
+        const std::vector<DirEntry> entries = image.directory();
+        for (const QString& name : written) {
+            const auto entry = std::find_if(entries.begin(), entries.end(), [&](const DirEntry& e) {
+                return e.blocks > 0 && QString::fromStdString(ostrel::HostFile::hostFilename(e.name(), e.fileType(), false)) == name;
+            });
+            QVERIFY2(entry != entries.end(), qPrintable(name));
+            QCOMPARE(readAll(path(name)), asBytes(image.readFile(*entry)));
+        }
+        if (!written.isEmpty())
+            QCOMPARE(view.statusBar()->currentMessage(),
+                     (written.size() == 1 ? QStringLiteral("Exported 1 file to %1") : QStringLiteral("Exported 2 files to %1"))
+                         .arg(QDir::toNativeSeparators(folder_->path())));
+        QCOMPARE(host_.alerts.size(), 1);
+        QVERIFY(host_.alerts[0].information);
+        QCOMPARE(host_.alerts[0].message, leftOut);
+
+        // Every entry views without an alert.
+        host_.alerts.clear();
+        for (const DirEntry& entry : entries) view.commands()->view(entry);
+        QVERIFY2(host_.alerts.isEmpty(), qPrintable(host_.alerts.value(0).message));
+        QCOMPARE(host_.viewed.size(), qsizetype(entries.size()));
     }
 
     void eachPanelStartsWhereItsKindWasLastConfirmed() {
