@@ -69,7 +69,7 @@ constexpr OptionSpec addOptions[] = {{"--as", true},   {"--as-hex", true}, {"--t
                                      {"--replace"},    {"--force"},        {"--lowercase"},
                                      {"-v"},           {"-q"}};
 constexpr OptionSpec extractOptions[] = {
-    {"-o", true, {}, ValueKind::folder}, {"--raw-name", true}, {"--salvage"}, {"--force"}, {"--lowercase"}, {"-q"}};
+    {"-o", true, {}, ValueKind::folder}, {"--raw-name", true}, {"--salvage"}, {"--aliases"}, {"--force"}, {"--lowercase"}, {"-q"}};
 constexpr OptionSpec catOptions[] = {{"--raw-name", true}, {"--salvage"}, {"--lowercase"}, {"-q"}};
 constexpr OptionSpec viewOptions[] = {
     {"--raw-name", true}, {"--as", true, "auto basic hex text disasm sid picture charset sprites screen"},
@@ -150,7 +150,7 @@ const std::array table{
             "listing, typed as the listing shows it (see 'ostrel help art'): a 0-block DEL\n"
             "entry, kept exactly even when another entry has the same name.",
             addOptions, writesNote, runAdd},
-    Command{"extract", "IMAGE [PATTERN...] [--raw-name HEX]... [-o DIR] [--salvage] [--force] [--lowercase] [-q]",
+    Command{"extract", "IMAGE [PATTERN...] [--raw-name HEX]... [-o DIR] [--salvage] [--aliases] [--force] [--lowercase] [-q]",
             "Save files from the disk into a folder",
             "Every file when no pattern is given. An existing host file is never replaced: the\n"
             "new one is saved under the next free numbered name, unless --force is given.\n"
@@ -160,7 +160,11 @@ const std::array table{
             "that the image's error bytes mark as failed on the original disk; -q silences it.\n"
             "--salvage writes a file whose chain breaks (a link off the disk, a loop, a sector\n"
             "the error bytes mark as failed) up to the break, and names the break on standard\n"
-            "error.",
+            "error. Lines of directory art hold no data and are skipped; a file listed under\n"
+            "several names (aliases, 0-block entries with its sectors) is written once, under\n"
+            "its first name that is not an art line, unless --aliases is given, which writes\n"
+            "each alias under its own name. One line on standard error says how many were\n"
+            "skipped; -q silences it too.",
             extractOptions, namesNote | standardInputNote | archivesNote, runExtract},
     Command{"cat", "IMAGE NAME|--raw-name HEX [--salvage] [--lowercase] [-q]", "Write a file's bytes to standard output",
             "The name must pick one file. A warning names each sector of the file that the\n"
@@ -188,7 +192,8 @@ const std::array table{
             "symbolic link there itself, never the file it names.\n"
             "--multicolour or --hires draws character sets, sprites and bitmaps that come without\n"
             "their colours in that mode. --basic and --hex are short for --as basic and --as hex.\n"
-            "The name must pick one file.",
+            "The name must pick one file. A line of directory art holds no data: it shows as an\n"
+            "empty file, and a line on standard error says what it is.",
             viewOptions, namesNote | standardInputNote | archivesNote, runView},
     Command{"delete", "IMAGE PATTERN... [--raw-name HEX]... [--force] [--lowercase] [-v] [-q]",
             "Delete every matching file",
