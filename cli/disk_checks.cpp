@@ -36,6 +36,27 @@ std::optional<std::string> directoryLoopWarning(const ostrel::DiskImage& image) 
            "; some entries may not be shown";
 }
 
+std::vector<std::string> conversionLosses(const LoadedImage& loaded) {
+    std::vector<std::string> lines;
+    if (!loaded.conversion) return lines;
+    const ostrel::ConversionReport& report = *loaded.conversion;
+    for (const std::string& lost : report.lost) lines.push_back("not carried over: " + lost);
+    return lines;
+}
+
+void tellLosses(const Reporter& reporter, const LoadedImage& loaded, bool incomplete) {
+    for (const std::string& line : conversionLosses(loaded)) {
+        if (incomplete)
+            fileLine(loaded.path, line);
+        else
+            reporter.warn(loaded.path, line);
+    }
+}
+
+bool listingIncomplete(const LoadedImage& loaded) {
+    return loaded.conversion && !loaded.conversion->lostFiles.empty();
+}
+
 std::vector<std::string> errorByteWarnings(const ostrel::DiskImage& image, const ostrel::DirEntry& entry,
                                            bool lowercase) {
     std::vector<std::string> lines;

@@ -6,6 +6,7 @@
 #include "cli/disk_checks.h"
 #include "cli/host_files.h"
 #include "cli/image_file.h"
+#include "cli/image_source.h"
 #include "cli/listing.h"
 #include "cli/name_match.h"
 #include "cli/output.h"
@@ -81,6 +82,15 @@ ostrel::Bytes readEntry(const std::string& path, const ostrel::DiskImage& image,
 void warnOfErrorBytes(const Reporter& reporter, const std::string& path, const ostrel::DiskImage& image,
                       const ostrel::DirEntry& entry, bool lowercase) {
     for (const std::string& line : errorByteWarnings(image, entry, lowercase)) reporter.warn(path, line);
+}
+
+/// Whether a file the disk made of an archive lacks is one the selectors ask for.
+bool lostFileSelected(const LoadedImage& loaded, const std::vector<NameSelector>& selectors) {
+    if (!loaded.conversion) return false;
+    for (const ostrel::FileFailure& lost : loaded.conversion->lostFiles)
+        for (const NameSelector& selector : selectors)
+            if (selector.selectsName(lost.name)) return true;
+    return false;
 }
 
 struct AddOptions {
@@ -246,8 +256,13 @@ int runExtract(const Invocation& call) {
     const Reporter reporter(args);
     const bool lowercase = args.flag("--lowercase");
     const std::string& path = args.positional()[0];
-    const ostrel::DiskImage image = loadImage(path);
+    const LoadedImage loaded = loadSource(path);
+    const ostrel::DiskImage& image = loaded.image;
     const std::vector<NameSelector> selectors = nameSelectors(args, 1, lowercase);
+    // Files the disk made of the source lacks are files not extracted: the status says so
+    // when they are among those asked for (all of them, without a name).
+    bool failed = selectors.empty() ? listingIncomplete(loaded) : lostFileSelected(loaded, selectors);
+    tellLosses(reporter, loaded, failed);
     const std::vector<ostrel::DirEntry> entries =
         selectors.empty() ? image.directory() : matchingEntries(path, image, selectors);
 
@@ -256,7 +271,6 @@ int runExtract(const Invocation& call) {
     std::filesystem::create_directories(folder, ec);
     if (ec) throw HostError(folder, "cannot create: " + ec.message());
 
-    bool failed = false;
     std::string written;
     for (const ostrel::DirEntry& entry : entries) {
         if (!args.flag("--salvage")) warnOfErrorBytes(reporter, path, image, entry, lowercase);
@@ -282,11 +296,16 @@ int runCat(const Invocation& call) {
     args.expectPositional(raw ? 1 : 2, raw ? 1 : 2);
     const bool lowercase = args.flag("--lowercase");
     const std::string& path = args.positional()[0];
-    const ostrel::DiskImage image = loadImage(path);
-    const ostrel::DirEntry entry = findOneEntry(path, image, oneNameSelector(args, 1, lowercase));
+    const LoadedImage loaded = loadSource(path);
+    const ostrel::DiskImage& image = loaded.image;
+    const Reporter reporter(args);
+    const NameSelector selector = oneNameSelector(args, 1, lowercase);
+    // A name the disk made of an archive lacks would otherwise be "no such file" without a reason.
+    tellLosses(reporter, loaded, lostFileSelected(loaded, {selector}));
+    const ostrel::DirEntry entry = findOneEntry(path, image, selector);
     const bool salvaging = args.flag("--salvage");
     // Salvage names the break itself; the failed sectors are not read at all then.
-    if (!salvaging) warnOfErrorBytes(Reporter(args), path, image, entry, lowercase);
+    if (!salvaging) warnOfErrorBytes(reporter, path, image, entry, lowercase);
     const ostrel::Bytes data = salvaging ? salvageEntry(path, image, entry, lowercase) : readEntry(path, image, entry, lowercase);
     std::fwrite(data.data(), 1, data.size(), stdout);
     return exitOk;

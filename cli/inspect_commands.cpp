@@ -86,13 +86,20 @@ int runList(const Invocation& call) {
     const Reporter reporter(args);
     const bool lowercase = args.flag("--lowercase");
     const bool json = args.flag("--json");
-    return forEachImage(args.positional(), json, [&](const std::string& path, bool) {
-        const ostrel::DiskImage image = loadImage(path);
+    bool incomplete = false;
+    const int status = forEachImage(args.positional(), json, [&](const std::string& path, bool) {
+        const LoadedImage loaded = loadSource(path);
+        const ostrel::DiskImage& image = loaded.image;
+        // A listing that lacks files of the source is no listing of it: the status says so.
+        const bool lacking = listingIncomplete(loaded);
+        incomplete = incomplete || lacking;
+        tellLosses(reporter, loaded, lacking);
         warnOfDamage(reporter, path, image);
         if (args.flag("--deleted"))
             return json ? jsonLine(imageObject(path, deletedJson(image, lowercase))) : deletedListing(image, lowercase);
         return json ? jsonLine(imageObject(path, listingJson(image, lowercase))) : listing(image, lowercase);
     });
+    return incomplete ? exitFailure : status;
 }
 
 namespace {
@@ -129,6 +136,7 @@ int runInfo(const Invocation& call) {
     const bool json = args.flag("--json");
     return forEachImage(args.positional(), json, [&](const std::string& path, bool) {
         const LoadedImage loaded = loadSource(path);
+        tellLosses(reporter, loaded, false);
         warnOfDamage(reporter, path, loaded.image);
         const DiskStatistics stats = statistics(loaded.image);
         if (!json) return statisticsText(stats, lowercase);

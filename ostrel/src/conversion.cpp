@@ -34,6 +34,7 @@ ConvertedDisk decodeG64(ByteView bytes) {
     ConversionReport report;
     report.format = SourceFormat::g64;
     const std::size_t total = static_cast<std::size_t>(decoded.sectorsDecoded) + decoded.failures.size();
+    report.total = total;
     report.summary = std::to_string(decoded.sectorsDecoded) + " of " + Listing::counted(total, "sector", "sectors") +
                      " decoded, " + std::to_string(decoded.failures.size()) + " failed";
     // One line per error, naming its sectors: a whole unreadable track stays one line.
@@ -75,14 +76,24 @@ ConvertedDisk archiveToDisk(SourceFormat format, ByteView bytes, std::string_vie
     for (const Renamed& renamed : disk.renamed)
         report.repaired.push_back(Listing::quoted(renamed.from, false) + " written as " +
                                   Listing::quoted(renamed.to, false) + ": an earlier file has its name");
+    report.total = archive.files.size() + archive.unreadable.size();
     for (const FileFailure& failure : archive.unreadable) report.lost.push_back(failure.line() + " (not read)");
     for (const FileFailure& failure : disk.notWritten) report.lost.push_back(failure.line() + " (not written)");
+    report.lostFiles = archive.unreadable;
+    report.lostFiles.insert(report.lostFiles.end(), disk.notWritten.begin(), disk.notWritten.end());
     return {std::move(disk.image), std::move(report)};
 }
 
 constexpr std::array<SourceFormat, 3> allSourceFormats{SourceFormat::g64, SourceFormat::t64, SourceFormat::lynx};
 
 } // namespace
+
+std::optional<std::string> ConversionReport::lossLine() const {
+    if (!lostFiles.empty())
+        return std::to_string(lostFiles.size()) + " of " + Listing::counted(total, "file", "files") +
+               (lostFiles.size() == 1 ? " is" : " are") + " not on the disk";
+    return std::nullopt;
+}
 
 std::string_view rawValue(SourceFormat format) {
     switch (format) {

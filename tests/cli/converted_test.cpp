@@ -407,6 +407,53 @@ TEST_F(ConvertedTest, LargeArchivesGoOntoAD81) {
     EXPECT_EQ(lines(ostrel({"list", (dir / "crowded.d81").string()}).out).size(), 298u);
 }
 
+TEST_F(ConvertedTest, TapeEntriesNoDiskTakesAreNamedByEveryCommandThatReadsTheTape) {
+    // A D81's directory holds 296 files: seven of these fit on no disk.
+    std::vector<TapeFile> many;
+    for (int i = 0; i < 303; ++i) many.push_back({"F" + std::to_string(i), 0xA0, 0x82, Bytes{1, 2, static_cast<Byte>(i)}});
+    const std::string source = put("many.t64", tape(many));
+    std::string named;
+    for (int i = 296; i < 303; ++i)
+        named += "ostrel: " + source + ": not carried over: F" + std::to_string(i) + ": The directory is full. (not written)\n";
+
+    struct Case {
+        const char* label;
+        std::vector<std::string> args;
+        int status;
+        /// What follows the lost files' lines on standard error.
+        std::string after;
+        std::size_t outLines;
+    };
+    const std::vector<Case> cases{
+        {"list", {"list", source}, 1, "", 298},
+        {"list as JSON", {"list", source, "--json"}, 1, "", 1},
+        {"list, quiet: an incomplete listing is no warning", {"list", source, "-q"}, 1, "", 298},
+        {"find, a file that is there", {"find", source, "--name", "F30"}, 0, "", 1},
+        {"find, a file left out", {"find", source, "--name", "F300"}, 2, "", 0},
+        {"extract everything", {"extract", source, "-o", (dir / "all").string()}, 1, "", 296},
+        {"extract, a pattern that picks a file left out", {"extract", source, "F30*", "-o", (dir / "some").string()}, 1, "", 1},
+        {"cat, a file left out", {"cat", source, "F300"}, 1, "ostrel: " + source + ": no file matches \"F300\"\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const RunResult result = ostrel(c.args);
+        EXPECT_EQ(result.status, c.status) << result.err;
+        EXPECT_EQ(result.err, named + c.after);
+        EXPECT_EQ(lines(result.out).size(), c.outLines) << result.out;
+    }
+    EXPECT_EQ(fileNames(dir / "all").size(), 296u);
+
+    // Asked only for files that are there, a command's result is whole: the losses are warnings.
+    const RunResult one = ostrel({"extract", source, "F1", "-o", (dir / "one").string()});
+    EXPECT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(one.err, named);
+    EXPECT_EQ(fileNames(dir / "one"), std::vector<std::string>{"F1.prg"});
+    const RunResult quiet = ostrel({"cat", source, "F1", "-q"});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(quiet.out, std::string("\x01\x08\x01\x02\x01", 5));
+}
+
 TEST_F(ConvertedTest, InfoJsonNamesTheFormatADiskWasMadeFrom) {
     const Bytes t64 = tape({{"GAME", 0xA0, 0x82, patternBytes(300, 1)}});
     const std::string plain = converted(put("disk.g64", disk.g64()), "disk.d64");

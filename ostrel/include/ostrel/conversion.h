@@ -1,6 +1,7 @@
 #pragma once
 
 // project
+#include "ostrel/archive.h"
 #include "ostrel/disk_image.h"
 #include "ostrel/types.h"
 
@@ -44,6 +45,19 @@ struct ConversionReport {
     std::vector<std::string> damaged;
     /// Files that could not be read or that no disk took.
     std::vector<std::string> lost;
+
+    // What the disk made lacks of its source, for every command that reads it to say.
+    /// The sectors or the files the source holds: 683 for a 35-track G64, an archive's entries.
+    std::size_t total = 0;
+    /// An archive's files that are not on the disk (unread, or taken by no disk), each with
+    /// its reason; `lost` gives the same as lines.
+    std::vector<FileFailure> lostFiles;
+
+    /// Whether the disk holds all of the source.
+    [[nodiscard]] bool complete() const { return lostFiles.empty(); }
+    /// What the disk lacks, as one line: "7 of 303 files are not on the disk"; nothing when
+    /// it is complete.
+    [[nodiscard]] std::optional<std::string> lossLine() const;
 };
 
 struct ConvertedDisk {
