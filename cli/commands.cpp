@@ -48,7 +48,10 @@ constexpr std::string_view archivesHelp =
     "gzip-compressed image (.d64.gz, .d71.gz, .d81.gz). Such images are only read; a\n"
     "member that would inflate past the largest image is refused unread. IMAGE may also\n"
     "be a G64 image, a T64 tape archive or a Lynx archive (.g64, .t64, .lnx), read as\n"
-    "the disk 'ostrel convert' makes of it and never written.";
+    "the disk 'ostrel convert' makes of it and never written. What that disk lacks (a\n"
+    "G64's sectors that could not be read, an archive's files no disk took) is said on\n"
+    "standard error, and the exit status is 1 when the command's result lacks it: a\n"
+    "listing without the directory or some files, a file read incomplete.";
 
 constexpr std::string_view jsonHelp =
     "Every object --json prints, field by field, is described in the JSON reference,\n"
@@ -325,7 +328,8 @@ const std::array table{
             "go onto a new D64 in archive order, or a D81 when they need more room; the name\n"
             "given must end in the extension of the disk made. Prints what was decoded, what\n"
             "failed and what was repaired; a file no disk could take is named on standard\n"
-            "error and the exit status is 1. An existing file is only replaced with --force.\n"
+            "error. When sectors failed or files were left out, the disk written lacks them\n"
+            "and the exit status is 1. An existing file is only replaced with --force.\n"
             "The other commands read these files too, converting them the same way, but\n"
             "never write them.",
             convertOptions, archivesNote, runConvert},

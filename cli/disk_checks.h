@@ -30,13 +30,21 @@ using CountMismatch = ostrel::DiskImage::CountMismatch;
 [[nodiscard]] std::vector<std::string> errorByteWarnings(const ostrel::DiskImage& image, const ostrel::DirEntry& entry,
                                                          bool lowercase);
 
-/// What the disk made of an archive lacks of it, for standard error: one line per file
+/// What the disk made of a G64 or an archive lacks of it, for standard error: the sectors
+/// that could not be read (and whether the directory is among them), or one line per file
 /// left out. None for an image read as stored or a complete conversion.
 [[nodiscard]] std::vector<std::string> conversionLosses(const LoadedImage& loaded);
 /// Says conversionLosses: as errors when `incomplete` (the command's result lacks what was
 /// lost, and it exits 1), otherwise as warnings, which -q silences.
 void tellLosses(const Reporter& reporter, const LoadedImage& loaded, bool incomplete);
-/// Whether the disk made lacks files of the archive: a listing of it is incomplete.
+/// Names the file's sectors that the conversion of a G64 lost, as errors, and says whether
+/// there were any: the file as read is then incomplete or wrong.
+bool failLostSectors(const LoadedImage& loaded, const ostrel::DirEntry& entry, bool lowercase);
+/// loadSource, with conversionLosses said as warnings: for a command whose result does
+/// not depend on what was lost.
+[[nodiscard]] LoadedImage loadWarning(const std::string& path, const Reporter& reporter);
+/// Whether the disk made lacks sectors of the header, the BAM or the directory, or files of
+/// the archive: a listing of it is incomplete.
 [[nodiscard]] bool listingIncomplete(const LoadedImage& loaded);
 
 /// "ostrel validate OPTIONS PATH", or with IMAGE in place of standard input.

@@ -222,7 +222,7 @@ int runHeader(const Invocation& call) {
     const auto areaText = args.value("--id-area");
     if (idText && areaText) throw UsageError("--id and --id-area both set the ID; give one");
     if (!nameText && !idText && !areaText) {
-        out(headerLine(loadImage(path), lowercase) + '\n');
+        out(headerLine(loadWarning(path, Reporter(args)).image, lowercase) + '\n');
         return exitOk;
     }
     if (areaText) {

@@ -79,9 +79,14 @@ ostrel::Bytes readEntry(const std::string& path, const ostrel::DiskImage& image,
     }
 }
 
-void warnOfErrorBytes(const Reporter& reporter, const std::string& path, const ostrel::DiskImage& image,
-                      const ostrel::DirEntry& entry, bool lowercase) {
-    for (const std::string& line : errorByteWarnings(image, entry, lowercase)) reporter.warn(path, line);
+/// Names the file's sectors that the original disk could not read. On a disk made of a G64
+/// those are sectors the conversion lost, so the file read is incomplete: that is an error
+/// then, and the result is true.
+bool warnOfErrorBytes(const Reporter& reporter, const LoadedImage& loaded, const ostrel::DirEntry& entry,
+                      bool lowercase) {
+    if (failLostSectors(loaded, entry, lowercase)) return true;
+    for (const std::string& line : errorByteWarnings(loaded.image, entry, lowercase)) reporter.warn(loaded.path, line);
+    return false;
 }
 
 /// Whether a file the disk made of an archive lacks is one the selectors ask for.
@@ -273,7 +278,7 @@ int runExtract(const Invocation& call) {
 
     std::string written;
     for (const ostrel::DirEntry& entry : entries) {
-        if (!args.flag("--salvage")) warnOfErrorBytes(reporter, path, image, entry, lowercase);
+        if (!args.flag("--salvage")) failed = warnOfErrorBytes(reporter, loaded, entry, lowercase) || failed;
         try {
             const ostrel::Bytes data = args.flag("--salvage") ? salvageEntry(path, image, entry, lowercase)
                                                               : readEntry(path, image, entry, lowercase);
@@ -305,10 +310,10 @@ int runCat(const Invocation& call) {
     const ostrel::DirEntry entry = findOneEntry(path, image, selector);
     const bool salvaging = args.flag("--salvage");
     // Salvage names the break itself; the failed sectors are not read at all then.
-    if (!salvaging) warnOfErrorBytes(reporter, path, image, entry, lowercase);
+    const bool lost = !salvaging && warnOfErrorBytes(reporter, loaded, entry, lowercase);
     const ostrel::Bytes data = salvaging ? salvageEntry(path, image, entry, lowercase) : readEntry(path, image, entry, lowercase);
     std::fwrite(data.data(), 1, data.size(), stdout);
-    return exitOk;
+    return lost ? exitFailure : exitOk;
 }
 
 } // namespace cli

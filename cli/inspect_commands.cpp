@@ -151,7 +151,7 @@ int runInfo(const Invocation& call) {
 int runBam(const Invocation& call) {
     const Args& args = call.args;
     args.expectPositional(1, 1);
-    const ostrel::DiskImage image = loadImage(args.positional()[0]);
+    const ostrel::DiskImage image = loadWarning(args.positional()[0], Reporter(args)).image;
     if (args.flag("--json"))
         out(jsonLine(blockMapJson(image)));
     else
@@ -164,7 +164,8 @@ int runSectors(const Invocation& call) {
     const bool raw = !args.values("--raw-name").empty();
     args.expectPositional(raw ? 1 : 2, raw ? 1 : 2);
     const std::string& path = args.positional()[0];
-    const ostrel::DiskImage image = loadImage(path);
+    const LoadedImage loaded = loadWarning(path, Reporter(args));
+    const ostrel::DiskImage& image = loaded.image;
     const bool lowercase = args.flag("--lowercase");
     const ostrel::DirEntry entry = findOneEntry(path, image, oneNameSelector(args, 1, lowercase));
     const ostrel::DiskImage::SectorTrace trace = image.traceSectors(entry);
@@ -175,7 +176,8 @@ int runSectors(const Invocation& call) {
     // error cat reports for the same file.
     out(text);
     if (trace.broken) throw HostError(path, quoted(entry.name(), lowercase) + ": " + trace.broken->what());
-    return exitOk;
+    // A lost sector's link is zeros or damaged: the chain shown may end early or go astray.
+    return failLostSectors(loaded, entry, lowercase) ? exitFailure : exitOk;
 }
 
 } // namespace cli

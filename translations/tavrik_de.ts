@@ -1146,6 +1146,10 @@ Gebaut mit Qt %3.</translation>
         <source>“%1” is open in a window with unsaved changes. Save or close that window first, or choose another name.</source>
         <translation>„%1“ ist in einem Fenster mit ungespeicherten Änderungen geöffnet. Speichern oder schließen Sie dieses Fenster zuerst oder wählen Sie einen anderen Namen.</translation>
     </message>
+    <message>
+        <source>Some sectors of “%1” could not be read.</source>
+        <translation>Einige Sektoren aus „%1“ konnten nicht gelesen werden.</translation>
+    </message>
 </context>
 <context>
     <name>tavrik::EmptyDiskPlaceholder</name>

@@ -35,6 +35,7 @@ ConvertedDisk decodeG64(ByteView bytes) {
     report.format = SourceFormat::g64;
     const std::size_t total = static_cast<std::size_t>(decoded.sectorsDecoded) + decoded.failures.size();
     report.total = total;
+    for (const SectorFailure& failure : decoded.failures) report.lostSectors.push_back(failure.at);
     report.summary = std::to_string(decoded.sectorsDecoded) + " of " + Listing::counted(total, "sector", "sectors") +
                      " decoded, " + std::to_string(decoded.failures.size()) + " failed";
     // One line per error, naming its sectors: a whole unreadable track stays one line.
@@ -89,10 +90,33 @@ constexpr std::array<SourceFormat, 3> allSourceFormats{SourceFormat::g64, Source
 } // namespace
 
 std::optional<std::string> ConversionReport::lossLine() const {
+    if (!lostSectors.empty())
+        return std::to_string(lostSectors.size()) + " of " + Listing::counted(total, "sector", "sectors") +
+               " could not be read (the disk holds zeros or damaged bytes in their place)";
     if (!lostFiles.empty())
         return std::to_string(lostFiles.size()) + " of " + Listing::counted(total, "file", "files") +
                (lostFiles.size() == 1 ? " is" : " are") + " not on the disk";
     return std::nullopt;
+}
+
+std::vector<TrackSector> ConversionReport::lostSectorsOf(const DiskImage& image, const DirEntry& entry) const {
+    std::vector<TrackSector> hit;
+    if (lostSectors.empty()) return hit;
+    for (const TrackSector& ts : image.traceSectors(entry).sectors)
+        if (std::find(lostSectors.begin(), lostSectors.end(), ts) != lostSectors.end() &&
+            std::find(hit.begin(), hit.end(), ts) == hit.end())
+            hit.push_back(ts);
+    return hit;
+}
+
+bool ConversionReport::listingLost(const DiskImage& image) const {
+    if (lostSectors.empty()) return false;
+    std::vector<TrackSector> structures = image.systemSectors();
+    const std::vector<TrackSector> directory = image.directorySectors();
+    structures.insert(structures.end(), directory.begin(), directory.end());
+    return std::any_of(structures.begin(), structures.end(), [&](const TrackSector& ts) {
+        return std::find(lostSectors.begin(), lostSectors.end(), ts) != lostSectors.end();
+    });
 }
 
 std::string_view rawValue(SourceFormat format) {

@@ -288,23 +288,31 @@ TEST_F(ConvertedTest, DamagedG64KeepsItsErrorSectorsAndConvertCountsThem) {
         SCOPED_TRACE(damage.label);
         const std::string source = put("damaged.g64", disk.g64(damage.edit));
         const std::string out = (dir / "damaged.d64").string();
+        // The disk written lacks what the sector held: said, and the status says so.
         const RunResult result = ostrel({"convert", source, out, "--force"});
-        ASSERT_EQ(result.status, 0) << result.err;
+        ASSERT_EQ(result.status, 1) << result.err;
         std::cout << "[ G64 damage ] " << damage.label << ": " << lines(result.out).front() << '\n';
         EXPECT_EQ(result.out, "Wrote " + out + " from the G64 file " + source +
                                   ": 682 of 683 sectors decoded, 1 failed.\n" + damage.failed);
         // The image carries the error bytes: its size is that of a D64 with them.
         EXPECT_EQ(readBytes(out).size(), 175531u);
-        // Every intact file still lists and reads; the damaged one warns of its sector.
+        // Every intact file still lists and reads, each command warning of the lost sector;
+        // the damaged file is read incomplete, an error.
+        const std::string warning = "ostrel: " + source + ": 1 of 683 sectors could not be read (the disk holds zeros or damaged bytes in their place)\n";
         const RunResult listing = ostrel({"list", source});
         EXPECT_EQ(listing.status, 0);
+        EXPECT_EQ(listing.err, warning);
         EXPECT_EQ(lines(listing.out).size(), disk.names.size() + 2) << listing.out;
         for (const std::string& name : disk.names) {
             SCOPED_TRACE(name);
             const RunResult cat = ostrel({"cat", source, name});
-            EXPECT_EQ(cat.status, 0) << cat.err;
-            EXPECT_EQ(cat.err.empty(), name != "LARGE") << cat.err;
+            const bool hit = name == "LARGE";
+            EXPECT_EQ(cat.status, hit ? 1 : 0) << cat.err;
+            EXPECT_EQ(cat.err, warning + (hit ? "ostrel: " + source + ": \"LARGE\": 1 sector (" + at +
+                                                    ") could not be read from the G64 file; what was read of it is incomplete\n"
+                                              : ""));
         }
+        EXPECT_EQ(ostrel({"cat", source, "ONE BYTE", "-q"}).err, "");
     }
 
     // A track wiped of every sync mark: each of its sectors has no sync.
@@ -313,7 +321,7 @@ TEST_F(ConvertedTest, DamagedG64KeepsItsErrorSectorsAndConvertCountsThem) {
     std::fill_n(g64.begin() + static_cast<long>(span.at), span.length, Byte{0x55});
     const std::string source = put("nosync.g64", g64);
     const RunResult result = ostrel({"convert", source, (dir / "nosync.d64").string()});
-    ASSERT_EQ(result.status, 0) << result.err;
+    ASSERT_EQ(result.status, 1) << result.err;
     const int sectors = disk.image.geometry().sectors(hit.track);
     std::cout << "[ G64 damage ] a track of no sync marks: " << lines(result.out).front() << '\n';
     EXPECT_NE(result.out.find(": " + std::to_string(683 - sectors) + " of 683 sectors decoded, " +
@@ -324,6 +332,38 @@ TEST_F(ConvertedTest, DamagedG64KeepsItsErrorSectorsAndConvertCountsThem) {
                               std::to_string(hit.track) + "/0 "),
               std::string::npos)
         << result.out;
+}
+
+TEST_F(ConvertedTest, ATruncatedG64SaysWhatItLacksAndFailsEveryCommandWhoseResultLacksIt) {
+    // Cut inside track 13: the directory's track and every file's sectors are missing.
+    const Bytes whole = disk.g64();
+    const std::string source = put("cut.g64", Bytes(whole.begin(), whole.begin() + 100000));
+    const RunResult converted = ostrel({"convert", source, (dir / "cut.d64").string()});
+    EXPECT_EQ(converted.status, 1);
+    EXPECT_TRUE(lines(converted.out).at(0).ends_with(": 274 of 683 sectors decoded, 409 failed.")) << converted.out;
+    const std::string warning = "ostrel: " + source +
+                                ": 409 of 683 sectors could not be read (the disk holds zeros or damaged bytes in their "
+                                "place); the header or the directory is among them, so files may be missing\n";
+    struct Case {
+        const char* label;
+        std::vector<std::string> args;
+        int status;
+    };
+    const std::vector<Case> cases{
+        {"list", {"list", source}, 1},
+        {"list, quiet", {"list", source, "-q"}, 1},
+        {"extract", {"extract", source, "-o", (dir / "out").string()}, 1},
+        {"find", {"find", source}, 2},
+        {"info", {"info", source}, 0},
+        {"bam", {"bam", source}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const RunResult result = ostrel(c.args);
+        EXPECT_EQ(result.status, c.status) << result.err;
+        EXPECT_EQ(result.err, warning);
+    }
+    EXPECT_EQ(ostrel({"info", source, "-q"}).err, "");
 }
 
 TEST_F(ConvertedTest, ConvertReportsRepairsAndLossesAndGuardsItsTarget) {
