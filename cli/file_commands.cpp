@@ -191,6 +191,11 @@ int runAdd(const Invocation& call) {
             failed = true;
             continue;
         }
+        if (auto why = ostrel::HostFile::refusal(lastPathComponent(paths[i]), *read.data)) {
+            notes.push_back({paths[i], "not added: " + std::move(*why)});
+            failed = true;
+            continue;
+        }
         files.push_back(incoming(paths[i], std::move(*read.data), given, forcedType));
     }
 
