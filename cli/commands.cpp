@@ -101,6 +101,8 @@ const std::array table{
             "--json gives one object per image on one line: \"image\", the path, then the\n"
             "disk's fields and one entry per file. --lowercase shows names in the lower-case\n"
             "character set. With several images, each listing follows a line ==> IMAGE <==.\n"
+            "A zip archive stands for every image in it, in sorted order, each listed after\n"
+            "==> ARCHIVE/MEMBER <==; an archive that holds none is reported.\n"
             "An image that cannot be read is reported and the others are still listed; the\n"
             "exit status is then 1. A warning tells when the tracks' free counts disagree\n"
             "with their bitmaps; -q silences it. --deleted lists the scratched files that\n"

@@ -3,6 +3,7 @@
 // project
 #include "cli/args.h"
 #include "cli/block_map.h"
+#include "cli/collection.h"
 #include "cli/command.h"
 #include "cli/disk_checks.h"
 #include "cli/image_file.h"
@@ -13,8 +14,18 @@
 #include "cli/output.h"
 #include "cli/typed_names.h"
 
+// project
+#include "hostio/image_sources.h"
+#include "hostio/zip_archive.h"
+
 // other
 #include <nlohmann/json.hpp>
+
+// std
+#include <map>
+
+// POSIX
+#include <sys/stat.h>
 
 namespace cli {
 
@@ -78,6 +89,36 @@ nlohmann::ordered_json deletedJson(const ostrel::DiskImage& image, bool lowercas
     return {{"deleted", std::move(entries)}};
 }
 
+/// The images list reads: each path as given, but a zip archive stands for every image in
+/// it, in sorted order. What cannot be listed of an archive is kept in `failures`, by the
+/// path it stands at.
+std::vector<std::string> listedImages(const std::vector<std::string>& paths, std::map<std::string, std::string>& failures,
+                                      bool& anyArchive) {
+    std::vector<std::string> listed;
+    for (const std::string& path : paths) {
+        struct stat info {};
+        if (path == "-" || !hostio::isZipName(path) || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+            listed.push_back(path);
+            continue;
+        }
+        anyArchive = true;
+        hostio::ZipArchive archive;
+        if (const hostio::Result opened = archive.open(path); !opened.ok()) {
+            failures[path] = opened.description;
+            listed.push_back(path);
+            continue;
+        }
+        const auto members = imageMembers(archive, "");
+        for (const hostio::ZipArchive::Member* member : members) listed.push_back(path + "/" + member->name);
+        if (members.empty() || !archive.complete()) {
+            failures[path] = members.empty() ? "a zip archive that holds no disk image"
+                                             : "damaged: its list of files breaks off";
+            listed.push_back(path);
+        }
+    }
+    return listed;
+}
+
 } // namespace
 
 int runList(const Invocation& call) {
@@ -87,7 +128,11 @@ int runList(const Invocation& call) {
     const bool lowercase = args.flag("--lowercase");
     const bool json = args.flag("--json");
     bool incomplete = false;
-    const int status = forEachImage(args.positional(), json, [&](const std::string& path, bool) {
+    std::map<std::string, std::string> failures;
+    bool anyArchive = false;
+    const std::vector<std::string> images = listedImages(args.positional(), failures, anyArchive);
+    const int status = forEachImage(images, json, [&](const std::string& path, bool) {
+        if (const auto failure = failures.find(path); failure != failures.end()) throw HostError(path, failure->second);
         const LoadedImage loaded = loadSource(path);
         const ostrel::DiskImage& image = loaded.image;
         // A listing that lacks files of the source is no listing of it: the status says so.
@@ -98,7 +143,7 @@ int runList(const Invocation& call) {
         if (args.flag("--deleted"))
             return json ? jsonLine(imageObject(path, deletedJson(image, lowercase))) : deletedListing(image, lowercase);
         return json ? jsonLine(imageObject(path, listingJson(image, lowercase))) : listing(image, lowercase);
-    });
+    }, anyArchive);
     return incomplete ? exitFailure : status;
 }
 
