@@ -1150,6 +1150,14 @@ Gebaut mit Qt %3.</translation>
         <source>Some sectors of “%1” could not be read.</source>
         <translation>Einige Sektoren aus „%1“ konnten nicht gelesen werden.</translation>
     </message>
+    <message>
+        <source>The header or the directory is among them, so files may be missing.</source>
+        <translation>Der Header oder das Verzeichnis ist darunter, daher können Dateien fehlen.</translation>
+    </message>
+    <message>
+        <source>The block map shows them in red, as read errors.</source>
+        <translation>Die Blockkarte zeigt sie rot als Lesefehler.</translation>
+    </message>
 </context>
 <context>
     <name>tavrik::EmptyDiskPlaceholder</name>

@@ -101,11 +101,15 @@ DiskWindow* DocumentController::addConverted(const QString& fileName, ostrel::Di
     document->setConvertedFrom(fileName);
     DiskWindow* view = addWindow(document);
     // What the block map cannot show: files left behind, names and faults the reading changed.
-    // A G64's failed sectors are on the map as read errors, but a disk that lacks them, its
+    // A G64's failed sectors are on the map as read errors, but that the disk lacks them, its
     // directory perhaps, is told at once.
     QStringList lines;
-    if (!report.lostSectors.empty()) lines << fromUtf8(report.lossLine().value_or(std::string()));
-    for (const std::string& line : report.damaged) lines << fromUtf8(line);
+    if (!report.lostSectors.empty()) {
+        lines << fromUtf8(report.lossLine().value_or(std::string()));
+        if (report.listingLost(view->document()->image()))
+            lines << tr("The header or the directory is among them, so files may be missing.");
+        lines << tr("The block map shows them in red, as read errors.");
+    }
     for (const std::string& line : report.lost) lines << fromUtf8(line);
     for (const std::string& line : report.repaired) lines << fromUtf8(line);
     if (!report.lost.empty())
