@@ -308,9 +308,18 @@ TEST_F(ConvertedTest, DamagedG64KeepsItsErrorSectorsAndConvertCountsThem) {
             const RunResult cat = ostrel({"cat", source, name});
             const bool hit = name == "LARGE";
             EXPECT_EQ(cat.status, hit ? 1 : 0) << cat.err;
-            EXPECT_EQ(cat.err, warning + (hit ? "ostrel: " + source + ": \"LARGE\": 1 sector (" + at +
-                                                    ") could not be read from the G64 file; what was read of it is incomplete\n"
-                                              : ""));
+            const std::string lost = hit ? "ostrel: " + source + ": \"LARGE\": 1 sector (" + at +
+                                               ") could not be read from the G64 file; what was read of it is incomplete\n"
+                                         : "";
+            EXPECT_EQ(cat.err, warning + lost);
+            // Every command that reads the file says the same.
+            for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
+                     {"view", source, name, "--as", "hex"}, {"sectors", source, name}}) {
+                SCOPED_TRACE(command.front());
+                const RunResult result = ostrel(command);
+                EXPECT_EQ(result.status, hit ? 1 : 0) << result.err;
+                EXPECT_EQ(result.err, warning + lost);
+            }
         }
         EXPECT_EQ(ostrel({"cat", source, "ONE BYTE", "-q"}).err, "");
     }
@@ -356,6 +365,8 @@ TEST_F(ConvertedTest, ATruncatedG64SaysWhatItLacksAndFailsEveryCommandWhoseResul
         {"find", {"find", source}, 2},
         {"info", {"info", source}, 0},
         {"bam", {"bam", source}, 0},
+        {"validate's dry run", {"validate", source, "--dry-run"}, 0},
+        {"the header", {"header", source}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
