@@ -102,13 +102,13 @@ const std::array table{
             "disk's fields and one entry per file. --lowercase shows names in the lower-case\n"
             "character set. With several images, each listing follows a line ==> IMAGE <==.\n"
             "A zip archive stands for every image in it, in sorted order, each listed after\n"
-            "==> ARCHIVE/MEMBER <==; an archive that holds none is reported.\n"
-            "An image that cannot be read is reported and the others are still listed; the\n"
-            "exit status is then 1. A warning tells when the tracks' free counts disagree\n"
-            "with their bitmaps; -q silences it. --deleted lists the scratched files that\n"
-            "still name a file instead, numbered #0, #1 … for 'ostrel undelete': whole (the\n"
-            "chain is intact and no block of it is used now), partly overwritten (naming the\n"
-            "first block now used and the bytes readable before it) or lost.",
+            "==> ARCHIVE/MEMBER <==; an archive that holds none is reported. An image that\n"
+            "cannot be read is reported and the others are still listed; the exit status is\n"
+            "then 1. A warning tells when the tracks' free counts disagree with their\n"
+            "bitmaps; -q silences it. --deleted lists the scratched files that still name a\n"
+            "file instead, numbered #0, #1 … for 'ostrel undelete': whole (the chain is\n"
+            "intact and no block of it is used now), partly overwritten (naming the first\n"
+            "block now used and the bytes readable before it) or lost.",
             listOptions, standardInputNote | archivesNote | jsonNote, runList},
     Command{"info", "IMAGE... [--json] [--lowercase] [-q]", "Print the format, the header and the block statistics",
             "Several images are shown as list shows them. A warning tells when the tracks'\n"
