@@ -3,6 +3,7 @@
 // project
 #include "cli/args.h"
 #include "cli/command.h"
+#include "cli/disk_checks.h"
 #include "cli/host_files.h"
 #include "cli/image_file.h"
 #include "cli/name_match.h"
@@ -64,7 +65,7 @@ int exportArt(const Args& args, const std::string& path, const std::string& out)
     const bool asText = hostio::hasExtension(out, "txt");
     if (!asText && !hostio::hasExtension(out, "prg")) throw UsageError("--export writes a .txt or a .prg file, not " + out);
     const bool lowercase = args.flag("--lowercase");
-    const ostrel::DiskImage image = loadImage(path);
+    const ostrel::DiskImage image = loadWarning(path, Reporter(args)).image;
     const ostrel::DiskHealth health(image);
     const std::vector<ostrel::DirEntry>& listing = health.entries();
     std::vector<ostrel::Bytes> rows;

@@ -48,7 +48,10 @@ constexpr std::string_view archivesHelp =
     "gzip-compressed image (.d64.gz, .d71.gz, .d81.gz). Such images are only read; a\n"
     "member that would inflate past the largest image is refused unread. IMAGE may also\n"
     "be a G64 image, a T64 tape archive or a Lynx archive (.g64, .t64, .lnx), read as\n"
-    "the disk 'ostrel convert' makes of it and never written.";
+    "the disk 'ostrel convert' makes of it and never written. What that disk lacks (a\n"
+    "G64's sectors that could not be read, an archive's files no disk took) is said on\n"
+    "standard error, and the exit status is 1 when the command's result lacks it: a\n"
+    "listing without the directory or some files, a file read incomplete.";
 
 constexpr std::string_view jsonHelp =
     "Every object --json prints, field by field, is described in the JSON reference,\n"
@@ -99,12 +102,14 @@ const std::array table{
             "--json gives one object per image on one line: \"image\", the path, then the\n"
             "disk's fields and one entry per file. --lowercase shows names in the lower-case\n"
             "character set. With several images, each listing follows a line ==> IMAGE <==.\n"
-            "An image that cannot be read is reported and the others are still listed; the\n"
-            "exit status is then 1. A warning tells when the tracks' free counts disagree\n"
-            "with their bitmaps; -q silences it. --deleted lists the scratched files that\n"
-            "still name a file instead, numbered #0, #1 … for 'ostrel undelete': whole (the\n"
-            "chain is intact and no block of it is used now), partly overwritten (naming the\n"
-            "first block now used and the bytes readable before it) or lost.",
+            "A zip archive stands for every image in it, in sorted order, each listed after\n"
+            "==> ARCHIVE/MEMBER <==; an archive that holds none is reported. An image that\n"
+            "cannot be read is reported and the others are still listed; the exit status is\n"
+            "then 1. A warning tells when the tracks' free counts disagree with their\n"
+            "bitmaps; -q silences it. --deleted lists the scratched files that still name a\n"
+            "file instead, numbered #0, #1 … for 'ostrel undelete': whole (the chain is\n"
+            "intact and no block of it is used now), partly overwritten (naming the first\n"
+            "block now used and the bytes readable before it) or lost.",
             listOptions, standardInputNote | archivesNote | jsonNote, runList},
     Command{"info", "IMAGE... [--json] [--lowercase] [-q]", "Print the format, the header and the block statistics",
             "Several images are shown as list shows them. A warning tells when the tracks'\n"
@@ -142,8 +147,9 @@ const std::array table{
             "reads a name up to there), and the bytes after it are free. HOSTFILE - reads the\n"
             "file from standard input; it then needs --as or --as-hex. --replace replaces the\n"
             "file of the same name in the same write (a locked one only with --force). PC64\n"
-            "files (.P00, .S00, .U00) are unpacked. Files that do not fit are reported; the\n"
-            "others are still added. A disk whose block map marks blocks of its files as free\n"
+            "files (.P00, .S00, .U00) are unpacked; a REL file in one (.R00), which ostrel\n"
+            "cannot write yet, and one cut short inside its header are refused. Files that\n"
+            "are refused or do not fit are reported; the others are still added. A disk whose block map marks blocks of its files as free\n"
             "is refused, since the new file could overwrite them: run 'ostrel validate\n"
             "--keep-unowned' first, or give --force. -v names each file added; -q silences\n"
             "the warnings. --art-line adds one line of directory art at the end of the\n"
@@ -337,7 +343,8 @@ const std::array table{
             "go onto a new D64 in archive order, or a D81 when they need more room; the name\n"
             "given must end in the extension of the disk made. Prints what was decoded, what\n"
             "failed and what was repaired; a file no disk could take is named on standard\n"
-            "error and the exit status is 1. An existing file is only replaced with --force, a\n"
+            "error. When sectors failed or files were left out, the disk written lacks them\n"
+            "and the exit status is 1. An existing file is only replaced with --force, a\n"
             "symbolic link there itself, never the file it names.\n"
             "The other commands read these files too, converting them the same way, but\n"
             "never write them.",

@@ -61,7 +61,7 @@ int runConvert(const Invocation& call) {
     out(text);
     // Files left behind are lost data: each is named, and the status says so.
     for (const std::string& line : conversion.lost) fileLine(source, "not carried over: " + line);
-    return conversion.lost.empty() ? exitOk : exitFailure;
+    return conversion.complete() ? exitOk : exitFailure;
 }
 
 } // namespace cli

@@ -4,6 +4,7 @@
 #include "cli/args.h"
 #include "cli/block_map.h"
 #include "cli/command.h"
+#include "cli/disk_checks.h"
 #include "cli/image_source.h"
 #include "cli/json_output.h"
 #include "cli/listing.h"
@@ -435,6 +436,10 @@ int runDiff(const Invocation& call) {
         errLine(std::string("ostrel: ") + error.what());
         return exitUsage;
     }
+    // A difference may be what a conversion lost: that is said before them.
+    const Reporter reporter(args);
+    tellLosses(reporter, *loadedA, false);
+    tellLosses(reporter, *loadedB, false);
     const Side a{pathA, loadedA->image, loadedA->image.directory(), ostrel::DiskHealth(loadedA->image)};
     const Side b{pathB, loadedB->image, loadedB->image.directory(), ostrel::DiskHealth(loadedB->image)};
     const Differences differences = compare(a, b);

@@ -222,7 +222,7 @@ int runHeader(const Invocation& call) {
     const auto areaText = args.value("--id-area");
     if (idText && areaText) throw UsageError("--id and --id-area both set the ID; give one");
     if (!nameText && !idText && !areaText) {
-        out(headerLine(loadImage(path), lowercase) + '\n');
+        out(headerLine(loadWarning(path, Reporter(args)).image, lowercase) + '\n');
         return exitOk;
     }
     if (areaText) {
@@ -256,7 +256,7 @@ int runValidate(const Invocation& call) {
                                   : args.flag("--free-unowned") ? UnownedBlocks::free
                                                                 : UnownedBlocks::refuse;
     return forEachImage(args.positional(), json, [&](const std::string& path, bool) {
-        if (dryRunOnly) return dryRun(path, loadImage(path), unowned, json);
+        if (dryRunOnly) return dryRun(path, loadWarning(path, Reporter(args)).image, unowned, json);
         Validation validation;
         (void)editImage(path, args.flag("--force"), [&](ostrel::DiskImage& image) {
             const std::size_t count = ostrel::DiskHealth(image).unownedBlocks().size();

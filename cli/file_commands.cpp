@@ -6,6 +6,7 @@
 #include "cli/disk_checks.h"
 #include "cli/host_files.h"
 #include "cli/image_file.h"
+#include "cli/image_source.h"
 #include "cli/listing.h"
 #include "cli/name_match.h"
 #include "cli/output.h"
@@ -82,9 +83,23 @@ ostrel::Bytes readEntry(const std::string& path, const ostrel::DiskImage& image,
     }
 }
 
-void warnOfErrorBytes(const Reporter& reporter, const std::string& path, const ostrel::DiskImage& image,
-                      const ostrel::DirEntry& entry, bool lowercase) {
-    for (const std::string& line : errorByteWarnings(image, entry, lowercase)) reporter.warn(path, line);
+/// Names the file's sectors that the original disk could not read. On a disk made of a G64
+/// those are sectors the conversion lost, so the file read is incomplete: that is an error
+/// then, and the result is true.
+bool warnOfErrorBytes(const Reporter& reporter, const LoadedImage& loaded, const ostrel::DirEntry& entry,
+                      bool lowercase) {
+    if (failLostSectors(loaded, entry, lowercase)) return true;
+    for (const std::string& line : errorByteWarnings(loaded.image, entry, lowercase)) reporter.warn(loaded.path, line);
+    return false;
+}
+
+/// Whether a file the disk made of an archive lacks is one the selectors ask for.
+bool lostFileSelected(const LoadedImage& loaded, const std::vector<NameSelector>& selectors) {
+    if (!loaded.conversion) return false;
+    for (const ostrel::FileFailure& lost : loaded.conversion->lostFiles)
+        for (const NameSelector& selector : selectors)
+            if (selector.selectsName(lost.name)) return true;
+    return false;
 }
 
 struct AddOptions {
@@ -177,6 +192,11 @@ int runAdd(const Invocation& call) {
         HostRead read = readHostFile(paths[i]);
         if (!read.data) {
             notes.push_back({paths[i], std::move(read.failure)});
+            failed = true;
+            continue;
+        }
+        if (auto why = ostrel::HostFile::refusal(lastPathComponent(paths[i]), *read.data)) {
+            notes.push_back({paths[i], "not added: " + std::move(*why)});
             failed = true;
             continue;
         }
@@ -301,8 +321,13 @@ int runExtract(const Invocation& call) {
     const Reporter reporter(args);
     const bool lowercase = args.flag("--lowercase");
     const std::string& path = args.positional()[0];
-    const ostrel::DiskImage image = loadImage(path);
+    const LoadedImage loaded = loadSource(path);
+    const ostrel::DiskImage& image = loaded.image;
     const std::vector<NameSelector> selectors = nameSelectors(args, 1, lowercase);
+    // Files the disk made of the source lacks are files not extracted: the status says so
+    // when they are among those asked for (all of them, without a name).
+    bool failed = selectors.empty() ? listingIncomplete(loaded) : lostFileSelected(loaded, selectors);
+    tellLosses(reporter, loaded, failed);
     const std::vector<ostrel::DirEntry> matched =
         selectors.empty() ? image.directory() : matchingEntries(path, image, selectors);
     const bool everyAlias = args.flag("--aliases");
@@ -314,13 +339,12 @@ int runExtract(const Invocation& call) {
     std::filesystem::create_directories(folder, ec);
     if (ec) throw HostError(folder, "cannot create: " + ec.message());
 
-    bool failed = false;
     std::string written;
     // --force replaces what was there before the run; a later file whose name maps to one
     // this run wrote is numbered instead, as without --force.
     std::set<std::string> writtenPaths;
     for (const ostrel::DirEntry& entry : entries) {
-        if (!args.flag("--salvage")) warnOfErrorBytes(reporter, path, image, entry, lowercase);
+        if (!args.flag("--salvage")) failed = warnOfErrorBytes(reporter, loaded, entry, lowercase) || failed;
         try {
             const ostrel::Bytes data = args.flag("--salvage") ? salvageEntry(path, image, entry, lowercase)
                                                               : readEntry(path, image, entry, lowercase);
@@ -346,14 +370,19 @@ int runCat(const Invocation& call) {
     args.expectPositional(raw ? 1 : 2, raw ? 1 : 2);
     const bool lowercase = args.flag("--lowercase");
     const std::string& path = args.positional()[0];
-    const ostrel::DiskImage image = loadImage(path);
-    const ostrel::DirEntry entry = findOneEntry(path, image, oneNameSelector(args, 1, lowercase));
+    const LoadedImage loaded = loadSource(path);
+    const ostrel::DiskImage& image = loaded.image;
+    const Reporter reporter(args);
+    const NameSelector selector = oneNameSelector(args, 1, lowercase);
+    // A name the disk made of an archive lacks would otherwise be "no such file" without a reason.
+    tellLosses(reporter, loaded, lostFileSelected(loaded, {selector}));
+    const ostrel::DirEntry entry = findOneEntry(path, image, selector);
     const bool salvaging = args.flag("--salvage");
     // Salvage names the break itself; the failed sectors are not read at all then.
-    if (!salvaging) warnOfErrorBytes(Reporter(args), path, image, entry, lowercase);
+    const bool lost = !salvaging && warnOfErrorBytes(reporter, loaded, entry, lowercase);
     const ostrel::Bytes data = salvaging ? salvageEntry(path, image, entry, lowercase) : readEntry(path, image, entry, lowercase);
     std::fwrite(data.data(), 1, data.size(), stdout);
-    return exitOk;
+    return lost ? exitFailure : exitOk;
 }
 
 } // namespace cli

@@ -4,6 +4,7 @@
 #include "cli/args.h"
 #include "cli/collection.h"
 #include "cli/command.h"
+#include "cli/disk_checks.h"
 #include "cli/host_files.h"
 #include "cli/image_source.h"
 #include "cli/json_output.h"
@@ -47,9 +48,10 @@ struct SearchResult {
     bool failed = false;
 
     void fail(std::string text) {
-        lines.push_back({true, "ostrel: " + std::move(text)});
+        warn(std::move(text));
         failed = true;
     }
+    void warn(std::string text) { lines.push_back({true, "ostrel: " + std::move(text)}); }
 };
 
 /// Whether the file holds exactly these bytes. The first sector settles almost every
@@ -96,6 +98,15 @@ bool matches(const FindQuery& query, const ostrel::DiskImage& image, const ostre
 }
 
 void searchImage(const FindQuery& query, const LoadedImage& loaded, SearchResult& result) {
+    // What the disk made of the source lacks is named. Files it lacks were not searched: as
+    // an image that could not be read, that counts when nothing else matched.
+    const bool incomplete = listingIncomplete(loaded);
+    for (const std::string& line : conversionLosses(loaded)) {
+        if (incomplete)
+            result.fail(HostError(loaded.path, line).what());
+        else
+            result.warn(HostError(loaded.path, line).what());
+    }
     const std::vector<ostrel::DirEntry> directory = loaded.image.directory();
     // Made for the first match only: most images hold none.
     std::optional<ostrel::DiskHealth> health;

@@ -63,8 +63,8 @@ ostrel::DiskImage editImage(const std::string& path, bool force,
 }
 
 int forEachImage(const std::vector<std::string>& paths, bool jsonLines,
-                 const std::function<std::string(const std::string& path, bool several)>& each) {
-    const bool several = paths.size() > 1;
+                 const std::function<std::string(const std::string& path, bool several)>& each, bool headed) {
+    const bool several = paths.size() > 1 || headed;
     bool failed = false;
     bool first = true;
     for (const std::string& path : paths) {

@@ -36,10 +36,11 @@ ostrel::DiskImage editImage(const std::string& path, bool force,
                             const std::function<void(ostrel::DiskImage&)>& edit);
 
 /// Runs `each` on every IMAGE argument in turn and prints what it returns. With several
-/// images, each text output is introduced by "==> PATH <==" as head does (not when
-/// `jsonLines`: each line is an object then). An image that fails is named on standard
+/// images, or with `headed`, each text output is introduced by "==> PATH <==" as head does
+/// (not when `jsonLines`: each line is an object then). An image that fails is named on standard
 /// error and the others still run. Returns exitOk, or exitFailure when any failed.
 int forEachImage(const std::vector<std::string>& paths, bool jsonLines,
-                 const std::function<std::string(const std::string& path, bool several)>& each);
+                 const std::function<std::string(const std::string& path, bool several)>& each,
+                 bool headed = false);
 
 } // namespace cli

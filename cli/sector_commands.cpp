@@ -3,6 +3,7 @@
 // project
 #include "cli/args.h"
 #include "cli/command.h"
+#include "cli/disk_checks.h"
 #include "cli/image_file.h"
 #include "cli/name_match.h"
 #include "cli/output.h"
@@ -63,7 +64,7 @@ int runSector(const Invocation& call) {
     args.expectPositional(2, 2);
     const std::string& path = args.positional()[0];
     const ostrel::TrackSector at = trackSector(args.positional()[1]);
-    const ostrel::DiskImage image = loadImage(path);
+    const ostrel::DiskImage image = loadWarning(path, Reporter(args)).image;
     if (!image.geometry().isValid(at.track, at.sector))
         throw HostError(path, ostrel::DiskError::badTrackSector(at.track, at.sector).what());
     const ostrel::ByteView bytes = image.sector(at.track, at.sector);

@@ -3,6 +3,7 @@
 // project
 #include "cli/args.h"
 #include "cli/command.h"
+#include "cli/disk_checks.h"
 #include "cli/image_file.h"
 #include "cli/name_match.h"
 #include "cli/output.h"
@@ -60,8 +61,10 @@ int runView(const Invocation& call) {
     const std::optional<Mode> requested = requestedMode(args);
     const bool lowercase = args.flag("--lowercase");
     const std::string& path = args.positional()[0];
-    const ostrel::DiskImage image = loadImage(path);
+    const LoadedImage loaded = loadWarning(path, Reporter(args));
+    const ostrel::DiskImage& image = loaded.image;
     const ostrel::DirEntry entry = findOneEntry(path, image, oneNameSelector(args, 1, lowercase));
+    const bool lost = failLostSectors(loaded, entry, lowercase);
     ostrel::Bytes data;
     if (isArtLine(image, entry)) {
         // Its start is 0/0, the directory or another file's blocks: nothing of its own to show.
@@ -87,7 +90,7 @@ int runView(const Invocation& call) {
                                       (mode == Mode::sid ? " is not a SID tune" : " is not a BASIC program"));
         }
         out(*text + (mode == Mode::basic ? "\n" : ""));
-        return exitOk;
+        return lost ? exitFailure : exitOk;
     }
     if (!output) {
         const std::string kind = ostrel::FileKinds::description(recognition);
@@ -107,7 +110,7 @@ int runView(const Invocation& call) {
         throw HostError(*output, error.what());
     }
     writeOutput(*output, png, args.flag("--force"));
-    return exitOk;
+    return lost ? exitFailure : exitOk;
 }
 
 } // namespace cli

@@ -1188,6 +1188,18 @@ Gebaut mit Qt %3.</translation>
         <source>Answer or close the dialog in that window, then quit again.</source>
         <translation>Beantworten oder schließen Sie den Dialog in diesem Fenster und beenden Sie Tavrik dann erneut.</translation>
     </message>
+    <message>
+        <source>Some sectors of “%1” could not be read.</source>
+        <translation>Einige Sektoren aus „%1“ konnten nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The header or the directory is among them, so files may be missing.</source>
+        <translation>Der Header oder das Verzeichnis ist darunter, daher können Dateien fehlen.</translation>
+    </message>
+    <message>
+        <source>The block map shows them in red, as read errors.</source>
+        <translation>Die Blockkarte zeigt sie rot als Lesefehler.</translation>
+    </message>
 </context>
 <context>
     <name>tavrik::EmptyDiskPlaceholder</name>

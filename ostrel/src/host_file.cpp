@@ -86,6 +86,17 @@ HostName splitHostName(std::string_view filename) {
     return {component.substr(0, dot), asciiLower(component.substr(dot + 1))};
 }
 
+/// R00 and the like: a PC64 container of a REL file.
+bool isPC64RelExtension(std::string_view ext) {
+    return ext.size() == 3 && ext[0] == 'r' && isDigit(ext[2]) && (isDigit(ext[1]) || ext[1] == '+' || ext[1] == '-');
+}
+
+/// Whether the bytes begin as a PC64 container does, as far as they go.
+bool startsAsPC64(ByteView data) {
+    const std::size_t compared = std::min(data.size(), kPC64Signature.size());
+    return std::equal(kPC64Signature.begin(), kPC64Signature.begin() + static_cast<std::ptrdiff_t>(compared), data.begin());
+}
+
 bool isPC64(const HostName& name, ByteView data) {
     return isPC64Extension(name.extension) && data.size() >= kPC64HeaderSize &&
            std::equal(kPC64Signature.begin(), kPC64Signature.end(), data.begin());
@@ -97,6 +108,21 @@ std::optional<std::string> HostFile::nameText(std::string_view filename, ByteVie
     const HostName name = splitHostName(filename);
     if (isPC64(name, data)) return std::nullopt;
     return std::string(name.base);
+}
+
+std::optional<std::string> HostFile::refusal(std::string_view filename, ByteView data) {
+    const HostName name = splitHostName(filename);
+    const bool rel = isPC64RelExtension(name.extension);
+    if ((!rel && !isPC64Extension(name.extension)) || !startsAsPC64(data)) return std::nullopt;
+    if (data.size() < kPC64HeaderSize)
+        return "a PC64 file cut short: " + std::to_string(data.size()) + " of the " + std::to_string(kPC64HeaderSize) +
+               " bytes of its header, and no file after it.";
+    if (rel) {
+        // Byte 0x19 of the header is the record length, which the side sectors would need.
+        return "a REL file in a PC64 container (records of " + std::to_string(data[0x19]) +
+               " bytes); REL files can't be written yet.";
+    }
+    return std::nullopt;
 }
 
 HostFile HostFile::fromHost(std::string_view filename, Bytes data) {

@@ -102,12 +102,21 @@ DiskWindow* DocumentController::addConverted(const QString& fileName, ostrel::Di
     document->setConvertedFrom(fileName);
     DiskWindow* view = addWindow(document);
     // What the block map cannot show: files left behind, names and faults the reading changed.
-    // A G64's failed sectors are on the map as read errors.
+    // A G64's failed sectors are on the map as read errors, but that the disk lacks them, its
+    // directory perhaps, is told at once.
     QStringList lines;
+    if (!report.lostSectors.empty()) {
+        lines << fromUtf8(report.lossLine().value_or(std::string()));
+        if (report.listingLost(view->document()->image()))
+            lines << tr("The header or the directory is among them, so files may be missing.");
+        lines << tr("The block map shows them in red, as read errors.");
+    }
     for (const std::string& line : report.lost) lines << fromUtf8(line);
     for (const std::string& line : report.repaired) lines << fromUtf8(line);
     if (!report.lost.empty())
         prompts_.showAlert(view, tr("Some files of “%1” could not be put on the disk.").arg(fileName), lines.join(QLatin1Char('\n')));
+    else if (!report.lostSectors.empty())
+        prompts_.showAlert(view, tr("Some sectors of “%1” could not be read.").arg(fileName), lines.join(QLatin1Char('\n')));
     else if (!lines.isEmpty())
         prompts_.showAlert(view, tr("“%1” was converted with changes.").arg(fileName), lines.join(QLatin1Char('\n')));
     return view;

@@ -189,6 +189,28 @@ TEST(AddTest, APC64FileWhoseNameIsTakenGetsAFreeName) {
                                  }));
 }
 
+TEST(AddTest, PC64FilesNoDiskShouldTakeAsReadAreRefusedWithTheReasonAndTheOthersAdded) {
+    TempDir dir;
+    const std::string image = saveImage(dir, "disk.d64", test_support::blankImage(d64()));
+    ostrel::Bytes rel = ascii("C64File");
+    rel.push_back(0);
+    for (const char c : std::string("RECORDS")) rel.push_back(static_cast<ostrel::Byte>(c));
+    rel.resize(0x19, 0);
+    rel.insert(rel.end(), {64, 1, 2, 3});
+    writeBytes(dir / "RECORDS.R00", rel);
+    writeBytes(dir / "CUT.P00", ostrel::Bytes(rel.begin(), rel.begin() + 12));
+    writeBytes(dir / "fine.prg", {0x01, 0x08, 0xEA});
+    const std::string relPath = (dir / "RECORDS.R00").string();
+    const std::string cutPath = (dir / "CUT.P00").string();
+    const RunResult result = ostrel({"add", image, relPath, cutPath, (dir / "fine.prg").string()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "ostrel: " + relPath +
+                              ": not added: a REL file in a PC64 container (records of 64 bytes); REL files can't be written yet.\n"
+                              "ostrel: " + cutPath +
+                              ": not added: a PC64 file cut short: 12 of the 26 bytes of its header, and no file after it.\n");
+    EXPECT_EQ(entryLines(image), (std::vector<std::string>{"1    \"FINE\"             PRG"}));
+}
+
 TEST(AddTest, AsAndTypeOverrideTheHostName) {
     TempDir dir;
     const std::string image = saveImage(dir, "disk.d64", test_support::blankImage(d64()));

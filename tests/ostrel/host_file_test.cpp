@@ -104,6 +104,38 @@ TEST(HostFileTest, FromHostTreatsNearMissesAsPlainFiles) {
     EXPECT_EQ(HostFile::fromHost("game.s00", headerOnly), (HostFile{ascii("GAME"), CBMFileType::seq, {}}));
 }
 
+TEST(HostFileTest, RefusalNamesContainersThatFromHostWouldMisread) {
+    Bytes rel = pc64(ascii("RECORDS"), patternBytes(254, 5));
+    rel[0x19] = 64;
+    const Bytes game = pc64(ascii("GAME"), patternBytes(100, 4));
+    struct Case {
+        std::string filename;
+        Bytes data;
+        std::optional<std::string> refusal;
+    };
+    const std::string cut = "a PC64 file cut short: ";
+    const std::string after = " of the 26 bytes of its header, and no file after it.";
+    const Case cases[] = {
+        {"records.r00", rel, "a REL file in a PC64 container (records of 64 bytes); REL files can't be written yet."},
+        {"RECORDS.R07", rel, "a REL file in a PC64 container (records of 64 bytes); REL files can't be written yet."},
+        {"game.p00", Bytes(game.begin(), game.begin() + 25), cut + "25" + after},
+        {"game.s00", Bytes(game.begin(), game.begin() + 5), cut + "5" + after},
+        {"game.r00", Bytes(game.begin(), game.begin() + 20), cut + "20" + after},
+        {"game.p00", Bytes{}, cut + "0" + after},
+        // Read as they are: a whole container, plain bytes under a PC64 name, a REL file's name.
+        {"game.p00", game, std::nullopt},
+        {"game.p00", Bytes(game.begin(), game.begin() + 26), std::nullopt},
+        {"game.p00", ascii("PLAIN BYTES"), std::nullopt},
+        {"game.r00", ascii("PLAIN BYTES"), std::nullopt},
+        {"game.prg", Bytes(game.begin(), game.begin() + 20), std::nullopt},
+        {"records.rel", rel, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filename + " / " + std::to_string(c.data.size()));
+        EXPECT_EQ(HostFile::refusal(c.filename, c.data), c.refusal);
+    }
+}
+
 TEST(HostFileTest, NameTextIsWhatANameWasMadeOfAndHowStoringItChangedIt) {
     const Bytes data = patternBytes(10, 1);
     struct Case {

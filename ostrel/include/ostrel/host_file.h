@@ -23,6 +23,11 @@ struct HostFile {
 
     /// From a host file's last path component and contents; PC64 containers are unwrapped.
     [[nodiscard]] static HostFile fromHost(std::string_view filename, Bytes data);
+    /// Why the host file must not be copied onto a disk as fromHost reads it, or nothing: a
+    /// PC64 container of a REL file (.R00), which fromHost would take for a program with the
+    /// header inside, or a PC64 container cut short inside its 26-byte header, which it would
+    /// take for plain bytes.
+    [[nodiscard]] static std::optional<std::string> refusal(std::string_view filename, ByteView data);
     /// The text fromHost makes the file's name of: the last path component without its
     /// extension; nothing when a PC64 container brings the name bytes itself. What storing
     /// that text changes (PETSCII::fit) is what a user should be told.
