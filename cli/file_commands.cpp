@@ -83,6 +83,21 @@ void warnOfErrorBytes(const Reporter& reporter, const std::string& path, const o
     for (const std::string& line : errorByteWarnings(image, entry, lowercase)) reporter.warn(path, line);
 }
 
+/// What an add took that could still have been brought back: the drive's order takes it
+/// only when nothing else is free, and the user should know it is gone.
+std::vector<std::string> overwrittenLines(const ostrel::DirEntry& added, const ostrel::DiskImage::AddReport& taken,
+                                          bool lowercase) {
+    std::vector<std::string> lines;
+    if (taken.slotOf)
+        lines.push_back(quoted(taken.slotOf->name(), lowercase) +
+                        " was scratched and could still be brought back; adding overwrites its directory entry");
+    for (const ostrel::DirEntry& owner : taken.blocksOf)
+        lines.push_back(quoted(added.name(), lowercase) + " took blocks of the scratched file " +
+                        quoted(owner.name(), lowercase) +
+                        ", which could still have been brought back (no other block was free)");
+    return lines;
+}
+
 struct AddOptions {
     bool replace = false;
     bool force = false;
@@ -115,14 +130,19 @@ bool addOne(ostrel::DiskImage& image, const Incoming& in, const AddOptions& opti
                    " is already on the disk)";
     }
 
+    ostrel::DiskImage::AddReport taken;
+    ostrel::DirEntry added;
     if (existing && options.replace) {
-        changes.push_back(addedLine("replaced", image.replaceFile(*existing, file.name, file.type, file.data),
-                                    options.lowercase));
+        added = image.replaceFile(*existing, file.name, file.type, file.data, taken);
+        changes.push_back(addedLine("replaced", added, options.lowercase));
     } else {
-        changes.push_back(addedLine("added", image.addFile(name, file.type, file.data), options.lowercase));
+        added = image.addFile(name, file.type, file.data, taken);
+        changes.push_back(addedLine("added", added, options.lowercase));
     }
     if (in.notice) notes.push_back({in.path, *in.notice, true});
     if (numbered) notes.push_back({in.path, *numbered, true});
+    for (const std::string& line : overwrittenLines(added, taken, options.lowercase))
+        notes.push_back({in.path, line, true});
     return true;
 }
 

@@ -225,6 +225,53 @@ TEST(AddTest, FilesThatFitLandAndEachFailureIsReported) {
                                  }));
 }
 
+TEST(AddTest, AScratchedFileThatCouldComeBackIsOverwrittenOnlyWhenNothingElseIsFree) {
+    const ostrel::Bytes old = test_support::patternBytes(600, 9);
+    struct Case {
+        const char* label;
+        int filesAfter;
+        bool fillBlocks;
+        std::string warning;
+        bool comesBack;
+    };
+    const Case cases[] = {
+        {"room on the disk", 2, false, "", true},
+        {"directory full", 142, false,
+         "\"OLD GAME\" was scratched and could still be brought back; adding overwrites its directory entry", false},
+        {"blocks full", 2, true,
+         "\"NEW\" took blocks of the scratched file \"OLD GAME\", which could still have been brought back (no other "
+         "block was free)",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        ostrel::DiskImage disk = test_support::blankImage(d64());
+        (void)disk.addFile(ascii("FIRST"), ostrel::CBMFileType::prg, {});
+        const ostrel::DirEntry scratched = disk.addFile(ascii("OLD GAME"), ostrel::CBMFileType::prg, old);
+        for (int i = 0; i < c.filesAfter; ++i) (void)disk.addFile(ascii("F" + std::to_string(i)), ostrel::CBMFileType::prg, {});
+        disk.deleteFile(scratched);
+        if (c.fillBlocks) (void)disk.allocateBlocks(disk.allocatableFree() - 3);
+        const std::string image = saveImage(dir, "disk.d64", disk);
+        writeBytes(dir / "new.prg", {1, 8, 2});
+
+        const RunResult result = ostrel({"add", image, (dir / "new.prg").string()});
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, c.warning.empty() ? "" : "ostrel: " + (dir / "new.prg").string() + ": " + c.warning + "\n");
+        EXPECT_EQ(ascii(ostrel({"cat", image, "NEW"}).out), (ostrel::Bytes{1, 8, 2}));
+        const RunResult back = ostrel({"undelete", image, "OLD GAME"});
+        EXPECT_EQ(back.status == 0, c.comesBack) << back.err;
+        if (c.comesBack) {
+            EXPECT_EQ(ascii(ostrel({"cat", image, "OLD GAME"}).out), old);
+        }
+        // Quiet asks for no warnings.
+        if (!c.warning.empty()) {
+            const std::string again = saveImage(dir, "again.d64", disk);
+            EXPECT_EQ(ostrel({"add", again, (dir / "new.prg").string(), "-q"}).err, "");
+        }
+    }
+}
+
 TEST(AddTest, NothingAddedLeavesTheImageUntouched) {
     TempDir dir;
     const std::string image = saveImage(dir, "disk.d64", test_support::blankImage(d64()));
