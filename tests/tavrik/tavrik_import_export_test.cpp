@@ -301,6 +301,73 @@ private Q_SLOTS:
         QVERIFY(host_.alerts.isEmpty());
     }
 
+    void scratchedFileIsTakenOnlyWhenNothingElseIsFree_data() {
+        QTest::addColumn<bool>("fullDirectory");
+        QTest::addColumn<bool>("fullBlocks");
+        // -1: no question expected; otherwise whether Add Anyway is chosen.
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("added");
+        QTest::addColumn<QString>("reported");
+        QTest::addColumn<bool>("comesBack");
+        const QString scratchedBlocks = QStringLiteral(
+            "“NEW” took blocks of the scratched file “OLD GAME”, which could still have been brought back.");
+        QTest::newRow("room on the disk") << false << false << -1 << true << QString() << true;
+        QTest::newRow("directory full, add anyway") << true << false << 1 << true << QString() << false;
+        QTest::newRow("directory full, cancel") << true << false << 0 << false << QString() << true;
+        QTest::newRow("blocks full") << false << true << -1 << true << scratchedBlocks << false;
+    }
+
+    void scratchedFileIsTakenOnlyWhenNothingElseIsFree() {
+        QFETCH(bool, fullDirectory);
+        QFETCH(bool, fullBlocks);
+        QFETCH(int, answer);
+        QFETCH(bool, added);
+        QFETCH(QString, reported);
+        QFETCH(bool, comesBack);
+        DiskImage image = test_support::blankImage(test_support::layouts()[0], "SCRATCHED", "SC");
+        image.addFile(ascii("FIRST"), CBMFileType::prg, {});
+        const DirEntry old = image.addFile(ascii("OLD GAME"), CBMFileType::prg, test_support::patternBytes(600, 9));
+        // A d64's directory holds 144 entries.
+        for (int i = 0; i < (fullDirectory ? 142 : 2); ++i)
+            image.addFile(ascii("F" + std::to_string(i)), CBMFileType::prg, {});
+        image.deleteFile(old);
+        if (fullBlocks) (void)image.allocateBlocks(image.allocatableFree() - 3);
+        DiskWindow& view = open(image);
+        const DiskImage before = view.document()->image();
+        if (answer >= 0) host_.confirmAnswers = {answer == 1};
+        host_.chooseAnswers = {FakePrompts::chooses({file(QStringLiteral("new.prg"), QByteArray("\x01\x08\x02", 3))})};
+        view.commands()->addFilesAction()->trigger();
+
+        QCOMPARE(host_.confirmations.size(), answer >= 0 ? 1 : 0);
+        if (answer >= 0) {
+            QCOMPARE(host_.confirmations[0].title, QStringLiteral("Overwrite a scratched file's entry?"));
+            QCOMPARE(host_.confirmations[0].message,
+                     QStringLiteral("“OLD GAME” was scratched and could still be brought back; adding overwrites its "
+                                    "directory entry."));
+            QCOMPARE(host_.confirmations[0].action, QStringLiteral("Add Anyway"));
+        }
+        const DiskImage& after = view.document()->image();
+        QCOMPARE(view.document()->undoStack()->count(), added ? 1 : 0);
+        if (added)
+            QCOMPARE(after.readFile(named(view, "NEW")), (Bytes{0x01, 0x08, 0x02}));
+        else
+            QVERIFY(after == before);
+        // What View ▸ Show Scratched Files lists as whole.
+        const auto scratched = ostrel::scratchedFiles(after);
+        const bool whole = std::any_of(scratched.begin(), scratched.end(), [](const ostrel::ScratchedFile& file) {
+            return file.entry.name() == ascii("OLD GAME") && file.state == ostrel::ScratchedFile::State::whole;
+        });
+        QCOMPARE(whole, comesBack);
+        if (reported.isEmpty()) {
+            QVERIFY(host_.alerts.isEmpty());
+        } else {
+            QCOMPARE(host_.alerts.size(), 1);
+            QVERIFY(host_.alerts[0].information);
+            QCOMPARE(host_.alerts[0].title, QStringLiteral("A file took blocks that still held another file"));
+            QCOMPARE(host_.alerts[0].message, reported);
+        }
+    }
+
     void exportWritesNewFilesOnly() {
         DiskWindow& view = open(threeFiles());
         view.setSelection(idsOf(view, {"HELLO", "DATA"}));
