@@ -91,10 +91,13 @@ std::vector<std::string> overwrittenLines(const ostrel::DirEntry& added, const o
     if (taken.slotOf)
         lines.push_back(quoted(taken.slotOf->name(), lowercase) +
                         " was scratched and could still be brought back; adding overwrites its directory entry");
-    for (const ostrel::DirEntry& owner : taken.blocksOf)
-        lines.push_back(quoted(added.name(), lowercase) + " took blocks of the scratched file " +
-                        quoted(owner.name(), lowercase) +
-                        ", which could still have been brought back (no other block was free)");
+    for (const ostrel::DirEntry& owner : taken.blocksOf) {
+        // An entry still listed was never closed; one that is not was scratched.
+        const bool unclosed = owner.typeByte != 0;
+        lines.push_back(quoted(added.name(), lowercase) + " took blocks of the " +
+                        (unclosed ? "unclosed file " : "scratched file ") + quoted(owner.name(), lowercase) +
+                        (unclosed ? "" : ", which could still have been brought back") + " (no other block was free)");
+    }
     return lines;
 }
 

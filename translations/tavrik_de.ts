@@ -565,6 +565,10 @@ Gebaut mit Qt %3.</translation>
         <source>Files took blocks that still held other files</source>
         <translation>Dateien haben Blöcke belegt, in denen noch andere Dateien standen</translation>
     </message>
+    <message>
+        <source>“%1” took blocks of the unclosed file “%2”.</source>
+        <translation>„%1“ hat Blöcke der nicht geschlossenen Datei „%2“ belegt.</translation>
+    </message>
 </context>
 <context>
     <name>DiskListing</name>

@@ -82,7 +82,6 @@ std::optional<Sector> DiskImage::findFree(Track track, int start,
 std::vector<DiskImage::KeptBlock> DiskImage::keptBlocks(std::optional<int> expendable) const {
     std::vector<KeptBlock> kept;
     // A damaged directory may chain through sectors off the disk; those hold no slot.
-    // Most disks hold no scratched slot at all; judging one needs the disk's health.
     const std::vector<TrackSector> chain = directorySectors();
     const bool anyScratched = std::any_of(chain.begin(), chain.end(), [&](const TrackSector& ts) {
         const auto at = geometry_.offset(ts.track, ts.sector);
@@ -91,10 +90,19 @@ std::vector<DiskImage::KeptBlock> DiskImage::keptBlocks(std::optional<int> expen
             if (bytes_[*at + 32 * slot + 2] == 0 && bytes_[*at + 32 * slot + 3] != 0) return true;
         return false;
     });
-    if (!anyScratched) return kept;
-    for (const ScratchedFile& file : scratchedFiles(*this)) {
-        if (file.state != ScratchedFile::State::whole || file.entry.id == expendable) continue;
-        for (const TrackSector& ts : file.chain) kept.push_back({ts.block(), file.entry});
+    // Most disks hold no scratched slot at all; judging one needs the disk's health.
+    if (anyScratched) {
+        for (const ScratchedFile& file : scratchedFiles(*this)) {
+            if (file.state != ScratchedFile::State::whole || file.entry.id == expendable) continue;
+            for (const TrackSector& ts : file.chain) kept.push_back({ts.block(), file.entry});
+        }
+    }
+    // An unclosed file was being written when the drive stopped: its blocks are often marked
+    // free, yet they hold all of it that can still be read.
+    for (const DirEntry& entry : directory()) {
+        if (entry.isClosed()) continue;
+        for (const TrackSector& ts : traceSectors(entry).sectors)
+            if (isFree(ts.track, ts.sector)) kept.push_back({ts.block(), entry});
     }
     return kept;
 }

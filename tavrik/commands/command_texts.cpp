@@ -100,6 +100,8 @@ QString overwritesScratchedEntry(const ostrel::Bytes& name, bool lowercase) {
 QString tookBlocksOf(const ostrel::Bytes& added, const ostrel::DirEntry& owner, bool lowercase) {
     const QString file = petsciiText(DiskListing::trimmed(added), lowercase);
     const QString other = petsciiText(owner.name(), lowercase);
+    // An entry still listed was never closed; one that is not was scratched.
+    if (owner.typeByte != 0) return Texts::tr("“%1” took blocks of the unclosed file “%2”.").arg(file, other);
     return Texts::tr("“%1” took blocks of the scratched file “%2”, which could still have been brought back.")
         .arg(file, other);
 }

@@ -272,6 +272,45 @@ TEST(AddTest, AScratchedFileThatCouldComeBackIsOverwrittenOnlyWhenNothingElseIsF
     }
 }
 
+TEST(AddTest, AnUnclosedFileKeepsItsBlocksWhileOthersAreFree) {
+    const ostrel::Bytes hello = test_support::patternBytes(600, 4);
+    // HELLO as a drive leaves it when the write stops before the close: "*PRG", its blocks
+    // written but still marked free.
+    ostrel::DiskImage written = test_support::blankImage(test_support::layouts()[3]);
+    const ostrel::DirEntry entry = written.addFile(ascii("HELLO"), ostrel::CBMFileType::prg, hello);
+    ostrel::Bytes bytes = written.bytes();
+    bytes[static_cast<std::size_t>(entry.id) + 2] = 0x02;
+    ostrel::DiskImage unclosed(std::move(bytes));
+    for (const ostrel::TrackSector& ts : unclosed.sectors(entry)) {
+        unclosed.setBit(ts.track, ts.sector, true);
+        unclosed.recount(ts.track);
+    }
+    struct Case {
+        const char* label;
+        bool full;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {"room on the disk", false, ""},
+        {"no other block", true, "\"NEW\" took blocks of the unclosed file \"HELLO\" (no other block was free)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        ostrel::DiskImage disk = unclosed;
+        if (c.full) (void)disk.allocateBlocks(disk.allocatableFree() - 3);
+        const std::string image = saveImage(dir, "disk.d81", disk);
+        writeBytes(dir / "new.prg", {1, 8, 2});
+        const RunResult result = ostrel({"add", image, (dir / "new.prg").string()});
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, c.warning.empty() ? "" : "ostrel: " + (dir / "new.prg").string() + ": " + c.warning + "\n");
+        EXPECT_EQ(ascii(ostrel({"cat", image, "NEW"}).out), (ostrel::Bytes{1, 8, 2}));
+        if (!c.full) {
+            EXPECT_EQ(ascii(ostrel({"cat", image, "HELLO"}).out), hello);
+        }
+    }
+}
+
 TEST(AddTest, NothingAddedLeavesTheImageUntouched) {
     TempDir dir;
     const std::string image = saveImage(dir, "disk.d64", test_support::blankImage(d64()));

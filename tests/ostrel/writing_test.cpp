@@ -346,6 +346,43 @@ TEST(WritingTest, ScratchedFilesThatCannotComeBackAreNotKept) {
     }
 }
 
+TEST(WritingTest, AnUnclosedFilesBlocksAreTakenLast) {
+    for (const auto& layout : layouts()) {
+        SCOPED_TRACE(layout.label);
+        // HELLO as a drive leaves it when the write stops before the close: the entry without
+        // its closed bit, the blocks written but still marked free.
+        DiskImage written = blankImage(layout);
+        const Bytes hello = patternBytes(600, 4);
+        const DirEntry entry = written.addFile(ascii("HELLO"), CBMFileType::prg, hello);
+        DiskImage unclosed = edited(written, [&](Bytes& bytes) { bytes[entry.id + 2] = 0x02; });
+        for (const TrackSector& ts : unclosed.sectors(entry)) {
+            unclosed.setBit(ts.track, ts.sector, true);
+            unclosed.recount(ts.track);
+        }
+        ASSERT_EQ(unclosed.directory().front().typeLabel(), "*PRG");
+        struct Case {
+            const char* label;
+            bool full;
+        };
+        for (const Case c : {Case{"room on the disk", false}, Case{"no other block", true}}) {
+            SCOPED_TRACE(c.label);
+            DiskImage image = unclosed;
+            if (c.full) (void)image.allocateBlocks(image.allocatableFree() - 3);
+            DiskImage::AddReport report;
+            const DirEntry added = image.addFile(ascii("NEW"), CBMFileType::prg, patternBytes(300, 8), report);
+            EXPECT_EQ(image.readFile(added), patternBytes(300, 8));
+            EXPECT_EQ(image.readChain(entry.firstTrack, entry.firstSector) == hello, !c.full);
+            if (c.full) {
+                ASSERT_EQ(report.blocksOf.size(), 1u);
+                EXPECT_EQ(report.blocksOf.front().name(), ascii("HELLO"));
+                EXPECT_FALSE(report.blocksOf.front().isClosed());
+            } else {
+                EXPECT_EQ(report, DiskImage::AddReport{});
+            }
+        }
+    }
+}
+
 TEST(WritingTest, ReplacingReusesTheReplacedFilesSlotAndBlocks) {
     for (const auto& layout : layouts()) {
         SCOPED_TRACE(layout.label);

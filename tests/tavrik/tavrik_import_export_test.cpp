@@ -368,6 +368,43 @@ private Q_SLOTS:
         }
     }
 
+    void unclosedFilesBlocksAreTakenLast_data() {
+        QTest::addColumn<bool>("full");
+        QTest::newRow("room on the disk") << false;
+        QTest::newRow("no other block") << true;
+    }
+
+    void unclosedFilesBlocksAreTakenLast() {
+        QFETCH(bool, full);
+        // HELLO as a drive leaves it when the write stops before the close: "*PRG", its
+        // blocks written but still marked free.
+        DiskImage written = test_support::blankImage(test_support::layouts()[3], "UNCLOSED", "UN");
+        const Bytes hello = test_support::patternBytes(600, 4);
+        const DirEntry entry = written.addFile(ascii("HELLO"), CBMFileType::prg, hello);
+        Bytes bytes = written.bytes();
+        bytes[static_cast<std::size_t>(entry.id) + 2] = 0x02;
+        DiskImage unclosed(std::move(bytes));
+        for (const ostrel::TrackSector& ts : unclosed.sectors(entry)) {
+            unclosed.setBit(ts.track, ts.sector, true);
+            unclosed.recount(ts.track);
+        }
+        if (full) (void)unclosed.allocateBlocks(unclosed.allocatableFree() - 3);
+        DiskWindow& view = open(unclosed);
+        host_.chooseAnswers = {FakePrompts::chooses({file(QStringLiteral("new.prg"), QByteArray("\x01\x08\x02", 3))})};
+        view.commands()->addFilesAction()->trigger();
+        const DiskImage& after = view.document()->image();
+        QCOMPARE(after.readFile(named(view, "NEW")), (Bytes{0x01, 0x08, 0x02}));
+        QCOMPARE(after.readChain(entry.firstTrack, entry.firstSector) == hello, !full);
+        if (full) {
+            QCOMPARE(host_.alerts.size(), 1);
+            QVERIFY(host_.alerts[0].information);
+            QCOMPARE(host_.alerts[0].message, QStringLiteral("“NEW” took blocks of the unclosed file “HELLO”."));
+        } else {
+            QVERIFY(host_.alerts.isEmpty());
+        }
+        QVERIFY(host_.confirmations.isEmpty());
+    }
+
     void exportWritesNewFilesOnly() {
         DiskWindow& view = open(threeFiles());
         view.setSelection(idsOf(view, {"HELLO", "DATA"}));

@@ -152,7 +152,8 @@ public:
     /// the disk's own structures are never free here.
     [[nodiscard]] std::optional<Sector> findFree(Track track, int start) const;
     /// Marks `count` blocks used and returns them in chain order; throws diskFull. Free blocks
-    /// that a whole scratched file still holds are taken only after every other free block.
+    /// that a whole scratched file or an unclosed file still holds are taken only after every
+    /// other free block.
     std::vector<TrackSector> allocateBlocks(int count);
 
     // Directory (directory.cpp)
@@ -276,7 +277,8 @@ private:
     /// Throws directoryFull; changes nothing. The scratched file in slot `expendable` (an
     /// entry id) is not kept: it is being replaced.
     [[nodiscard]] SlotPlan planDirectorySlot(std::optional<int> expendable = std::nullopt) const;
-    /// The free blocks that whole scratched files hold, but for the file in slot `expendable`.
+    /// The free blocks that whole scratched files and unclosed files hold, but for the file in
+    /// slot `expendable`.
     [[nodiscard]] std::vector<KeptBlock> keptBlocks(std::optional<int> expendable) const;
     /// allocateBlocks, naming in `whose` (when given) the files whose kept blocks it took.
     std::vector<TrackSector> allocate(int count, std::optional<int> expendable, std::vector<DirEntry>* whose);
