@@ -133,7 +133,8 @@ const std::array table{
             "[--lowercase] [-v] [-q] | IMAGE --art-line TEXT [--lowercase]",
             "Copy host files onto the disk",
             "A name taken from a host file that is already on the disk gets a number, and a\n"
-            "warning says so. A name given with --as must not be on the disk already unless\n"
+            "warning says so; so do characters in it that the drive reads as syntax or that\n"
+            "PETSCII lacks, which are stored as -. A name given with --as must not be on the disk already unless\n"
             "--force is given, and must not be empty or hold * ? , : = or \". --as-hex gives\n"
             "the name as 1 to 16 bytes in hexadecimal, as --raw-name reads them, for names no\n"
             "one can type; the same rules hold for the bytes before the first A0 (the drive\n"

@@ -55,7 +55,7 @@ Incoming incoming(const std::string& path, ostrel::Bytes data, const std::option
         in.file.name = given->bytes;
         in.notice = given->notice;
     } else if (text) {
-        in.notice = storedText("name", *text, ostrel::nameLength, false).notice;
+        in.notice = storedHostName(*text).notice;
     }
     if (forcedType) in.file.type = *forcedType;
     return in;

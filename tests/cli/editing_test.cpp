@@ -311,6 +311,44 @@ TEST(AddTest, AnUnclosedFileKeepsItsBlocksWhileOthersAreFree) {
     }
 }
 
+TEST(AddTest, HostFileNamesGetNoCharacterTheDriveReadsAsSyntax) {
+    TempDir dir;
+    const std::string image = saveImage(dir, "disk.d64", test_support::blankImage(d64()));
+    const struct {
+        std::string file;
+        std::string notice;
+    } cases[] = {
+        {"whats.prg", ""},
+        {"what?.prg", "name \"what?\" is stored as \"WHAT-\" (- for characters the drive reads as syntax)"},
+        {"a*b.prg", "name \"a*b\" is stored as \"A-B\" (- for characters the drive reads as syntax)"},
+        {"i\"j.prg", "name \"i\"j\" is stored as \"I-J\" (- for characters the drive reads as syntax)"},
+        {"x,y=z:w.seq", "name \"x,y=z:w\" is stored as \"X-Y-Z-W\" (- for characters the drive reads as syntax)"},
+        {"caf\u00e9.prg", "name \"caf\u00e9\" is stored as \"CAF-\" (- for characters PETSCII lacks)"},
+    };
+    std::vector<std::string> args{"add", image};
+    std::string expected;
+    for (const auto& c : cases) {
+        writeBytes(dir / c.file, {1, 8, static_cast<ostrel::Byte>(args.size())});
+        args.push_back((dir / c.file).string());
+        if (!c.notice.empty()) expected += "ostrel: " + (dir / c.file).string() + ": " + c.notice + "\n";
+    }
+    const RunResult result = ostrel(args);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, expected);
+    EXPECT_EQ(entryLines(image), (std::vector<std::string>{
+                                     "1    \"WHATS\"            PRG",
+                                     "1    \"WHAT-\"            PRG",
+                                     "1    \"A-B\"              PRG",
+                                     "1    \"I-J\"              PRG",
+                                     "1    \"X-Y-Z-W\"          SEQ",
+                                     "1    \"CAF-\"             PRG",
+                                 }));
+    // Deleting a file by the name it lists under deletes that file alone.
+    ASSERT_EQ(ostrel({"delete", image, "WHAT-"}).status, 0);
+    EXPECT_EQ(ascii(ostrel({"cat", image, "WHATS"}).out), (ostrel::Bytes{1, 8, 2}));
+    EXPECT_EQ(entryLines(image).size(), 5u);
+}
+
 TEST(AddTest, NothingAddedLeavesTheImageUntouched) {
     TempDir dir;
     const std::string image = saveImage(dir, "disk.d64", test_support::blankImage(d64()));

@@ -173,14 +173,15 @@ private Q_SLOTS:
         const QStringList chosen{file(QStringLiteral("hello.prg"), "1"), file(QStringLiteral("b/HELLO.prg"), "2"),
                                  file(QStringLiteral("plain.prg"), "3"),
                                  file(QStringLiteral("a very long file name.prg"), "4"),
-                                 file(QStringLiteral("café.seq"), "5")};
+                                 file(QStringLiteral("café.seq"), "5"), file(QStringLiteral("what?.prg"), "6"),
+                                 file(QStringLiteral("a*b.prg"), "7")};
         host_.chooseAnswers = {FakePrompts::chooses(chosen)};
         view.commands()->addFilesAction()->trigger();
-        QCOMPARE(view.document()->image().directory().size(), std::size_t(8));
-        QCOMPARE(view.selection().size(), 5);
+        QCOMPARE(view.document()->image().directory().size(), std::size_t(10));
+        QCOMPARE(view.selection().size(), 7);
         QSet<ostrel::Bytes> names;
         for (const DirEntry& entry : view.document()->image().directory()) names.insert(entry.name());
-        QCOMPARE(names.size(), 8);
+        QCOMPARE(names.size(), 10);
         // One notice for the batch, naming each file stored under another name than its own.
         QCOMPARE(host_.alerts.size(), 1);
         QVERIFY(host_.alerts[0].information);
@@ -188,7 +189,10 @@ private Q_SLOTS:
         QCOMPARE(host_.alerts[0].message, QStringLiteral("hello.prg was stored as \"HELLO 2\"\n"
                                                          "HELLO.prg was stored as \"HELLO 3\"\n"
                                                          "a very long file name.prg was stored as \"A VERY LONG FILE\"\n"
-                                                         "café.seq was stored as \"CAF?\""));
+                                                         "café.seq was stored as \"CAF-\"\n"
+                                                         // A pattern must match these names only as it matches any other.
+                                                         "what?.prg was stored as \"WHAT-\"\n"
+                                                         "a*b.prg was stored as \"A-B\""));
 
         // A file from another window is known by its disk name.
         view.commands()->importFiles({{{ascii("DATA"), CBMFileType::seq, {1}}, {}}}, {});
