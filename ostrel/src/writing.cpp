@@ -138,9 +138,12 @@ DirEntry DiskImage::addFile(const Bytes& name, CBMFileType type, const Bytes& da
     Offset slot = 0;
     std::vector<TrackSector> blocks;
     std::vector<DirEntry> whose;
+    // A scratched file whose entry this add takes can no longer be brought back: its blocks
+    // are free like any other.
+    const std::optional<int> spent = plan.overwrites ? std::optional<int>(plan.overwrites->id) : expendable;
     try {
         slot = takeSlot(plan);
-        blocks = allocate(count, expendable, &whose);
+        blocks = allocate(count, spent, &whose);
     } catch (...) {
         // Restored in reverse, so a sector saved twice ends with its oldest contents.
         for (auto it = saved.rbegin(); it != saved.rend(); ++it) {

@@ -327,6 +327,21 @@ TEST(WritingTest, AddTakesAWholeScratchedFileOnlyWhenNothingElseIsFree) {
             EXPECT_FALSE(report.slotOf);
             EXPECT_EQ(image.readFile(added), patternBytes(300, 5));
         }
+        {
+            SCOPED_TRACE("neither");
+            // Once its entry is taken the file is gone: its blocks are not reported again.
+            const int slots = layout.format == DiskFormat::d81 ? 296 : 144;
+            const WithScratched fixture = withScratched(layout, 5, slots - 6);
+            DiskImage image = fixture.image;
+            (void)image.allocateBlocks(image.allocatableFree() - 3);
+            DiskImage::AddReport report;
+            const DirEntry added = image.addFile(ascii("NEW"), CBMFileType::prg, patternBytes(300, 6), report);
+            EXPECT_EQ(added.id, fixture.old.id);
+            ASSERT_TRUE(report.slotOf);
+            EXPECT_EQ(report.slotOf->name(), ascii("OLD GAME"));
+            EXPECT_TRUE(report.blocksOf.empty());
+            EXPECT_EQ(image.readFile(added), patternBytes(300, 6));
+        }
     }
 }
 
