@@ -644,6 +644,23 @@ private Q_SLOTS:
         QCOMPARE(opened[1][0].toString(), path(QStringLiteral("games.T64")));
     }
 
+    void hostDropsGetNoNameCharacterTheDriveReadsAsSyntax() {
+        DiskWindow& view = open(test_support::blankImage(test_support::layouts()[0], "T", "T"));
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file(QStringLiteral("what?.prg"), "w")),
+                      QUrl::fromLocalFile(file(QStringLiteral("i\"j.seq"), "q"))});
+        view.handleDrop(tavrik::Drops::items(data, false));
+
+        const auto added = view.document()->image().directory();
+        QCOMPARE(added.size(), std::size_t(2));
+        QCOMPARE(added[0].name(), ascii("WHAT-"));
+        QCOMPARE(added[1].name(), ascii("I-J"));
+        QCOMPARE(host_.alerts.size(), 1);
+        QVERIFY(host_.alerts[0].information);
+        QCOMPARE(host_.alerts[0].message,
+                 QStringLiteral("what?.prg was stored as \"WHAT-\"\ni\"j.seq was stored as \"I-J\""));
+    }
+
     void aDropEventIsHandledAfterItIsAccepted() {
         DiskWindow& view = open(test_support::blankImage(test_support::layouts()[0], "T", "T"));
         view.show();
