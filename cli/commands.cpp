@@ -140,21 +140,26 @@ const std::array table{
             "[--lowercase] [-v] [-q] | IMAGE --art-line TEXT [--lowercase]",
             "Copy host files onto the disk",
             "A name taken from a host file that is already on the disk gets a number, and a\n"
-            "warning says so. A name given with --as must not be on the disk already unless\n"
-            "--force is given, and must not be empty or hold * ? , : = or \". --as-hex gives\n"
-            "the name as 1 to 16 bytes in hexadecimal, as --raw-name reads them, for names no\n"
-            "one can type; the same rules hold for the bytes before the first A0 (the drive\n"
-            "reads a name up to there), and the bytes after it are free. HOSTFILE - reads the\n"
-            "file from standard input; it then needs --as or --as-hex. --replace replaces the\n"
-            "file of the same name in the same write (a locked one only with --force). PC64\n"
-            "files (.P00, .S00, .U00) are unpacked; a REL file in one (.R00), which ostrel\n"
-            "cannot write yet, and one cut short inside its header are refused. Files that\n"
-            "are refused or do not fit are reported; the others are still added. A disk whose block map marks blocks of its files as free\n"
-            "is refused, since the new file could overwrite them: run 'ostrel validate\n"
-            "--keep-unowned' first, or give --force. -v names each file added; -q silences\n"
-            "the warnings. --art-line adds one line of directory art at the end of the\n"
-            "listing, typed as the listing shows it (see 'ostrel help art'): a 0-block DEL\n"
-            "entry, kept exactly even when another entry has the same name.",
+            "warning says so; so do characters in it that the drive reads as syntax or that\n"
+            "PETSCII lacks, which are stored as -. A name given with --as must not be on the\n"
+            "disk already unless --force is given, and must not be empty or hold * ? , : =\n"
+            "or \". --as-hex gives the name as 1 to 16 bytes in hexadecimal, as --raw-name\n"
+            "reads them, for names no one can type; the same rules hold for the bytes before\n"
+            "the first A0 (the drive reads a name up to there), and the bytes after it are\n"
+            "free. HOSTFILE - reads the file from standard input; it then needs --as or\n"
+            "--as-hex. --replace replaces the file of the same name in the same write (a\n"
+            "locked one only with --force). PC64 files (.P00, .S00, .U00) are unpacked; a\n"
+            "REL file in one (.R00), which ostrel cannot write yet, and one cut short inside\n"
+            "its header are refused. Files that are refused or do not fit are reported; the\n"
+            "others are still added. A scratched file that could still be brought back keeps\n"
+            "its directory slot and its blocks while any other is free, and so do the blocks\n"
+            "of an unclosed file; a warning names the file when an add must take them. A\n"
+            "disk whose block map marks blocks of its files as free is refused, since the\n"
+            "new file could overwrite them: run 'ostrel validate --keep-unowned' first, or\n"
+            "give --force. -v names each file added; -q silences the warnings. --art-line\n"
+            "adds one line of directory art at the end of the listing, typed as the listing\n"
+            "shows it (see 'ostrel help art'): a 0-block DEL entry, kept exactly even when\n"
+            "another entry has the same name.",
             addOptions, writesNote, runAdd},
     Command{"extract", "IMAGE [PATTERN...] [--raw-name HEX]... [-o DIR] [--salvage] [--aliases] [--force] [--lowercase] [-q]",
             "Save files from the disk into a folder",

@@ -60,7 +60,7 @@ Incoming incoming(const std::string& path, ostrel::Bytes data, const std::option
         in.file.name = given->bytes;
         in.notice = given->notice;
     } else if (text) {
-        in.notice = storedText("name", *text, ostrel::nameLength, false).notice;
+        in.notice = storedHostName(*text).notice;
     }
     if (forcedType) in.file.type = *forcedType;
     return in;
@@ -102,6 +102,24 @@ bool lostFileSelected(const LoadedImage& loaded, const std::vector<NameSelector>
     return false;
 }
 
+/// What an add took that could still have been brought back: the drive's order takes it
+/// only when nothing else is free, and the user should know it is gone.
+std::vector<std::string> overwrittenLines(const ostrel::DirEntry& added, const ostrel::DiskImage::AddReport& taken,
+                                          bool lowercase) {
+    std::vector<std::string> lines;
+    if (taken.slotOf)
+        lines.push_back(quoted(taken.slotOf->name(), lowercase) +
+                        " was scratched and could still be brought back; adding overwrites its directory entry");
+    for (const ostrel::DirEntry& owner : taken.blocksOf) {
+        // An entry still listed was never closed; one that is not was scratched.
+        const bool unclosed = owner.typeByte != 0;
+        lines.push_back(quoted(added.name(), lowercase) + " took blocks of the " +
+                        (unclosed ? "unclosed file " : "scratched file ") + quoted(owner.name(), lowercase) +
+                        (unclosed ? "" : ", which could still have been brought back") + " (no other block was free)");
+    }
+    return lines;
+}
+
 struct AddOptions {
     bool replace = false;
     bool force = false;
@@ -134,14 +152,19 @@ bool addOne(ostrel::DiskImage& image, const Incoming& in, const AddOptions& opti
                    " is already on the disk)";
     }
 
+    ostrel::DiskImage::AddReport taken;
+    ostrel::DirEntry added;
     if (existing && options.replace) {
-        changes.push_back(addedLine("replaced", image.replaceFile(*existing, file.name, file.type, file.data),
-                                    options.lowercase));
+        added = image.replaceFile(*existing, file.name, file.type, file.data, taken);
+        changes.push_back(addedLine("replaced", added, options.lowercase));
     } else {
-        changes.push_back(addedLine("added", image.addFile(name, file.type, file.data), options.lowercase));
+        added = image.addFile(name, file.type, file.data, taken);
+        changes.push_back(addedLine("added", added, options.lowercase));
     }
     if (in.notice) notes.push_back({in.path, *in.notice, true});
     if (numbered) notes.push_back({in.path, *numbered, true});
+    for (const std::string& line : overwrittenLines(added, taken, options.lowercase))
+        notes.push_back({in.path, line, true});
     return true;
 }
 

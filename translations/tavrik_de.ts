@@ -575,6 +575,34 @@ Gebaut mit Qt %3.</translation>
         <source>Some entries hold no data of their own</source>
         <translation>Einige Einträge enthalten keine eigenen Daten</translation>
     </message>
+    <message>
+        <source>Overwrite a scratched file&apos;s entry?</source>
+        <translation>Eintrag einer gelöschten Datei überschreiben?</translation>
+    </message>
+    <message>
+        <source>Overwrite scratched files&apos; entries?</source>
+        <translation>Einträge gelöschter Dateien überschreiben?</translation>
+    </message>
+    <message>
+        <source>“%1” was scratched and could still be brought back; adding overwrites its directory entry.</source>
+        <translation>„%1“ wurde gelöscht und ließe sich noch zurückholen; das Hinzufügen überschreibt ihren Verzeichniseintrag.</translation>
+    </message>
+    <message>
+        <source>“%1” took blocks of the scratched file “%2”, which could still have been brought back.</source>
+        <translation>„%1“ hat Blöcke der gelöschten Datei „%2“ belegt, die sich noch hätte zurückholen lassen.</translation>
+    </message>
+    <message>
+        <source>A file took blocks that still held another file</source>
+        <translation>Eine Datei hat Blöcke belegt, in denen noch eine andere Datei stand</translation>
+    </message>
+    <message>
+        <source>Files took blocks that still held other files</source>
+        <translation>Dateien haben Blöcke belegt, in denen noch andere Dateien standen</translation>
+    </message>
+    <message>
+        <source>“%1” took blocks of the unclosed file “%2”.</source>
+        <translation>„%1“ hat Blöcke der nicht geschlossenen Datei „%2“ belegt.</translation>
+    </message>
 </context>
 <context>
     <name>DiskListing</name>
@@ -1046,6 +1074,10 @@ Gebaut mit Qt %3.</translation>
     <message>
         <source>Some files weren&apos;t exported</source>
         <translation>Einige Dateien wurden nicht exportiert</translation>
+    </message>
+    <message>
+        <source>Add Anyway</source>
+        <translation>Trotzdem hinzufügen</translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,7 @@
 #include "ostrel/host_file.h"
 #include "ostrel/listing.h"
 #include "ostrel/lynx.h"
+#include "ostrel/petscii.h"
 #include "ostrel/sizes.h"
 #include "ostrel/t64.h"
 
@@ -64,7 +65,9 @@ ConvertedDisk archiveToDisk(SourceFormat format, ByteView bytes, std::string_vie
     const Archive archive = format == SourceFormat::t64 ? T64::read(bytes) : Lynx::read(bytes);
     // The disk is named after the archive: its tape name, or else its file name.
     Bytes name = archive.name;
-    if (name.empty() && !fileName.empty()) name = HostFile::fromHost(fileName, {}).name;
+    // A disk name is never read as a pattern: the file name's text is kept as it encodes.
+    if (name.empty() && !fileName.empty())
+        name = PETSCII::encode(HostFile::nameText(fileName, {}).value_or(""), static_cast<int>(nameLength), false);
     if (name.size() > nameLength) name.resize(nameLength);
     ArchiveDisk disk = toDisk(archive, name, {'0', '1'});
 

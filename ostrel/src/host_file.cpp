@@ -1,5 +1,6 @@
 #include "ostrel/host_file.h"
 #include "ostrel/disk_layout.h"
+#include "ostrel/file_names.h"
 #include "ostrel/petscii.h"
 #include "ostrel/sizes.h"
 
@@ -125,6 +126,19 @@ std::optional<std::string> HostFile::refusal(std::string_view filename, ByteView
     return std::nullopt;
 }
 
+HostFile::StoredName HostFile::storedName(std::string_view text) {
+    const PETSCII::Fitted fitted = PETSCII::fit(text, static_cast<int>(nameLength), false);
+    StoredName stored{fitted.bytes, fitted.cut, fitted.substituted, false};
+    // The "?" fit() stores for a character PETSCII lacks is a wildcard too, and goes as well.
+    for (Byte& byte : stored.bytes) {
+        if (nameSyntax.find(static_cast<char>(byte)) == std::string_view::npos) continue;
+        // A "?" that stands for a missing character is told as such; any other was in the text.
+        if (byte != '?' || text.find('?') != std::string_view::npos) stored.syntaxReplaced = true;
+        byte = static_cast<Byte>(nameStandIn);
+    }
+    return stored;
+}
+
 HostFile HostFile::fromHost(std::string_view filename, Bytes data) {
     const HostName name = splitHostName(filename);
     const std::string& ext = name.extension;
@@ -142,7 +156,7 @@ HostFile HostFile::fromHost(std::string_view filename, Bytes data) {
 
     HostFile file;
     file.type = ext == "seq" ? CBMFileType::seq : ext == "usr" ? CBMFileType::usr : CBMFileType::prg;
-    file.name = PETSCII::encode(name.base, 16, false);
+    file.name = storedName(name.base).bytes;
     file.data = std::move(data);
     return file;
 }

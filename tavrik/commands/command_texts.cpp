@@ -89,6 +89,29 @@ QString storedAsTitle(qsizetype count) {
     return count == 1 ? Texts::tr("A file was stored under another name") : Texts::tr("Some files were stored under other names");
 }
 
+QString overwritesScratchedTitle(qsizetype count) {
+    return count == 1 ? Texts::tr("Overwrite a scratched file's entry?") : Texts::tr("Overwrite scratched files' entries?");
+}
+
+QString overwritesScratchedEntry(const ostrel::Bytes& name, bool lowercase) {
+    return Texts::tr("“%1” was scratched and could still be brought back; adding overwrites its directory entry.")
+        .arg(petsciiText(DiskListing::trimmed(name), lowercase));
+}
+
+QString tookBlocksOf(const ostrel::Bytes& added, const ostrel::DirEntry& owner, bool lowercase) {
+    const QString file = petsciiText(DiskListing::trimmed(added), lowercase);
+    const QString other = petsciiText(owner.name(), lowercase);
+    // An entry still listed was never closed; one that is not was scratched.
+    if (owner.typeByte != 0) return Texts::tr("“%1” took blocks of the unclosed file “%2”.").arg(file, other);
+    return Texts::tr("“%1” took blocks of the scratched file “%2”, which could still have been brought back.")
+        .arg(file, other);
+}
+
+QString tookBlocksTitle(qsizetype count) {
+    return count == 1 ? Texts::tr("A file took blocks that still held another file")
+                      : Texts::tr("Files took blocks that still held other files");
+}
+
 QString exported(int count, const QString& folder) {
     const QString where = QDir::toNativeSeparators(folder);
     return count == 1 ? Texts::tr("Exported 1 file to %1").arg(where)
@@ -193,7 +216,7 @@ QString preview(const QString& text, int maxLength, bool lowercase) {
     const std::vector<std::string> lacking = ostrel::PETSCII::lacking(text.toStdString(), maxLength, lowercase);
     if (lacking.empty()) return shown;
     QStringList quoted;
-    for (const std::string& character : lacking) quoted << QStringLiteral("\u201C%1\u201D").arg(fromUtf8(character));
+    for (const std::string& character : lacking) quoted << QStringLiteral("“%1”").arg(fromUtf8(character));
     const QString list = quoted.join(QLatin1Char(' '));
     return shown + QLatin1Char('\n') +
            (lacking.size() == 1 ? Texts::tr("%1 has no PETSCII form and is stored as ?").arg(list)
@@ -204,11 +227,11 @@ QString unusableName(const QString& text) {
     const auto problem = ostrel::typedNameProblem(text.toStdString());
     if (!problem) return {};
     if (problem->kind == ostrel::NameProblem::Kind::empty) return Texts::tr("A file name can't be empty.");
-    return Texts::tr("A file name can't hold \u201C%1\u201D: the drive's commands read it as syntax.")
+    return Texts::tr("A file name can't hold “%1”: the drive's commands read it as syntax.")
         .arg(QLatin1Char(problem->character));
 }
 
-QString takenName(const QString& text) { return Texts::tr("\u201C%1\u201D is already on the disk.").arg(text); }
+QString takenName(const QString& text) { return Texts::tr("“%1” is already on the disk.").arg(text); }
 
 QString viewerName(const ostrel::DirEntry& entry, bool lowercase) { return DiskListing::quotedName(entry, lowercase); }
 

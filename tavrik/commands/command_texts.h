@@ -67,6 +67,14 @@ namespace ActionName {
 [[nodiscard]] QString storedAs(const QString& hostName, const ostrel::Bytes& name, const ostrel::Bytes& stored,
                                bool lowercase);
 [[nodiscard]] QString storedAsTitle(qsizetype count);
+/// The question before an add takes the directory entry of a scratched file that could
+/// still be brought back, and one line per such file.
+[[nodiscard]] QString overwritesScratchedTitle(qsizetype count);
+[[nodiscard]] QString overwritesScratchedEntry(const ostrel::Bytes& name, bool lowercase);
+/// A file added over blocks that `owner` (a scratched or an unclosed file) still held, as no
+/// other block was free; and the title over such lines.
+[[nodiscard]] QString tookBlocksOf(const ostrel::Bytes& added, const ostrel::DirEntry& owner, bool lowercase);
+[[nodiscard]] QString tookBlocksTitle(qsizetype count);
 /// "Exported 3 files to /home/me/c64".
 [[nodiscard]] QString exported(int count, const QString& folder);
 /// What an entry that holds no data of its own is, for the viewer: "A directory-art line: it

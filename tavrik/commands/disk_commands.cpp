@@ -643,6 +643,7 @@ void DiskCommands::addFiles() {
 
 void DiskCommands::importFiles(const std::vector<Transfer::IncomingFile>& files, QStringList failures) {
     QStringList renamed;
+    QStringList tookBlocks;
     QSet<int> added;
     if (!files.empty()) {
         // New files would take blocks of files the BAM wrongly calls free.
@@ -659,47 +660,78 @@ void DiskCommands::importFiles(const std::vector<Transfer::IncomingFile>& files,
             }
         }
         const bool lower = lowercase();
+        // What adding every file did, on the document or on a trial copy of its image.
+        struct Outcome {
+            QStringList renamed;
+            QStringList failures;
+            QStringList overwrittenEntries;
+            QStringList tookBlocks;
+            QSet<int> added;
+        };
         // Failures are collected inside the step: a file that does not fit leaves the
         // working copy as it was, and the others still go in.
+        const auto addAll = [&](ostrel::DiskImage& image, Outcome& outcome) {
+            // Each incoming file's entry once it is on the disk: art lines go right after the
+            // entry before them, so a picture stays whole, and an alias names its file's copy.
+            std::vector<std::optional<ostrel::DirEntry>> landed(files.size());
+            std::optional<ostrel::DirEntry> previous;
+            for (std::size_t i = 0; i < files.size(); ++i) {
+                const Transfer::IncomingFile& incoming = files[i];
+                const ostrel::HostFile& file = incoming.file;
+                try {
+                    ostrel::DirEntry entry;
+                    if (incoming.artLine) {
+                        const std::optional<ostrel::DirEntry> aliasOf =
+                            incoming.aliasOf && *incoming.aliasOf < i && landed[*incoming.aliasOf]
+                                ? relocated(image, *landed[*incoming.aliasOf])
+                                : std::nullopt;
+                        // A line whose file stayed behind is a plain DEL line: its start would
+                        // point at whatever this disk keeps there.
+                        const std::uint8_t typeByte = (*incoming.artLine & 0x0F) == 0 ? *incoming.artLine : 0x80;
+                        const std::optional<ostrel::DirEntry> after = previous ? relocated(image, *previous) : lastListed(image);
+                        entry = image.addArtLines({file.name}, after ? after : lastListed(image), aliasOf, typeByte).front();
+                    } else {
+                        ostrel::DiskImage::AddReport taken;
+                        entry = image.addFile(image.uniqueName(file.name), file.type, file.data, taken);
+                        if (incoming.nameChanged || entry.name() != DiskListing::trimmed(file.name))
+                            outcome.renamed << CommandTexts::storedAs(incoming.hostName, file.name, entry.name(), lower);
+                        if (taken.slotOf)
+                            outcome.overwrittenEntries << CommandTexts::overwritesScratchedEntry(taken.slotOf->name(), lower);
+                        for (const ostrel::DirEntry& owner : taken.blocksOf)
+                            outcome.tookBlocks << CommandTexts::tookBlocksOf(entry.name(), owner, lower);
+                    }
+                    landed[i] = entry;
+                    previous = entry;
+                    outcome.added.insert(entry.id);
+                } catch (const ostrel::DiskError& error) {
+                    outcome.failures << petsciiText(file.name, lower) + QStringLiteral(": ") + fromUtf8(error.description());
+                }
+            }
+        };
         // Undo gives back the selection the add replaced.
         DiskDocument::ActedOn actedOn{selection_.ids(), {}};
         const QString actionName = CommandTexts::addActionName(files.size());
         // Any other failure ends the whole step before it lands, as run() would: the document
         // keeps every byte, and the window lives on.
         try {
+            // A scratched file that could still be brought back loses its entry only when the
+            // user says so; a trial on a copy tells whether the add would take one.
+            ostrel::DiskImage trial = document_.image();
+            Outcome tried;
+            addAll(trial, tried);
+            if (!tried.overwrittenEntries.isEmpty() &&
+                !prompts_.confirm(parentWidget(), {CommandTexts::overwritesScratchedTitle(tried.overwrittenEntries.size()),
+                                                   tried.overwrittenEntries.join(QLatin1Char('\n')), tr("Add Anyway"),
+                                                   true}))
+                return;
+            Outcome outcome;
             document_.apply(actionName, [&](ostrel::DiskImage& image) {
-                // Each incoming file's entry once it is on the disk: art lines go right after the
-                // entry before them, so a picture stays whole, and an alias names its file's copy.
-                std::vector<std::optional<ostrel::DirEntry>> landed(files.size());
-                std::optional<ostrel::DirEntry> previous;
-                for (std::size_t i = 0; i < files.size(); ++i) {
-                    const Transfer::IncomingFile& incoming = files[i];
-                    const ostrel::HostFile& file = incoming.file;
-                    try {
-                        ostrel::DirEntry added;
-                        if (incoming.artLine) {
-                            const std::optional<ostrel::DirEntry> aliasOf =
-                                incoming.aliasOf && *incoming.aliasOf < i && landed[*incoming.aliasOf]
-                                    ? relocated(image, *landed[*incoming.aliasOf])
-                                    : std::nullopt;
-                            // A line whose file stayed behind is a plain DEL line: its start would
-                            // point at whatever this disk keeps there.
-                            const std::uint8_t typeByte = (*incoming.artLine & 0x0F) == 0 ? *incoming.artLine : 0x80;
-                            const std::optional<ostrel::DirEntry> after = previous ? relocated(image, *previous) : lastListed(image);
-                            added = image.addArtLines({file.name}, after ? after : lastListed(image), aliasOf, typeByte).front();
-                        } else {
-                            added = image.addFile(image.uniqueName(file.name), file.type, file.data);
-                            if (incoming.nameChanged || added.name() != DiskListing::trimmed(file.name))
-                                renamed << CommandTexts::storedAs(incoming.hostName, file.name, added.name(), lower);
-                        }
-                        landed[i] = added;
-                        previous = added;
-                        actedOn.after.insert(added.id);
-                    } catch (const ostrel::DiskError& error) {
-                        failures << petsciiText(file.name, lower) + QStringLiteral(": ") + fromUtf8(error.description());
-                    }
-                }
+                addAll(image, outcome);
+                actedOn.after = outcome.added;
             }, actedOn);
+            renamed = outcome.renamed;
+            tookBlocks = outcome.tookBlocks;
+            failures << outcome.failures;
         } catch (const std::exception& error) {
             prompts_.showAlert(parentWidget(), CommandTexts::failedTitle(actionName), QString::fromLocal8Bit(error.what()));
             return;
@@ -710,6 +742,9 @@ void DiskCommands::importFiles(const std::vector<Transfer::IncomingFile>& files,
     // Said once for the whole batch: the files are on the disk, under these names.
     if (!renamed.isEmpty())
         prompts_.showInformation(parentWidget(), CommandTexts::storedAsTitle(renamed.size()), renamed.join(QLatin1Char('\n')));
+    if (!tookBlocks.isEmpty())
+        prompts_.showInformation(parentWidget(), CommandTexts::tookBlocksTitle(tookBlocks.size()),
+                                 tookBlocks.join(QLatin1Char('\n')));
     if (!failures.isEmpty())
         prompts_.showAlert(parentWidget(), CommandTexts::addFailedTitle(!added.isEmpty()),
                         failures.join(QLatin1Char('\n')));

@@ -45,8 +45,7 @@ TEST(Diff, ShowsEachDifferenceAsAPersonReadsIt) {
          "> 1    \"README\"           SEQ\n"},
         {"contents",
          changed([](ostrel::DiskImage& image) {
-             image.deleteFile(named(image, "DATA"));
-             (void)image.addFile(ascii("DATA"), ostrel::CBMFileType::usr, patternBytes(600, 4));
+             (void)image.replaceFile(named(image, "DATA"), ascii("DATA"), ostrel::CBMFileType::usr, patternBytes(600, 4));
          }),
          "changed \"DATA\": contents (600 bytes each)\n"
          "< 3    \"DATA\"             USR\n"
@@ -57,8 +56,8 @@ TEST(Diff, ShowsEachDifferenceAsAPersonReadsIt) {
          "> 0 \"GAMES 2         \" G2 2A\n"},
         {"type, lock and size",
          changed([](ostrel::DiskImage& image) {
-             image.deleteFile(named(image, "GAME"));
-             const auto game = image.addFile(ascii("GAME"), ostrel::CBMFileType::usr, patternBytes(1000, 1));
+             const auto game =
+                 image.replaceFile(named(image, "GAME"), ascii("GAME"), ostrel::CBMFileType::usr, patternBytes(1000, 1));
              image.setLocked(game, true);
          }),
          "changed \"GAME\": type, lock, blocks, contents (400 bytes, 1000 bytes)\n"

@@ -247,6 +247,130 @@ TEST(AddTest, FilesThatFitLandAndEachFailureIsReported) {
                                  }));
 }
 
+TEST(AddTest, AScratchedFileThatCouldComeBackIsOverwrittenOnlyWhenNothingElseIsFree) {
+    const ostrel::Bytes old = test_support::patternBytes(600, 9);
+    struct Case {
+        const char* label;
+        int filesAfter;
+        bool fillBlocks;
+        std::string warning;
+        bool comesBack;
+    };
+    const Case cases[] = {
+        {"room on the disk", 2, false, "", true},
+        {"directory full", 142, false,
+         "\"OLD GAME\" was scratched and could still be brought back; adding overwrites its directory entry", false},
+        {"blocks full", 2, true,
+         "\"NEW\" took blocks of the scratched file \"OLD GAME\", which could still have been brought back (no other "
+         "block was free)",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        ostrel::DiskImage disk = test_support::blankImage(d64());
+        (void)disk.addFile(ascii("FIRST"), ostrel::CBMFileType::prg, {});
+        const ostrel::DirEntry scratched = disk.addFile(ascii("OLD GAME"), ostrel::CBMFileType::prg, old);
+        for (int i = 0; i < c.filesAfter; ++i) (void)disk.addFile(ascii("F" + std::to_string(i)), ostrel::CBMFileType::prg, {});
+        disk.deleteFile(scratched);
+        if (c.fillBlocks) (void)disk.allocateBlocks(disk.allocatableFree() - 3);
+        const std::string image = saveImage(dir, "disk.d64", disk);
+        writeBytes(dir / "new.prg", {1, 8, 2});
+
+        const RunResult result = ostrel({"add", image, (dir / "new.prg").string()});
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, c.warning.empty() ? "" : "ostrel: " + (dir / "new.prg").string() + ": " + c.warning + "\n");
+        EXPECT_EQ(ascii(ostrel({"cat", image, "NEW"}).out), (ostrel::Bytes{1, 8, 2}));
+        const RunResult back = ostrel({"undelete", image, "OLD GAME"});
+        EXPECT_EQ(back.status == 0, c.comesBack) << back.err;
+        if (c.comesBack) {
+            EXPECT_EQ(ascii(ostrel({"cat", image, "OLD GAME"}).out), old);
+        }
+        // Quiet asks for no warnings.
+        if (!c.warning.empty()) {
+            const std::string again = saveImage(dir, "again.d64", disk);
+            EXPECT_EQ(ostrel({"add", again, (dir / "new.prg").string(), "-q"}).err, "");
+        }
+    }
+}
+
+TEST(AddTest, AnUnclosedFileKeepsItsBlocksWhileOthersAreFree) {
+    const ostrel::Bytes hello = test_support::patternBytes(600, 4);
+    // HELLO as a drive leaves it when the write stops before the close: "*PRG", its blocks
+    // written but still marked free.
+    ostrel::DiskImage written = test_support::blankImage(test_support::layouts()[3]);
+    const ostrel::DirEntry entry = written.addFile(ascii("HELLO"), ostrel::CBMFileType::prg, hello);
+    ostrel::Bytes bytes = written.bytes();
+    bytes[static_cast<std::size_t>(entry.id) + 2] = 0x02;
+    ostrel::DiskImage unclosed(std::move(bytes));
+    for (const ostrel::TrackSector& ts : unclosed.sectors(entry)) {
+        unclosed.setBit(ts.track, ts.sector, true);
+        unclosed.recount(ts.track);
+    }
+    struct Case {
+        const char* label;
+        bool full;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {"room on the disk", false, ""},
+        {"no other block", true, "\"NEW\" took blocks of the unclosed file \"HELLO\" (no other block was free)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        ostrel::DiskImage disk = unclosed;
+        if (c.full) (void)disk.allocateBlocks(disk.allocatableFree() - 3);
+        const std::string image = saveImage(dir, "disk.d81", disk);
+        writeBytes(dir / "new.prg", {1, 8, 2});
+        const RunResult result = ostrel({"add", image, (dir / "new.prg").string()});
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, c.warning.empty() ? "" : "ostrel: " + (dir / "new.prg").string() + ": " + c.warning + "\n");
+        EXPECT_EQ(ascii(ostrel({"cat", image, "NEW"}).out), (ostrel::Bytes{1, 8, 2}));
+        if (!c.full) {
+            EXPECT_EQ(ascii(ostrel({"cat", image, "HELLO"}).out), hello);
+        }
+    }
+}
+
+TEST(AddTest, HostFileNamesGetNoCharacterTheDriveReadsAsSyntax) {
+    TempDir dir;
+    const std::string image = saveImage(dir, "disk.d64", test_support::blankImage(d64()));
+    const struct {
+        std::string file;
+        std::string notice;
+    } cases[] = {
+        {"whats.prg", ""},
+        {"what?.prg", "name \"what?\" is stored as \"WHAT-\" (- for characters the drive reads as syntax)"},
+        {"a*b.prg", "name \"a*b\" is stored as \"A-B\" (- for characters the drive reads as syntax)"},
+        {"i\"j.prg", "name \"i\"j\" is stored as \"I-J\" (- for characters the drive reads as syntax)"},
+        {"x,y=z:w.seq", "name \"x,y=z:w\" is stored as \"X-Y-Z-W\" (- for characters the drive reads as syntax)"},
+        {"caf\u00e9.prg", "name \"caf\u00e9\" is stored as \"CAF-\" (- for characters PETSCII lacks)"},
+    };
+    std::vector<std::string> args{"add", image};
+    std::string expected;
+    for (const auto& c : cases) {
+        writeBytes(dir / c.file, {1, 8, static_cast<ostrel::Byte>(args.size())});
+        args.push_back((dir / c.file).string());
+        if (!c.notice.empty()) expected += "ostrel: " + (dir / c.file).string() + ": " + c.notice + "\n";
+    }
+    const RunResult result = ostrel(args);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, expected);
+    EXPECT_EQ(entryLines(image), (std::vector<std::string>{
+                                     "1    \"WHATS\"            PRG",
+                                     "1    \"WHAT-\"            PRG",
+                                     "1    \"A-B\"              PRG",
+                                     "1    \"I-J\"              PRG",
+                                     "1    \"X-Y-Z-W\"          SEQ",
+                                     "1    \"CAF-\"             PRG",
+                                 }));
+    // Deleting a file by the name it lists under deletes that file alone.
+    ASSERT_EQ(ostrel({"delete", image, "WHAT-"}).status, 0);
+    EXPECT_EQ(ascii(ostrel({"cat", image, "WHATS"}).out), (ostrel::Bytes{1, 8, 2}));
+    EXPECT_EQ(entryLines(image).size(), 5u);
+}
+
 TEST(AddTest, NothingAddedLeavesTheImageUntouched) {
     TempDir dir;
     const std::string image = saveImage(dir, "disk.d64", test_support::blankImage(d64()));

@@ -535,8 +535,8 @@ private Q_SLOTS:
                  commands_->addFilesAction()->trigger();
              },
              QStringLiteral("Add File"),
-             // The slot DATA left.
-             {"GREETING PRG", "EXTRA PRG", "LAST PRG<", "NOTES USR<"},
+             // After the last entry: DATA, scratched, could still be brought back from its slot.
+             {"GREETING PRG", "LAST PRG<", "NOTES USR<", "EXTRA PRG"},
              {"EXTRA"},
              1},
         };

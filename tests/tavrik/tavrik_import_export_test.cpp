@@ -175,14 +175,15 @@ private Q_SLOTS:
         const QStringList chosen{file(QStringLiteral("hello.prg"), "1"), file(QStringLiteral("b/HELLO.prg"), "2"),
                                  file(QStringLiteral("plain.prg"), "3"),
                                  file(QStringLiteral("a very long file name.prg"), "4"),
-                                 file(QStringLiteral("café.seq"), "5")};
+                                 file(QStringLiteral("café.seq"), "5"), file(QStringLiteral("what?.prg"), "6"),
+                                 file(QStringLiteral("a*b.prg"), "7")};
         host_.chooseAnswers = {FakePrompts::chooses(chosen)};
         view.commands()->addFilesAction()->trigger();
-        QCOMPARE(view.document()->image().directory().size(), std::size_t(8));
-        QCOMPARE(view.selection().size(), 5);
+        QCOMPARE(view.document()->image().directory().size(), std::size_t(10));
+        QCOMPARE(view.selection().size(), 7);
         QSet<ostrel::Bytes> names;
         for (const DirEntry& entry : view.document()->image().directory()) names.insert(entry.name());
-        QCOMPARE(names.size(), 8);
+        QCOMPARE(names.size(), 10);
         // One notice for the batch, naming each file stored under another name than its own.
         QCOMPARE(host_.alerts.size(), 1);
         QVERIFY(host_.alerts[0].information);
@@ -190,7 +191,10 @@ private Q_SLOTS:
         QCOMPARE(host_.alerts[0].message, QStringLiteral("hello.prg was stored as \"HELLO 2\"\n"
                                                          "HELLO.prg was stored as \"HELLO 3\"\n"
                                                          "a very long file name.prg was stored as \"A VERY LONG FILE\"\n"
-                                                         "café.seq was stored as \"CAF?\""));
+                                                         "café.seq was stored as \"CAF-\"\n"
+                                                         // A pattern must match these names only as it matches any other.
+                                                         "what?.prg was stored as \"WHAT-\"\n"
+                                                         "a*b.prg was stored as \"A-B\""));
 
         // A file from another window is known by its disk name.
         view.commands()->importFiles({{{ascii("DATA"), CBMFileType::seq, {1}}, {}}}, {});
@@ -301,6 +305,110 @@ private Q_SLOTS:
                 QVERIFY(std::find(loader.begin(), loader.end(), block) == loader.end());
         }
         QVERIFY(host_.alerts.isEmpty());
+    }
+
+    void scratchedFileIsTakenOnlyWhenNothingElseIsFree_data() {
+        QTest::addColumn<bool>("fullDirectory");
+        QTest::addColumn<bool>("fullBlocks");
+        // -1: no question expected; otherwise whether Add Anyway is chosen.
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("added");
+        QTest::addColumn<QString>("reported");
+        QTest::addColumn<bool>("comesBack");
+        const QString scratchedBlocks = QStringLiteral(
+            "“NEW” took blocks of the scratched file “OLD GAME”, which could still have been brought back.");
+        QTest::newRow("room on the disk") << false << false << -1 << true << QString() << true;
+        QTest::newRow("directory full, add anyway") << true << false << 1 << true << QString() << false;
+        QTest::newRow("directory full, cancel") << true << false << 0 << false << QString() << true;
+        QTest::newRow("blocks full") << false << true << -1 << true << scratchedBlocks << false;
+    }
+
+    void scratchedFileIsTakenOnlyWhenNothingElseIsFree() {
+        QFETCH(bool, fullDirectory);
+        QFETCH(bool, fullBlocks);
+        QFETCH(int, answer);
+        QFETCH(bool, added);
+        QFETCH(QString, reported);
+        QFETCH(bool, comesBack);
+        DiskImage image = test_support::blankImage(test_support::layouts()[0], "SCRATCHED", "SC");
+        image.addFile(ascii("FIRST"), CBMFileType::prg, {});
+        const DirEntry old = image.addFile(ascii("OLD GAME"), CBMFileType::prg, test_support::patternBytes(600, 9));
+        // A d64's directory holds 144 entries.
+        for (int i = 0; i < (fullDirectory ? 142 : 2); ++i)
+            image.addFile(ascii("F" + std::to_string(i)), CBMFileType::prg, {});
+        image.deleteFile(old);
+        if (fullBlocks) (void)image.allocateBlocks(image.allocatableFree() - 3);
+        DiskWindow& view = open(image);
+        const DiskImage before = view.document()->image();
+        if (answer >= 0) host_.confirmAnswers = {answer == 1};
+        host_.chooseAnswers = {FakePrompts::chooses({file(QStringLiteral("new.prg"), QByteArray("\x01\x08\x02", 3))})};
+        view.commands()->addFilesAction()->trigger();
+
+        QCOMPARE(host_.confirmations.size(), answer >= 0 ? 1 : 0);
+        if (answer >= 0) {
+            QCOMPARE(host_.confirmations[0].title, QStringLiteral("Overwrite a scratched file's entry?"));
+            QCOMPARE(host_.confirmations[0].message,
+                     QStringLiteral("“OLD GAME” was scratched and could still be brought back; adding overwrites its "
+                                    "directory entry."));
+            QCOMPARE(host_.confirmations[0].action, QStringLiteral("Add Anyway"));
+        }
+        const DiskImage& after = view.document()->image();
+        QCOMPARE(view.document()->undoStack()->count(), added ? 1 : 0);
+        if (added)
+            QCOMPARE(after.readFile(named(view, "NEW")), (Bytes{0x01, 0x08, 0x02}));
+        else
+            QVERIFY(after == before);
+        // What View ▸ Show Scratched Files lists as whole.
+        const auto scratched = ostrel::scratchedFiles(after);
+        const bool whole = std::any_of(scratched.begin(), scratched.end(), [](const ostrel::ScratchedFile& file) {
+            return file.entry.name() == ascii("OLD GAME") && file.state == ostrel::ScratchedFile::State::whole;
+        });
+        QCOMPARE(whole, comesBack);
+        if (reported.isEmpty()) {
+            QVERIFY(host_.alerts.isEmpty());
+        } else {
+            QCOMPARE(host_.alerts.size(), 1);
+            QVERIFY(host_.alerts[0].information);
+            QCOMPARE(host_.alerts[0].title, QStringLiteral("A file took blocks that still held another file"));
+            QCOMPARE(host_.alerts[0].message, reported);
+        }
+    }
+
+    void unclosedFilesBlocksAreTakenLast_data() {
+        QTest::addColumn<bool>("full");
+        QTest::newRow("room on the disk") << false;
+        QTest::newRow("no other block") << true;
+    }
+
+    void unclosedFilesBlocksAreTakenLast() {
+        QFETCH(bool, full);
+        // HELLO as a drive leaves it when the write stops before the close: "*PRG", its
+        // blocks written but still marked free.
+        DiskImage written = test_support::blankImage(test_support::layouts()[3], "UNCLOSED", "UN");
+        const Bytes hello = test_support::patternBytes(600, 4);
+        const DirEntry entry = written.addFile(ascii("HELLO"), CBMFileType::prg, hello);
+        Bytes bytes = written.bytes();
+        bytes[static_cast<std::size_t>(entry.id) + 2] = 0x02;
+        DiskImage unclosed(std::move(bytes));
+        for (const ostrel::TrackSector& ts : unclosed.sectors(entry)) {
+            unclosed.setBit(ts.track, ts.sector, true);
+            unclosed.recount(ts.track);
+        }
+        if (full) (void)unclosed.allocateBlocks(unclosed.allocatableFree() - 3);
+        DiskWindow& view = open(unclosed);
+        host_.chooseAnswers = {FakePrompts::chooses({file(QStringLiteral("new.prg"), QByteArray("\x01\x08\x02", 3))})};
+        view.commands()->addFilesAction()->trigger();
+        const DiskImage& after = view.document()->image();
+        QCOMPARE(after.readFile(named(view, "NEW")), (Bytes{0x01, 0x08, 0x02}));
+        QCOMPARE(after.readChain(entry.firstTrack, entry.firstSector) == hello, !full);
+        if (full) {
+            QCOMPARE(host_.alerts.size(), 1);
+            QVERIFY(host_.alerts[0].information);
+            QCOMPARE(host_.alerts[0].message, QStringLiteral("“NEW” took blocks of the unclosed file “HELLO”."));
+        } else {
+            QVERIFY(host_.alerts.isEmpty());
+        }
+        QVERIFY(host_.confirmations.isEmpty());
     }
 
     void exportWritesNewFilesOnly() {
@@ -679,6 +787,23 @@ private Q_SLOTS:
         QCOMPARE(opened.size(), 2);
         QCOMPARE(opened[0][0].toString(), path(QStringLiteral("DISK.D64")));
         QCOMPARE(opened[1][0].toString(), path(QStringLiteral("games.T64")));
+    }
+
+    void hostDropsGetNoNameCharacterTheDriveReadsAsSyntax() {
+        DiskWindow& view = open(test_support::blankImage(test_support::layouts()[0], "T", "T"));
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file(QStringLiteral("what?.prg"), "w")),
+                      QUrl::fromLocalFile(file(QStringLiteral("i\"j.seq"), "q"))});
+        view.handleDrop(tavrik::Drops::items(data, false));
+
+        const auto added = view.document()->image().directory();
+        QCOMPARE(added.size(), std::size_t(2));
+        QCOMPARE(added[0].name(), ascii("WHAT-"));
+        QCOMPARE(added[1].name(), ascii("I-J"));
+        QCOMPARE(host_.alerts.size(), 1);
+        QVERIFY(host_.alerts[0].information);
+        QCOMPARE(host_.alerts[0].message,
+                 QStringLiteral("what?.prg was stored as \"WHAT-\"\ni\"j.seq was stored as \"I-J\""));
     }
 
     void aDropEventIsHandledAfterItIsAccepted() {
