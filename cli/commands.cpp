@@ -229,7 +229,9 @@ const std::array table{
             "without room for all of them is left as it was.\n"
             "--export writes the art lines (the 0-block DEL lines and aliases, or the entries\n"
             "at places --from to --to, counted from 0) as text (.txt) or as a screen .prg that\n"
-            "loads at $0400; an existing file is only replaced with --force.",
+            "loads at $0400; an existing file is only replaced with --force. Text shows each\n"
+            "control code and A0 byte, which the listing cannot show, as {$XX}, the byte in\n"
+            "hexadecimal; text read in takes {$XX} as that byte, so exported text reads back.",
             artOptions, namesNote | writesNote, runArt},
     Command{"undelete", "IMAGE NAME|#N [--type prg|seq|usr|rel] [--force] [--lowercase]",
             "Bring back a scratched file",

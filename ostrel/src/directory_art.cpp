@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -149,6 +150,54 @@ std::vector<Bytes> petmateRows(const nlohmann::json& document, int column) {
     });
 }
 
+/// One column of a text picture: a user-perceived character, or a byte written as {$XX}.
+struct TextCharacter {
+    std::string text;
+    std::optional<Byte> escaped;
+};
+
+std::optional<int> hexDigit(const std::string& character) {
+    if (character.size() != 1) return std::nullopt;
+    const char c = character[0];
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return std::nullopt;
+}
+
+/// The lines of UTF-8 text, each as its columns. "{" has no PETSCII form, so "{$XX}"
+/// cannot stand for anything else.
+std::vector<std::vector<TextCharacter>> textLines(std::string_view utf8) {
+    static constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    if (utf8.starts_with(byteOrderMark)) utf8.remove_prefix(byteOrderMark.size());
+    std::vector<std::vector<TextCharacter>> lines;
+    while (!utf8.empty()) {
+        const auto end = utf8.find('\n');
+        std::string_view line = utf8.substr(0, end);
+        utf8 = end == std::string_view::npos ? std::string_view{} : utf8.substr(end + 1);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        const std::vector<std::string> characters = PETSCII::characters(line);
+        std::vector<TextCharacter> columns;
+        for (std::size_t i = 0; i < characters.size(); ++i) {
+            if (characters[i] == "{" && i + 4 < characters.size() && characters[i + 1] == "$" &&
+                characters[i + 4] == "}") {
+                const auto high = hexDigit(characters[i + 2]);
+                const auto low = hexDigit(characters[i + 3]);
+                if (high && low) {
+                    std::string text;
+                    for (std::size_t j = i; j <= i + 4; ++j) text += characters[j];
+                    columns.push_back({std::move(text), static_cast<Byte>(*high * 16 + *low)});
+                    i += 4;
+                    continue;
+                }
+            }
+            columns.push_back({characters[i], std::nullopt});
+        }
+        lines.push_back(std::move(columns));
+    }
+    return lines;
+}
+
 } // namespace
 
 std::optional<Byte> nameByteOfScreenCode(Byte code) {
@@ -221,21 +270,15 @@ std::vector<Bytes> fromPetsciiStream(ByteView bytes, int column) {
 
 std::vector<Bytes> fromText(std::string_view utf8, bool lowercase, int column) {
     requireStart(column);
-    static constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
-    if (utf8.starts_with(byteOrderMark)) utf8.remove_prefix(byteOrderMark.size());
     std::vector<Bytes> rows;
-    while (!utf8.empty()) {
-        const auto end = utf8.find('\n');
-        std::string_view line = utf8.substr(0, end);
-        utf8 = end == std::string_view::npos ? std::string_view{} : utf8.substr(end + 1);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        const auto characters = PETSCII::characters(line);
+    for (const std::vector<TextCharacter>& line : textLines(utf8)) {
         Bytes row;
         const auto first = static_cast<std::size_t>(column);
-        for (std::size_t i = first; i < characters.size() && i < first + nameColumns; ++i) {
-            const Byte b = PETSCII::encodeCharacter(characters[i], lowercase);
-            if (b == '?' && characters[i] != "?")
-                refuse(at(static_cast<int>(rows.size()) + 1, static_cast<int>(i) + 1) + "\"" + characters[i] +
+        for (std::size_t i = first; i < line.size() && i < first + nameColumns; ++i) {
+            const TextCharacter& character = line[i];
+            const Byte b = character.escaped ? *character.escaped : PETSCII::encodeCharacter(character.text, lowercase);
+            if (!character.escaped && b == '?' && character.text != "?")
+                refuse(at(static_cast<int>(rows.size()) + 1, static_cast<int>(i) + 1) + "\"" + character.text +
                        "\" has no PETSCII form");
             row.push_back(b);
         }
@@ -264,7 +307,14 @@ std::vector<Bytes> fromPetmate(std::string_view json, int column) {
 std::string toText(const std::vector<Bytes>& rows, bool lowercase) {
     std::string text;
     for (const Bytes& row : rows) {
-        text += PETSCII::display(row, lowercase);
+        for (const Byte b : row) {
+            // The listing's dot and no-break space stand for many bytes or none; the
+            // picture needs the byte itself back.
+            if (PETSCII::isPrintable(b) && b != shiftedSpace)
+                PETSCII::appendUtf8(text, PETSCII::character(b, lowercase));
+            else
+                text += "{" + hex(b) + "}";
+        }
         text += '\n';
     }
     return text;

@@ -362,6 +362,8 @@ TEST(DirectoryArtText, Rows) {
         {"a short row stays short", "ABC\nDEFGH\n", false, 3, asciiRows({"", "GH"})},
         {"what lies outside the window is not read", "\u00F6ABCDEFGHIJKLMNOP\u00F6\n", false, 1,
          asciiRows({"ABCDEFGHIJKLMNOP"})},
+        {"bytes spelt out", "A{$05}{$a0}{$3F}B", false, 0, {{'A', 0x05, 0xA0, 0x3F, 'B'}}},
+        {"a spelt-out byte is one column", "{$12}ABCDEFGHIJKLMNOPQ", false, 1, asciiRows({"ABCDEFGHIJKLMNOP"})},
     };
     for (const auto& [label, text, lowercase, column, expected] : cases) {
         SCOPED_TRACE(label);
@@ -385,6 +387,9 @@ TEST(DirectoryArtText, Refusals) {
         {"AB\n\xFF", "row 2, column 1: \"\uFFFD\" has no PETSCII form"},
         // The listing's middle dot stands for a control code; it is no character of a name.
         {"A\u00B7", "row 1, column 2: \"\u00B7\" has no PETSCII form"},
+        // Only two hexadecimal digits in braces spell out a byte.
+        {"A{$5}", "row 1, column 2: \"{\" has no PETSCII form"},
+        {"{$GG}", "row 1, column 1: \"{\" has no PETSCII form"},
     };
     for (const auto& [text, why] : cases) {
         SCOPED_TRACE(text);
@@ -413,6 +418,7 @@ TEST(DirectoryArtText, RoundTrips) {
         {"every shape, upper-case set", false, every},
         {"every shape, lower-case set", true, every},
         {"blank and empty rows", false, {padded({}), {}, ascii("A")}},
+        {"control codes and an A0 inside", true, {{0x05, 'A', 0x12, 0x92, 0x00, 0x1F, 0x80, 0x9F}, {'A', 0xA0, 'B'}}},
         {"nothing", true, {}},
     };
     for (const auto& [label, lowercase, rows] : cases) {
@@ -424,6 +430,7 @@ TEST(DirectoryArtText, RoundTrips) {
 
     EXPECT_EQ(Art::toText({ascii("HI"), {}, {0xD3, 0x5C}}, false), "HI\n\n\u2665\u00A3\n");
     EXPECT_EQ(Art::toText({ascii("HI"), {0xC8}}, true), "hi\nH\n");
+    EXPECT_EQ(Art::toText({{0x05, 'A', 0xA0, 0x9F}}, false), "{$05}A{$A0}{$9F}\n");
     for (const std::string text : {"HELLO \u2665\u2660\n\u2500\u2500\n", "Hello World\n"}) {
         SCOPED_TRACE(text);
         const bool lowercase = text.starts_with("Hello");
