@@ -63,7 +63,7 @@ constexpr OptionSpec newOptions[] = {{"--format", true, "d64 d64x40 d71 d81"}, {
                                      {"--force"},        {"--lowercase"},  {"-q"}};
 constexpr OptionSpec artOptions[] = {{"--after", true}, {"--first"},         {"--alias", true}, {"--column", true},
                                      {"--export", true}, {"--from", true},     {"--to", true},    {"--force"},
-                                     {"--lowercase"}};
+                                     {"--lowercase"},    {"-q"}};
 constexpr OptionSpec addOptions[] = {{"--as", true},   {"--as-hex", true}, {"--type", true, "del seq prg usr"}, {"--art-line", true},
                                      {"--replace"},    {"--force"},        {"--lowercase"},
                                      {"-v"},           {"-q"}};
@@ -146,7 +146,8 @@ const std::array table{
             "--keep-unowned' first, or give --force. -v names each file added; -q silences\n"
             "the warnings. --art-line adds one line of directory art at the end of the\n"
             "listing, typed as the listing shows it (see 'ostrel help art'): a 0-block DEL\n"
-            "entry, kept exactly even when another entry has the same name.",
+            "entry, kept exactly even when another entry has the same name. A warning tells\n"
+            "when TEXT runs past the 16 characters a name takes.",
             addOptions, writesNote, runAdd},
     Command{"extract", "IMAGE [PATTERN...] [--raw-name HEX]... [-o DIR] [--salvage] [--force] [--lowercase] [-q]",
             "Save files from the disk into a folder",
@@ -213,7 +214,7 @@ const std::array table{
             "is an error. The name must pick one file.",
             moveOptions, namesNote | writesNote, runMove},
     Command{"art",
-            "IMAGE FILE [--after NAME|--first] [--alias NAME] [--column N] [--force] [--lowercase] | "
+            "IMAGE FILE [--after NAME|--first] [--alias NAME] [--column N] [--force] [--lowercase] [-q] | "
             "IMAGE --export OUT.txt|OUT.prg [--from N] [--to N] [--force] [--lowercase]",
             "Add lines of directory art from a picture, or write them out",
             "Each row of the picture becomes a directory entry of 0 blocks whose name is the\n"
@@ -223,10 +224,12 @@ const std::array table{
             "shows names (one line per row; --lowercase reads it in the lower-case set), a\n"
             "screen dump (1000 screen codes, or 1002 with a load address) or a PETSCII stream\n"
             "(.seq or any other file: RETURN ends a row, colour and cursor codes are skipped).\n"
-            "16 columns are taken from --column N (from 1; 1 by default). Reversed characters\n"
-            "cannot be shown in a name and are refused, naming row and column. The lines go\n"
-            "after --after's entry, first with --first, otherwise at the end; a directory\n"
-            "without room for all of them is left as it was.\n"
+            "16 columns are taken from --column N (from 1; 1 by default). A line of text that\n"
+            "runs past them is cut, and one with nothing in them becomes an empty name; a\n"
+            "warning names those rows, and -q silences it. Reversed characters cannot be\n"
+            "shown in a name and are refused, naming row and column. The lines go after\n"
+            "--after's entry, first with --first, otherwise at the end; a directory without\n"
+            "room for all of them is left as it was.\n"
             "--export writes the art lines (the 0-block DEL lines and aliases, or the entries\n"
             "at places --from to --to, counted from 0) as text (.txt) or as a screen .prg that\n"
             "loads at $0400; an existing file is only replaced with --force. Text shows each\n"

@@ -287,6 +287,53 @@ std::vector<Bytes> fromText(std::string_view utf8, bool lowercase, int column) {
     return rows;
 }
 
+namespace {
+
+/// "3", "2 and 5", "1 to 4, 7 and 9": rows counted from 1, in order.
+std::string rowList(const std::vector<int>& rows) {
+    std::vector<std::string> runs;
+    for (std::size_t i = 0; i < rows.size();) {
+        std::size_t j = i;
+        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1) ++j;
+        runs.push_back(std::to_string(rows[i]) + (j == i ? "" : (j == i + 1 ? ", " : " to ") + std::to_string(rows[j])));
+        i = j + 1;
+    }
+    std::string text;
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == runs.size() ? " and " : ", ") + runs[i];
+    return text;
+}
+
+} // namespace
+
+std::vector<std::string> textNotices(std::string_view utf8, int column) {
+    if (column < 0) return {};
+    const auto first = static_cast<std::size_t>(column);
+    std::vector<int> cut;
+    std::vector<int> empty;
+    const std::vector<std::vector<TextCharacter>> lines = textLines(utf8);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].size() > first + nameColumns) cut.push_back(static_cast<int>(i) + 1);
+        if (lines[i].size() <= first) empty.push_back(static_cast<int>(i) + 1);
+    }
+    std::vector<std::string> notices;
+    const auto rows = [](const std::vector<int>& list) {
+        return (list.size() == 1 ? "row " : "rows ") + rowList(list);
+    };
+    if (!cut.empty())
+        notices.push_back(rows(cut) + (cut.size() == 1 ? " runs" : " run") + " past column " +
+                          shownColumn(column + nameColumns - 1) + ", the last a name takes: what follows is left out");
+    if (!empty.empty()) {
+        const bool one = empty.size() == 1;
+        notices.push_back(rows(empty) +
+                          (column == 0 ? (one ? " is blank" : " are blank")
+                                       : (one ? " holds nothing from column " : " hold nothing from column ") +
+                                             shownColumn(column)) +
+                          (one ? " and becomes an empty name" : " and become empty names"));
+    }
+    return notices;
+}
+
 std::vector<Bytes> fromPetmate(std::string_view json, int column) {
     if (nesting(json, deepestJson) > deepestJson) refuse("the Petmate file nests deeper than a Petmate file does");
     nlohmann::json document;

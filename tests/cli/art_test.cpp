@@ -121,6 +121,62 @@ TEST(ArtTest, ExportedTextImportsBackByteForByte) {
     }
 }
 
+TEST(ArtTest, ImportTellsWhichRowsItCutAndWhichBecomeEmptyNames) {
+    TempDir dir;
+    const std::string picture = (dir / "pic.txt").string();
+    // Row 2 has 17 characters, row 4 is blank, rows 6 to 8 are long, and a blank line ends it.
+    writeBytes(picture, ascii("SHORT\nABCDEFGHIJKLMNOPQ\nAB\n\nXY\n0123456789ABCDEFGH\n0123456789ABCDEFGH\n"
+                              "0123456789ABCDEFGH\n\n"));
+    const struct {
+        std::vector<std::string> options;
+        std::vector<std::string> names;
+        std::vector<std::string> err;
+    } cases[] = {
+        {{},
+         {"SHORT", "ABCDEFGHIJKLMNOP", "AB", "", "XY", "0123456789ABCDEF", "0123456789ABCDEF", "0123456789ABCDEF", ""},
+         {"ostrel: PIC: rows 2 and 6 to 8 run past column 16, the last a name takes: what follows is left out",
+          "ostrel: PIC: rows 4 and 9 are blank and become empty names"}},
+        {{"--column", "3"},
+         {"ORT", "CDEFGHIJKLMNOPQ", "", "", "", "23456789ABCDEFGH", "23456789ABCDEFGH", "23456789ABCDEFGH", ""},
+         {"ostrel: PIC: rows 3 to 5 and 9 hold nothing from column 3 and become empty names"}},
+        {{"-q"},
+         {"SHORT", "ABCDEFGHIJKLMNOP", "AB", "", "XY", "0123456789ABCDEF", "0123456789ABCDEF", "0123456789ABCDEF", ""},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.options));
+        const std::string image = saveImage(dir, "disk.d64", test_support::blankImage(test_support::layouts()[0]));
+        std::vector<std::string> args{"art", image, picture};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const RunResult result = ostrel(args);
+        ASSERT_EQ(result.status, 0) << result.err;
+        std::vector<std::string> err = c.err;
+        for (std::string& line : err) line.replace(line.find("PIC"), 3, picture);
+        EXPECT_EQ(lines(result.err), err);
+        std::vector<std::string> names;
+        for (const ostrel::DirEntry& e : ostrel::DiskImage(readBytes(image)).directory()) {
+            const ostrel::Bytes name = e.name();
+            names.emplace_back(name.begin(), name.end());
+        }
+        EXPECT_EQ(names, c.names);
+    }
+
+    // One line typed: only cutting it is worth a word; an empty one was asked for.
+    const std::string image = saveImage(dir, "disk.d64", test_support::blankImage(test_support::layouts()[0]));
+    const RunResult longLine = ostrel({"add", image, "--art-line", "=================="});
+    ASSERT_EQ(longLine.status, 0) << longLine.err;
+    EXPECT_EQ(longLine.err, "ostrel: " + image + ": --art-line: a name takes 16 characters; what follows them is left out\n");
+    EXPECT_EQ(ostrel::DiskImage(readBytes(image)).directory().back().name(), ascii("================"));
+    for (const std::vector<std::string>& quiet : {std::vector<std::string>{"add", image, "--art-line", ""},
+                                                  {"add", image, "--art-line", "================"},
+                                                  {"add", image, "--art-line", "=================", "-q"}}) {
+        SCOPED_TRACE(::testing::PrintToString(quiet));
+        const RunResult result = ostrel(quiet);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, "");
+    }
+}
+
 TEST(ArtTest, LinesGoWhereTheyAreToldAndTakeNoBlock) {
     TempDir dir;
     ostrel::DiskImage start = test_support::blankImage(test_support::layouts()[0]);

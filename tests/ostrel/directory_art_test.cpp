@@ -399,6 +399,32 @@ TEST(DirectoryArtText, Refusals) {
               "the first column taken must be column 1 or later, not column -2");
 }
 
+TEST(DirectoryArtText, NoticesNameTheRowsCutAndTheRowsLeftEmpty) {
+    struct Case {
+        const char* label;
+        std::string text;
+        int column;
+        std::vector<std::string> notices;
+    };
+    const std::string sixteen = "ABCDEFGHIJKLMNOP";
+    const std::vector<Case> cases{
+        {"every row fits", sixteen + "\nA\n", 0, {}},
+        {"nothing", "", 0, {}},
+        {"one row cut", sixteen + "Q", 0, {"row 1 runs past column 16, the last a name takes: what follows is left out"}},
+        {"a spelt-out byte is one column", "{$05}" + sixteen.substr(1), 0, {}},
+        {"runs of rows", "\n" + sixteen + "Q\n" + sixteen + "Q\n\nA\n" + sixteen + "QR\n\n", 0,
+         {"rows 2, 3 and 6 run past column 16, the last a name takes: what follows is left out",
+          "rows 1, 4 and 7 are blank and become empty names"}},
+        {"from a later column", "AB\nABC" + sixteen + "\n", 2,
+         {"row 2 runs past column 18, the last a name takes: what follows is left out",
+          "row 1 holds nothing from column 3 and becomes an empty name"}},
+    };
+    for (const auto& [label, text, column, notices] : cases) {
+        SCOPED_TRACE(label);
+        EXPECT_EQ(Art::textNotices(text, column), notices);
+    }
+}
+
 TEST(DirectoryArtText, RoundTrips) {
     // Every byte with its own shape, sixteen to a row, and a short row last.
     Rows every;

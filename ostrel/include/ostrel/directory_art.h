@@ -47,6 +47,12 @@ inline constexpr int screenRows = 25;
 /// bytes the listing has no character of their own for.
 [[nodiscard]] std::vector<Bytes> fromText(std::string_view utf8, bool lowercase, int column = 0);
 
+/// What fromText, reading the same text, leaves out without refusing it, one line each:
+/// the rows with characters past the window, which are cut, and the rows with nothing in
+/// it, which become empty names ("row 3 is blank and becomes an empty name"). Empty when
+/// every row fits.
+[[nodiscard]] std::vector<std::string> textNotices(std::string_view utf8, int column = 0);
+
 /// A .petmate file's first screen, read as a screen dump is.
 [[nodiscard]] std::vector<Bytes> fromPetmate(std::string_view json, int column = 0);
 
