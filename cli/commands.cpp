@@ -208,10 +208,11 @@ const std::array table{
     Command{"move", "IMAGE NAME|--raw-name HEX up|down|N|--to N [--force] [--lowercase]",
             "Move a file's entry within the directory",
             "The entry changes places with the one N places further down (up when N is\n"
-            "negative); a step past either end of the directory does nothing. --to N puts the\n"
-            "entry at place N of the listing instead, counted from 0 as index in 'list --json',\n"
-            "and the entries between move one place to make room; a place past the last entry\n"
-            "is an error. The name must pick one file.",
+            "negative); a step past either end of the directory is refused, saying how far\n"
+            "the entry can move, and nothing moves (exit status 1). --to N puts the entry at\n"
+            "place N of the listing instead, counted from 0 as index in 'list --json', and the\n"
+            "entries between move one place to make room; a place past the last entry is an\n"
+            "error. The name must pick one file.",
             moveOptions, namesNote | writesNote, runMove},
     Command{"art",
             "IMAGE FILE [--after NAME|--first] [--alias NAME] [--column N] [--force] [--lowercase] [-q] | "
