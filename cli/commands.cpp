@@ -281,14 +281,17 @@ const std::array table{
             "The 256 bytes as offset, hex and PETSCII, the two link bytes between brackets,\n"
             "then where they lead (the next sector, or how many bytes the last block of a\n"
             "chain uses), and the drive's error when the image records one for the sector.\n"
-            "--raw writes the 256 bytes as they are.",
+            "--raw writes the 256 bytes as they are. A track or sector the disk does not have\n"
+            "is an error of usage (exit status 2) naming the disk's tracks or the track's\n"
+            "sectors.",
             sectorOptions, standardInputNote | archivesNote, runSector},
     Command{"poke", "IMAGE TRACK/SECTOR OFFSET HEXBYTES [--force]", "Write bytes into one sector",
             "Writes HEXBYTES (pairs of hexadecimal digits, spaces allowed) into the sector\n"
             "from byte OFFSET (0 to 255, or 0x00 to 0xFF), and prints the bytes that stood\n"
             "there in the same form, so that poking them back undoes the change. Nothing\n"
             "else is touched: no BAM, no directory, no error byte. Bytes that would run past\n"
-            "the end of the sector are refused and nothing is written.",
+            "the end of the sector are refused and nothing is written; a track or sector the\n"
+            "disk does not have is an error of usage (exit status 2), as for 'ostrel sector'.",
             pokeOptions, writesNote, runPoke},
     Command{"find",
             "PATH... [--name PATTERN]... [--raw-name HEX]... [--contains TEXT]... [--type TYPE]... "

@@ -3,6 +3,7 @@
 #include "ostrel/disk_error.h"
 #include "ostrel/disk_image.h"
 #include "ostrel/file_viewer.h"
+#include "ostrel/geometry.h"
 
 // std
 #include <algorithm>
@@ -69,6 +70,14 @@ std::optional<TrackSector> previousInChain(const DiskImage& image, TrackSector a
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::string> offDiskText(const Geometry& geometry, TrackSector at) {
+    if (geometry.isValid(at.track, at.sector)) return std::nullopt;
+    if (at.track < 1 || at.track > geometry.tracks())
+        return pair(at) + " is off the disk: its tracks are 1 to " + std::to_string(geometry.tracks());
+    return pair(at) + " is off the disk: track " + std::to_string(at.track) + " has sectors 0 to " +
+           std::to_string(geometry.sectors(at.track) - 1);
 }
 
 Bytes poke(DiskImage& image, TrackSector at, std::size_t offset, ByteView bytes) {
