@@ -310,9 +310,9 @@ const std::array table{
             "and beside --name a file must match both. Several --type options (prg, seq, usr,\n"
             "rel, del or cbm, in any case) match any. --same-as matches files whose contents\n"
             "equal the host file's bytes; a PC64 file (.P00) compares by the file it carries.\n"
-            "An image that cannot be read is reported on standard error and the search goes\n"
-            "on. Exit status: 0 when a file matched, 1 when none did, 2 on a usage error or\n"
-            "when an image could not be read and none matched.",
+            "An image that cannot be read is named in a warning on standard error and the\n"
+            "search goes on. Exit status: 0 when a file matched, 1 when none did, 2 on a usage\n"
+            "error or when no image at all could be read.",
             findOptions, namesNote | jsonNote, runFind},
     Command{"diff", "A B [--json] [--lowercase]", "Show what differs between two images",
             "In listing order: the header (name, ID and DOS type); the files only on A, the\n"

@@ -45,6 +45,8 @@ struct SearchResult {
     std::vector<Line> lines;
     bool matched = false;
     bool failed = false;
+    /// Images read and searched, whether or not anything in them matched.
+    std::size_t searched = 0;
 
     void fail(std::string text) {
         lines.push_back({true, "ostrel: " + std::move(text)});
@@ -96,6 +98,7 @@ bool matches(const FindQuery& query, const ostrel::DiskImage& image, const ostre
 }
 
 void searchImage(const FindQuery& query, const LoadedImage& loaded, SearchResult& result) {
+    ++result.searched;
     const std::vector<ostrel::DirEntry> directory = loaded.image.directory();
     for (std::size_t index = 0; index < directory.size(); ++index) {
         const ostrel::DirEntry& entry = directory[index];
@@ -189,6 +192,7 @@ int runFind(const Invocation& call) {
 
     bool matched = false;
     bool failed = false;
+    std::size_t searched = 0;
     runInOrder<SearchResult>(
         targets.size(), [&](std::size_t i) { return search(query, targets[i]); },
         [&](SearchResult& result) {
@@ -203,10 +207,12 @@ int runFind(const Invocation& call) {
             }
             matched = matched || result.matched;
             failed = failed || result.failed;
+            searched += result.searched;
         });
-    // As grep: a match wins; otherwise trouble reading is told apart from finding nothing.
+    // An unreadable image among many is warned of; only a search of nothing at all is
+    // trouble rather than an answer.
     if (matched) return exitOk;
-    return failed ? exitUsage : exitFailure;
+    return failed && searched == 0 ? exitUsage : exitFailure;
 }
 
 } // namespace cli
