@@ -151,12 +151,13 @@ const std::array table{
             addOptions, writesNote, runAdd},
     Command{"extract", "IMAGE [PATTERN...] [--raw-name HEX]... [-o DIR] [--salvage] [--force] [--lowercase] [-q]",
             "Save files from the disk into a folder",
-            "Every file when no pattern is given. An existing host file is never replaced: the\n"
-            "new one is saved under the next free numbered name, unless --force is given. A\n"
-            "warning names each sector of a file that the image's error bytes mark as failed\n"
-            "on the original disk; -q silences it. --salvage writes a file whose chain breaks\n"
-            "(a link off the disk, a loop, a sector the error bytes mark as failed) up to the\n"
-            "break, and names the break on standard error.",
+            "Every file when no pattern is given; the path each is saved under is printed,\n"
+            "one line each. An existing host file is never replaced: the new one is saved\n"
+            "under the next free numbered name, unless --force is given. A warning names each\n"
+            "sector of a file that the image's error bytes mark as failed on the original\n"
+            "disk. -q prints neither the paths nor the warnings, only errors. --salvage\n"
+            "writes a file whose chain breaks (a link off the disk, a loop, a sector the error\n"
+            "bytes mark as failed) up to the break, and names the break on standard error.",
             extractOptions, namesNote | standardInputNote | archivesNote, runExtract},
     Command{"cat", "IMAGE NAME|--raw-name HEX [--salvage] [--lowercase] [-q]", "Write a file's bytes to standard output",
             "The name must pick one file. A warning names each sector of the file that the\n"

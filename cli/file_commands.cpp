@@ -272,7 +272,8 @@ int runExtract(const Invocation& call) {
             failed = true;
         }
     }
-    out(written);
+    // -q leaves only the errors, for scripts that name the folder themselves.
+    if (!args.flag("-q")) out(written);
     return failed ? exitFailure : exitOk;
 }
 

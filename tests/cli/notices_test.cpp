@@ -187,6 +187,11 @@ TEST(NoticesTest, CatAndExtractNameSectorsTheErrorBytesMark) {
     EXPECT_EQ(extract.status, 0);
     EXPECT_EQ(extract.err, warnings);
     EXPECT_EQ(fileNames(dir / "out"), (std::vector<std::string>{"FINE.prg", "GAME.prg"}));
+    const RunResult quiet = ostrel({"extract", image, "-o", (dir / "quiet").string(), "-q"});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(quiet.out, "");
+    EXPECT_EQ(fileNames(dir / "quiet"), (std::vector<std::string>{"FINE.prg", "GAME.prg"}));
 }
 
 TEST(NoticesTest, ValidateNamesWhatItRemovesAndDryRunWritesNothing) {

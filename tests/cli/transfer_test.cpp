@@ -49,6 +49,24 @@ TEST(ExtractTest, WritesEveryFileUnderItsHostNameAndReportsTheUnreadable) {
                                                            (out / "A_B.usr").string()}));
 }
 
+TEST(ExtractTest, QuietPrintsNoNamesButStillTheErrors) {
+    TempDir dir;
+    const Sample s = sample();
+    const std::string image = saveImage(dir, "disk.d64", s.image);
+    const fs::path out = dir / "out";
+    const RunResult result = ostrel({"extract", image, "-o", out.string(), "-q"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "ostrel: " + image + ": \"BROKEN\": Illegal track or sector (99/0) — the image may be damaged.\n");
+    EXPECT_EQ(fileNames(out), (std::vector<std::string>{"A_B.usr", "DATA.seq", "HELLO.prg"}));
+
+    const RunResult fine = ostrel({"extract", image, "HELLO", "-q"}, {.workingDirectory = dir.path()});
+    EXPECT_EQ(fine.status, 0);
+    EXPECT_EQ(fine.out, "");
+    EXPECT_EQ(fine.err, "");
+    EXPECT_EQ(readBytes(dir / "HELLO.prg"), s.hello);
+}
+
 TEST(ExtractTest, NeverOverwritesAndNumbersTheFreeNames) {
     TempDir dir;
     const Sample s = sample();
