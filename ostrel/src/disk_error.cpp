@@ -27,8 +27,8 @@ DiskError::DiskError(Kind kind, std::int64_t first, std::int64_t second, std::st
                        to_string(second_) + kDamaged;
         break;
     case Kind::diskFull:
-        description_ = "Disk full: needs " + to_string(first_) + " blocks, only " +
-                       to_string(second_) + " free.";
+        description_ = "Disk full: needs " + to_string(first_) + (first_ == 1 ? " block" : " blocks") +
+                       ", only " + to_string(second_) + " free.";
         break;
     case Kind::unsupportedFile: description_ = text_; break;
     case Kind::formatMismatch:

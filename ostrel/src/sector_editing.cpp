@@ -30,7 +30,7 @@ std::string linkText(const DiskImage& image, ByteView sector) {
     if (sector[0] == 0) {
         // The sector byte of a chain's last block is the offset of its last byte in use.
         const int used = std::max(0, sector[1] - 1);
-        return "last block, " + std::to_string(used) + " bytes used";
+        return "last block, " + std::to_string(used) + (used == 1 ? " byte used" : " bytes used");
     }
     const TrackSector next{sector[0], sector[1]};
     std::string text = "next: " + pair(next);

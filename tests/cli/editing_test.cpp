@@ -606,7 +606,7 @@ TEST(EditTest, ValidateReportsTheSentenceOfTheApplication) {
     const std::string unclosed = saveImage(dir, "open.d64", image);
     const RunResult result = ostrel({"validate", unclosed});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "Removed unclosed file \"OPEN\".\n664 blocks free (was 661). Removed 1 unclosed file(s).\n");
+    EXPECT_EQ(result.out, "Removed unclosed file \"OPEN\".\n664 blocks free (was 661). Removed 1 unclosed file.\n");
     EXPECT_EQ(lines(ostrel({"list", unclosed}).out).size(), 2u);
 }
 

@@ -34,7 +34,7 @@ TEST(DiskErrorTest, DescriptionTexts) {
         {DiskError::chainLoop(0, 255),
          "The sector chain loops back on itself at 0/255 " + emDash + " the image may be damaged."},
         {DiskError::diskFull(12, 3), "Disk full: needs 12 blocks, only 3 free."},
-        {DiskError::diskFull(1, 0), "Disk full: needs 1 blocks, only 0 free."},
+        {DiskError::diskFull(1, 0), "Disk full: needs 1 block, only 0 free."},
         {DiskError::diskFull(-2, -7), "Disk full: needs -2 blocks, only -7 free."},
         {DiskError::unsupportedFile("Can't do that: 100%"), "Can't do that: 100%"},
         {DiskError::unsupportedFile(""), ""},

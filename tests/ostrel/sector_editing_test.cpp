@@ -128,6 +128,7 @@ TEST(SectorEditingTest, LinkTextSaysWhereTheChainGoes) {
         {{1, 21}, "next: 1/21 (off the disk)"},
         {{0, 93}, "last block, 92 bytes used"},
         {{0, 0}, "last block, 0 bytes used"},
+        {{0, 2}, "last block, 1 byte used"},
         {{0, 255}, "last block, 254 bytes used"},
     };
     for (const auto& c : cases) {
