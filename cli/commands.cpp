@@ -39,9 +39,10 @@ constexpr std::string_view writesHelp =
     "A changed image is written whole to a new file beside it, which then takes its\n"
     "place. Meanwhile the image is locked: another ostrel writing the same image waits\n"
     "for this one, up to OSTREL_LOCK_TIMEOUT seconds (10 unless set), then gives up and\n"
-    "writes nothing. A read-only image is refused, and so is an image with several hard\n"
-    "links unless --force is given: the new file would leave its other names with the\n"
-    "old disk.";
+    "writes nothing; a value that is no number of seconds from 0 to below 86400 is an\n"
+    "error of usage (exit status 2), and nothing is read or written. A read-only image\n"
+    "is refused, and so is an image with several hard links unless --force is given: the\n"
+    "new file would leave its other names with the old disk.";
 
 constexpr std::string_view archivesHelp =
     "IMAGE may name an image inside a zip archive, as archive.zip/folder/disk.d64, or a\n"
