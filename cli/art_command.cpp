@@ -12,6 +12,7 @@
 #include "hostio/names.h"
 #include "ostrel/directory_art.h"
 #include "ostrel/disk_health.h"
+#include "ostrel/listing.h"
 
 // std
 
@@ -84,7 +85,8 @@ int exportArt(const Args& args, const std::string& path, const std::string& out)
         const std::size_t last = to ? listingPlace("--to", *to) : listing.size() - 1;
         if (listing.empty() || first > last || last >= listing.size())
             throw HostError(path, "no places " + std::to_string(first) + " to " + std::to_string(last) +
-                                      " in the listing: it holds " + std::to_string(listing.size()) + " entries");
+                                      " in the listing: it holds " +
+                                      ostrel::Listing::counted(listing.size(), "entry", "entries"));
         for (std::size_t i = first; i <= last; ++i) rows.push_back(listing[i].rawName);
     } else {
         for (std::size_t i = 0; i < listing.size(); ++i)

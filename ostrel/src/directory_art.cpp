@@ -4,6 +4,7 @@
 
 // project
 #include "ostrel/disk_error.h"
+#include "ostrel/listing.h"
 #include "ostrel/petscii.h"
 
 // std
@@ -55,7 +56,8 @@ void requireWindow(int column, int width) {
     requireStart(column);
     if (column > width - nameColumns)
         refuse("16 columns from column " + shownColumn(column) + " do not fit in a screen " +
-               std::to_string(width) + " columns wide: the first column taken can be 1 to " +
+               Listing::counted(static_cast<std::size_t>(std::max(width, 0)), "column", "columns") +
+               " wide: the first column taken can be 1 to " +
                std::to_string(std::max(width - nameColumns + 1, 0)));
 }
 
@@ -130,11 +132,12 @@ std::vector<Bytes> petmateRows(const nlohmann::json& document, int column) {
     const int height = dimension(screen, "height");
     const auto& cells = member(screen, "framebuf", "the Petmate file's first screen has no cells (no \"framebuf\")");
     if (!cells.is_array() || cells.size() != static_cast<std::size_t>(height))
-        refuse("the Petmate file's first screen should hold " + std::to_string(height) + " rows of cells");
+        refuse("the Petmate file's first screen should hold " + Listing::counted(static_cast<std::size_t>(height), "row", "rows") +
+               " of cells");
     for (std::size_t row = 0; row < cells.size(); ++row)
         if (!cells[row].is_array() || cells[row].size() != static_cast<std::size_t>(width))
             refuse("row " + std::to_string(row + 1) + " of the Petmate file's first screen should hold " +
-                   std::to_string(width) + " cells");
+                   Listing::counted(static_cast<std::size_t>(width), "cell", "cells"));
     requireWindow(column, width);
     return screenRowsOf(height, column, [&](int row, int c) {
         const auto& cell = cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(c)];

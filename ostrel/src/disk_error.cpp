@@ -16,7 +16,7 @@ DiskError::DiskError(Kind kind, std::int64_t first, std::int64_t second, std::st
     using std::to_string;
     switch (kind_) {
     case Kind::unrecognizedImage:
-        description_ = "Not a D64, D71 or D81 image (" + to_string(first_) + " bytes).";
+        description_ = "Not a D64, D71 or D81 image (" + to_string(first_) + (first_ == 1 ? " byte)." : " bytes).");
         break;
     case Kind::badTrackSector:
         description_ = "Illegal track or sector (" + to_string(first_) + "/" + to_string(second_) +

@@ -23,6 +23,7 @@ TEST(DiskErrorTest, DescriptionTexts) {
     const Case cases[] = {
         {DiskError::unrecognizedImage(1000), "Not a D64, D71 or D81 image (1000 bytes)."},
         {DiskError::unrecognizedImage(0), "Not a D64, D71 or D81 image (0 bytes)."},
+        {DiskError::unrecognizedImage(1), "Not a D64, D71 or D81 image (1 byte)."},
         {DiskError::unrecognizedImage(-5), "Not a D64, D71 or D81 image (-5 bytes)."},
         {DiskError::unrecognizedImage(5000000000), "Not a D64, D71 or D81 image (5000000000 bytes)."},
         {DiskError::badTrackSector(36, 0),
