@@ -108,7 +108,7 @@ int exportArt(const Args& args, const std::string& path, const std::string& out)
     } catch (const ostrel::DiskError& error) {
         throw HostError(out, error.what());
     }
-    writeAtomically(out, bytes, args.flag("--force"));
+    writeOutput(out, bytes, args.flag("--force"));
     return exitOk;
 }
 

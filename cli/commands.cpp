@@ -55,7 +55,8 @@ constexpr std::string_view jsonHelp =
     "Every object --json prints, field by field, is described in the JSON reference,\n"
     OSTREL_JSON_REFERENCE ". A path that is not valid UTF-8 shows U+FFFD\n"
     "for each invalid sequence, followed by its bytes as numbers (pathBytes; in diff,\n"
-    "aPathBytes and bPathBytes).";
+    "aPathBytes and bPathBytes). JSON keeps every character of a path; text output and\n"
+    "messages show its control characters escaped, ESC as \\e and the others as \\x07.";
 
 constexpr OptionSpec listOptions[] = {{"--json"}, {"--deleted"}, {"--lowercase"}, {"-q"}};
 constexpr OptionSpec undeleteOptions[] = {{"--type", true, "prg seq usr rel"}, {"--force"}, {"--lowercase"}};
@@ -69,7 +70,7 @@ constexpr OptionSpec addOptions[] = {{"--as", true},   {"--as-hex", true}, {"--t
                                      {"--replace"},    {"--force"},        {"--lowercase"},
                                      {"-v"},           {"-q"}};
 constexpr OptionSpec extractOptions[] = {
-    {"-o", true, {}, ValueKind::folder}, {"--raw-name", true}, {"--salvage"}, {"--force"}, {"--lowercase"}, {"-q"}};
+    {"-o", true, {}, ValueKind::folder}, {"--raw-name", true}, {"--salvage"}, {"--aliases"}, {"--force"}, {"--lowercase"}, {"-q"}};
 constexpr OptionSpec catOptions[] = {{"--raw-name", true}, {"--salvage"}, {"--lowercase"}, {"-q"}};
 constexpr OptionSpec viewOptions[] = {
     {"--raw-name", true}, {"--as", true, "auto basic hex text disasm sid picture charset sprites screen"},
@@ -127,7 +128,8 @@ const std::array table{
             "an extension makes a d64. Any other extension (x.prg) is refused unless --format\n"
             "names the format, and a --format that contradicts a disk extension is refused.\n"
             "The name and ID default to NEW DISK and 01; a warning shows one stored differently\n"
-            "from what was typed (-q silences it). An existing file is only replaced with --force.",
+            "from what was typed (-q silences it). An existing file is only replaced with --force;\n"
+            "a symbolic link there is replaced itself, and the file it names is never written.",
             newOptions, noNotes, runNew},
     Command{"add",
             "IMAGE HOSTFILE...|- [--as NAME|--as-hex HEX] [--type del|seq|prg|usr] [--replace] [--force] "
@@ -150,15 +152,22 @@ const std::array table{
             "entry, kept exactly even when another entry has the same name. A warning tells\n"
             "when TEXT runs past the 16 characters a name takes.",
             addOptions, writesNote, runAdd},
-    Command{"extract", "IMAGE [PATTERN...] [--raw-name HEX]... [-o DIR] [--salvage] [--force] [--lowercase] [-q]",
+    Command{"extract", "IMAGE [PATTERN...] [--raw-name HEX]... [-o DIR] [--salvage] [--aliases] [--force] [--lowercase] [-q]",
             "Save files from the disk into a folder",
             "Every file when no pattern is given; the path each is saved under is printed,\n"
             "one line each. An existing host file is never replaced: the new one is saved\n"
-            "under the next free numbered name, unless --force is given. A warning names each\n"
-            "sector of a file that the image's error bytes mark as failed on the original\n"
-            "disk. -q prints neither the paths nor the warnings, only errors. --salvage\n"
-            "writes a file whose chain breaks (a link off the disk, a loop, a sector the error\n"
-            "bytes mark as failed) up to the break, and names the break on standard error.",
+            "under the next free numbered name, unless --force is given. --force replaces\n"
+            "only files that were there before the run, and a symbolic link itself, never the\n"
+            "file it names; a file whose name maps to one the run has written gets the next\n"
+            "free numbered name. A warning names each sector of a file that the image's error\n"
+            "bytes mark as failed on the original disk. --salvage writes a file whose chain\n"
+            "breaks (a link off the disk, a loop, a sector the error bytes mark as failed) up\n"
+            "to the break, and names the break on standard error. Lines of directory art hold\n"
+            "no data and are skipped; a file listed under several names (aliases, 0-block\n"
+            "entries with its sectors) is written once, under its first name that is not an\n"
+            "art line, unless --aliases is given, which writes each alias under its own name.\n"
+            "One line on standard error says how many were skipped. -q prints neither the\n"
+            "paths nor the warnings nor that line, only errors.",
             extractOptions, namesNote | standardInputNote | archivesNote, runExtract},
     Command{"cat", "IMAGE NAME|--raw-name HEX [--salvage] [--lowercase] [-q]", "Write a file's bytes to standard output",
             "The name must pick one file. A warning names each sector of the file that the\n"
@@ -182,10 +191,12 @@ const std::array table{
             "and sid (the tune's header, then its code). Pictures are written with -o as PNGs in\n"
             "the palette's 16 colours: picture (320 x 200), charset (32 characters across),\n"
             "sprites (8 across, numbered) and screen (8 x 16 pixels a character, in the Unifont\n"
-            "glyphs of fonts-unifont); an existing OUT.png is only replaced with --force.\n"
+            "glyphs of fonts-unifont); an existing OUT.png is only replaced with --force, a\n"
+            "symbolic link there itself, never the file it names.\n"
             "--multicolour or --hires draws character sets, sprites and bitmaps that come without\n"
             "their colours in that mode. --basic and --hex are short for --as basic and --as hex.\n"
-            "The name must pick one file.",
+            "The name must pick one file. A line of directory art holds no data: it shows as an\n"
+            "empty file, and a line on standard error says what it is.",
             viewOptions, namesNote | standardInputNote | archivesNote, runView},
     Command{"delete", "IMAGE PATTERN... [--raw-name HEX]... [--force] [--lowercase] [-v] [-q]",
             "Delete every matching file",
@@ -235,9 +246,10 @@ const std::array table{
             "room for all of them is left as it was.\n"
             "--export writes the art lines (the 0-block DEL lines and aliases, or the entries\n"
             "at places --from to --to, counted from 0) as text (.txt) or as a screen .prg that\n"
-            "loads at $0400; an existing file is only replaced with --force. Text shows each\n"
-            "control code and A0 byte, which the listing cannot show, as {$XX}, the byte in\n"
-            "hexadecimal; text read in takes {$XX} as that byte, so exported text reads back.",
+            "loads at $0400; an existing file is only replaced with --force, a symbolic link\n"
+            "there itself, never the file it names. Text shows each control code and A0 byte,\n"
+            "which the listing cannot show, as {$XX}, the byte in hexadecimal; text read in\n"
+            "takes {$XX} as that byte, so exported text reads back.",
             artOptions, namesNote | writesNote, runArt},
     Command{"undelete", "IMAGE NAME|#N [--type prg|seq|usr|rel] [--force] [--lowercase]",
             "Bring back a scratched file",
@@ -336,7 +348,8 @@ const std::array table{
             "go onto a new D64 in archive order, or a D81 when they need more room; the name\n"
             "given must end in the extension of the disk made. Prints what was decoded, what\n"
             "failed and what was repaired; a file no disk could take is named on standard\n"
-            "error and the exit status is 1. An existing file is only replaced with --force.\n"
+            "error and the exit status is 1. An existing file is only replaced with --force, a\n"
+            "symbolic link there itself, never the file it names.\n"
             "The other commands read these files too, converting them the same way, but\n"
             "never write them.",
             convertOptions, archivesNote, runConvert},

@@ -203,13 +203,13 @@ int runNew(const Invocation& call) {
 
     const bool force = args.flag("--force");
     struct stat existing {};
-    if (!force && ::stat(path.c_str(), &existing) == 0)
+    if (!force && ::lstat(path.c_str(), &existing) == 0)
         throw HostError(path, "already exists (use --force to replace it)");
 
     const StoredText name = storedText("disk name", args.value("--name").value_or("NEW DISK"), ostrel::nameLength, lowercase);
     const StoredText id = storedText("ID", args.value("--id").value_or("01"), ostrel::idLength, lowercase);
     const ostrel::DiskImage image = ostrel::blankImage(layout, name.bytes, id.bytes);
-    writeAtomically(path, image.bytes(), force);
+    writeOutput(path, image.bytes(), force);
     const Reporter reporter(args);
     for (const auto& notice : {name.notice, id.notice})
         if (notice) reporter.warn(path, *notice);

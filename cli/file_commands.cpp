@@ -11,10 +11,14 @@
 #include "cli/output.h"
 #include "cli/typed_names.h"
 
+// project
+#include "hostio/names.h"
+
 // std
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 namespace cli {
@@ -238,6 +242,57 @@ ostrel::Bytes salvageEntry(const std::string& path, const ostrel::DiskImage& ima
     return std::move(read.bytes);
 }
 
+/// The entries extract writes: no art line, and each file once for all its aliases, under
+/// the first of its names that is not an art line, unless every alias is asked for.
+struct ExtractPlan {
+    std::vector<ostrel::DirEntry> entries;
+    int artLines = 0;
+    int aliases = 0;
+};
+
+ExtractPlan extractPlan(const ostrel::DiskImage& image, const std::vector<ostrel::DirEntry>& matched, bool everyAlias) {
+    ExtractPlan plan;
+    const ostrel::DiskHealth health(image);
+    const std::vector<ostrel::DirEntry>& listed = health.entries();
+    std::vector<int> files;
+    for (const ostrel::DirEntry& entry : matched) {
+        const auto at = std::find_if(listed.begin(), listed.end(), [&](const ostrel::DirEntry& e) { return e.id == entry.id; });
+        if (at == listed.end()) {
+            plan.entries.push_back(entry);
+            continue;
+        }
+        const int index = static_cast<int>(at - listed.begin());
+        const std::optional<int> file = health.fileOf(index);
+        if (!file) {
+            ++plan.artLines;
+        } else if (everyAlias) {
+            plan.entries.push_back(entry);
+        } else if (std::find(files.begin(), files.end(), *file) != files.end()) {
+            ++plan.aliases;
+        } else {
+            files.push_back(*file);
+            plan.entries.push_back(listed[static_cast<std::size_t>(*file)]);
+        }
+    }
+    return plan;
+}
+
+/// "skipped 12 directory-art lines, which hold no data, and 44 aliases: each file was written
+/// once, under its own name (--aliases writes every alias)"; empty when nothing was skipped.
+std::string skippedLine(const ExtractPlan& plan, bool everyAlias) {
+    std::string line;
+    if (plan.artLines > 0)
+        line = plan.artLines == 1 ? "1 directory-art line, which holds no data"
+                                  : std::to_string(plan.artLines) + " directory-art lines, which hold no data";
+    if (plan.aliases > 0 && !everyAlias) {
+        if (!line.empty()) line += ", and ";
+        line += plan.aliases == 1 ? "1 alias: its file was written once, under its own name"
+                                  : std::to_string(plan.aliases) + " aliases: each file was written once, under its own name";
+        line += " (--aliases writes every alias)";
+    }
+    return line.empty() ? line : "skipped " + line;
+}
+
 } // namespace
 
 int runExtract(const Invocation& call) {
@@ -248,8 +303,11 @@ int runExtract(const Invocation& call) {
     const std::string& path = args.positional()[0];
     const ostrel::DiskImage image = loadImage(path);
     const std::vector<NameSelector> selectors = nameSelectors(args, 1, lowercase);
-    const std::vector<ostrel::DirEntry> entries =
+    const std::vector<ostrel::DirEntry> matched =
         selectors.empty() ? image.directory() : matchingEntries(path, image, selectors);
+    const bool everyAlias = args.flag("--aliases");
+    const ExtractPlan plan = extractPlan(image, matched, everyAlias);
+    const std::vector<ostrel::DirEntry>& entries = plan.entries;
 
     const std::string folder = args.value("-o").value_or(".");
     std::error_code ec;
@@ -258,15 +316,20 @@ int runExtract(const Invocation& call) {
 
     bool failed = false;
     std::string written;
+    // --force replaces what was there before the run; a later file whose name maps to one
+    // this run wrote is numbered instead, as without --force.
+    std::set<std::string> writtenPaths;
     for (const ostrel::DirEntry& entry : entries) {
         if (!args.flag("--salvage")) warnOfErrorBytes(reporter, path, image, entry, lowercase);
         try {
             const ostrel::Bytes data = args.flag("--salvage") ? salvageEntry(path, image, entry, lowercase)
                                                               : readEntry(path, image, entry, lowercase);
             const std::string filename = ostrel::HostFile::hostFilename(entry.name(), entry.fileType(), lowercase);
-            written += (args.flag("--force") ? replaceFile(folder, filename, data)
-                                             : writeFreeFile(folder, filename, data)) +
-                       '\n';
+            const bool replace = args.flag("--force") && !writtenPaths.contains(hostio::joinPath(folder, filename));
+            const std::string file =
+                replace ? replaceFile(folder, filename, data) : writeFreeFile(folder, filename, data);
+            writtenPaths.insert(file);
+            written += terminalText(file) + '\n';
         } catch (const HostError& error) {
             errLine(std::string("ostrel: ") + error.what());
             failed = true;
@@ -274,6 +337,7 @@ int runExtract(const Invocation& call) {
     }
     // -q leaves only the errors, for scripts that name the folder themselves.
     if (!args.flag("-q")) out(written);
+    if (const std::string line = skippedLine(plan, everyAlias); !line.empty()) reporter.warn(path, line);
     return failed ? exitFailure : exitOk;
 }
 

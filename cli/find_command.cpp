@@ -100,12 +100,16 @@ bool matches(const FindQuery& query, const ostrel::DiskImage& image, const ostre
 void searchImage(const FindQuery& query, const LoadedImage& loaded, SearchResult& result) {
     ++result.searched;
     const std::vector<ostrel::DirEntry> directory = loaded.image.directory();
+    // Made for the first match only: most images hold none.
+    std::optional<ostrel::DiskHealth> health;
     for (std::size_t index = 0; index < directory.size(); ++index) {
         const ostrel::DirEntry& entry = directory[index];
         if (!matches(query, loaded.image, entry, index)) continue;
         result.matched = true;
         if (query.json) {
-            const auto line = imageObject(loaded.path, entryJson(loaded.image, entry, index, query.lowercase));
+            if (!health) health.emplace(loaded.image);
+            const bool artLine = health->role(static_cast<int>(index)) == ostrel::EntryRole::artLine;
+            const auto line = imageObject(loaded.path, entryJson(loaded.image, entry, index, query.lowercase, artLine));
             result.lines.push_back({false, jsonLine(line)});
         } else {
             result.lines.push_back({false, shownPath(loaded.path) + ": " + entryLine(entry, query.lowercase) + '\n'});

@@ -9,8 +9,10 @@
 #include "cli/png_file.h"
 #include "cli/typed_names.h"
 #include "cli/unifont.h"
+#include "ostrel/disk_health.h"
 
 // std
+#include <algorithm>
 #include <stdexcept>
 
 namespace cli {
@@ -42,6 +44,13 @@ ostrel::Graphics::ColourMode chosenColours(const Args& args, const ostrel::FileK
     return ostrel::FileViewer::colourMode(recognition, mode);
 }
 
+bool isArtLine(const ostrel::DiskImage& image, const ostrel::DirEntry& entry) {
+    const ostrel::DiskHealth health(image);
+    const auto& listed = health.entries();
+    const auto at = std::find_if(listed.begin(), listed.end(), [&](const ostrel::DirEntry& e) { return e.id == entry.id; });
+    return at != listed.end() && health.role(static_cast<int>(at - listed.begin())) == ostrel::EntryRole::artLine;
+}
+
 } // namespace
 
 int runView(const Invocation& call) {
@@ -54,10 +63,15 @@ int runView(const Invocation& call) {
     const ostrel::DiskImage image = loadImage(path);
     const ostrel::DirEntry entry = findOneEntry(path, image, oneNameSelector(args, 1, lowercase));
     ostrel::Bytes data;
-    try {
-        data = image.readFile(entry);
-    } catch (const ostrel::DiskError& error) {
-        throw HostError(path, quoted(entry.name(), lowercase) + ": " + error.what());
+    if (isArtLine(image, entry)) {
+        // Its start is 0/0, the directory or another file's blocks: nothing of its own to show.
+        fileLine(path, quoted(entry.name(), lowercase) + ": a directory-art line: it holds no data of its own");
+    } else {
+        try {
+            data = image.readFile(entry);
+        } catch (const ostrel::DiskError& error) {
+            throw HostError(path, quoted(entry.name(), lowercase) + ": " + error.what());
+        }
     }
     const bool isPRG = entry.fileType() == ostrel::CBMFileType::prg;
     const ostrel::FileKinds::Recognition recognition = ostrel::FileKinds::recognise(data, isPRG);
@@ -92,7 +106,7 @@ int runView(const Invocation& call) {
     } catch (const std::runtime_error& error) {
         throw HostError(*output, error.what());
     }
-    writeAtomically(*output, png, args.flag("--force"));
+    writeOutput(*output, png, args.flag("--force"));
     return exitOk;
 }
 

@@ -9,6 +9,7 @@
 // Qt
 #include <QCoreApplication>
 #include <QDir>
+#include <QStringList>
 
 // std
 #include <algorithm>
@@ -93,6 +94,31 @@ QString exported(int count, const QString& folder) {
     return count == 1 ? Texts::tr("Exported 1 file to %1").arg(where)
                       : Texts::tr("Exported %n files to %1", nullptr, count).arg(where);
 }
+
+QString noDataLine(ostrel::EntryRole role, const ostrel::Bytes& file, bool lowercase) {
+    switch (role) {
+    case ostrel::EntryRole::file: break;
+    case ostrel::EntryRole::artLine: return Texts::tr("A directory-art line: it holds no data of its own.");
+    case ostrel::EntryRole::alias:
+        return Texts::tr("Another name for “%1”: the same blocks.").arg(petsciiText(DiskListing::trimmed(file), lowercase));
+    }
+    return {};
+}
+
+QString notExported(int artLines, int aliases) {
+    QStringList lines;
+    if (artLines == 1) lines << Texts::tr("1 directory-art line holds no data and was not exported.");
+    if (artLines > 1)
+        lines << Texts::tr("%n directory-art lines hold no data and were not exported.", nullptr, artLines);
+    if (aliases == 1)
+        lines << Texts::tr("1 other name for a file was not exported again: the file was written once, under its own name.");
+    if (aliases > 1)
+        lines << Texts::tr("%n other names for files were not exported again: each file was written once, under its own name.",
+                           nullptr, aliases);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString notExportedTitle() { return Texts::tr("Some entries hold no data of their own"); }
 
 QString cappedNames(const std::vector<ostrel::Bytes>& names, bool lowercase) {
     constexpr std::size_t shown = 8;

@@ -2,6 +2,7 @@
 
 // project
 #include "ostrel/dir_entry.h"
+#include "ostrel/disk_health.h"
 #include "ostrel/disk_image.h"
 
 // Qt
@@ -68,6 +69,14 @@ namespace ActionName {
 [[nodiscard]] QString storedAsTitle(qsizetype count);
 /// "Exported 3 files to /home/me/c64".
 [[nodiscard]] QString exported(int count, const QString& folder);
+/// What an entry that holds no data of its own is, for the viewer: "A directory-art line: it
+/// holds no data of its own." or "Another name for “BOOT”: the same blocks." (`file` the
+/// entry it names). Empty for a file.
+[[nodiscard]] QString noDataLine(ostrel::EntryRole role, const ostrel::Bytes& file, bool lowercase);
+/// After an export, the entries it left out: "12 directory-art lines hold no data and were
+/// not exported." and a line for the aliases whose file was written once; empty for none.
+[[nodiscard]] QString notExported(int artLines, int aliases);
+[[nodiscard]] QString notExportedTitle();
 /// The names quoted, at most eight, then "and N more": "A", "B" and 3 more.
 [[nodiscard]] QString cappedNames(const std::vector<ostrel::Bytes>& names, bool lowercase);
 

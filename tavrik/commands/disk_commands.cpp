@@ -227,6 +227,20 @@ QMenu* DiskCommands::contextMenu(const QList<int>& ids, QWidget* parent) {
 
 void DiskCommands::view(const ostrel::DirEntry& entry) {
     ViewedFile file{QUuid::createUuid(), entry, {}};
+    // An art line or an alias shows as what it is, with nothing of its own to read.
+    const ostrel::DiskHealth health(document_.image());
+    const auto& listed = health.entries();
+    if (const auto at = std::find_if(listed.begin(), listed.end(), [&](const ostrel::DirEntry& e) { return e.id == entry.id; });
+        at != listed.end()) {
+        const int index = static_cast<int>(at - listed.begin());
+        if (const ostrel::EntryRole role = health.role(index); role != ostrel::EntryRole::file) {
+            const std::optional<int> named = health.fileOf(index);
+            file.note = CommandTexts::noDataLine(role, named ? listed[static_cast<std::size_t>(*named)].name() : ostrel::Bytes{},
+                                                 lowercase());
+            prompts_.showFile(parentWidget(), file, lowercase());
+            return;
+        }
+    }
     try {
         file.data = document_.image().readFile(entry);
     } catch (const ostrel::DiskError& error) {
@@ -542,7 +556,9 @@ void DiskCommands::exportArt(const std::vector<ostrel::DirEntry>& entries) {
         prompts_.showAlert(parentWidget(), title, fromUtf8(error.description()));
         return;
     }
-    if (const hostio::Result written = hostio::writeAtomically(nativePath(path), bytes, hostio::Existing::replace); !written.ok()) {
+    if (const hostio::Result written = hostio::writeAtomically(nativePath(path), bytes, hostio::Existing::replace,
+                                                                hostio::Link::replace);
+        !written.ok()) {
         prompts_.showAlert(parentWidget(), title, fromUtf8(written.description));
         return;
     }
@@ -699,8 +715,37 @@ void DiskCommands::importFiles(const std::vector<Transfer::IncomingFile>& files,
                         failures.join(QLatin1Char('\n')));
 }
 
-void DiskCommands::exportFiles(const std::vector<ostrel::DirEntry>& entries) {
-    if (entries.empty()) return;
+void DiskCommands::exportFiles(const std::vector<ostrel::DirEntry>& selected) {
+    if (selected.empty()) return;
+    const ostrel::DiskImage& image = document_.image();
+    // Art lines hold no data, and the aliases of one file are that file once, under its own name.
+    const ostrel::DiskHealth health(image);
+    std::vector<ostrel::DirEntry> entries;
+    std::vector<int> exportedFiles;
+    int artLines = 0;
+    int aliases = 0;
+    for (const ostrel::DirEntry& entry : selected) {
+        const auto listed = std::find_if(health.entries().begin(), health.entries().end(),
+                                         [&](const ostrel::DirEntry& e) { return e.id == entry.id; });
+        if (listed == health.entries().end()) {
+            entries.push_back(entry);
+            continue;
+        }
+        const std::optional<int> file = health.fileOf(static_cast<int>(listed - health.entries().begin()));
+        if (!file) {
+            ++artLines;
+        } else if (std::find(exportedFiles.begin(), exportedFiles.end(), *file) != exportedFiles.end()) {
+            ++aliases;
+        } else {
+            exportedFiles.push_back(*file);
+            entries.push_back(health.entries()[static_cast<std::size_t>(*file)]);
+        }
+    }
+    const QString leftOut = CommandTexts::notExported(artLines, aliases);
+    if (entries.empty()) {
+        prompts_.showInformation(parentWidget(), CommandTexts::notExportedTitle(), leftOut);
+        return;
+    }
     const QStringList chosen =
         prompts_.chooseItems(parentWidget(), {CommandTexts::exportMessage(entries.size()), tr("Export Here"), true,
                                               preferences_.lastFolder(Preferences::Folder::exported)});
@@ -708,7 +753,6 @@ void DiskCommands::exportFiles(const std::vector<ostrel::DirEntry>& entries) {
     const QString folder = chosen.first();
     preferences_.setLastFolder(Preferences::Folder::exported, folder);
     int written = 0;
-    const ostrel::DiskImage& image = document_.image();
     const bool lower = lowercase();
     QStringList failures;
     // Each file read as far as its chain goes; a broken one is saved only when the user says.
@@ -749,6 +793,7 @@ void DiskCommands::exportFiles(const std::vector<ostrel::DirEntry>& entries) {
     if (!salvaged.isEmpty())
         prompts_.showInformation(parentWidget(), tr("Saved what could be read"), salvaged.join(QLatin1Char('\n')));
     if (written > 0) Q_EMIT statusMessage(CommandTexts::exported(written, folder));
+    if (!leftOut.isEmpty()) prompts_.showInformation(parentWidget(), CommandTexts::notExportedTitle(), leftOut);
     if (!failures.isEmpty())
         prompts_.showAlert(parentWidget(), tr("Some files weren't exported"), failures.join(QLatin1Char('\n')));
 }
