@@ -4,6 +4,7 @@
 #include "ostrel/disk_image.h"
 #include "ostrel/file_viewer.h"
 #include "ostrel/geometry.h"
+#include "ostrel/listing.h"
 
 // std
 #include <algorithm>
@@ -84,8 +85,9 @@ Bytes poke(DiskImage& image, TrackSector at, std::size_t offset, ByteView bytes)
     const std::optional<Offset> start = image.geometry().offset(at.track, at.sector);
     if (!start) throw DiskError::badTrackSector(at.track, at.sector);
     if (offset > sectorSize || bytes.size() > sectorSize - offset)
-        throw DiskError::unsupportedFile(std::to_string(bytes.size()) + " bytes from offset " + std::to_string(offset) +
-                                         " run past the end of sector " + pair(at) + ", which holds 256.");
+        throw DiskError::unsupportedFile(Listing::counted(bytes.size(), "byte", "bytes") + " from offset " +
+                                         std::to_string(offset) + (bytes.size() == 1 ? " runs" : " run") +
+                                         " past the end of sector " + pair(at) + ", which holds 256.");
     const ByteView old = image.sector(at.track, at.sector).subspan(offset, bytes.size());
     Bytes previous(old.begin(), old.end());
     image.overwrite(*start + offset, bytes);

@@ -54,6 +54,7 @@ TEST_P(SectorEditingTest, PokeRefusesBytesOffTheSectorOrTheDisk) {
     } cases[] = {
         {"past the end", {1, 0}, 255, 2, "2 bytes from offset 255 run past the end of sector 1/0, which holds 256."},
         {"offset past the end", {1, 0}, 300, 0, "0 bytes from offset 300 run past the end of sector 1/0, which holds 256."},
+        {"one byte past the end", {1, 0}, 256, 1, "1 byte from offset 256 runs past the end of sector 1/0, which holds 256."},
         {"track off the disk", {track + 1, 0}, 0, 1, ostrel::DiskError::badTrackSector(track + 1, 0).description()},
         {"sector off the track", {1, 99}, 0, 1, ostrel::DiskError::badTrackSector(1, 99).description()},
     };
