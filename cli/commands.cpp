@@ -39,9 +39,10 @@ constexpr std::string_view writesHelp =
     "A changed image is written whole to a new file beside it, which then takes its\n"
     "place. Meanwhile the image is locked: another ostrel writing the same image waits\n"
     "for this one, up to OSTREL_LOCK_TIMEOUT seconds (10 unless set), then gives up and\n"
-    "writes nothing. A read-only image is refused, and so is an image with several hard\n"
-    "links unless --force is given: the new file would leave its other names with the\n"
-    "old disk.";
+    "writes nothing; a value that is no number of seconds from 0 to below 86400 is an\n"
+    "error of usage (exit status 2), and nothing is read or written. A read-only image\n"
+    "is refused, and so is an image with several hard links unless --force is given: the\n"
+    "new file would leave its other names with the old disk.";
 
 constexpr std::string_view archivesHelp =
     "IMAGE may name an image inside a zip archive, as archive.zip/folder/disk.d64, or a\n"
@@ -67,7 +68,7 @@ constexpr OptionSpec newOptions[] = {{"--format", true, "d64 d64x40 d71 d81"}, {
                                      {"--force"},        {"--lowercase"},  {"-q"}};
 constexpr OptionSpec artOptions[] = {{"--after", true}, {"--first"},         {"--alias", true}, {"--column", true},
                                      {"--export", true}, {"--from", true},     {"--to", true},    {"--force"},
-                                     {"--lowercase"}};
+                                     {"--lowercase"},    {"-q"}};
 constexpr OptionSpec addOptions[] = {{"--as", true},   {"--as-hex", true}, {"--type", true, "del seq prg usr"}, {"--art-line", true},
                                      {"--replace"},    {"--force"},        {"--lowercase"},
                                      {"-v"},           {"-q"}};
@@ -159,23 +160,25 @@ const std::array table{
             "give --force. -v names each file added; -q silences the warnings. --art-line\n"
             "adds one line of directory art at the end of the listing, typed as the listing\n"
             "shows it (see 'ostrel help art'): a 0-block DEL entry, kept exactly even when\n"
-            "another entry has the same name.",
+            "another entry has the same name. A warning tells when TEXT runs past the 16\n"
+            "characters a name takes.",
             addOptions, writesNote, runAdd},
     Command{"extract", "IMAGE [PATTERN...] [--raw-name HEX]... [-o DIR] [--salvage] [--aliases] [--force] [--lowercase] [-q]",
             "Save files from the disk into a folder",
-            "Every file when no pattern is given. An existing host file is never replaced: the\n"
-            "new one is saved under the next free numbered name, unless --force is given.\n"
-            "--force replaces only files that were there before the run, and a symbolic link\n"
-            "itself, never the file it names; a file whose name maps to one the run has\n"
-            "written gets the next free numbered name. A warning names each sector of a file\n"
-            "that the image's error bytes mark as failed on the original disk; -q silences it.\n"
-            "--salvage writes a file whose chain breaks (a link off the disk, a loop, a sector\n"
-            "the error bytes mark as failed) up to the break, and names the break on standard\n"
-            "error. Lines of directory art hold no data and are skipped; a file listed under\n"
-            "several names (aliases, 0-block entries with its sectors) is written once, under\n"
-            "its first name that is not an art line, unless --aliases is given, which writes\n"
-            "each alias under its own name. One line on standard error says how many were\n"
-            "skipped; -q silences it too.",
+            "Every file when no pattern is given; the path each is saved under is printed,\n"
+            "one line each. An existing host file is never replaced: the new one is saved\n"
+            "under the next free numbered name, unless --force is given. --force replaces\n"
+            "only files that were there before the run, and a symbolic link itself, never the\n"
+            "file it names; a file whose name maps to one the run has written gets the next\n"
+            "free numbered name. A warning names each sector of a file that the image's error\n"
+            "bytes mark as failed on the original disk. --salvage writes a file whose chain\n"
+            "breaks (a link off the disk, a loop, a sector the error bytes mark as failed) up\n"
+            "to the break, and names the break on standard error. Lines of directory art hold\n"
+            "no data and are skipped; a file listed under several names (aliases, 0-block\n"
+            "entries with its sectors) is written once, under its first name that is not an\n"
+            "art line, unless --aliases is given, which writes each alias under its own name.\n"
+            "One line on standard error says how many were skipped. -q prints neither the\n"
+            "paths nor the warnings nor that line, only errors.",
             extractOptions, namesNote | standardInputNote | archivesNote, runExtract},
     Command{"cat", "IMAGE NAME|--raw-name HEX [--salvage] [--lowercase] [-q]", "Write a file's bytes to standard output",
             "The name must pick one file. A warning names each sector of the file that the\n"
@@ -229,13 +232,14 @@ const std::array table{
     Command{"move", "IMAGE NAME|--raw-name HEX up|down|N|--to N [--force] [--lowercase]",
             "Move a file's entry within the directory",
             "The entry changes places with the one N places further down (up when N is\n"
-            "negative); a step past either end of the directory does nothing. --to N puts the\n"
-            "entry at place N of the listing instead, counted from 0 as index in 'list --json',\n"
-            "and the entries between move one place to make room; a place past the last entry\n"
-            "is an error. The name must pick one file.",
+            "negative); a step past either end of the directory is refused, saying how far\n"
+            "the entry can move, and nothing moves (exit status 1). --to N puts the entry at\n"
+            "place N of the listing instead, counted from 0 as index in 'list --json', and the\n"
+            "entries between move one place to make room; a place past the last entry is an\n"
+            "error. The name must pick one file.",
             moveOptions, namesNote | writesNote, runMove},
     Command{"art",
-            "IMAGE FILE [--after NAME|--first] [--alias NAME] [--column N] [--force] [--lowercase] | "
+            "IMAGE FILE [--after NAME|--first] [--alias NAME] [--column N] [--force] [--lowercase] [-q] | "
             "IMAGE --export OUT.txt|OUT.prg [--from N] [--to N] [--force] [--lowercase]",
             "Add lines of directory art from a picture, or write them out",
             "Each row of the picture becomes a directory entry of 0 blocks whose name is the\n"
@@ -245,14 +249,18 @@ const std::array table{
             "shows names (one line per row; --lowercase reads it in the lower-case set), a\n"
             "screen dump (1000 screen codes, or 1002 with a load address) or a PETSCII stream\n"
             "(.seq or any other file: RETURN ends a row, colour and cursor codes are skipped).\n"
-            "16 columns are taken from --column N (from 1; 1 by default). Reversed characters\n"
-            "cannot be shown in a name and are refused, naming row and column. The lines go\n"
-            "after --after's entry, first with --first, otherwise at the end; a directory\n"
-            "without room for all of them is left as it was.\n"
+            "16 columns are taken from --column N (from 1; 1 by default). A line of text that\n"
+            "runs past them is cut, and one with nothing in them becomes an empty name; a\n"
+            "warning names those rows, and -q silences it. Reversed characters cannot be\n"
+            "shown in a name and are refused, naming row and column. The lines go after\n"
+            "--after's entry, first with --first, otherwise at the end; a directory without\n"
+            "room for all of them is left as it was.\n"
             "--export writes the art lines (the 0-block DEL lines and aliases, or the entries\n"
             "at places --from to --to, counted from 0) as text (.txt) or as a screen .prg that\n"
             "loads at $0400; an existing file is only replaced with --force, a symbolic link\n"
-            "there itself, never the file it names.",
+            "there itself, never the file it names. Text shows each control code and A0 byte,\n"
+            "which the listing cannot show, as {$XX}, the byte in hexadecimal; text read in\n"
+            "takes {$XX} as that byte, so exported text reads back.",
             artOptions, namesNote | writesNote, runArt},
     Command{"undelete", "IMAGE NAME|#N [--type prg|seq|usr|rel] [--force] [--lowercase]",
             "Bring back a scratched file",
@@ -298,14 +306,17 @@ const std::array table{
             "The 256 bytes as offset, hex and PETSCII, the two link bytes between brackets,\n"
             "then where they lead (the next sector, or how many bytes the last block of a\n"
             "chain uses), and the drive's error when the image records one for the sector.\n"
-            "--raw writes the 256 bytes as they are.",
+            "--raw writes the 256 bytes as they are. A track or sector the disk does not have\n"
+            "is an error of usage (exit status 2) naming the disk's tracks or the track's\n"
+            "sectors.",
             sectorOptions, standardInputNote | archivesNote, runSector},
     Command{"poke", "IMAGE TRACK/SECTOR OFFSET HEXBYTES [--force]", "Write bytes into one sector",
             "Writes HEXBYTES (pairs of hexadecimal digits, spaces allowed) into the sector\n"
             "from byte OFFSET (0 to 255, or 0x00 to 0xFF), and prints the bytes that stood\n"
             "there in the same form, so that poking them back undoes the change. Nothing\n"
             "else is touched: no BAM, no directory, no error byte. Bytes that would run past\n"
-            "the end of the sector are refused and nothing is written.",
+            "the end of the sector are refused and nothing is written; a track or sector the\n"
+            "disk does not have is an error of usage (exit status 2), as for 'ostrel sector'.",
             pokeOptions, writesNote, runPoke},
     Command{"find",
             "PATH... [--name PATTERN]... [--raw-name HEX]... [--contains TEXT]... [--type TYPE]... "
@@ -324,9 +335,9 @@ const std::array table{
             "and beside --name a file must match both. Several --type options (prg, seq, usr,\n"
             "rel, del or cbm, in any case) match any. --same-as matches files whose contents\n"
             "equal the host file's bytes; a PC64 file (.P00) compares by the file it carries.\n"
-            "An image that cannot be read is reported on standard error and the search goes\n"
-            "on. Exit status: 0 when a file matched, 1 when none did, 2 on a usage error or\n"
-            "when an image could not be read and none matched.",
+            "An image that cannot be read is named in a warning on standard error and the\n"
+            "search goes on. Exit status: 0 when a file matched, 1 when none did, 2 on a usage\n"
+            "error or when no image at all could be read.",
             findOptions, namesNote | jsonNote, runFind},
     Command{"diff", "A B [--json] [--lowercase]", "Show what differs between two images",
             "In listing order: the header (name, ID and DOS type); the files only on A, the\n"

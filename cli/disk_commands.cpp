@@ -98,12 +98,15 @@ std::string blockList(std::string_view verb, const ostrel::Geometry& geometry,
            ".\n";
 }
 
+/// "664 blocks free", "1 block free".
+std::string blocksFree(int count) { return counted(static_cast<std::size_t>(count), "block", "blocks") + " free"; }
+
 /// How validate treats blocks that are marked used and that no entry holds.
 enum class UnownedBlocks { refuse, keep, free };
 
 std::string dryRunText(const ostrel::DiskImage& before, const ostrel::DiskImage& after,
                        const ostrel::DiskImage::ValidateReport& report) {
-    if (before == after) return "Nothing would change; " + std::to_string(report.freeAfter) + " blocks free.\n";
+    if (before == after) return "Nothing would change; " + blocksFree(report.freeAfter) + ".\n";
     const ValidateChanges changes = compare(before, after);
     std::string text;
     for (const ostrel::DirEntry& entry : changes.removed)
@@ -113,8 +116,8 @@ std::string dryRunText(const ostrel::DiskImage& before, const ostrel::DiskImage&
     if (changes.recountedTracks > 0)
         text += "Would correct the free counts of " + std::to_string(changes.recountedTracks) +
                 (changes.recountedTracks == 1 ? " track.\n" : " tracks.\n");
-    return text + std::to_string(report.freeAfter) + " blocks would be free (" + std::to_string(report.freeBefore) +
-           " now). Nothing was written.\n";
+    return text + counted(static_cast<std::size_t>(report.freeAfter), "block", "blocks") + " would be free (" +
+           std::to_string(report.freeBefore) + " now). Nothing was written.\n";
 }
 
 /// "638 blocks that no file owns", marked used: what validate frees beyond the files it removes.
@@ -176,8 +179,9 @@ std::string validationText(const Validation& validation) {
     for (const ostrel::DirEntry& entry : validation.removed)
         text += "Removed unclosed file " + quoted(entry.name(), false) + ".\n";
     const ostrel::DiskImage::ValidateReport& report = validation.report;
-    text += std::to_string(report.freeAfter) + " blocks free (was " + std::to_string(report.freeBefore) + ").";
-    if (report.removedUnclosed > 0) text += " Removed " + std::to_string(report.removedUnclosed) + " unclosed file(s).";
+    text += blocksFree(report.freeAfter) + " (was " + std::to_string(report.freeBefore) + ").";
+    if (report.removedUnclosed > 0)
+        text += " Removed " + counted(static_cast<std::size_t>(report.removedUnclosed), "unclosed file", "unclosed files") + ".";
     if (validation.keptUnowned > 0)
         text += " Kept " + counted(validation.keptUnowned, "block", "blocks") + " that no file owns.";
     return text + '\n';

@@ -177,7 +177,7 @@ int runAdd(const Invocation& call) {
         if (args.value("--as") || args.value("--as-hex") || args.value("--type") || args.flag("--replace"))
             throw UsageError("--art-line adds a line of art, not a file: --as, --as-hex, --type and --replace do not apply");
         if (args.positional()[0] == "-") throw UsageError("standard input can only be read; name the image file to change");
-        return addArtLine(args.positional()[0], *line, args.flag("--lowercase"), args.flag("--force"));
+        return addArtLine(args.positional()[0], *line, args.flag("--lowercase"), args.flag("--force"), Reporter(args));
     }
     args.expectPositional(2, SIZE_MAX);
     const Reporter reporter(args);
@@ -382,7 +382,8 @@ int runExtract(const Invocation& call) {
             failed = true;
         }
     }
-    out(written);
+    // -q leaves only the errors, for scripts that name the folder themselves.
+    if (!args.flag("-q")) out(written);
     if (const std::string line = skippedLine(plan, everyAlias); !line.empty()) reporter.warn(path, line);
     return failed ? exitFailure : exitOk;
 }

@@ -46,6 +46,8 @@ struct SearchResult {
     std::vector<Line> lines;
     bool matched = false;
     bool failed = false;
+    /// Images read and searched, whether or not anything in them matched.
+    std::size_t searched = 0;
 
     void fail(std::string text) {
         warn(std::move(text));
@@ -107,6 +109,7 @@ void searchImage(const FindQuery& query, const LoadedImage& loaded, SearchResult
         else
             result.warn(HostError(loaded.path, line).what());
     }
+    if (!incomplete) ++result.searched;
     const std::vector<ostrel::DirEntry> directory = loaded.image.directory();
     // Made for the first match only: most images hold none.
     std::optional<ostrel::DiskHealth> health;
@@ -204,6 +207,7 @@ int runFind(const Invocation& call) {
 
     bool matched = false;
     bool failed = false;
+    std::size_t searched = 0;
     runInOrder<SearchResult>(
         targets.size(), [&](std::size_t i) { return search(query, targets[i]); },
         [&](SearchResult& result) {
@@ -218,10 +222,12 @@ int runFind(const Invocation& call) {
             }
             matched = matched || result.matched;
             failed = failed || result.failed;
+            searched += result.searched;
         });
-    // As grep: a match wins; otherwise trouble reading is told apart from finding nothing.
+    // An unreadable image among many is warned of; only a search of nothing at all is
+    // trouble rather than an answer.
     if (matched) return exitOk;
-    return failed ? exitUsage : exitFailure;
+    return failed && searched == 0 ? exitUsage : exitFailure;
 }
 
 } // namespace cli

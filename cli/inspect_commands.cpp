@@ -57,8 +57,9 @@ std::string deletedListing(const ostrel::DiskImage& image, bool lowercase) {
         out += "#" + std::to_string(i) + " " + state + "  " + blocks + start + quoted(file.entry.name(), lowercase);
         if (file.conflict)
             out += "  (block " + std::to_string(file.conflict->track) + "/" + std::to_string(file.conflict->sector) + " " +
-                   file.why + "; " + std::to_string(file.readable) + " bytes readable before it)";
-        if (file.countDiffers) out += "  (the slot says " + std::to_string(*file.countDiffers) + " blocks)";
+                   file.why + "; " + ostrel::Listing::counted(file.readable, "byte", "bytes") + " readable before it)";
+        if (file.countDiffers)
+            out += "  (the slot says " + ostrel::Listing::counted(static_cast<std::size_t>(*file.countDiffers), "block", "blocks") + ")";
         out += '\n';
     }
     if (files.empty()) out = "no scratched files\n";

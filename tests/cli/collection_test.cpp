@@ -130,9 +130,12 @@ TEST_F(Collection, EachFindFormGivesItsMatchesAndStatus) {
           "coll/games/deeper/gamma.d81: 3    \"COPY\"             PRG"},
          {},
          0},
-        // Nothing matched: trouble reading tells itself apart from a clean miss, as grep does.
-        {{"coll", "--name", "NOPE"}, {}, unreadable, 2},
+        // Nothing matched: images that could not be read are warned of, and the answer is
+        // still "no match" unless no image at all could be searched.
+        {{"coll", "--name", "NOPE"}, {}, unreadable, 1},
         {{"coll/games/deeper", "--name", "NOPE"}, {}, {}, 1},
+        {{"coll/notes.d64", "coll/games/deeper", "--name", "NOPE"}, {}, {unreadable[1]}, 1},
+        {{"coll/notes.d64", "coll/broken.d64.gz"}, {}, {unreadable[1], unreadable[0]}, 2},
         {{"coll/set.zip/disks/three.d64"}, {}, {"ostrel: coll/set.zip/disks/three.d64: no such file in the archive"}, 2},
         {{"coll/missing"}, {}, {"ostrel: coll/missing: no such file"}, 2},
         {{"coll/games/deeper", "--same-as", "missing.prg"}, {}, {"ostrel: missing.prg: no such file"}, 2},
@@ -166,10 +169,10 @@ TEST_F(Collection, ContainsFindsTheTextAnywhereInTheName) {
         {{"--contains", "O", "--name", "N*"}, {"coll/alpha.d64: 1    \"NOTES\"            SEQ"}, 0},
         // Typed as names are: in the lower-case set, small letters are the unshifted codes.
         {{"--contains", "tro", "--lowercase", "--type", "usr"}, {"coll/games/beta.d71: 1    \"intro2\"           USR"}, 0},
-        {{"--contains", "TRO", "--lowercase"}, {}, 2},
+        {{"--contains", "TRO", "--lowercase"}, {}, 1},
         // * and ? are plain characters here.
-        {{"--contains", "O*"}, {}, 2},
-        {{"--contains", "INTRO2 AND MUCH MORE"}, {}, 2},
+        {{"--contains", "O*"}, {}, 1},
+        {{"--contains", "INTRO2 AND MUCH MORE"}, {}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));

@@ -543,6 +543,44 @@ TEST(MoveTest, ToPutsTheEntryAtThePlaceAndShiftsTheOthers) {
     }
 }
 
+TEST(MoveTest, AStepPastEitherEndIsRefusedAndMovesNothing) {
+    TempDir dir;
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } refused[] = {
+        {{"A", "100"}, "\"A\" can move at most 2 places down, not 100; nothing was moved"},
+        {{"B", "+2"}, "\"B\" can move at most 1 place down, not 2; nothing was moved"},
+        {{"B", "-2"}, "\"B\" can move at most 1 place up, not 2; nothing was moved"},
+        {{"--raw-name", "43", "-3"}, "\"C\" can move at most 2 places up, not 3; nothing was moved"},
+        {{"A", "up"}, "\"A\" is first in the listing and cannot move up; nothing was moved"},
+        {{"#2", "down"}, "\"C\" is last in the listing and cannot move down; nothing was moved"},
+        {{"C", "+5"}, "\"C\" is last in the listing and cannot move down; nothing was moved"},
+        {{"b", "-2147483648", "--lowercase"}, "\"b\" can move at most 1 place up, not 2147483648; nothing was moved"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(::testing::PrintToString(r.args));
+        const std::string image = threeFiles(dir);
+        const ino_t before = inode(image);
+        const ostrel::Bytes bytes = readBytes(image);
+        std::vector<std::string> args{"move", image};
+        args.insert(args.end(), r.args.begin(), r.args.end());
+        const RunResult result = ostrel(args);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "ostrel: " + image + ": " + r.err + "\n");
+        EXPECT_EQ(readBytes(image), bytes);
+        EXPECT_EQ(inode(image), before);
+    }
+    // The farthest step each way still moves.
+    const std::string image = threeFiles(dir);
+    ASSERT_EQ(ostrel({"move", image, "A", "2"}).status, 0);
+    ASSERT_EQ(ostrel({"move", image, "A", "-2"}).status, 0);
+    ASSERT_EQ(ostrel({"move", image, "B", "1"}).status, 0);
+    EXPECT_EQ(entryLines(image), (std::vector<std::string>{"1    \"A\"                PRG", "1    \"C\"                PRG",
+                                                           "1    \"B\"                PRG"}));
+}
+
 TEST(HeaderTest, IdAreaSetsTheFiveCharactersAfterTheName) {
     struct Case {
         std::string label;
@@ -665,8 +703,7 @@ TEST(EditTest, AnEditThatChangesNoByteDoesNotWrite) {
     const std::string image = threeFiles(dir);
     const ino_t before = inode(image);
     const std::vector<std::vector<std::string>> noOps{
-        {"move", image, "A", "up"},      {"move", image, "C", "+5"}, {"move", image, "B", "0"},
-        {"move", image, "B", "--to", "1"},
+        {"move", image, "B", "0"},       {"move", image, "B", "--to", "1"},
         {"unlock", image, "*"},          {"rename", image, "A", "A"}, {"header", image},
         {"header", image, "--id", "01"}, {"validate", image},
     };
@@ -715,7 +752,7 @@ TEST(EditTest, ValidateReportsTheSentenceOfTheApplication) {
     const std::string unclosed = saveImage(dir, "open.d64", image);
     const RunResult result = ostrel({"validate", unclosed});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "Removed unclosed file \"OPEN\".\n664 blocks free (was 661). Removed 1 unclosed file(s).\n");
+    EXPECT_EQ(result.out, "Removed unclosed file \"OPEN\".\n664 blocks free (was 661). Removed 1 unclosed file.\n");
     EXPECT_EQ(lines(ostrel({"list", unclosed}).out).size(), 2u);
 }
 

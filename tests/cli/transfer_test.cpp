@@ -6,6 +6,9 @@
 // other
 #include <gtest/gtest.h>
 
+// std
+#include <algorithm>
+
 namespace cli_test {
 namespace {
 
@@ -47,6 +50,24 @@ TEST(ExtractTest, WritesEveryFileUnderItsHostNameAndReportsTheUnreadable) {
     EXPECT_EQ(readBytes(out / "DATA.seq"), s.data);
     EXPECT_EQ(lines(result.out), (std::vector<std::string>{(out / "HELLO.prg").string(), (out / "DATA.seq").string(),
                                                            (out / "A_B.usr").string()}));
+}
+
+TEST(ExtractTest, QuietPrintsNoNamesButStillTheErrors) {
+    TempDir dir;
+    const Sample s = sample();
+    const std::string image = saveImage(dir, "disk.d64", s.image);
+    const fs::path out = dir / "out";
+    const RunResult result = ostrel({"extract", image, "-o", out.string(), "-q"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "ostrel: " + image + ": \"BROKEN\": Illegal track or sector (99/0) — the image may be damaged.\n");
+    EXPECT_EQ(fileNames(out), (std::vector<std::string>{"A_B.usr", "DATA.seq", "HELLO.prg"}));
+
+    const RunResult fine = ostrel({"extract", image, "HELLO", "-q"}, {.workingDirectory = dir.path()});
+    EXPECT_EQ(fine.status, 0);
+    EXPECT_EQ(fine.out, "");
+    EXPECT_EQ(fine.err, "");
+    EXPECT_EQ(readBytes(dir / "HELLO.prg"), s.hello);
 }
 
 TEST(ExtractTest, NeverOverwritesAndNumbersTheFreeNames) {
@@ -141,7 +162,9 @@ TEST(ExtractTest, SkipsArtLinesAndWritesEachFileOnceForAllItsAliases) {
         EXPECT_EQ(fileNames(out), c.files);
         for (const std::string& name : c.files)
             EXPECT_EQ(readBytes(out / name), name == "DATA.seq" ? data : boot) << name;
-        EXPECT_EQ(cli_test::lines(result.out).size(), c.files.size());
+        // -q prints no paths.
+        const bool quiet = std::find(c.args.begin(), c.args.end(), "-q") != c.args.end();
+        EXPECT_EQ(cli_test::lines(result.out).size(), quiet ? 0 : c.files.size());
     }
 }
 
