@@ -101,12 +101,18 @@ TEST(EditingTest, DeleteIgnoresTheLockAndFreesEveryStructure) {
          ts({{19, 5}, {10, 0}, {10, 1}, {10, 2}, {12, 3}})},
         {"1581 partition", d81, {.type = 0x85, .track = 2, .sector = 38, .blocks = 4}, {},
          ts({{2, 38}, {2, 39}, {3, 0}, {3, 1}})},
-        {"broken chain frees only its start", d64, {.track = 17, .sector = 0},
+        {"looping chain frees its blocks up to the loop", d64, {.track = 17, .sector = 0},
          [](Bytes& b, DiskFormat f) {
              link(b, f, {17, 0}, 17, 1);
              link(b, f, {17, 1}, 17, 0);
          },
-         ts({{17, 0}})},
+         ts({{17, 0}, {17, 1}})},
+        {"chain off the disk frees its blocks up to the break", d64, {.track = 17, .sector = 0},
+         [](Bytes& b, DiskFormat f) {
+             link(b, f, {17, 0}, 17, 1);
+             link(b, f, {17, 1}, 50, 3);
+         },
+         ts({{17, 0}, {17, 1}})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

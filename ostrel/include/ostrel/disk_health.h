@@ -146,8 +146,8 @@ public:
 
 private:
 
-    /// One part of the sectors a file occupies: a block, a chain that ends cleanly from a
-    /// block, or a run of consecutive blocks (a partition). Blocks are numbered in the
+    /// One part of the sectors a file occupies: a block, the chain from a block as far as it
+    /// goes, or a run of consecutive blocks (a partition). Blocks are numbered in the
     /// image's sector order.
     struct Piece {
         enum class Kind : std::uint8_t { block, chain, run };
@@ -169,8 +169,7 @@ private:
     [[nodiscard]] std::vector<int> filesPerBlock(const ChainGraph& chains, bool unclosedToo) const;
     /// Fills alias_: entries whose pieces expand to the same sector list share the first one's index.
     void findAliases(const ChainGraph& chains);
-    /// A file's pieces (DiskImage::pieces()) as block numbers, a chain that breaks as its first
-    /// block alone; `readsBAM`, when given, is set when a chain() walk would read a BAM sector.
+    /// A file's pieces (DiskImage::pieces()) as block numbers; `readsBAM`, when given, is set when a chain() walk would read a BAM sector.
     void appendPieces(const std::vector<FilePiece>& file, const ChainGraph& chains, std::vector<Piece>& out,
                       bool* readsBAM) const;
     /// Fills roles_, once next_ and remaining_ are in place.
@@ -189,9 +188,12 @@ private:
     std::vector<int> alias_;
     std::vector<EntryRole> roles_;
     /// Each block's link as a block number, or a negative number for the end or a link off
-    /// the disk; and for a block whose chain ends cleanly, the number of blocks after it.
+    /// the disk; and for a block whose chain ends, the number of blocks after it.
     std::vector<int> next_;
     std::vector<int> remaining_;
+    /// For a block whose chain loops, the links to its loop and which loop (ChainGraph's).
+    std::vector<int> toLoop_;
+    std::vector<int> loopOf_;
     HealthCounts counts_;
     std::optional<TrackSector> directoryLoop_;
 };

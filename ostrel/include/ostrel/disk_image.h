@@ -181,12 +181,12 @@ public:
     /// runs start at a sector of the disk; a chain may start off it (and breaks at once).
     [[nodiscard]] std::vector<FilePiece> pieces(const DirEntry& of) const;
     /// Every sector the file occupies (REL side sectors, GEOS structures, partitions); may repeat.
-    /// A broken chain gives only its first sector.
+    /// A broken chain gives its sectors up to the break: a link off the disk, or back to a
+    /// block it has read.
     [[nodiscard]] std::vector<TrackSector> sectors(const DirEntry& of) const;
     /// The chain up to where it breaks, and the error chain() would throw there.
     [[nodiscard]] SectorTrace traceChain(Track track, Sector sector) const;
-    /// As sectors(), but each broken chain gives its sectors up to the break, and `broken`
-    /// is the first break met.
+    /// sectors(), and in `broken` the first break met.
     [[nodiscard]] SectorTrace traceSectors(const DirEntry& of) const;
 
     // Writing (writing.cpp)
@@ -304,8 +304,6 @@ private:
     [[nodiscard]] int chooseExtendedBAMBase() const;
     [[nodiscard]] bool isValidExtendedBAM(Offset base) const;
     [[nodiscard]] TrackSector firstDirectorySector() const;
-    /// sectors() and traceSectors(): with `upToBreak` false a broken chain gives its first sector only.
-    [[nodiscard]] SectorTrace occupiedSectors(const DirEntry& of, bool upToBreak) const;
 
     Geometry geometry_;
     Bytes bytes_;
