@@ -361,15 +361,24 @@ void DiskCommands::requestDelete(const std::vector<ostrel::DirEntry>& entries) {
     std::vector<ostrel::DirEntry> locked;
     std::vector<ostrel::DirEntry> unlocked;
     for (const ostrel::DirEntry& entry : entries) (entry.isLocked() ? locked : unlocked).push_back(entry);
+    // The question tells what deleting every one of them frees, as the engine's delete will.
+    ostrel::DiskImage::DeleteEffect effect;
+    try {
+        effect = document_.image().deleteEffect(entries);
+    } catch (const ostrel::DiskError& error) {
+        prompts_.showAlert(parentWidget(), CommandTexts::failedTitle(CommandTexts::deleteActionName(entries.size())),
+                           fromUtf8(error.description()));
+        return;
+    }
+    const QString message = CommandTexts::deleteMessage(effect, entries.size(), lowercase());
     if (locked.empty() || unlocked.empty()) {
         const QString title = locked.empty() ? CommandTexts::deleteTitle(entries, lowercase())
                                              : CommandTexts::deleteLockedTitle(entries, locked, lowercase());
-        if (prompts_.confirm(parentWidget(), {title, CommandTexts::deleteMessage(), tr("Delete"), true}))
-            deleteEntries(entries);
+        if (prompts_.confirm(parentWidget(), {title, message, tr("Delete"), true})) deleteEntries(entries);
         return;
     }
     switch (prompts_.askDeleteLocked(parentWidget(), CommandTexts::deleteLockedTitle(entries, locked, lowercase()),
-                                     CommandTexts::deleteMessage())) {
+                                     message)) {
     case UserPrompts::LockedFiles::deleteAll: deleteEntries(entries); break;
     case UserPrompts::LockedFiles::skipLocked: deleteEntries(unlocked); break;
     case UserPrompts::LockedFiles::cancel: break;

@@ -47,6 +47,20 @@ public:
         bool operator==(const SectorTrace&) const = default;
     };
 
+    /// What deleting a set of entries does to the blocks they occupy that are marked used.
+    struct DeleteEffect {
+        /// Blocks marked free, in the order the entries' sectors() first give them.
+        std::vector<TrackSector> freed;
+        /// Blocks that stay used: a structure of the disk, or another closed entry's.
+        std::vector<TrackSector> keptUsed;
+        /// The closed entries, not among those deleted, that keep some of them used, in
+        /// directory order.
+        std::vector<DirEntry> sharers;
+        /// Some of them stay used as the header, BAM, directory or GEOS border block.
+        bool structuresKept = false;
+        bool operator==(const DeleteEffect&) const = default;
+    };
+
     /// Absolute offsets of one track's free-count byte and the first byte of its bitmap.
     struct BAMLocation {
         Offset count = 0;
@@ -219,8 +233,11 @@ public:
 
     // Editing (editing.cpp)
     /// Scratches the entry and frees its blocks, but never a structure of the disk nor a
-    /// block that another closed entry's sectors() still hold.
+    /// block that another closed entry's sectors() still hold: deleteEffect({entry}).freed.
     void deleteFile(const DirEntry& entry);
+    /// What deleting the entries one after another frees and keeps; throws staleEntry as
+    /// deleteFile() does. Deleting them in any order frees the same blocks.
+    [[nodiscard]] DeleteEffect deleteEffect(const std::vector<DirEntry>& entries) const;
     /// Scratches the entry and writes the new file in its place in the listing, under
     /// `name`. All or nothing: when it throws (the new file does not fit), the image is
     /// unchanged.
