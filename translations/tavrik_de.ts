@@ -164,6 +164,32 @@
         <source>a free block</source>
         <translation>ein freier Block</translation>
     </message>
+    <message>
+        <source>The chain loops back after 1 block: link to %1.</source>
+        <translation>Die Kette läuft nach 1 Block in sich zurück: Verweis auf %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The chain loops back after %n blocks: link to %1.</source>
+        <translation>
+            <numerusform>Die Kette läuft nach %n Block in sich zurück: Verweis auf %1.</numerusform>
+            <numerusform>Die Kette läuft nach %n Blöcken in sich zurück: Verweis auf %1.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The file starts off the disk, at %1.</source>
+        <translation>Die Datei beginnt außerhalb der Diskette, bei %1.</translation>
+    </message>
+    <message>
+        <source>The chain leaves the disk after 1 block: link to %1.</source>
+        <translation>Die Kette verlässt die Diskette nach 1 Block: Verweis auf %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The chain leaves the disk after %n blocks: link to %1.</source>
+        <translation>
+            <numerusform>Die Kette verlässt die Diskette nach %n Block: Verweis auf %1.</numerusform>
+            <numerusform>Die Kette verlässt die Diskette nach %n Blöcken: Verweis auf %1.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>BlockMapLayout</name>
@@ -673,6 +699,10 @@ Gebaut mit Qt %3.</translation>
         <source>%1 You can undo this.</source>
         <translation>%1 Das lässt sich rückgängig machen.</translation>
     </message>
+    <message>
+        <source>View what can be read?</source>
+        <translation>Anzeigen, was sich lesen lässt?</translation>
+    </message>
 </context>
 <context>
     <name>DiskListing</name>
@@ -1148,6 +1178,10 @@ Gebaut mit Qt %3.</translation>
     <message>
         <source>Add Anyway</source>
         <translation>Trotzdem hinzufügen</translation>
+    </message>
+    <message>
+        <source>View What Can Be Read</source>
+        <translation>Lesbares anzeigen</translation>
     </message>
 </context>
 <context>

@@ -140,7 +140,10 @@ DiskHealth::DiskHealth(const DiskImage& image) {
         // the drive keeps them, not a file's data shared by two files.
         health.crossLinked = closedFiles[i] >= 2 && !structure;
         health.orphaned = health.used && !usedAfter;
-        health.unowned = health.orphaned && anyFiles[i] == 0;
+        // Validate frees the blocks of the unclosed files it removes, and says so; any other
+        // block it frees is one no file keeps (where its own writes change the links it then
+        // follows, even one a closed file's chain reaches now).
+        health.unowned = health.orphaned && (anyFiles[i] == 0 || closedFiles[i] > 0);
         health.unprotected = !health.used && usedAfter && health.structure == BlockStructure::none;
         counts_.orphaned += health.orphaned;
         counts_.unprotected += health.unprotected;

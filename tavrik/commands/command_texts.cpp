@@ -47,6 +47,7 @@ QString aboutText() {
 }
 
 QString salvageTitle() { return Texts::tr("Save what can be read?"); }
+QString viewSalvageTitle() { return Texts::tr("View what can be read?"); }
 
 QString addActionName(std::size_t count) {
     return count == 1 ? Texts::tr("Add File") : Texts::tr("Add Files");

@@ -39,6 +39,8 @@ namespace ActionName {
 
 /// The question before files whose chains break are exported: "Save what can be read?"
 [[nodiscard]] QString salvageTitle();
+/// View's question for a file whose chain breaks.
+[[nodiscard]] QString viewSalvageTitle();
 
 /// "Add File" for one host file offered, "Add Files" otherwise.
 [[nodiscard]] QString addActionName(std::size_t count);

@@ -244,8 +244,22 @@ void DiskCommands::view(const ostrel::DirEntry& entry) {
     try {
         file.data = document_.image().readFile(entry);
     } catch (const ostrel::DiskError& error) {
-        prompts_.showAlert(parentWidget(), tr("Can't read file"), fromUtf8(error.description()));
-        return;
+        // A chain that breaks is shown as far as it can be read, when the user says so, as
+        // Export saves it.
+        std::optional<ostrel::Salvage> read;
+        try {
+            read = ostrel::salvage(document_.image(), entry);
+        } catch (const ostrel::DiskError&) {
+            read.reset();
+        }
+        if (!read || !read->brokeAt || read->bytes.empty()) {
+            prompts_.showAlert(parentWidget(), tr("Can't read file"), fromUtf8(error.description()));
+            return;
+        }
+        const QString broken = petsciiText(entry.name(), lowercase()) + QStringLiteral(": ") + fromUtf8(read->breakLine());
+        if (!prompts_.confirm(parentWidget(), {CommandTexts::viewSalvageTitle(), broken, tr("View What Can Be Read"), false}))
+            return;
+        file.data = std::move(read->bytes);
     }
     prompts_.showFile(parentWidget(), file, lowercase());
 }

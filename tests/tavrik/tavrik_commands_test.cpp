@@ -277,16 +277,16 @@ private Q_SLOTS:
     void aFileThatCannotBeReadGivesAnAlert() {
         DiskImage image = fourFiles();
         ostrel::Bytes bytes = image.bytes();
+        // DATA starts off the disk: not one byte of it can be read, so View offers nothing.
         const DirEntry data = image.directory()[1];
-        const std::size_t first = test_support::sectorOffset(image.format(), data.firstTrack, data.firstSector);
-        bytes[first] = 99;
-        const int nextSector = bytes[first + 1];
+        bytes[static_cast<std::size_t>(data.id) + 3] = 99;
         open(DiskImage(bytes));
         commands().view(entry(1));
         QVERIFY(host_.viewed.isEmpty());
+        QVERIFY(host_.confirmations.isEmpty());
         QCOMPARE(host_.alerts.size(), 1);
         QCOMPARE(host_.alerts[0].title, QStringLiteral("Can't read file"));
-        QCOMPARE(host_.alerts[0].message.toStdString(), ostrel::DiskError::badTrackSector(99, nextSector).description());
+        QCOMPARE(host_.alerts[0].message.toStdString(), ostrel::DiskError::badTrackSector(99, data.firstSector).description());
     }
 
     void aContextMenuOnAnUnselectedRowActsOnThatRowOnly() {

@@ -40,8 +40,8 @@ struct BlockHealth {
     /// Marked used, but validate would free it: no closed file and no structure owns it.
     /// Fast loaders keep their data in such blocks, so on a release disk this is seldom damage.
     bool orphaned = false;
-    /// Orphaned, and no listed entry holds it at all, not even an unclosed file: validate
-    /// frees it beyond the blocks of the files it removes.
+    /// Orphaned, and not a block of an unclosed file alone: validate frees it beyond the
+    /// blocks of the files it removes.
     bool unowned = false;
     /// Marked free, but validate would mark it used for a closed file, so the next write may
     /// overwrite that file. Structures marked free are not counted: no write takes them.
@@ -127,7 +127,8 @@ public:
     [[nodiscard]] std::vector<TrackSector> sectors(int entry) const;
     /// The blocks of one class, in track and sector order.
     [[nodiscard]] std::vector<TrackSector> blocks(HealthClass of) const;
-    /// The unowned blocks, in track and sector order: what validate frees that no entry holds.
+    /// The unowned blocks, in track and sector order: what validate frees beyond the blocks of
+    /// the unclosed files it removes.
     [[nodiscard]] std::vector<TrackSector> unownedBlocks() const;
     /// The first entry before `entry` whose DiskImage::sectors() are exactly the same, when there
     /// is one: a second name for the file (a directory-art line or a "loop" entry), not damage.
