@@ -703,6 +703,28 @@ Gebaut mit Qt %3.</translation>
         <source>View what can be read?</source>
         <translation>Anzeigen, was sich lesen lässt?</translation>
     </message>
+    <message>
+        <source>1 other entry of 0 blocks points at it too.</source>
+        <translation>1 weiterer Eintrag mit 0 Blöcken verweist ebenfalls darauf.</translation>
+    </message>
+    <message>
+        <source>1 other entry of 0 blocks points at them too.</source>
+        <translation>1 weiterer Eintrag mit 0 Blöcken verweist ebenfalls darauf.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n other entries of 0 blocks point at it too.</source>
+        <translation>
+            <numerusform>%n weiterer Eintrag mit 0 Blöcken verweist ebenfalls darauf.</numerusform>
+            <numerusform>%n weitere Einträge mit 0 Blöcken verweisen ebenfalls darauf.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n other entries of 0 blocks point at them too.</source>
+        <translation>
+            <numerusform>%n weiterer Eintrag mit 0 Blöcken verweist ebenfalls darauf.</numerusform>
+            <numerusform>%n weitere Einträge mit 0 Blöcken verweisen ebenfalls darauf.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>DiskListing</name>

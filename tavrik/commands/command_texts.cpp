@@ -86,11 +86,19 @@ QString deleteMessage(const ostrel::DiskImage::DeleteEffect& effect, std::size_t
         if (effect.sharers.empty())
             return kept == 1 ? Texts::tr("it holds the disk's header or directory.")
                              : Texts::tr("they hold the disk's header or directory.");
-        // The files whose blocks they are say more than the art lines that also point there.
+        // The files whose blocks they are say more than the art lines that also point there,
+        // whose names are rows of a picture: those are counted, not named.
         std::vector<ostrel::DirEntry> sharers;
         for (const ostrel::DirEntry& entry : effect.sharers)
             if (entry.blocks > 0) sharers.push_back(entry);
-        if (sharers.empty()) sharers = effect.sharers;
+        if (sharers.empty()) {
+            const auto lines = static_cast<int>(effect.sharers.size());
+            if (lines == 1)
+                return kept == 1 ? Texts::tr("1 other entry of 0 blocks points at it too.")
+                                 : Texts::tr("1 other entry of 0 blocks points at them too.");
+            return kept == 1 ? Texts::tr("%n other entries of 0 blocks point at it too.", nullptr, lines)
+                             : Texts::tr("%n other entries of 0 blocks point at them too.", nullptr, lines);
+        }
         constexpr std::size_t shown = 3;
         QStringList quoted;
         for (std::size_t i = 0; i < std::min(sharers.size(), shown); ++i)

@@ -506,11 +506,11 @@ private Q_SLOTS:
         QTest::addRow("several art lines") << QList<int>{1, 2, 4}
             << QStringLiteral("Their blocks stay used: \u201CNO BOUNDS SIDE 1\u201D uses them too. You can undo this.");
         QTest::addRow("the boot file, its lines staying")
-            << QList<int>{0} << QStringLiteral("Its blocks stay used: \u201CLINE 1\u201D, \u201CLINE 2\u201D and \u201CLINE 3\u201D "
-                                               "use them too. You can undo this.");
+            << QList<int>{0} << QStringLiteral("Its blocks stay used: 3 other entries of 0 blocks point at them too. You can "
+                                               "undo this.");
         QTest::addRow("the boot file with its lines")
-            << QList<int>{0, 1, 2} << QStringLiteral("1 block is freed on the disk. 2 others stay used: \u201CLINE 3\u201D uses "
-                                                     "them too. You can undo this.");
+            << QList<int>{0, 1, 2} << QStringLiteral("1 block is freed on the disk. 2 others stay used: 1 other entry of 0 "
+                                                     "blocks points at them too. You can undo this.");
         QTest::addRow("several files") << QList<int>{0, 1, 2, 3, 5}
                                        << QStringLiteral("5 blocks are freed on the disk. You can undo this.");
     }
