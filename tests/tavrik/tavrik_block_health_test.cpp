@@ -493,6 +493,25 @@ private Q_SLOTS:
         view->commands()->requestValidate();
         QCOMPARE(host().unownedAsked.takeLast(), 2);
         host().directoryWarnings.clear();
+
+        // Where A loops back to its first block, Free Them frees only what no chain reaches:
+        // A's two blocks before the loop stay used, and the map shows them as A's, which B's
+        // chain runs into.
+        auto looping = windowFor(relinked(disk.aBlocks[0]), preferences);
+        host().unownedAnswers = {tavrik::UserPrompts::UnownedBlocks::freeThem};
+        looping->commands()->requestValidate();
+        QCOMPARE(host().unownedAsked.takeLast(), 2);
+        host().directoryWarnings.clear();
+        QCOMPARE(host().alerts.takeLast().title, QStringLiteral("Validate complete"));
+        const DiskImage& validated = looping->document()->image();
+        const ostrel::DiskHealth after(validated);
+        for (const TrackSector& block : {disk.aBlocks[0], disk.aBlocks[1]}) {
+            QVERIFY(!validated.isFree(block.track, block.sector));
+            QCOMPARE(tavrik::blockState(validated, after, {}, block.track, block.sector), BlockState::crossLinked);
+            QCOMPARE(after.owners(block).size(), 2u);
+        }
+        QVERIFY(validated.isFree(disk.aBlocks[2].track, disk.aBlocks[2].sector));
+        for (const auto& [row, value] : looping->blockMap()->statistics()) QVERIFY(row != QStringLiteral("Orphaned"));
     }
 
     void aliasesAreOtherNamesNotDamage() {
