@@ -171,7 +171,7 @@ QString fileWarning(const ostrel::DiskHealth& health, int entry, bool lowercase)
 }
 
 QString chainBreak(const ostrel::DiskImage& image, const ostrel::DirEntry& entry) {
-    if (entry.blocks == 0 || entry.typeCode() == 5 || entry.isVLIR()) return {};
+    if (entry.typeCode() == 0 || entry.typeCode() == 5 || entry.isVLIR()) return {};
     const ostrel::DiskImage::SectorTrace trace = image.traceChain(entry.firstTrack, entry.firstSector);
     if (!trace.broken) return {};
     const QString link = pairText({trace.broken->track(), trace.broken->sector()});

@@ -77,7 +77,10 @@ void FileTableModel::setImage(const ostrel::DiskImage& image, bool lowercase, co
         // A 0-block entry (an art line, a second name for a chain) owns no bytes of its own.
         sizes.push_back(entries[e].blocks == 0 ? QString() : DiskListing::sizeText(image, entries[e]));
         // A chain that breaks is named first: it is why the file cannot be read whole.
-        breaks.push_back(BlockHealthTexts::chainBreak(image, entries[e]));
+        // An art line or an alias has no chain of its own to break.
+        breaks.push_back(health->role(static_cast<int>(e)) == ostrel::EntryRole::file
+                             ? BlockHealthTexts::chainBreak(image, entries[e])
+                             : QString());
         QStringList warning{breaks.back()};
         if (!sound) warning << BlockHealthTexts::fileWarning(*health, static_cast<int>(e), lowercase);
         warning.removeAll(QString());

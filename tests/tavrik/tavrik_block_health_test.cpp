@@ -393,6 +393,8 @@ private Q_SLOTS:
         const ostrel::DirEntry game = image.addFile(ascii("GAME"), ostrel::CBMFileType::prg, test_support::patternBytes(5 * 254, 1));
         const ostrel::DirEntry loop = image.addFile(ascii("LOOP"), ostrel::CBMFileType::prg, test_support::patternBytes(4 * 254, 2));
         const ostrel::DirEntry sound = image.addFile(ascii("SOUND"), ostrel::CBMFileType::prg, test_support::patternBytes(300, 3));
+        // An art line that loads GAME: another name for it, with no chain of its own to break.
+        const ostrel::DirEntry line = image.addArtLines({ascii("LINE")}, sound, game).front();
         const std::vector<TrackSector> gameBlocks = image.sectors(game);
         const std::vector<TrackSector> loopBlocks = image.sectors(loop);
         ostrel::Bytes bytes = image.bytes();
@@ -415,6 +417,7 @@ private Q_SLOTS:
             {game, QStringLiteral("The chain leaves the disk after 2 blocks: link to 50/3.")},
             {loop, QStringLiteral("The chain loops back after 3 blocks: link to %1/%2.").arg(loopBlocks[0].track).arg(loopBlocks[0].sector)},
             {sound, QString()},
+            {line, QString()},
         };
         for (const Case& c : cases) {
             const int row = model.rowOf(c.entry.id);
@@ -424,7 +427,7 @@ private Q_SLOTS:
             QCOMPARE(mark.data(Qt::ToolTipRole).toString(), c.warning);
             QCOMPARE(model.index(row, FileTableModel::nameColumn).data(Qt::ToolTipRole).toString(), c.warning);
             // Its size cannot be told, and the tooltip says why.
-            if (!c.warning.isEmpty()) QCOMPARE(size.data().toString(), QString(QChar(0x2014)));
+            if (c.entry.blocks > 0 && !c.warning.isEmpty()) QCOMPARE(size.data().toString(), QString(QChar(0x2014)));
             QCOMPARE(size.data(Qt::ToolTipRole).toString(), c.warning);
         }
 
