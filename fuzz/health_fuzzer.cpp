@@ -141,7 +141,9 @@ void check(const DiskImage& image) {
                 violated("unprotected differs from what validate marks used");
             if (b.crossLinked != (closedFiles[i].size() >= 2 && !structure))
                 violated("crossLinked differs from DiskImage::sectors()");
-            if (b.unowned != (b.orphaned && !owned[i])) violated("unowned differs from the entries' sectors");
+            // What validate frees that is not a block of an unclosed file alone.
+            if (b.unowned != (b.orphaned && (!owned[i] || closedFiles[i].size() > 0)))
+                violated("unowned differs from the entries' sectors");
             if (b.errorByte != errorByte || b.hasError() != (errorByte > 1)) violated("error byte differs");
             counts.orphaned += b.orphaned;
             counts.unprotected += b.unprotected;

@@ -164,6 +164,32 @@
         <source>a free block</source>
         <translation>ein freier Block</translation>
     </message>
+    <message>
+        <source>The chain loops back after 1 block: link to %1.</source>
+        <translation>Die Kette läuft nach 1 Block in sich zurück: Verweis auf %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The chain loops back after %n blocks: link to %1.</source>
+        <translation>
+            <numerusform>Die Kette läuft nach %n Block in sich zurück: Verweis auf %1.</numerusform>
+            <numerusform>Die Kette läuft nach %n Blöcken in sich zurück: Verweis auf %1.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The file starts off the disk, at %1.</source>
+        <translation>Die Datei beginnt außerhalb der Diskette, bei %1.</translation>
+    </message>
+    <message>
+        <source>The chain leaves the disk after 1 block: link to %1.</source>
+        <translation>Die Kette verlässt die Diskette nach 1 Block: Verweis auf %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The chain leaves the disk after %n blocks: link to %1.</source>
+        <translation>
+            <numerusform>Die Kette verlässt die Diskette nach %n Block: Verweis auf %1.</numerusform>
+            <numerusform>Die Kette verlässt die Diskette nach %n Blöcken: Verweis auf %1.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>BlockMapLayout</name>
@@ -414,10 +440,6 @@ Gebaut mit Qt %3.</translation>
         </translation>
     </message>
     <message>
-        <source>The blocks are freed on the disk. You can undo this.</source>
-        <translation>Die Blöcke werden auf der Diskette freigegeben. Das lässt sich rückgängig machen.</translation>
-    </message>
-    <message>
         <source>%1 was stored as &quot;%2&quot;</source>
         <translation>%1 wurde als &quot;%2&quot; gespeichert</translation>
     </message>
@@ -602,6 +624,106 @@ Gebaut mit Qt %3.</translation>
     <message>
         <source>“%1” took blocks of the unclosed file “%2”.</source>
         <translation>„%1“ hat Blöcke der nicht geschlossenen Datei „%2“ belegt.</translation>
+    </message>
+    <message>
+        <source>it holds the disk&apos;s header or directory.</source>
+        <translation>er gehört zum Kopf oder Verzeichnis der Diskette.</translation>
+    </message>
+    <message>
+        <source>they hold the disk&apos;s header or directory.</source>
+        <translation>sie gehören zum Kopf oder Verzeichnis der Diskette.</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 und %2</translation>
+    </message>
+    <message>
+        <source>%1 uses it too.</source>
+        <translation>%1 belegt ihn ebenfalls.</translation>
+    </message>
+    <message>
+        <source>%1 uses them too.</source>
+        <translation>%1 belegt sie ebenfalls.</translation>
+    </message>
+    <message>
+        <source>%1 use it too.</source>
+        <translation>%1 belegen ihn ebenfalls.</translation>
+    </message>
+    <message>
+        <source>%1 use them too.</source>
+        <translation>%1 belegen sie ebenfalls.</translation>
+    </message>
+    <message>
+        <source>It takes up no block, so none is freed.</source>
+        <translation>Sie belegt keinen Block, daher wird keiner freigegeben.</translation>
+    </message>
+    <message>
+        <source>They take up no block, so none is freed.</source>
+        <translation>Sie belegen keinen Block, daher wird keiner freigegeben.</translation>
+    </message>
+    <message>
+        <source>Their blocks stay used: %1</source>
+        <translation>Ihre Blöcke bleiben belegt: %1</translation>
+    </message>
+    <message>
+        <source>Its block stays used: %1</source>
+        <translation>Ihr Block bleibt belegt: %1</translation>
+    </message>
+    <message>
+        <source>Its blocks stay used: %1</source>
+        <translation>Ihre Blöcke bleiben belegt: %1</translation>
+    </message>
+    <message>
+        <source>1 block is freed on the disk.</source>
+        <translation>1 Block wird auf der Diskette freigegeben.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n blocks are freed on the disk.</source>
+        <translation>
+            <numerusform>%n Block wird auf der Diskette freigegeben.</numerusform>
+            <numerusform>%n Blöcke werden auf der Diskette freigegeben.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 other stays used: %1</source>
+        <translation>1 weiterer bleibt belegt: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n others stay used: %1</source>
+        <translation>
+            <numerusform>%n weiterer bleibt belegt: %1</numerusform>
+            <numerusform>%n weitere bleiben belegt: %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 You can undo this.</source>
+        <translation>%1 Das lässt sich rückgängig machen.</translation>
+    </message>
+    <message>
+        <source>View what can be read?</source>
+        <translation>Anzeigen, was sich lesen lässt?</translation>
+    </message>
+    <message>
+        <source>1 other entry of 0 blocks points at it too.</source>
+        <translation>1 weiterer Eintrag mit 0 Blöcken verweist ebenfalls darauf.</translation>
+    </message>
+    <message>
+        <source>1 other entry of 0 blocks points at them too.</source>
+        <translation>1 weiterer Eintrag mit 0 Blöcken verweist ebenfalls darauf.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n other entries of 0 blocks point at it too.</source>
+        <translation>
+            <numerusform>%n weiterer Eintrag mit 0 Blöcken verweist ebenfalls darauf.</numerusform>
+            <numerusform>%n weitere Einträge mit 0 Blöcken verweisen ebenfalls darauf.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n other entries of 0 blocks point at them too.</source>
+        <translation>
+            <numerusform>%n weiterer Eintrag mit 0 Blöcken verweist ebenfalls darauf.</numerusform>
+            <numerusform>%n weitere Einträge mit 0 Blöcken verweisen ebenfalls darauf.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1078,6 +1200,10 @@ Gebaut mit Qt %3.</translation>
     <message>
         <source>Add Anyway</source>
         <translation>Trotzdem hinzufügen</translation>
+    </message>
+    <message>
+        <source>View What Can Be Read</source>
+        <translation>Lesbares anzeigen</translation>
     </message>
 </context>
 <context>

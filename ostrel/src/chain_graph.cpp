@@ -10,9 +10,9 @@ namespace ostrel {
 
 namespace {
 
-// Resolution states of a block in remaining_; a resolved block holds -1 (its chain breaks)
-// or the number of blocks after it (its chain ends cleanly).
-constexpr int broken = -1;
+// Resolution states of a block in remaining_; a resolved block holds -1 (its chain loops)
+// or the number of blocks after it (its chain ends).
+constexpr int looping = -1;
 constexpr int walking = -2;
 constexpr int unresolved = -3;
 
@@ -21,9 +21,24 @@ std::size_t at(int block) { return static_cast<std::size_t>(block); }
 } // namespace
 
 ChainGraph::ChainGraph(std::vector<int> next, const std::vector<bool>* watched)
-    : next_(std::move(next)), remaining_(next_.size(), unresolved), watched_(watched) {
+    : next_(std::move(next)), remaining_(next_.size(), unresolved), toLoop_(next_.size(), -1),
+      loopOf_(next_.size(), -1), watched_(watched) {
     if (watched_) readsWatched_.assign(next_.size(), false);
     for (std::size_t i = 0; i < next_.size(); ++i) resolve(static_cast<int>(i));
+}
+
+int ChainGraph::length(int block) const {
+    const int r = remaining_[at(block)];
+    if (r >= 0) return r + 1;
+    return toLoop_[at(block)] + static_cast<int>(loops_[at(loopOf_[at(block)])].size());
+}
+
+std::vector<int> ChainGraph::farthestFromLoopFirst() const {
+    // toLoop_ plays the part of remaining_: 0 on a loop, which passes nothing on by itself.
+    std::vector<int> distance(toLoop_.size(), -1);
+    for (std::size_t i = 0; i < distance.size(); ++i)
+        if (toLoop_[i] > 0) distance[i] = toLoop_[i];
+    return farthestFromEndFirst(distance);
 }
 
 /// Follows the links from `start` up to a block already resolved, the end, a link off the
@@ -31,38 +46,59 @@ ChainGraph::ChainGraph(std::vector<int> next, const std::vector<bool>* watched)
 void ChainGraph::resolve(int start) {
     if (remaining_[at(start)] != unresolved) return;
     path_.clear();
-    int tail = broken;
+    // For a walk that ends, the blocks after the last one walked; for one that loops, the
+    // loop it runs into and how far the last block walked is from it.
+    int tail = 0;
+    int loop = -1;
+    int tailToLoop = 0;
+    std::size_t loopStart = 0;
     bool tailReads = false;
     for (int block = start;;) {
         const int state = remaining_[at(block)];
         if (state == walking) {
             // Back at a block of this walk: from there on the chain loops, and a walk into
             // the loop reads all of it before chain() notices.
-            const auto loop = std::find(path_.begin(), path_.end(), block);
-            tailReads = watched_ && std::any_of(loop, path_.end(), [&](int b) { return (*watched_)[at(b)]; });
+            const auto first = std::find(path_.begin(), path_.end(), block);
+            tailReads = watched_ && std::any_of(first, path_.end(), [&](int b) { return (*watched_)[at(b)]; });
+            loopStart = static_cast<std::size_t>(first - path_.begin());
+            tailToLoop = 1;
+            loop = static_cast<int>(loops_.size());
+            loops_.emplace_back(first, path_.end());
             break;
         }
         if (state != unresolved) {
-            tail = state >= 0 ? state + 1 : broken;
+            if (state >= 0) {
+                tail = state + 1;
+            } else {
+                loop = loopOf_[at(block)];
+                tailToLoop = toLoop_[at(block)] + 1;
+                loopStart = path_.size();
+            }
             tailReads = watched_ && readsWatched_[at(block)];
             break;
         }
         remaining_[at(block)] = walking;
         path_.push_back(block);
         const int following = next_[at(block)];
-        if (following == endOfChain) {
-            tail = 0;
-            break;
-        }
-        if (following == offDisk) break;
+        if (following == endOfChain || following == offDisk) break;
         block = following;
     }
-    for (auto b = path_.rbegin(); b != path_.rend(); ++b) {
-        remaining_[at(*b)] = tail;
-        if (tail >= 0) ++tail;
+    for (std::size_t i = path_.size(); i-- > 0;) {
+        const int b = path_[i];
+        if (loop < 0) {
+            remaining_[at(b)] = tail++;
+        } else {
+            remaining_[at(b)] = looping;
+            loopOf_[at(b)] = loop;
+            if (i >= loopStart) {
+                toLoop_[at(b)] = 0;
+            } else {
+                toLoop_[at(b)] = tailToLoop++;
+            }
+        }
         if (watched_) {
-            tailReads = tailReads || (*watched_)[at(*b)];
-            readsWatched_[at(*b)] = tailReads;
+            tailReads = tailReads || (*watched_)[at(b)];
+            readsWatched_[at(b)] = tailReads;
         }
     }
 }

@@ -140,7 +140,10 @@ DiskHealth::DiskHealth(const DiskImage& image) {
         // the drive keeps them, not a file's data shared by two files.
         health.crossLinked = closedFiles[i] >= 2 && !structure;
         health.orphaned = health.used && !usedAfter;
-        health.unowned = health.orphaned && anyFiles[i] == 0;
+        // Validate frees the blocks of the unclosed files it removes, and says so; any other
+        // block it frees is one no file keeps (where its own writes change the links it then
+        // follows, even one a closed file's chain reaches now).
+        health.unowned = health.orphaned && (anyFiles[i] == 0 || closedFiles[i] > 0);
         health.unprotected = !health.used && usedAfter && health.structure == BlockStructure::none;
         counts_.orphaned += health.orphaned;
         counts_.unprotected += health.unprotected;
@@ -149,6 +152,8 @@ DiskHealth::DiskHealth(const DiskImage& image) {
     }
     next_ = std::move(chains.next_);
     remaining_ = std::move(chains.remaining_);
+    toLoop_ = std::move(chains.toLoop_);
+    loopOf_ = std::move(chains.loopOf_);
     findRoles();
 }
 
@@ -233,6 +238,13 @@ std::vector<int> DiskHealth::filesPerBlock(const ChainGraph& chains, bool unclos
         if (const int following = chains.next(block); following >= 0)
             viaChain[at(following)].add(viaChain[at(block)]);
     }
+    // A chain that loops owns the whole loop it runs into, whichever block of it comes first.
+    for (int block : chains.farthestFromLoopFirst()) viaChain[at(chains.next(block))].add(viaChain[at(block)]);
+    for (const std::vector<int>& loop : chains.loops_) {
+        TwoOwners all;
+        for (int block : loop) all.add(viaChain[at(block)]);
+        for (int block : loop) viaChain[at(block)] = all;
+    }
     std::vector<int> files(blockCount);
     int runs = 0;
     for (std::size_t i = 0; i < blockCount; ++i) {
@@ -250,7 +262,7 @@ void DiskHealth::findAliases(const ChainGraph& chains) {
     const std::size_t blockCount = pairs_.size();
     std::vector<std::uint64_t> power(blockCount + 1, 1);
     for (std::size_t k = 1; k <= blockCount; ++k) power[k] = mul(power[k - 1], base);
-    // The hash of the chain from each block that ends cleanly, nearest the end first; and of
+    // The hash of the chain from each block that ends, nearest the end first; and of
     // every run of blocks in the image's order from each block to the last.
     std::vector<std::uint64_t> chainHash(blockCount, 0);
     const std::vector<int> order = farthestFromEndFirst(chains.remaining_);
@@ -259,6 +271,22 @@ void DiskHealth::findAliases(const ChainGraph& chains) {
         const std::uint64_t tail = following >= 0 ? chainHash[at(following)] : 0;
         chainHash[at(*b)] = add(static_cast<std::uint64_t>(*b) + 1, mul(base, tail));
     }
+    // Around a loop, the list from each of its blocks is the loop's blocks turned to start
+    // there: the tail of the list from the first block, then its head.
+    for (const std::vector<int>& loop : chains.loops_) {
+        const std::size_t length = loop.size();
+        std::vector<std::uint64_t> fromHere(length + 1, 0);
+        for (std::size_t k = length; k-- > 0;)
+            fromHere[k] = add(static_cast<std::uint64_t>(loop[k]) + 1, mul(base, fromHere[k + 1]));
+        std::uint64_t head = 0;
+        for (std::size_t k = 0; k < length; ++k) {
+            chainHash[at(loop[k])] = add(fromHere[k], mul(power[length - k], head));
+            head = add(head, mul(power[k], static_cast<std::uint64_t>(loop[k]) + 1));
+        }
+    }
+    const std::vector<int> intoLoops = chains.farthestFromLoopFirst();
+    for (auto b = intoLoops.rbegin(); b != intoLoops.rend(); ++b)
+        chainHash[at(*b)] = add(static_cast<std::uint64_t>(*b) + 1, mul(base, chainHash[at(chains.next(*b))]));
     std::vector<std::uint64_t> runHash(blockCount + 1, 0);
     for (std::size_t b = blockCount; b-- > 0;) runHash[b] = add(b + 1, mul(base, runHash[b + 1]));
 
@@ -275,7 +303,7 @@ void DiskHealth::findAliases(const ChainGraph& chains) {
             std::size_t pieceLength = 1;
             std::uint64_t pieceHash = static_cast<std::uint64_t>(piece.first) + 1;
             if (piece.kind == Piece::Kind::chain) {
-                pieceLength = at(chains.remaining_[at(piece.first)]) + 1;
+                pieceLength = at(chains.length(piece.first));
                 pieceHash = chainHash[at(piece.first)];
             } else if (piece.kind == Piece::Kind::run) {
                 pieceLength = at(piece.length);
@@ -299,9 +327,9 @@ void DiskHealth::appendPieces(const std::vector<FilePiece>& file, const ChainGra
         switch (piece.kind) {
         case FilePiece::Kind::block: out.push_back({Piece::Kind::block, first, 1}); break;
         case FilePiece::Kind::chain:
-            // A chain that breaks leaves its first sector only, as in DiskImage::sectors().
+            // A chain that breaks is the file's as far as it goes, as in DiskImage::sectors().
             if (readsBAM && chains.readsWatched(first)) *readsBAM = true;
-            out.push_back({chains.ends(first) ? Piece::Kind::chain : Piece::Kind::block, first, 1});
+            out.push_back({Piece::Kind::chain, first, 1});
             break;
         case FilePiece::Kind::run: out.push_back({Piece::Kind::run, first, piece.length}); break;
         }
@@ -434,7 +462,13 @@ std::vector<BlockOwner> DiskHealth::owners(TrackSector pair) const {
     if (!target) return out;
     const auto onChainFrom = [&](int first) {
         int steps = remaining_[at(first)] - remaining_[at(*target)];
-        if (remaining_[at(*target)] < 0 || steps < 0) return false;
+        if (remaining_[at(*target)] < 0) {
+            // A chain that loops reads all of its loop, and on the way in only its own blocks.
+            if (loopOf_[at(first)] != loopOf_[at(*target)]) return false;
+            if (toLoop_[at(*target)] == 0) return true;
+            steps = toLoop_[at(first)] - toLoop_[at(*target)];
+        }
+        if (steps < 0) return false;
         int b = first;
         while (steps-- > 0) b = next_[at(b)];
         return b == *target;

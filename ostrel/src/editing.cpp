@@ -9,23 +9,60 @@
 
 namespace ostrel {
 
-void DiskImage::deleteFile(const DirEntry& entry) {
-    const DirEntry fresh = current(entry);
-    std::vector<bool> kept(static_cast<std::size_t>(geometry_.tracks() + 1) * 256, false);
-    const auto keep = [&](TrackSector ts) { kept[static_cast<std::size_t>(ts.block())] = true; };
+DiskImage::DeleteEffect DiskImage::deleteEffect(const std::vector<DirEntry>& entries) const {
+    std::vector<DirEntry> deleted;
+    for (const DirEntry& entry : entries) deleted.push_back(current(entry));
+    const auto isDeleted = [&](const DirEntry& entry) {
+        return std::any_of(deleted.begin(), deleted.end(), [&](const DirEntry& d) { return d.id == entry.id; });
+    };
+    const auto blockCount = static_cast<std::size_t>(geometry_.tracks() + 1) * 256;
+    const auto index = [](TrackSector ts) { return static_cast<std::size_t>(ts.block()); };
+    std::vector<bool> structure(blockCount, false);
     // A damaged chain may run through the header, BAM or directory; those stay used.
-    for (const auto& ts : systemSectors()) keep(ts);
-    for (const auto& ts : directorySectors()) keep(ts);
-    if (const auto border = geosBorderBlock()) keep(*border);
+    for (const auto& ts : systemSectors()) structure[index(ts)] = true;
+    for (const auto& ts : directorySectors()) structure[index(ts)] = true;
+    if (const auto border = geosBorderBlock()) structure[index(*border)] = true;
+    std::vector<bool> inDeleted(blockCount, false);
+    std::vector<TrackSector> occupied;
+    for (const DirEntry& entry : deleted) {
+        for (const auto& ts : sectors(entry)) {
+            if (inDeleted[index(ts)]) continue;
+            inDeleted[index(ts)] = true;
+            occupied.push_back(ts);
+        }
+    }
+    DeleteEffect effect;
     // Directory-art lines, "loop" entries and damaged disks point several entries at one
     // chain: a block another closed file still occupies stays used, or the next write would
     // land in that file.
+    std::vector<bool> shared(blockCount, false);
     for (const DirEntry& other : directory()) {
-        if (other.id == fresh.id || !other.isClosed()) continue;
-        for (const auto& ts : sectors(other)) keep(ts);
+        if (!other.isClosed() || isDeleted(other)) continue;
+        bool sharing = false;
+        for (const auto& ts : sectors(other)) {
+            if (!inDeleted[index(ts)] || structure[index(ts)]) continue;
+            shared[index(ts)] = true;
+            sharing = sharing || !isFree(ts.track, ts.sector);
+        }
+        if (sharing) effect.sharers.push_back(other);
     }
-    for (const auto& ts : sectors(fresh)) {
-        if (kept[static_cast<std::size_t>(ts.block())]) continue;
+    for (const auto& ts : occupied) {
+        if (isFree(ts.track, ts.sector)) continue;
+        if (structure[index(ts)]) {
+            effect.keptUsed.push_back(ts);
+            effect.structuresKept = true;
+        } else if (shared[index(ts)]) {
+            effect.keptUsed.push_back(ts);
+        } else {
+            effect.freed.push_back(ts);
+        }
+    }
+    return effect;
+}
+
+void DiskImage::deleteFile(const DirEntry& entry) {
+    const DirEntry fresh = current(entry);
+    for (const auto& ts : deleteEffect({fresh}).freed) {
         setBit(ts.track, ts.sector, true);
         recount(ts.track);
     }

@@ -111,11 +111,9 @@ std::vector<FilePiece> DiskImage::pieces(const DirEntry& of) const {
     return list;
 }
 
-std::vector<TrackSector> DiskImage::sectors(const DirEntry& of) const { return occupiedSectors(of, false).sectors; }
+std::vector<TrackSector> DiskImage::sectors(const DirEntry& of) const { return traceSectors(of).sectors; }
 
-DiskImage::SectorTrace DiskImage::traceSectors(const DirEntry& of) const { return occupiedSectors(of, true); }
-
-DiskImage::SectorTrace DiskImage::occupiedSectors(const DirEntry& of, bool upToBreak) const {
+DiskImage::SectorTrace DiskImage::traceSectors(const DirEntry& of) const {
     SectorTrace result;
     auto& list = result.sectors;
     for (const FilePiece& piece : pieces(of)) {
@@ -123,12 +121,9 @@ DiskImage::SectorTrace DiskImage::occupiedSectors(const DirEntry& of, bool upToB
         case FilePiece::Kind::block: list.push_back(piece.start); break;
         case FilePiece::Kind::chain: {
             SectorTrace part = traceChain(piece.start.track, piece.start.sector);
-            if (part.broken) {
-                if (!result.broken) result.broken = std::move(part.broken);
-                // sectors() keeps a broken chain's first sector only, as delete, validate and
-                // the health checks expect of it; a trace goes as far as the chain does.
-                if (!upToBreak && !part.sectors.empty()) part.sectors.resize(1);
-            }
+            // A chain that breaks is the file's as far as it goes: those blocks are what a
+            // salvage reads, so validate and delete must treat them as the file's.
+            if (part.broken && !result.broken) result.broken = std::move(part.broken);
             list.insert(list.end(), part.sectors.begin(), part.sectors.end());
             break;
         }

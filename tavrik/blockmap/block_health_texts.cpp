@@ -170,6 +170,22 @@ QString fileWarning(const ostrel::DiskHealth& health, int entry, bool lowercase)
     return lines.join(QLatin1Char('\n'));
 }
 
+QString chainBreak(const ostrel::DiskImage& image, const ostrel::DirEntry& entry) {
+    if (entry.typeCode() == 0 || entry.typeCode() == 5 || entry.isVLIR()) return {};
+    const ostrel::DiskImage::SectorTrace trace = image.traceChain(entry.firstTrack, entry.firstSector);
+    if (!trace.broken) return {};
+    const QString link = pairText({trace.broken->track(), trace.broken->sector()});
+    const auto read = static_cast<int>(trace.sectors.size());
+    if (trace.broken->kind() == ostrel::DiskError::Kind::chainLoop)
+        return (read == 1 ? Texts::tr("The chain loops back after 1 block: link to %1.")
+                          : Texts::tr("The chain loops back after %n blocks: link to %1.", nullptr, read))
+            .arg(link);
+    if (read == 0) return Texts::tr("The file starts off the disk, at %1.").arg(link);
+    return (read == 1 ? Texts::tr("The chain leaves the disk after 1 block: link to %1.")
+                      : Texts::tr("The chain leaves the disk after %n blocks: link to %1.", nullptr, read))
+        .arg(link);
+}
+
 QString sectorRole(const ostrel::DiskImage& image, const ostrel::DiskHealth& health, ostrel::TrackSector at,
                    bool lowercase) {
     const ostrel::BlockHealth& block = health.block(at);

@@ -41,6 +41,11 @@ namespace tavrik::BlockHealthTexts {
 /// per line with what is wrong; empty when there are none.
 [[nodiscard]] QString fileWarning(const ostrel::DiskHealth& health, int entry, bool lowercase);
 
+/// Where a file's chain of data breaks: "The chain leaves the disk after 2 blocks: link to
+/// 50/3.", or loops back; empty when it ends cleanly, and for DEL entries, partitions and
+/// GEOS VLIR files, whose data is no chain of its own.
+[[nodiscard]] QString chainBreak(const ostrel::DiskImage& image, const ostrel::DirEntry& entry);
+
 /// What a sector is, for the sector editor's heading and its questions: "the disk's header
 /// and BAM", "a directory sector", ""GAME", block 3 of 12", "a block no file owns", "a
 /// free block".

@@ -47,6 +47,7 @@ QString aboutText() {
 }
 
 QString salvageTitle() { return Texts::tr("Save what can be read?"); }
+QString viewSalvageTitle() { return Texts::tr("View what can be read?"); }
 
 QString addActionName(std::size_t count) {
     return count == 1 ? Texts::tr("Add File") : Texts::tr("Add Files");
@@ -77,7 +78,61 @@ QString deleteTitle(const std::vector<ostrel::DirEntry>& entries, bool lowercase
     return Texts::tr("Delete %n files?", nullptr, static_cast<int>(entries.size()));
 }
 
-QString deleteMessage() { return Texts::tr("The blocks are freed on the disk. You can undo this."); }
+QString deleteMessage(const ostrel::DiskImage::DeleteEffect& effect, std::size_t entries, bool lowercase) {
+    const auto kept = static_cast<int>(effect.keptUsed.size());
+    const auto freed = static_cast<int>(effect.freed.size());
+    // Why the blocks that stay used do: the files that use them too, else the disk's structures.
+    const auto why = [&] {
+        if (effect.sharers.empty())
+            return kept == 1 ? Texts::tr("it holds the disk's header or directory.")
+                             : Texts::tr("they hold the disk's header or directory.");
+        // The files whose blocks they are say more than the art lines that also point there,
+        // whose names are rows of a picture: those are counted, not named.
+        std::vector<ostrel::DirEntry> sharers;
+        for (const ostrel::DirEntry& entry : effect.sharers)
+            if (entry.blocks > 0) sharers.push_back(entry);
+        if (sharers.empty()) {
+            const auto lines = static_cast<int>(effect.sharers.size());
+            if (lines == 1)
+                return kept == 1 ? Texts::tr("1 other entry of 0 blocks points at it too.")
+                                 : Texts::tr("1 other entry of 0 blocks points at them too.");
+            return kept == 1 ? Texts::tr("%n other entries of 0 blocks point at it too.", nullptr, lines)
+                             : Texts::tr("%n other entries of 0 blocks point at them too.", nullptr, lines);
+        }
+        constexpr std::size_t shown = 3;
+        QStringList quoted;
+        for (std::size_t i = 0; i < std::min(sharers.size(), shown); ++i)
+            quoted << QStringLiteral("\u201C%1\u201D").arg(petsciiText(DiskListing::trimmed(sharers[i].name()), lowercase));
+        QString names;
+        if (sharers.size() > shown) {
+            names = Texts::tr("%1 and %2 more").arg(quoted.join(QStringLiteral(", ")), QString::number(sharers.size() - shown));
+        } else {
+            const QString last = quoted.takeLast();
+            names = quoted.isEmpty() ? last : Texts::tr("%1 and %2").arg(quoted.join(QStringLiteral(", ")), last);
+        }
+        if (sharers.size() == 1)
+            return (kept == 1 ? Texts::tr("%1 uses it too.") : Texts::tr("%1 uses them too.")).arg(names);
+        return (kept == 1 ? Texts::tr("%1 use it too.") : Texts::tr("%1 use them too.")).arg(names);
+    };
+    QString what;
+    if (freed == 0 && kept == 0) {
+        what = entries == 1 ? Texts::tr("It takes up no block, so none is freed.")
+                            : Texts::tr("They take up no block, so none is freed.");
+    } else if (freed == 0) {
+        const QString stay = entries > 1 ? Texts::tr("Their blocks stay used: %1")
+                             : kept == 1 ? Texts::tr("Its block stays used: %1")
+                                         : Texts::tr("Its blocks stay used: %1");
+        what = stay.arg(why());
+    } else {
+        what = freed == 1 ? Texts::tr("1 block is freed on the disk.")
+                          : Texts::tr("%n blocks are freed on the disk.", nullptr, freed);
+        if (kept > 0)
+            what += QLatin1Char(' ') + (kept == 1 ? Texts::tr("1 other stays used: %1")
+                                                  : Texts::tr("%n others stay used: %1", nullptr, kept))
+                                           .arg(why());
+    }
+    return Texts::tr("%1 You can undo this.").arg(what);
+}
 
 QString storedAs(const QString& hostName, const ostrel::Bytes& name, const ostrel::Bytes& stored, bool lowercase) {
     const QString known =

@@ -39,6 +39,8 @@ namespace ActionName {
 
 /// The question before files whose chains break are exported: "Save what can be read?"
 [[nodiscard]] QString salvageTitle();
+/// View's question for a file whose chain breaks.
+[[nodiscard]] QString viewSalvageTitle();
 
 /// "Add File" for one host file offered, "Add Files" otherwise.
 [[nodiscard]] QString addActionName(std::size_t count);
@@ -57,7 +59,9 @@ namespace ActionName {
 
 /// Delete "NAME"? for one entry, Delete N files? for several.
 [[nodiscard]] QString deleteTitle(const std::vector<ostrel::DirEntry>& entries, bool lowercase);
-[[nodiscard]] QString deleteMessage();
+/// What deleting `entries` entries does to their blocks, from the engine's deleteEffect():
+/// how many are freed, or that they stay used and who else uses them; then that it can be undone.
+[[nodiscard]] QString deleteMessage(const ostrel::DiskImage::DeleteEffect& effect, std::size_t entries, bool lowercase);
 /// The delete question when `locked` of the `entries` are locked: Delete 3 files? 1 of them
 /// is locked: "HIGH SCORES". At most eight names, then "and N more".
 [[nodiscard]] QString deleteLockedTitle(const std::vector<ostrel::DirEntry>& entries,

@@ -244,8 +244,22 @@ void DiskCommands::view(const ostrel::DirEntry& entry) {
     try {
         file.data = document_.image().readFile(entry);
     } catch (const ostrel::DiskError& error) {
-        prompts_.showAlert(parentWidget(), tr("Can't read file"), fromUtf8(error.description()));
-        return;
+        // A chain that breaks is shown as far as it can be read, when the user says so, as
+        // Export saves it.
+        std::optional<ostrel::Salvage> read;
+        try {
+            read = ostrel::salvage(document_.image(), entry);
+        } catch (const ostrel::DiskError&) {
+            read.reset();
+        }
+        if (!read || !read->brokeAt || read->bytes.empty()) {
+            prompts_.showAlert(parentWidget(), tr("Can't read file"), fromUtf8(error.description()));
+            return;
+        }
+        const QString broken = petsciiText(entry.name(), lowercase()) + QStringLiteral(": ") + fromUtf8(read->breakLine());
+        if (!prompts_.confirm(parentWidget(), {CommandTexts::viewSalvageTitle(), broken, tr("View What Can Be Read"), false}))
+            return;
+        file.data = std::move(read->bytes);
     }
     prompts_.showFile(parentWidget(), file, lowercase());
 }
@@ -361,15 +375,24 @@ void DiskCommands::requestDelete(const std::vector<ostrel::DirEntry>& entries) {
     std::vector<ostrel::DirEntry> locked;
     std::vector<ostrel::DirEntry> unlocked;
     for (const ostrel::DirEntry& entry : entries) (entry.isLocked() ? locked : unlocked).push_back(entry);
+    // The question tells what deleting every one of them frees, as the engine's delete will.
+    ostrel::DiskImage::DeleteEffect effect;
+    try {
+        effect = document_.image().deleteEffect(entries);
+    } catch (const ostrel::DiskError& error) {
+        prompts_.showAlert(parentWidget(), CommandTexts::failedTitle(CommandTexts::deleteActionName(entries.size())),
+                           fromUtf8(error.description()));
+        return;
+    }
+    const QString message = CommandTexts::deleteMessage(effect, entries.size(), lowercase());
     if (locked.empty() || unlocked.empty()) {
         const QString title = locked.empty() ? CommandTexts::deleteTitle(entries, lowercase())
                                              : CommandTexts::deleteLockedTitle(entries, locked, lowercase());
-        if (prompts_.confirm(parentWidget(), {title, CommandTexts::deleteMessage(), tr("Delete"), true}))
-            deleteEntries(entries);
+        if (prompts_.confirm(parentWidget(), {title, message, tr("Delete"), true})) deleteEntries(entries);
         return;
     }
     switch (prompts_.askDeleteLocked(parentWidget(), CommandTexts::deleteLockedTitle(entries, locked, lowercase()),
-                                     CommandTexts::deleteMessage())) {
+                                     message)) {
     case UserPrompts::LockedFiles::deleteAll: deleteEntries(entries); break;
     case UserPrompts::LockedFiles::skipLocked: deleteEntries(unlocked); break;
     case UserPrompts::LockedFiles::cancel: break;

@@ -68,6 +68,7 @@ void FileTableModel::setImage(const ostrel::DiskImage& image, bool lowercase, co
     std::vector<QString> sizes;
     std::vector<QString> warnings;
     std::vector<QString> kinds;
+    std::vector<QString> breaks;
     sizes.reserve(entries.size());
     warnings.reserve(entries.size());
     kinds.reserve(entries.size());
@@ -75,7 +76,15 @@ void FileTableModel::setImage(const ostrel::DiskImage& image, bool lowercase, co
     for (std::size_t e = 0; e < entries.size(); ++e) {
         // A 0-block entry (an art line, a second name for a chain) owns no bytes of its own.
         sizes.push_back(entries[e].blocks == 0 ? QString() : DiskListing::sizeText(image, entries[e]));
-        warnings.push_back(sound ? QString() : BlockHealthTexts::fileWarning(*health, static_cast<int>(e), lowercase));
+        // A chain that breaks is named first: it is why the file cannot be read whole.
+        // An art line or an alias has no chain of its own to break.
+        breaks.push_back(health->role(static_cast<int>(e)) == ostrel::EntryRole::file
+                             ? BlockHealthTexts::chainBreak(image, entries[e])
+                             : QString());
+        QStringList warning{breaks.back()};
+        if (!sound) warning << BlockHealthTexts::fileWarning(*health, static_cast<int>(e), lowercase);
+        warning.removeAll(QString());
+        warnings.push_back(warning.join(QLatin1Char('\n')));
         kinds.push_back(kindOf(image, entries[e]));
     }
 
@@ -98,6 +107,7 @@ void FileTableModel::setImage(const ostrel::DiskImage& image, bool lowercase, co
         sizes_ = std::move(sizes);
         warnings_ = std::move(warnings);
         kinds_ = std::move(kinds);
+        breaks_ = std::move(breaks);
         lowercase_ = lowercase;
     };
     if (after < before) {
@@ -231,6 +241,9 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const {
             return warnings_[static_cast<std::size_t>(index.row())];
         if (column == typeColumn && !kinds_[static_cast<std::size_t>(index.row())].isEmpty())
             return kinds_[static_cast<std::size_t>(index.row())];
+        // The size is unknown where the chain breaks: the tooltip says why.
+        if (column == sizeColumn && !breaks_[static_cast<std::size_t>(index.row())].isEmpty())
+            return breaks_[static_cast<std::size_t>(index.row())];
         return {};
     case warningRole: return warnings_[static_cast<std::size_t>(index.row())];
     case Qt::FontRole:

@@ -74,10 +74,13 @@ private:
     std::vector<ostrel::ScratchedFile> scratched_;
     std::vector<QString> scratchedSizes_;
     std::vector<QString> sizes_;
-    /// Per row, the blocks of the file's chain that have problems; empty for a sound file.
+    /// Per row, where the file's chain breaks and the blocks of it that have problems; empty
+    /// for a sound file.
     std::vector<QString> warnings_;
     /// The Type column's tooltips: what each file was recognised as.
     std::vector<QString> kinds_;
+    /// The Size column's tooltips: where the chain breaks, so that no size can be told.
+    std::vector<QString> breaks_;
     bool lowercase_ = false;
     QFont font_;
 };

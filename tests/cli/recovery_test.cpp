@@ -110,6 +110,47 @@ TEST(RecoveryCommandsTest, SalvageWritesWhatCanBeReadAndNamesTheBreak) {
     EXPECT_EQ(readBytes(out / "GAME.prg"), ostrel::Bytes(data.begin(), data.begin() + 23 * 254));
 }
 
+TEST(RecoveryCommandsTest, ValidateKeepsTheBlocksThatSalvageReadsOfALoopingChain) {
+    // LOOP's third block links back to its second: sectors lists its first three blocks,
+    // salvage reads them, so validate and its dry run free only the three it can no longer reach.
+    TempDir dir;
+    ostrel::DiskImage start = test_support::blankImage(test_support::layouts()[0]);
+    const ostrel::Bytes data = test_support::patternBytes(6 * 254, 5);
+    const ostrel::DirEntry file = start.addFile(ascii("LOOP"), ostrel::CBMFileType::prg, data);
+    const auto chain = start.sectors(file);
+    ASSERT_EQ(chain.size(), 6u);
+    ostrel::Bytes bytes = start.bytes();
+    const auto third = *start.geometry().offset(chain[2].track, chain[2].sector);
+    bytes[third] = static_cast<ostrel::Byte>(chain[1].track);
+    bytes[third + 1] = static_cast<ostrel::Byte>(chain[1].sector);
+    const std::string image = saveImage(dir, "loop.d64", ostrel::DiskImage(std::move(bytes)));
+    const auto pair = [](ostrel::TrackSector ts) { return std::to_string(ts.track) + "/" + std::to_string(ts.sector); };
+
+    const RunResult sectors = ostrel({"sectors", image, "LOOP"});
+    EXPECT_EQ(sectors.out, pair(chain[0]) + "\n" + pair(chain[1]) + "\n" + pair(chain[2]) + "\n");
+    const RunResult cat = ostrel({"cat", image, "LOOP", "--salvage"});
+    ASSERT_EQ(cat.status, 0) << cat.err;
+    EXPECT_EQ(cat.out, std::string(data.begin(), data.begin() + 3 * 254));
+
+    // The lost blocks lie on one track, 17/9, 17/19 and 17/8 in chain order.
+    ASSERT_EQ(chain[3].track, 17);
+    const RunResult dry = ostrel({"validate", image, "--dry-run", "--free-unowned"});
+    EXPECT_EQ(dry.status, 0) << dry.err;
+    EXPECT_EQ(dry.out, "Would free 3 blocks: 17/8–9, 17/19.\n661 blocks would be free (658 now). Nothing was written.\n");
+    const RunResult freed = ostrel({"validate", image, "--free-unowned"});
+    EXPECT_EQ(freed.status, 0) << freed.err;
+    EXPECT_EQ(freed.out, "661 blocks free (was 658).\n");
+    const ostrel::DiskImage after(readBytes(image));
+    for (std::size_t k = 0; k < chain.size(); ++k) EXPECT_EQ(after.isFree(chain[k].track, chain[k].sector), k >= 3) << k;
+
+    // An add that fills the disk leaves every byte that could be read where it was.
+    const fs::path fill = dir / "fill.prg";
+    writeBytes(fill, test_support::patternBytes(661 * 254, 6));
+    const RunResult added = ostrel({"add", image, fill.string()});
+    EXPECT_EQ(added.status, 0) << added.err;
+    EXPECT_EQ(ostrel({"cat", image, "LOOP", "--salvage"}).out, cat.out);
+}
+
 TEST(SectorCommandsTest, PokeWritesBytesAndPrintsTheOldOnesSoThatPokingThemBackUndoesIt) {
     TempDir dir;
     ostrel::DiskImage start = test_support::blankImage(test_support::layouts()[0]);

@@ -93,13 +93,15 @@ TEST(ChainTest, LoopNamesTheSectorMetTwice) {
         const char* label;
         std::vector<std::pair<TrackSector, TrackSector>> links;
         TrackSector repeated;
+        std::vector<TrackSector> sectors;
     };
     const Case cases[] = {
-        {"first sector links to itself", {{{17, 0}, {17, 0}}}, {17, 0}},
+        {"first sector links to itself", {{{17, 0}, {17, 0}}}, {17, 0}, ts({{17, 0}})},
         {"loop back into the middle",
          {{{17, 0}, {17, 1}}, {{17, 1}, {17, 2}}, {{17, 2}, {17, 1}}},
-         {17, 1}},
-        {"loop back to the start across tracks", {{{17, 0}, {20, 4}}, {{20, 4}, {17, 0}}}, {17, 0}},
+         {17, 1}, ts({{17, 0}, {17, 1}, {17, 2}})},
+        {"loop back to the start across tracks", {{{17, 0}, {20, 4}}, {{20, 4}, {17, 0}}}, {17, 0},
+         ts({{17, 0}, {20, 4}})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -113,7 +115,8 @@ TEST(ChainTest, LoopNamesTheSectorMetTwice) {
         EXPECT_EQ(thrown([&] { (void)image.readChain(17, 0); }), expected);
         EXPECT_EQ(thrown([&] { (void)image.readFile(entry); }), expected);
         EXPECT_EQ(image.fileSize(entry), std::nullopt);
-        EXPECT_EQ(image.sectors(entry), ts({{17, 0}}));
+        // The file's blocks are those it reads before the loop.
+        EXPECT_EQ(image.sectors(entry), c.sectors);
     }
     const DiskImage selfLoop = withFile(d64, Slot{.track = 17, .sector = 0},
                                         [](Bytes& bytes, DiskFormat f) { link(bytes, f, {17, 0}, 17, 0); });
@@ -137,7 +140,7 @@ TEST(ChainTest, IllegalLinkNamesThePairMet) {
         {"link past a 21-sector track", d64, {.track = 17, .sector = 0}, {{{17, 0}, {17, 21}}}, {17, 21},
          ts({{17, 0}})},
         {"link past track 18's 19 sectors", d64, {.track = 17, .sector = 0},
-         {{{17, 0}, {17, 1}}, {{17, 1}, {18, 19}}}, {18, 19}, ts({{17, 0}})},
+         {{{17, 0}, {17, 1}}, {{17, 1}, {18, 19}}}, {18, 19}, ts({{17, 0}, {17, 1}})},
         {"link to track 81 of a d81", d81, {.track = 39, .sector = 0}, {{{39, 0}, {81, 0}}}, {81, 0},
          ts({{39, 0}})},
         {"sector 40 of a d81 track", d81, {.track = 39, .sector = 40}, {}, {39, 40}, {}},
@@ -372,8 +375,6 @@ TEST(ChainTest, TraceSectorsGoesUpToTheFirstBreakAndNamesIt) {
         std::function<void(Bytes&, DiskFormat)> build;
         std::vector<TrackSector> traced;
         std::optional<DiskError> broken;
-        /// What sectors() gives of the same file.
-        std::vector<TrackSector> sectors;
     };
     const auto vlirIndex = [](Bytes& bytes, DiskFormat f, std::initializer_list<Byte> pairs) {
         link(bytes, f, {10, 0}, 0, 0xFF);
@@ -381,27 +382,27 @@ TEST(ChainTest, TraceSectorsGoesUpToTheFirstBreakAndNamesIt) {
     };
     const Case cases[] = {
         {"a sound chain", {.track = 17}, [](Bytes& b, DiskFormat f) { writeChain(b, f, ts({{17, 0}, {17, 1}})); },
-         ts({{17, 0}, {17, 1}}), std::nullopt, ts({{17, 0}, {17, 1}})},
+         ts({{17, 0}, {17, 1}}), std::nullopt},
         {"a link to track 99", {.track = 17},
          [](Bytes& b, DiskFormat f) {
              writeChain(b, f, ts({{17, 0}, {17, 1}}));
              link(b, f, {17, 1}, 99, 0);
          },
-         ts({{17, 0}, {17, 1}}), DiskError::badTrackSector(99, 0), ts({{17, 0}})},
+         ts({{17, 0}, {17, 1}}), DiskError::badTrackSector(99, 0)},
         {"a loop", {.track = 17},
          [](Bytes& b, DiskFormat f) {
              writeChain(b, f, ts({{17, 0}, {17, 1}, {17, 2}}));
              link(b, f, {17, 2}, 17, 1);
          },
-         ts({{17, 0}, {17, 1}, {17, 2}}), DiskError::chainLoop(17, 1), ts({{17, 0}})},
-        {"a start off the disk", {.track = 99}, [](Bytes&, DiskFormat) {}, {}, DiskError::badTrackSector(99, 0), {}},
+         ts({{17, 0}, {17, 1}, {17, 2}}), DiskError::chainLoop(17, 1)},
+        {"a start off the disk", {.track = 99}, [](Bytes&, DiskFormat) {}, {}, DiskError::badTrackSector(99, 0)},
         {"REL whose side-sector chain breaks", {.type = 0x84, .track = 17, .auxTrack = 19},
          [](Bytes& b, DiskFormat f) {
              writeChain(b, f, ts({{17, 0}, {17, 1}}));
              writeChain(b, f, ts({{19, 0}, {19, 1}}));
              link(b, f, {19, 1}, 19, 40);
          },
-         ts({{17, 0}, {17, 1}, {19, 0}, {19, 1}}), DiskError::badTrackSector(19, 40), ts({{17, 0}, {17, 1}, {19, 0}})},
+         ts({{17, 0}, {17, 1}, {19, 0}, {19, 1}}), DiskError::badTrackSector(19, 40)},
         {"VLIR with two broken records names the first", {.type = 0x83, .track = 10, .auxTrack = 19, .geosStructure = 1, .geosType = 5},
          [&](Bytes& b, DiskFormat f) {
              vlirIndex(b, f, {10, 1, 12, 3});
@@ -409,8 +410,7 @@ TEST(ChainTest, TraceSectorsGoesUpToTheFirstBreakAndNamesIt) {
              link(b, f, {10, 2}, 10, 1);
              link(b, f, {12, 3}, 50, 0);
          },
-         ts({{19, 0}, {10, 0}, {10, 1}, {10, 2}, {12, 3}}), DiskError::chainLoop(10, 1),
-         ts({{19, 0}, {10, 0}, {10, 1}, {12, 3}})},
+         ts({{19, 0}, {10, 0}, {10, 1}, {10, 2}, {12, 3}}), DiskError::chainLoop(10, 1)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -419,7 +419,8 @@ TEST(ChainTest, TraceSectorsGoesUpToTheFirstBreakAndNamesIt) {
         const DiskImage::SectorTrace trace = image.traceSectors(entry);
         EXPECT_EQ(trace.sectors, c.traced);
         EXPECT_EQ(trace.broken, c.broken);
-        EXPECT_EQ(image.sectors(entry), c.sectors);
+        // A broken chain's blocks up to the break are the file's, for delete and validate too.
+        EXPECT_EQ(image.sectors(entry), c.traced);
     }
 }
 

@@ -81,7 +81,7 @@ void expectAgreesWithValidate(const DiskImage& image, bool checkOwners = true) {
     // Entries with the same sector list are one file; a block is cross-linked when the closed
     // files holding it are two or more.
     std::map<int, std::set<int>> closedFiles;
-    std::set<int> owned;
+    std::set<int> owned, ownedByClosed;
     std::map<std::vector<int>, int> firstWithList;
     for (std::size_t e = 0; e < entries.size(); ++e) {
         const auto sectors = health.sectors(static_cast<int>(e));
@@ -100,7 +100,10 @@ void expectAgreesWithValidate(const DiskImage& image, bool checkOwners = true) {
         }
         for (const auto& s : sectors) {
             owned.insert(s.block());
-            if (entries[e].isClosed()) closedFiles[s.block()].insert(file);
+            if (entries[e].isClosed()) {
+                closedFiles[s.block()].insert(file);
+                ownedByClosed.insert(s.block());
+            }
         }
     }
 
@@ -114,7 +117,9 @@ void expectAgreesWithValidate(const DiskImage& image, bool checkOwners = true) {
             if (usedBefore && !usedAfter) freed.insert(block);
             if (!usedBefore && usedAfter && !isStructure(block)) claimed.insert(block);
             if (closedFiles[block].size() >= 2 && !isStructure(block)) crossLinked.insert(block);
-            if (usedBefore && !usedAfter && !owned.contains(block)) unowned.insert(block);
+            // Validate frees it, and not as a block of an unclosed file it removes.
+            if (usedBefore && !usedAfter && (!owned.contains(block) || ownedByClosed.contains(block)))
+                unowned.insert(block);
             const std::size_t index = (*g.offset(t, s)) / 256;
             if (g.hasErrorInfo() && image.bytes()[static_cast<std::size_t>(g.totalSectors()) * 256 + index] > 1)
                 errors.insert(block);

@@ -101,12 +101,18 @@ TEST(EditingTest, DeleteIgnoresTheLockAndFreesEveryStructure) {
          ts({{19, 5}, {10, 0}, {10, 1}, {10, 2}, {12, 3}})},
         {"1581 partition", d81, {.type = 0x85, .track = 2, .sector = 38, .blocks = 4}, {},
          ts({{2, 38}, {2, 39}, {3, 0}, {3, 1}})},
-        {"broken chain frees only its start", d64, {.track = 17, .sector = 0},
+        {"looping chain frees its blocks up to the loop", d64, {.track = 17, .sector = 0},
          [](Bytes& b, DiskFormat f) {
              link(b, f, {17, 0}, 17, 1);
              link(b, f, {17, 1}, 17, 0);
          },
-         ts({{17, 0}})},
+         ts({{17, 0}, {17, 1}})},
+        {"chain off the disk frees its blocks up to the break", d64, {.track = 17, .sector = 0},
+         [](Bytes& b, DiskFormat f) {
+             link(b, f, {17, 0}, 17, 1);
+             link(b, f, {17, 1}, 50, 3);
+         },
+         ts({{17, 0}, {17, 1}})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -208,6 +214,65 @@ TEST(EditingTest, DeleteKeepsBlocksThatAnotherClosedEntryHolds) {
         EXPECT_EQ(usedBlocks(image), expected);
         EXPECT_EQ(image.bytes()[scratched.id + 2], 0);
         EXPECT_EQ(image.blocksFree(), image.allocatableFree());
+    }
+}
+
+TEST(EditingTest, DeleteEffectIsWhatDeletingDoes) {
+    // BOOT 17/0 17/10 17/20; ART a 0-block alias of it; MERGE 16/0 into 17/10; DIR a DEL
+    // line at 18/0, through the header and directory; BLANK a DEL line at 0/0, which holds
+    // nothing; OTHER 15/0 on its own.
+    const std::vector<Slot> slots{
+        {.track = 17, .sector = 0, .name = "BOOT", .blocks = 3},
+        {.track = 17, .sector = 0, .name = "ART", .blocks = 0},
+        {.track = 16, .sector = 0, .name = "MERGE", .blocks = 2},
+        {.type = 0x80, .track = 18, .sector = 0, .name = "DIR", .blocks = 0},
+        {.type = 0x80, .track = 0, .sector = 0, .name = "BLANK", .blocks = 0},
+        {.track = 15, .sector = 0, .name = "OTHER", .blocks = 1},
+    };
+    struct Case {
+        const char* label;
+        std::vector<std::size_t> deleted;
+        std::vector<TrackSector> freed;
+        std::vector<TrackSector> keptUsed;
+        std::vector<std::string> sharers;
+        bool structuresKept;
+    };
+    const Case cases[] = {
+        {"a file of its own", {5}, ts({{15, 0}}), {}, {}, false},
+        {"an art line on the boot file's chain", {1}, {}, ts({{17, 0}, {17, 10}, {17, 20}}), {"BOOT", "MERGE"}, false},
+        {"the boot file, its alias and a merging chain staying", {0}, {}, ts({{17, 0}, {17, 10}, {17, 20}}),
+         {"ART", "MERGE"}, false},
+        {"the boot file with its alias", {0, 1}, ts({{17, 0}}), ts({{17, 10}, {17, 20}}), {"MERGE"}, false},
+        {"every file on the chain", {2, 0, 1}, ts({{16, 0}, {17, 10}, {17, 20}, {17, 0}}), {}, {}, false},
+        {"an art line through the directory", {3}, {}, ts({{18, 0}, {18, 1}}), {}, true},
+        {"an art line that holds nothing", {4}, {}, {}, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        DiskImage image = edited(blankImage(d64), [&](Bytes& bytes) {
+            writeChain(bytes, DiskFormat::d64, ts({{16, 0}, {17, 10}}));
+            writeChain(bytes, DiskFormat::d64, ts({{17, 0}, {17, 10}, {17, 20}}));
+            writeChain(bytes, DiskFormat::d64, ts({{15, 0}}));
+            for (std::size_t i = 0; i < slots.size(); ++i) writeSlot(bytes, firstSlot(DiskFormat::d64) + 32 * i, slots[i]);
+        });
+        (void)image.allocateBlocks(image.allocatableFree());
+        std::vector<DirEntry> deleted;
+        for (std::size_t i : c.deleted) deleted.push_back(image.directory().at(i));
+        const DiskImage::DeleteEffect effect = image.deleteEffect(deleted);
+        EXPECT_EQ(effect.freed, c.freed);
+        EXPECT_EQ(effect.keptUsed, c.keptUsed);
+        std::vector<std::string> sharers;
+        for (const DirEntry& e : effect.sharers) {
+            const Bytes name = e.name();
+            sharers.emplace_back(name.begin(), std::find(name.begin(), name.end(), Byte{0xA0}));
+        }
+        EXPECT_EQ(sharers, c.sharers);
+        EXPECT_EQ(effect.structuresKept, c.structuresKept);
+        // Deleting them one after another frees exactly those blocks.
+        std::set<int> expected = usedBlocks(image);
+        for (const auto& b : c.freed) expected.erase(b.block());
+        for (const DirEntry& e : deleted) image.deleteFile(e);
+        EXPECT_EQ(usedBlocks(image), expected);
     }
 }
 

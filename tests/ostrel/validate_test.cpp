@@ -106,16 +106,55 @@ TEST(ValidateTest, UnclosedFilesAreRemoved) {
     }
 }
 
-TEST(ValidateTest, LoopingChainKeepsItsFirstSector) {
-    DiskImage image = edited(blankImage(d64), [](Bytes& bytes) {
-        link(bytes, DiskFormat::d64, {17, 0}, 17, 10);
-        link(bytes, DiskFormat::d64, {17, 10}, 17, 0);
-        writeSlot(bytes, firstSlot(DiskFormat::d64), Slot{.track = 17, .sector = 0, .name = "LOOP", .blocks = 2});
-    });
-    (void)image.allocateBlocks(2);
-    EXPECT_EQ(image.validate(), (Report{0, 662, 663}));
-    EXPECT_FALSE(image.isFree(17, 0));
-    EXPECT_TRUE(image.isFree(17, 10));
+TEST(ValidateTest, ChainThatBreaksKeepsEveryBlockUpToTheBreak) {
+    // A 6-block file whose third block links on to where the chain cannot go: what a salvage
+    // reads of it (its first three blocks, or all it reaches of a loop) is its data, which
+    // validate must keep used and a later add must not overwrite.
+    struct Case {
+        const char* label;
+        int linkTo;
+        bool offDisk;
+    };
+    const Case cases[] = {
+        {"a loop back to the first block", 0, false},
+        {"a loop back into the middle", 1, false},
+        {"a block linking to itself", 2, false},
+        {"a link off the disk", 0, true},
+    };
+    for (const auto& layout : layouts()) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(layout.label) + ", " + c.label);
+            DiskImage image = blankImage(layout);
+            const ostrel::DirEntry file = image.addFile(ascii("BROKEN"), CBMFileType::prg, patternBytes(6 * 254, 7));
+            const std::vector<TrackSector> whole = image.sectors(file);
+            ASSERT_EQ(whole.size(), 6u);
+            const std::vector<TrackSector> kept(whole.begin(), whole.begin() + 3);
+            const std::vector<TrackSector> lost(whole.begin() + 3, whole.end());
+            const TrackSector to = c.offDisk ? TrackSector{image.geometry().tracks() + 10, 3} : whole[static_cast<std::size_t>(c.linkTo)];
+            image = edited(image, [&](Bytes& bytes) {
+                link(bytes, layout.format, kept[2], static_cast<Byte>(to.track), static_cast<Byte>(to.sector));
+            });
+            const ostrel::Salvage readable = ostrel::salvage(image, file);
+            ASSERT_EQ(readable.bytes.size(), 3u * 254);
+            EXPECT_EQ(image.sectors(file), kept);
+
+            const ostrel::DiskHealth health(image);
+            EXPECT_EQ(blocksOf(health.unownedBlocks()), blocksOf(lost));
+            EXPECT_EQ(health.counts(), (ostrel::HealthCounts{3, 0, 0, 0}));
+            EXPECT_EQ(health.sectors(0), kept);
+            for (std::size_t k = 0; k < kept.size(); ++k)
+                EXPECT_EQ(health.owners(kept[k]), (std::vector<ostrel::BlockOwner>{{0, static_cast<int>(k) + 1, 3}}));
+
+            const int freeBefore = image.blocksFree();
+            EXPECT_EQ(image.validate(), (Report{0, freeBefore, freeBefore + 3}));
+            EXPECT_TRUE(allUsed(image, kept));
+            EXPECT_TRUE(allFree(image, lost));
+            EXPECT_TRUE(ostrel::DiskHealth(image).counts().isClean());
+            // Fill the disk: not one byte of what could be read is written over.
+            (void)image.addFile(ascii("FILL"), CBMFileType::prg, patternBytes(static_cast<std::size_t>(image.allocatableFree()) * 254, 9));
+            EXPECT_EQ(ostrel::salvage(image, file), readable);
+        }
+    }
 }
 
 TEST(ValidateTest, ReadsTheDirectoryOfTheResetBAM) {

@@ -3,10 +3,13 @@
 
 // project
 #include "fake_prompts.h"
+#include "ostrel/damaged_images.h"
 #include "ostrel/error_bytes.h"
 #include "ostrel/sector_editing.h"
 #include "tavrik/blockmap/block_health_texts.h"
 #include "tavrik/blockmap/block_map_view.h"
+#include "tavrik/commands/disk_commands.h"
+#include "tavrik/commands/selection.h"
 #include "tavrik/document/disk_document.h"
 #include "tavrik/window/disk_window.h"
 #include "tavrik/table/file_table_model.h"
@@ -382,6 +385,136 @@ private Q_SLOTS:
         QVERIFY(mark(cName).data(Qt::DecorationRole).isNull());
         // The unprotected block alone is no reason for a mark: the file is whole.
         QVERIFY(!aWarning.contains(QStringLiteral("%1/%2:").arg(a[0].track).arg(a[0].sector)));
+    }
+
+    void aBrokenChainIsMarkedAndViewOffersWhatCanBeRead() {
+        // GAME's second block links off the disk, LOOP's third back to its first; SOUND is whole.
+        DiskImage image = test_support::blankImage(test_support::layouts()[0]);
+        const ostrel::DirEntry game = image.addFile(ascii("GAME"), ostrel::CBMFileType::prg, test_support::patternBytes(5 * 254, 1));
+        const ostrel::DirEntry loop = image.addFile(ascii("LOOP"), ostrel::CBMFileType::prg, test_support::patternBytes(4 * 254, 2));
+        const ostrel::DirEntry sound = image.addFile(ascii("SOUND"), ostrel::CBMFileType::prg, test_support::patternBytes(300, 3));
+        // An art line that loads GAME: another name for it, with no chain of its own to break.
+        const ostrel::DirEntry line = image.addArtLines({ascii("LINE")}, sound, game).front();
+        const std::vector<TrackSector> gameBlocks = image.sectors(game);
+        const std::vector<TrackSector> loopBlocks = image.sectors(loop);
+        ostrel::Bytes bytes = image.bytes();
+        const auto relink = [&](TrackSector from, TrackSector to) {
+            const std::size_t at = test_support::sectorOffset(ostrel::DiskFormat::d64, from.track, from.sector);
+            bytes[at] = static_cast<ostrel::Byte>(to.track);
+            bytes[at + 1] = static_cast<ostrel::Byte>(to.sector);
+        };
+        relink(gameBlocks[1], {50, 3});
+        relink(loopBlocks[2], loopBlocks[0]);
+        image = DiskImage(std::move(bytes));
+
+        FileTableModel model;
+        model.setImage(image, false, nullptr, false);
+        struct Case {
+            ostrel::DirEntry entry;
+            QString warning;
+        };
+        const Case cases[] = {
+            {game, QStringLiteral("The chain leaves the disk after 2 blocks: link to 50/3.")},
+            {loop, QStringLiteral("The chain loops back after 3 blocks: link to %1/%2.").arg(loopBlocks[0].track).arg(loopBlocks[0].sector)},
+            {sound, QString()},
+            {line, QString()},
+        };
+        for (const Case& c : cases) {
+            const int row = model.rowOf(c.entry.id);
+            const QModelIndex mark = model.index(row, FileTableModel::warningColumn);
+            const QModelIndex size = model.index(row, FileTableModel::sizeColumn);
+            QCOMPARE(mark.data(Qt::DecorationRole).isNull(), c.warning.isEmpty());
+            QCOMPARE(mark.data(Qt::ToolTipRole).toString(), c.warning);
+            QCOMPARE(model.index(row, FileTableModel::nameColumn).data(Qt::ToolTipRole).toString(), c.warning);
+            // Its size cannot be told, and the tooltip says why.
+            if (c.entry.blocks > 0 && !c.warning.isEmpty()) QCOMPARE(size.data().toString(), QString(QChar(0x2014)));
+            QCOMPARE(size.data(Qt::ToolTipRole).toString(), c.warning);
+        }
+
+        // View offers what can be read, as Export does, and shows it only when asked to.
+        tavrik_test::FakePrompts prompts;
+        tavrik::Preferences preferences;
+        DiskDocument document(image, QStringLiteral("/x/broken.d64"));
+        tavrik::Selection selection;
+        tavrik::DiskCommands commands(document, selection, prompts, preferences);
+        prompts.confirmAnswers = {false, true};
+        commands.view(game);
+        QCOMPARE(prompts.confirmations.size(), 1);
+        QCOMPARE(prompts.confirmations[0].title, QStringLiteral("View what can be read?"));
+        QCOMPARE(prompts.confirmations[0].message,
+                 QStringLiteral("GAME: chain broken at %1/%2: Illegal track or sector (50/3) \u2014 the image may be "
+                                "damaged.; 508 of about 1,270 bytes").arg(gameBlocks[1].track).arg(gameBlocks[1].sector));
+        QCOMPARE(prompts.confirmations[0].action, QStringLiteral("View What Can Be Read"));
+        QVERIFY(prompts.viewed.isEmpty());
+        commands.view(game);
+        QCOMPARE(prompts.viewed.size(), 1);
+        const ostrel::Bytes readable = test_support::patternBytes(5 * 254, 1);
+        QCOMPARE(prompts.viewed[0].file.data, ostrel::Bytes(readable.begin(), readable.begin() + 2 * 254));
+        QVERIFY(prompts.alerts.isEmpty());
+        QCOMPARE(prompts.unexpected, 0);
+    }
+
+    void inspectorAndValidateCountTheSameBlocks() {
+        // The blocks the inspector calls orphaned are the ones Validate asks about before it
+        // frees them, on damaged disks of every kind: the table's, with A's chain leaving the
+        // disk or looping, and disks of bytes no tool would write.
+        const DamagedDisk disk = damagedDisk();
+        const auto relinked = [&](TrackSector to) {
+            ostrel::Bytes bytes = disk.image.bytes();
+            const std::size_t at = test_support::sectorOffset(ostrel::DiskFormat::d64, disk.aBlocks[1].track, disk.aBlocks[1].sector);
+            bytes[at] = static_cast<ostrel::Byte>(to.track);
+            bytes[at + 1] = static_cast<ostrel::Byte>(to.sector);
+            return DiskImage(std::move(bytes));
+        };
+        std::vector<std::pair<std::string, DiskImage>> images{
+            {"damaged disk", disk.image}, {"A leaves the disk", relinked({50, 3})}, {"A loops", relinked(disk.aBlocks[0])}};
+        for (const auto& f : damaged_images::fixtures()) images.emplace_back(f.label, DiskImage(f.bytes));
+        for (const auto& [label, image] : images) {
+            const ostrel::DiskHealth health(image);
+            QString orphaned;
+            for (const auto& [row, value] : Texts::problemRows(health.counts()))
+                if (row == QStringLiteral("Orphaned")) orphaned = value;
+            tavrik_test::FakePrompts prompts;
+            tavrik::Preferences preferences;
+            DiskDocument document(image, QStringLiteral("/x/damaged.d64"));
+            tavrik::Selection selection;
+            tavrik::DiskCommands commands(document, selection, prompts, preferences);
+            prompts.unownedAnswers = {tavrik::UserPrompts::UnownedBlocks::cancel};
+            prompts.confirmAnswers = {false};
+            commands.requestValidate();
+            const int asked = prompts.unownedAsked.value(0, 0);
+            QVERIFY2(orphaned == (asked == 0 ? QString() : Texts::blockCount(asked)),
+                     qPrintable(QStringLiteral("%1: the inspector says \"%2\", Validate %3")
+                                    .arg(QString::fromStdString(label), orphaned).arg(asked)));
+        }
+        // In a window too: the inspector's row and the question of its Validate. With A's link
+        // off the disk, its last block joins the block nothing owns.
+        tavrik::Preferences preferences;
+        auto view = windowFor(relinked({50, 3}), preferences);
+        QCOMPARE(view->blockMap()->statistics().mid(4, 1), (QList<QPair<QString, QString>>{{"Orphaned", "2 blocks"}}));
+        host().unownedAnswers = {tavrik::UserPrompts::UnownedBlocks::cancel};
+        view->commands()->requestValidate();
+        QCOMPARE(host().unownedAsked.takeLast(), 2);
+        host().directoryWarnings.clear();
+
+        // Where A loops back to its first block, Free Them frees only what no chain reaches:
+        // A's two blocks before the loop stay used, and the map shows them as A's, which B's
+        // chain runs into.
+        auto looping = windowFor(relinked(disk.aBlocks[0]), preferences);
+        host().unownedAnswers = {tavrik::UserPrompts::UnownedBlocks::freeThem};
+        looping->commands()->requestValidate();
+        QCOMPARE(host().unownedAsked.takeLast(), 2);
+        host().directoryWarnings.clear();
+        QCOMPARE(host().alerts.takeLast().title, QStringLiteral("Validate complete"));
+        const DiskImage& validated = looping->document()->image();
+        const ostrel::DiskHealth after(validated);
+        for (const TrackSector& block : {disk.aBlocks[0], disk.aBlocks[1]}) {
+            QVERIFY(!validated.isFree(block.track, block.sector));
+            QCOMPARE(tavrik::blockState(validated, after, {}, block.track, block.sector), BlockState::crossLinked);
+            QCOMPARE(after.owners(block).size(), 2u);
+        }
+        QVERIFY(validated.isFree(disk.aBlocks[2].track, disk.aBlocks[2].sector));
+        for (const auto& [row, value] : looping->blockMap()->statistics()) QVERIFY(row != QStringLiteral("Orphaned"));
     }
 
     void aliasesAreOtherNamesNotDamage() {

@@ -104,7 +104,8 @@ private:
     int id(int row) const { return view_->model()->entries().at(static_cast<std::size_t>(row)).id; }
     DirEntry entry(int row) const { return view_->model()->entries().at(static_cast<std::size_t>(row)); }
 
-    void selectRows(std::initializer_list<int> rows) {
+    void selectRows(std::initializer_list<int> rows) { selectRows(QList<int>(rows)); }
+    void selectRows(const QList<int>& rows) {
         QSet<int> ids;
         for (int row : rows) ids.insert(id(row));
         view_->setSelection(ids);
@@ -276,16 +277,16 @@ private Q_SLOTS:
     void aFileThatCannotBeReadGivesAnAlert() {
         DiskImage image = fourFiles();
         ostrel::Bytes bytes = image.bytes();
+        // DATA starts off the disk: not one byte of it can be read, so View offers nothing.
         const DirEntry data = image.directory()[1];
-        const std::size_t first = test_support::sectorOffset(image.format(), data.firstTrack, data.firstSector);
-        bytes[first] = 99;
-        const int nextSector = bytes[first + 1];
+        bytes[static_cast<std::size_t>(data.id) + 3] = 99;
         open(DiskImage(bytes));
         commands().view(entry(1));
         QVERIFY(host_.viewed.isEmpty());
+        QVERIFY(host_.confirmations.isEmpty());
         QCOMPARE(host_.alerts.size(), 1);
         QCOMPARE(host_.alerts[0].title, QStringLiteral("Can't read file"));
-        QCOMPARE(host_.alerts[0].message.toStdString(), ostrel::DiskError::badTrackSector(99, nextSector).description());
+        QCOMPARE(host_.alerts[0].message.toStdString(), ostrel::DiskError::badTrackSector(99, data.firstSector).description());
     }
 
     void aContextMenuOnAnUnselectedRowActsOnThatRowOnly() {
@@ -427,7 +428,7 @@ private Q_SLOTS:
         commands().deleteAction()->trigger();
         QCOMPARE(host_.lockedAsked.size(), 1);
         QCOMPARE(host_.lockedAsked[0].first, QStringLiteral("Delete 4 files? 1 of them is locked: \"NOTES\"."));
-        QCOMPARE(host_.lockedAsked[0].second, QStringLiteral("The blocks are freed on the disk. You can undo this."));
+        QCOMPARE(host_.lockedAsked[0].second, QStringLiteral("14 blocks are freed on the disk. You can undo this."));
         QVERIFY(host_.confirmations.isEmpty());
         QCOMPARE(names(document().image()), left);
         QCOMPARE(document().undoStack()->count(), answer == tavrik::UserPrompts::LockedFiles::cancel ? 0 : 1);
@@ -468,7 +469,7 @@ private Q_SLOTS:
         QCOMPARE(host_.confirmations.size(), 1);
         const auto& one = host_.confirmations[0];
         QCOMPARE(one.title, QStringLiteral("Delete \"HELLO\"?"));
-        QCOMPARE(one.message, QStringLiteral("The blocks are freed on the disk. You can undo this."));
+        QCOMPARE(one.message, QStringLiteral("1 block is freed on the disk. You can undo this."));
         QCOMPARE(one.action, QStringLiteral("Delete"));
         QVERIFY(one.destructive);
         QCOMPARE(document().undoStack()->count(), 0);
@@ -488,6 +489,58 @@ private Q_SLOTS:
         view_->undoAction()->trigger();
         QCOMPARE(names(document().image()), (QStringList{"HELLO", "DATA", "NOTES", "LAST"}));
         QCOMPARE(shownText(*view_->redoAction()), QStringLiteral("Redo Delete Files"));
+    }
+
+    void deleteSaysWhichBlocksItFrees_data() {
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<QString>("message");
+        // The rows: 0 "NO BOUNDS SIDE 1" (3 blocks), 1 and 2 its 0-block art lines, 3 a line
+        // that starts at its second block, 4 a DEL line at 0/0, 5 "README" (2 blocks).
+        QTest::addRow("a file of its own") << QList<int>{5} << QStringLiteral("2 blocks are freed on the disk. You can undo this.");
+        QTest::addRow("an art line on the boot file")
+            << QList<int>{1} << QStringLiteral("Its blocks stay used: \u201CNO BOUNDS SIDE 1\u201D uses them too. You can undo this.");
+        QTest::addRow("an art line into the boot file's chain")
+            << QList<int>{3} << QStringLiteral("Its blocks stay used: \u201CNO BOUNDS SIDE 1\u201D uses them too. You can undo this.");
+        QTest::addRow("a line that holds nothing")
+            << QList<int>{4} << QStringLiteral("It takes up no block, so none is freed. You can undo this.");
+        QTest::addRow("several art lines") << QList<int>{1, 2, 4}
+            << QStringLiteral("Their blocks stay used: \u201CNO BOUNDS SIDE 1\u201D uses them too. You can undo this.");
+        QTest::addRow("the boot file, its lines staying")
+            << QList<int>{0} << QStringLiteral("Its blocks stay used: 3 other entries of 0 blocks point at them too. You can "
+                                               "undo this.");
+        QTest::addRow("the boot file with its lines")
+            << QList<int>{0, 1, 2} << QStringLiteral("1 block is freed on the disk. 2 others stay used: 1 other entry of 0 "
+                                                     "blocks points at them too. You can undo this.");
+        QTest::addRow("several files") << QList<int>{0, 1, 2, 3, 5}
+                                       << QStringLiteral("5 blocks are freed on the disk. You can undo this.");
+    }
+
+    void deleteSaysWhichBlocksItFrees() {
+        QFETCH(QList<int>, rows);
+        QFETCH(QString, message);
+        DiskImage image = test_support::blankImage(test_support::layouts()[0], "TRACKMO", "TM");
+        const DirEntry boot = image.addFile(ascii("NO BOUNDS SIDE 1"), ostrel::CBMFileType::prg, test_support::patternBytes(700, 5));
+        const std::vector<DirEntry> lines = image.addArtLines({ascii("LINE 1"), ascii("LINE 2")}, boot, boot);
+        const DirEntry into = image.addArtLines({ascii("LINE 3")}, lines.back(), boot).front();
+        const ostrel::TrackSector second = image.sectors(boot)[1];
+        ostrel::Bytes bytes = image.bytes();
+        bytes[static_cast<std::size_t>(into.id) + 3] = static_cast<ostrel::Byte>(second.track);
+        bytes[static_cast<std::size_t>(into.id) + 4] = static_cast<ostrel::Byte>(second.sector);
+        image = DiskImage(std::move(bytes));
+        (void)image.addArtLines({ascii("----")}, image.directory().at(3));
+        image.addFile(ascii("README"), ostrel::CBMFileType::seq, test_support::patternBytes(300, 6));
+        open(image);
+        QCOMPARE(names(document().image()),
+                 (QStringList{"NO BOUNDS SIDE 1", "LINE 1", "LINE 2", "LINE 3", "----", "README"}));
+        selectRows(rows);
+        host_.confirmAnswers = {true};
+        const int freeBefore = document().image().blocksFree();
+        commands().deleteAction()->trigger();
+        QCOMPARE(host_.confirmations.size(), 1);
+        QCOMPARE(host_.confirmations[0].message, message);
+        // The question tells what the delete does.
+        const QRegularExpressionMatch freed = QRegularExpression(QStringLiteral("^(\\d+) blocks? (is|are) freed")).match(message);
+        QCOMPARE(document().image().blocksFree() - freeBefore, freed.hasMatch() ? freed.captured(1).toInt() : 0);
     }
 
     void deletingTwoWhereTheSecondFailsLeavesBoth() {

@@ -40,8 +40,8 @@ struct BlockHealth {
     /// Marked used, but validate would free it: no closed file and no structure owns it.
     /// Fast loaders keep their data in such blocks, so on a release disk this is seldom damage.
     bool orphaned = false;
-    /// Orphaned, and no listed entry holds it at all, not even an unclosed file: validate
-    /// frees it beyond the blocks of the files it removes.
+    /// Orphaned, and not a block of an unclosed file alone: validate frees it beyond the
+    /// blocks of the files it removes.
     bool unowned = false;
     /// Marked free, but validate would mark it used for a closed file, so the next write may
     /// overwrite that file. Structures marked free are not counted: no write takes them.
@@ -127,7 +127,8 @@ public:
     [[nodiscard]] std::vector<TrackSector> sectors(int entry) const;
     /// The blocks of one class, in track and sector order.
     [[nodiscard]] std::vector<TrackSector> blocks(HealthClass of) const;
-    /// The unowned blocks, in track and sector order: what validate frees that no entry holds.
+    /// The unowned blocks, in track and sector order: what validate frees beyond the blocks of
+    /// the unclosed files it removes.
     [[nodiscard]] std::vector<TrackSector> unownedBlocks() const;
     /// The first entry before `entry` whose DiskImage::sectors() are exactly the same, when there
     /// is one: a second name for the file (a directory-art line or a "loop" entry), not damage.
@@ -146,8 +147,8 @@ public:
 
 private:
 
-    /// One part of the sectors a file occupies: a block, a chain that ends cleanly from a
-    /// block, or a run of consecutive blocks (a partition). Blocks are numbered in the
+    /// One part of the sectors a file occupies: a block, the chain from a block as far as it
+    /// goes, or a run of consecutive blocks (a partition). Blocks are numbered in the
     /// image's sector order.
     struct Piece {
         enum class Kind : std::uint8_t { block, chain, run };
@@ -169,8 +170,7 @@ private:
     [[nodiscard]] std::vector<int> filesPerBlock(const ChainGraph& chains, bool unclosedToo) const;
     /// Fills alias_: entries whose pieces expand to the same sector list share the first one's index.
     void findAliases(const ChainGraph& chains);
-    /// A file's pieces (DiskImage::pieces()) as block numbers, a chain that breaks as its first
-    /// block alone; `readsBAM`, when given, is set when a chain() walk would read a BAM sector.
+    /// A file's pieces (DiskImage::pieces()) as block numbers; `readsBAM`, when given, is set when a chain() walk would read a BAM sector.
     void appendPieces(const std::vector<FilePiece>& file, const ChainGraph& chains, std::vector<Piece>& out,
                       bool* readsBAM) const;
     /// Fills roles_, once next_ and remaining_ are in place.
@@ -189,9 +189,12 @@ private:
     std::vector<int> alias_;
     std::vector<EntryRole> roles_;
     /// Each block's link as a block number, or a negative number for the end or a link off
-    /// the disk; and for a block whose chain ends cleanly, the number of blocks after it.
+    /// the disk; and for a block whose chain ends, the number of blocks after it.
     std::vector<int> next_;
     std::vector<int> remaining_;
+    /// For a block whose chain loops, the links to its loop and which loop (ChainGraph's).
+    std::vector<int> toLoop_;
+    std::vector<int> loopOf_;
     HealthCounts counts_;
     std::optional<TrackSector> directoryLoop_;
 };

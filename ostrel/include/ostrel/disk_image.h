@@ -47,6 +47,20 @@ public:
         bool operator==(const SectorTrace&) const = default;
     };
 
+    /// What deleting a set of entries does to the blocks they occupy that are marked used.
+    struct DeleteEffect {
+        /// Blocks marked free, in the order the entries' sectors() first give them.
+        std::vector<TrackSector> freed;
+        /// Blocks that stay used: a structure of the disk, or another closed entry's.
+        std::vector<TrackSector> keptUsed;
+        /// The closed entries, not among those deleted, that keep some of them used, in
+        /// directory order.
+        std::vector<DirEntry> sharers;
+        /// Some of them stay used as the header, BAM, directory or GEOS border block.
+        bool structuresKept = false;
+        bool operator==(const DeleteEffect&) const = default;
+    };
+
     /// Absolute offsets of one track's free-count byte and the first byte of its bitmap.
     struct BAMLocation {
         Offset count = 0;
@@ -181,12 +195,12 @@ public:
     /// runs start at a sector of the disk; a chain may start off it (and breaks at once).
     [[nodiscard]] std::vector<FilePiece> pieces(const DirEntry& of) const;
     /// Every sector the file occupies (REL side sectors, GEOS structures, partitions); may repeat.
-    /// A broken chain gives only its first sector.
+    /// A broken chain gives its sectors up to the break: a link off the disk, or back to a
+    /// block it has read.
     [[nodiscard]] std::vector<TrackSector> sectors(const DirEntry& of) const;
     /// The chain up to where it breaks, and the error chain() would throw there.
     [[nodiscard]] SectorTrace traceChain(Track track, Sector sector) const;
-    /// As sectors(), but each broken chain gives its sectors up to the break, and `broken`
-    /// is the first break met.
+    /// sectors(), and in `broken` the first break met.
     [[nodiscard]] SectorTrace traceSectors(const DirEntry& of) const;
 
     // Writing (writing.cpp)
@@ -219,8 +233,11 @@ public:
 
     // Editing (editing.cpp)
     /// Scratches the entry and frees its blocks, but never a structure of the disk nor a
-    /// block that another closed entry's sectors() still hold.
+    /// block that another closed entry's sectors() still hold: deleteEffect({entry}).freed.
     void deleteFile(const DirEntry& entry);
+    /// What deleting the entries one after another frees and keeps; throws staleEntry as
+    /// deleteFile() does. Deleting them in any order frees the same blocks.
+    [[nodiscard]] DeleteEffect deleteEffect(const std::vector<DirEntry>& entries) const;
     /// Scratches the entry and writes the new file in its place in the listing, under
     /// `name`. All or nothing: when it throws (the new file does not fit), the image is
     /// unchanged.
@@ -304,8 +321,6 @@ private:
     [[nodiscard]] int chooseExtendedBAMBase() const;
     [[nodiscard]] bool isValidExtendedBAM(Offset base) const;
     [[nodiscard]] TrackSector firstDirectorySector() const;
-    /// sectors() and traceSectors(): with `upToBreak` false a broken chain gives its first sector only.
-    [[nodiscard]] SectorTrace occupiedSectors(const DirEntry& of, bool upToBreak) const;
 
     Geometry geometry_;
     Bytes bytes_;
