@@ -184,7 +184,8 @@ const std::array table{
             "The name must pick one file. A warning names each sector of the file that the\n"
             "image's error bytes mark as failed on the original disk; -q silences it.\n"
             "--salvage writes the bytes up to where the chain breaks (see extract) and names\n"
-            "the break on standard error.",
+            "the break on standard error. A line of directory art holds no data: cat writes\n"
+            "nothing, and a line on standard error says what it is.",
             catOptions, namesNote | standardInputNote | archivesNote, runCat},
     Command{"view",
             "IMAGE NAME|--raw-name HEX [--as auto|basic|hex|text|disasm|sid] [--lowercase] | "

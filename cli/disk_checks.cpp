@@ -3,6 +3,8 @@
 #include "cli/output.h"
 #include "cli/typed_names.h"
 
+#include "ostrel/disk_health.h"
+
 // std
 #include <algorithm>
 #include <set>
@@ -94,6 +96,13 @@ std::vector<std::string> errorByteWarnings(const ostrel::DiskImage& image, const
                         std::to_string(ts.sector) + " is marked " + error + " from the original disk");
     }
     return lines;
+}
+
+bool isArtLine(const ostrel::DiskImage& image, const ostrel::DirEntry& entry) {
+    const ostrel::DiskHealth health(image);
+    const auto& listed = health.entries();
+    const auto at = std::find_if(listed.begin(), listed.end(), [&](const ostrel::DirEntry& e) { return e.id == entry.id; });
+    return at != listed.end() && health.role(static_cast<int>(at - listed.begin())) == ostrel::EntryRole::artLine;
 }
 
 } // namespace cli

@@ -47,6 +47,10 @@ bool failLostSectors(const LoadedImage& loaded, const ostrel::DirEntry& entry, b
 /// the archive: a listing of it is incomplete.
 [[nodiscard]] bool listingIncomplete(const LoadedImage& loaded);
 
+/// Whether the entry is a line of directory art, which holds no data of its own: view and
+/// cat show it as empty instead of reading whatever its start points at.
+[[nodiscard]] bool isArtLine(const ostrel::DiskImage& image, const ostrel::DirEntry& entry);
+
 /// "ostrel validate OPTIONS PATH", or with IMAGE in place of standard input.
 [[nodiscard]] std::string validateCommand(const std::string& path, std::string_view options = {});
 

@@ -401,6 +401,11 @@ int runCat(const Invocation& call) {
     // A name the disk made of an archive lacks would otherwise be "no such file" without a reason.
     tellLosses(reporter, loaded, lostFileSelected(loaded, {selector}));
     const ostrel::DirEntry entry = findOneEntry(path, image, selector);
+    if (isArtLine(image, entry)) {
+        // Its start is 0/0, the directory or another file's blocks: none of those bytes are its own.
+        reporter.warn(path, quoted(entry.name(), lowercase) + ": a directory-art line: it holds no data of its own");
+        return exitOk;
+    }
     const bool salvaging = args.flag("--salvage");
     // Salvage names the break itself; the failed sectors are not read at all then.
     const bool lost = !salvaging && warnOfErrorBytes(reporter, loaded, entry, lowercase);

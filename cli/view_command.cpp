@@ -45,13 +45,6 @@ ostrel::Graphics::ColourMode chosenColours(const Args& args, const ostrel::FileK
     return ostrel::FileViewer::colourMode(recognition, mode);
 }
 
-bool isArtLine(const ostrel::DiskImage& image, const ostrel::DirEntry& entry) {
-    const ostrel::DiskHealth health(image);
-    const auto& listed = health.entries();
-    const auto at = std::find_if(listed.begin(), listed.end(), [&](const ostrel::DirEntry& e) { return e.id == entry.id; });
-    return at != listed.end() && health.role(static_cast<int>(at - listed.begin())) == ostrel::EntryRole::artLine;
-}
-
 } // namespace
 
 int runView(const Invocation& call) {

@@ -83,12 +83,13 @@ TEST(FindingsTest, ReleaseDisksExtractAndViewWithoutCryingDamage) {
         /// Each file written, and the entry whose bytes it holds.
         std::vector<std::pair<std::string, std::string>> files;
         std::string skipped;
+        int artLines;
     } cases[] = {
         {"scene/trackmo-side1.d64", {{"DEMO CREDITS _GP.prg", "#44"}, {"NO BOUNDS SIDE 1.prg", "#0"}},
-         "skipped 43 aliases: each file was written once, under its own name (--aliases writes every alias)"},
+         "skipped 43 aliases: each file was written once, under its own name (--aliases writes every alias)", 0},
         {"scene/trackmo-art-disk2.d64", {{"MEMENTO MORI_G*P.prg", "#0"}},
-         "skipped 41 aliases: each file was written once, under its own name (--aliases writes every alias)"},
-        {"scene/art-pointing-at-bam.d64", {}, "skipped 43 directory-art lines, which hold no data"},
+         "skipped 41 aliases: each file was written once, under its own name (--aliases writes every alias)", 0},
+        {"scene/art-pointing-at-bam.d64", {}, "skipped 43 directory-art lines, which hold no data", 43},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.disk);
@@ -107,11 +108,23 @@ TEST(FindingsTest, ReleaseDisksExtractAndViewWithoutCryingDamage) {
         EXPECT_EQ(fileNames(dir / "out"), names);
 
         const nlohmann::json entries = nlohmann::json::parse(ostrel({"list", "--json", image}).out)["entries"];
+        int artLines = 0;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const RunResult view = ostrel({"view", image, "#" + std::to_string(i)});
             EXPECT_EQ(view.status, 0) << i << ": " << view.err;
             EXPECT_EQ(view.err.find("damaged"), std::string::npos) << i << ": " << view.err;
+            // An art line holds nothing, so cat writes nothing and says why; any other entry
+            // gives the bytes of the file it names, without a word.
+            const RunResult cat = ostrel({"cat", image, "#" + std::to_string(i)});
+            EXPECT_EQ(cat.status, 0) << i << ": " << cat.err;
+            if (cat.err.find(": a directory-art line: it holds no data of its own\n") != std::string::npos) {
+                EXPECT_EQ(cat.out, "") << i;
+                ++artLines;
+            } else {
+                EXPECT_EQ(cat.err, "") << i;
+            }
         }
+        EXPECT_EQ(artLines, c.artLines);
     }
 }
 
