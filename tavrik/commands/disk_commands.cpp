@@ -666,13 +666,19 @@ void DiskCommands::importFiles(const std::vector<Transfer::IncomingFile>& files,
                                 incoming.aliasOf && *incoming.aliasOf < i && landed[*incoming.aliasOf]
                                     ? relocated(image, *landed[*incoming.aliasOf])
                                     : std::nullopt;
-                            // A line whose file stayed behind is a plain DEL line: its start would
-                            // point at whatever this disk keeps there.
-                            const std::uint8_t typeByte = (*incoming.artLine & 0x0F) == 0 ? *incoming.artLine : 0x80;
+                            // The line keeps its whole type byte; a line whose file stayed behind
+                            // keeps its start only where it points at no file (the engine's rule).
                             const std::optional<ostrel::DirEntry> after = previous ? relocated(image, *previous) : lastListed(image);
-                            added = image.addArtLines({file.name}, after ? after : lastListed(image), aliasOf, typeByte).front();
+                            added = image.addArtLines({file.name}, after ? after : lastListed(image), aliasOf,
+                                                      *incoming.artLine, incoming.artStart)
+                                        .front();
                         } else {
                             added = image.addFile(image.uniqueName(file.name), file.type, file.data);
+                            // A locked file stays locked on its way between windows.
+                            if (incoming.typeByte && (*incoming.typeByte & 0x40) != 0) {
+                                image.setLocked(added, true);
+                                added = image.current(added);
+                            }
                             if (incoming.nameChanged || added.name() != DiskListing::trimmed(file.name))
                                 renamed << CommandTexts::storedAs(incoming.hostName, file.name, added.name(), lower);
                         }
