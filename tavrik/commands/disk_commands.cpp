@@ -272,7 +272,15 @@ QMenu* DiskCommands::scratchedMenu(int id, QWidget* parent) {
 }
 
 void DiskCommands::undelete(int id) {
-    if (run(ActionName::undelete(), [id](ostrel::DiskImage& image) { (void)ostrel::undelete(image, image.entry(id)); },
+    const std::optional<ostrel::ScratchedFile> file = scratchedFile(id);
+    if (!file) return;
+    // Scratching cleared the type byte: the user says what the file was, offered what its
+    // contents suggest.
+    const std::optional<ostrel::CBMFileType> type = prompts_.askUndeleteType(
+        parentWidget(), petsciiText(file->entry.name(), lowercase()), ostrel::likelyType(document_.image(), *file));
+    if (!type) return;
+    if (run(ActionName::undelete(),
+            [id, chosen = *type](ostrel::DiskImage& image) { (void)ostrel::undelete(image, image.entry(id), chosen); },
             {{id}, {id}}))
         selection_.setIds({id});
 }

@@ -856,6 +856,19 @@ Answer lockedAnswer(Random& random) {
     return {std::string("locked=") + text, [value](Episode& e) { e.prompts().lockedAnswers << value; }};
 }
 
+Answer undeleteTypeAnswer(Random& random) {
+    using T = ostrel::CBMFileType;
+    using Type = std::optional<T>;
+    // Mostly the type offered first, as a user would take it.
+    const int pick = static_cast<int>(random.below(7));
+    if (pick < 2)
+        return {"type=offered", [](Episode& e) { e.prompts().undeleteTypeAnswers << [](T likely) { return Type(likely); }; }};
+    static const std::pair<const char*, Type> choices[] = {
+        {"prg", T::prg}, {"seq", T::seq}, {"usr", T::usr}, {"rel", T::rel}, {"cancel", std::nullopt}};
+    const auto& [text, value] = choices[pick - 2];
+    return {std::string("type=") + text, [value](Episode& e) { e.prompts().undeleteTypeAnswers << [value](T) { return value; }; }};
+}
+
 Answer unownedAnswer(Random& random) {
     using U = UserPrompts::UnownedBlocks;
     static const std::pair<const char*, U> choices[] = {{"keep", U::keepThemUsed}, {"free", U::freeThem}, {"cancel", U::cancel}};
@@ -1251,7 +1264,7 @@ const std::vector<CommandChoice>& contextChoices() {
         {"moveDown", 2, [](Random&) { return std::vector<Answer>{}; }},
         {"delete", 3, [](Random& r) { return std::vector<Answer>{confirmAnswer(r), lockedAnswer(r)}; }},
         {"viewScratched", 3, [](Random&) { return std::vector<Answer>{}; }},
-        {"undelete", 6, [](Random&) { return std::vector<Answer>{}; }},
+        {"undelete", 6, [](Random& r) { return std::vector<Answer>{undeleteTypeAnswer(r)}; }},
     };
     return choices;
 }
