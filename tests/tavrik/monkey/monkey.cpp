@@ -856,17 +856,11 @@ Answer lockedAnswer(Random& random) {
     return {std::string("locked=") + text, [value](Episode& e) { e.prompts().lockedAnswers << value; }};
 }
 
-Answer undeleteTypeAnswer(Random& random) {
+/// The type offered first, as a user mostly takes it; drawn from no random number, so that
+/// recorded seeds still draw the steps they drew before the question was asked.
+Answer undeleteTypeAnswer() {
     using T = ostrel::CBMFileType;
-    using Type = std::optional<T>;
-    // Mostly the type offered first, as a user would take it.
-    const int pick = static_cast<int>(random.below(7));
-    if (pick < 2)
-        return {"type=offered", [](Episode& e) { e.prompts().undeleteTypeAnswers << [](T likely) { return Type(likely); }; }};
-    static const std::pair<const char*, Type> choices[] = {
-        {"prg", T::prg}, {"seq", T::seq}, {"usr", T::usr}, {"rel", T::rel}, {"cancel", std::nullopt}};
-    const auto& [text, value] = choices[pick - 2];
-    return {std::string("type=") + text, [value](Episode& e) { e.prompts().undeleteTypeAnswers << [value](T) { return value; }; }};
+    return {"type=offered", [](Episode& e) { e.prompts().undeleteTypeAnswers << [](T likely) { return std::optional(likely); }; }};
 }
 
 Answer unownedAnswer(Random& random) {
@@ -1264,7 +1258,7 @@ const std::vector<CommandChoice>& contextChoices() {
         {"moveDown", 2, [](Random&) { return std::vector<Answer>{}; }},
         {"delete", 3, [](Random& r) { return std::vector<Answer>{confirmAnswer(r), lockedAnswer(r)}; }},
         {"viewScratched", 3, [](Random&) { return std::vector<Answer>{}; }},
-        {"undelete", 6, [](Random& r) { return std::vector<Answer>{undeleteTypeAnswer(r)}; }},
+        {"undelete", 6, [](Random&) { return std::vector<Answer>{undeleteTypeAnswer()}; }},
     };
     return choices;
 }
