@@ -3,6 +3,7 @@
 // project
 #include "cli/args.h"
 #include "cli/command.h"
+#include "cli/disk_checks.h"
 #include "cli/host_files.h"
 #include "cli/image_file.h"
 #include "cli/name_match.h"
@@ -12,6 +13,7 @@
 #include "hostio/names.h"
 #include "ostrel/directory_art.h"
 #include "ostrel/disk_health.h"
+#include "ostrel/listing.h"
 
 // std
 
@@ -40,15 +42,24 @@ int firstColumn(const Args& args) {
     return *column - 1;
 }
 
+struct ArtFile {
+    std::vector<ostrel::Bytes> rows;
+    /// What reading text left out: rows cut, rows that became empty names.
+    std::vector<std::string> notices;
+};
+
 /// The lines of a picture file, or HostError naming the file.
-std::vector<ostrel::Bytes> readArt(const std::string& path, int column, bool lowercase) {
+ArtFile readArt(const std::string& path, int column, bool lowercase) {
     HostRead read = readHostFile(path);
     if (!read.data) throw HostError(path, read.failure);
     const ostrel::Art::Source source = ostrel::Art::sourceOf(hostio::extension(path), read.data->size());
     try {
-        std::vector<ostrel::Bytes> rows = ostrel::Art::read(source, *read.data, lowercase, column);
-        if (rows.empty()) throw HostError(path, "holds no line of art");
-        return rows;
+        ArtFile art{ostrel::Art::read(source, *read.data, lowercase, column), {}};
+        if (art.rows.empty()) throw HostError(path, "holds no line of art");
+        if (source == ostrel::Art::Source::text)
+            art.notices = ostrel::Art::textNotices(
+                std::string_view(reinterpret_cast<const char*>(read.data->data()), read.data->size()), column);
+        return art;
     } catch (const ostrel::DiskError& error) {
         throw HostError(path, error.what());
     }
@@ -64,7 +75,7 @@ int exportArt(const Args& args, const std::string& path, const std::string& out)
     const bool asText = hostio::hasExtension(out, "txt");
     if (!asText && !hostio::hasExtension(out, "prg")) throw UsageError("--export writes a .txt or a .prg file, not " + out);
     const bool lowercase = args.flag("--lowercase");
-    const ostrel::DiskImage image = loadImage(path);
+    const ostrel::DiskImage image = loadWarning(path, Reporter(args)).image;
     const ostrel::DiskHealth health(image);
     const std::vector<ostrel::DirEntry>& listing = health.entries();
     std::vector<ostrel::Bytes> rows;
@@ -75,7 +86,8 @@ int exportArt(const Args& args, const std::string& path, const std::string& out)
         const std::size_t last = to ? listingPlace("--to", *to) : listing.size() - 1;
         if (listing.empty() || first > last || last >= listing.size())
             throw HostError(path, "no places " + std::to_string(first) + " to " + std::to_string(last) +
-                                      " in the listing: it holds " + std::to_string(listing.size()) + " entries");
+                                      " in the listing: it holds " +
+                                      ostrel::Listing::counted(listing.size(), "entry", "entries"));
         for (std::size_t i = first; i <= last; ++i) rows.push_back(listing[i].rawName);
     } else {
         for (std::size_t i = 0; i < listing.size(); ++i)
@@ -97,7 +109,7 @@ int exportArt(const Args& args, const std::string& path, const std::string& out)
     } catch (const ostrel::DiskError& error) {
         throw HostError(out, error.what());
     }
-    writeAtomically(out, bytes, args.flag("--force"));
+    writeOutput(out, bytes, args.flag("--force"));
     return exitOk;
 }
 
@@ -117,7 +129,9 @@ int runArt(const Invocation& call) {
     const std::string& path = args.positional()[0];
     if (path == "-") throw UsageError("standard input can only be read; name the image file to change");
     if (args.value("--after") && args.flag("--first")) throw UsageError("give --after or --first, not both");
-    const std::vector<ostrel::Bytes> rows = readArt(args.positional()[1], firstColumn(args), lowercase);
+    const std::string& picture = args.positional()[1];
+    const ArtFile art = readArt(picture, firstColumn(args), lowercase);
+    const std::vector<ostrel::Bytes>& rows = art.rows;
     const auto after = args.value("--after");
     const auto alias = args.value("--alias");
     (void)editImage(path, args.flag("--force"), [&](ostrel::DiskImage& image) {
@@ -134,10 +148,12 @@ int runArt(const Invocation& call) {
             throw HostError(path, error.what());
         }
     });
+    const Reporter reporter(args);
+    for (const std::string& notice : art.notices) reporter.warn(picture, notice);
     return exitOk;
 }
 
-int addArtLine(const std::string& path, const std::string& text, bool lowercase, bool force) {
+int addArtLine(const std::string& path, const std::string& text, bool lowercase, bool force, const Reporter& reporter) {
     std::vector<ostrel::Bytes> rows;
     try {
         rows = ostrel::Art::fromText(text, lowercase);
@@ -154,6 +170,9 @@ int addArtLine(const std::string& path, const std::string& text, bool lowercase,
             throw HostError(path, error.what());
         }
     });
+    // One line can only have been cut; an empty one was asked for.
+    if (!ostrel::Art::textNotices(text).empty())
+        reporter.warn(path, "--art-line: a name takes 16 characters; what follows them is left out");
     return exitOk;
 }
 

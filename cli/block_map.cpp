@@ -110,12 +110,12 @@ std::string statisticsText(const DiskStatistics& stats, bool lowercase) {
            "Error bytes  " + (stats.errorInfo ? "yes" : "no") + "\n" +
            "Sectors      " + std::to_string(stats.totalSectors) + " total, " +
            std::to_string(stats.usedSectors) + " used\n" +
-           "Free         " + std::to_string(stats.blocksFree) + " blocks\n" +
+           "Free         " + ostrel::Listing::counted(static_cast<std::size_t>(stats.blocksFree), "block", "blocks") + "\n" +
            "Files        " + std::to_string(stats.files) + "\n" +
            "Health       " + std::to_string(stats.health.orphaned) + " orphaned, " +
            std::to_string(stats.health.unprotected) + " unprotected, " +
            std::to_string(stats.health.crossLinked) + " cross-linked, " +
-           std::to_string(stats.health.errorSectors) + " error sectors\n" +
+           ostrel::Listing::counted(static_cast<std::size_t>(stats.health.errorSectors), "error sector", "error sectors") + "\n" +
            (stats.directoryLoop ? "Directory    loops at " + std::to_string(stats.directoryLoop->track) + "/" +
                                       std::to_string(stats.directoryLoop->sector) +
                                       "; some entries may not be shown\n"

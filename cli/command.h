@@ -13,6 +13,7 @@
 namespace cli {
 
 struct Command;
+class Reporter;
 
 /// What a handler gets: the command's own row and its arguments, parsed by its options.
 struct Invocation {
@@ -106,7 +107,7 @@ int runMove(const Invocation& call);
 int runUndelete(const Invocation& call);
 int runArt(const Invocation& call);
 /// `ostrel add IMAGE --art-line TEXT`: one line of art typed as the listing shows it.
-int addArtLine(const std::string& path, const std::string& text, bool lowercase, bool force);
+int addArtLine(const std::string& path, const std::string& text, bool lowercase, bool force, const Reporter& reporter);
 
 int runNew(const Invocation& call);
 int runHeader(const Invocation& call);

@@ -39,22 +39,27 @@ constexpr std::string_view writesHelp =
     "A changed image is written whole to a new file beside it, which then takes its\n"
     "place. Meanwhile the image is locked: another ostrel writing the same image waits\n"
     "for this one, up to OSTREL_LOCK_TIMEOUT seconds (10 unless set), then gives up and\n"
-    "writes nothing. A read-only image is refused, and so is an image with several hard\n"
-    "links unless --force is given: the new file would leave its other names with the\n"
-    "old disk.";
+    "writes nothing; a value that is no number of seconds from 0 to below 86400 is an\n"
+    "error of usage (exit status 2), and nothing is read or written. A read-only image\n"
+    "is refused, and so is an image with several hard links unless --force is given: the\n"
+    "new file would leave its other names with the old disk.";
 
 constexpr std::string_view archivesHelp =
     "IMAGE may name an image inside a zip archive, as archive.zip/folder/disk.d64, or a\n"
     "gzip-compressed image (.d64.gz, .d71.gz, .d81.gz). Such images are only read; a\n"
     "member that would inflate past the largest image is refused unread. IMAGE may also\n"
     "be a G64 image, a T64 tape archive or a Lynx archive (.g64, .t64, .lnx), read as\n"
-    "the disk 'ostrel convert' makes of it and never written.";
+    "the disk 'ostrel convert' makes of it and never written. What that disk lacks (a\n"
+    "G64's sectors that could not be read, an archive's files no disk took) is said on\n"
+    "standard error, and the exit status is 1 when the command's result lacks it: a\n"
+    "listing without the directory or some files, a file read incomplete.";
 
 constexpr std::string_view jsonHelp =
     "Every object --json prints, field by field, is described in the JSON reference,\n"
     OSTREL_JSON_REFERENCE ". A path that is not valid UTF-8 shows U+FFFD\n"
     "for each invalid sequence, followed by its bytes as numbers (pathBytes; in diff,\n"
-    "aPathBytes and bPathBytes).";
+    "aPathBytes and bPathBytes). JSON keeps every character of a path; text output and\n"
+    "messages show its control characters escaped, ESC as \\e and the others as \\x07.";
 
 constexpr OptionSpec listOptions[] = {{"--json"}, {"--deleted"}, {"--lowercase"}, {"-q"}};
 constexpr OptionSpec undeleteOptions[] = {{"--type", true, "prg seq usr rel"}, {"--force"}, {"--lowercase"}};
@@ -63,12 +68,12 @@ constexpr OptionSpec newOptions[] = {{"--format", true, "d64 d64x40 d71 d81"}, {
                                      {"--force"},        {"--lowercase"},  {"-q"}};
 constexpr OptionSpec artOptions[] = {{"--after", true}, {"--first"},         {"--alias", true}, {"--column", true},
                                      {"--export", true}, {"--from", true},     {"--to", true},    {"--force"},
-                                     {"--lowercase"}};
+                                     {"--lowercase"},    {"-q"}};
 constexpr OptionSpec addOptions[] = {{"--as", true},   {"--as-hex", true}, {"--type", true, "del seq prg usr"}, {"--art-line", true},
                                      {"--replace"},    {"--force"},        {"--lowercase"},
                                      {"-v"},           {"-q"}};
 constexpr OptionSpec extractOptions[] = {
-    {"-o", true, {}, ValueKind::folder}, {"--raw-name", true}, {"--salvage"}, {"--force"}, {"--lowercase"}, {"-q"}};
+    {"-o", true, {}, ValueKind::folder}, {"--raw-name", true}, {"--salvage"}, {"--aliases"}, {"--force"}, {"--lowercase"}, {"-q"}};
 constexpr OptionSpec catOptions[] = {{"--raw-name", true}, {"--salvage"}, {"--lowercase"}, {"-q"}};
 constexpr OptionSpec viewOptions[] = {
     {"--raw-name", true}, {"--as", true, "auto basic hex text disasm sid picture charset sprites screen"},
@@ -98,12 +103,14 @@ const std::array table{
             "--json gives one object per image on one line: \"image\", the path, then the\n"
             "disk's fields and one entry per file. --lowercase shows names in the lower-case\n"
             "character set. With several images, each listing follows a line ==> IMAGE <==.\n"
-            "An image that cannot be read is reported and the others are still listed; the\n"
-            "exit status is then 1. A warning tells when the tracks' free counts disagree\n"
-            "with their bitmaps; -q silences it. --deleted lists the scratched files that\n"
-            "still name a file instead, numbered #0, #1 … for 'ostrel undelete': whole (the\n"
-            "chain is intact and no block of it is used now), partly overwritten (naming the\n"
-            "first block now used and the bytes readable before it) or lost.",
+            "A zip archive stands for every image in it, in sorted order, each listed after\n"
+            "==> ARCHIVE/MEMBER <==; an archive that holds none is reported. An image that\n"
+            "cannot be read is reported and the others are still listed; the exit status is\n"
+            "then 1. A warning tells when the tracks' free counts disagree with their\n"
+            "bitmaps; -q silences it. --deleted lists the scratched files that still name a\n"
+            "file instead, numbered #0, #1 … for 'ostrel undelete': whole (the chain is\n"
+            "intact and no block of it is used now), partly overwritten (naming the first\n"
+            "block now used and the bytes readable before it) or lost.",
             listOptions, standardInputNote | archivesNote | jsonNote, runList},
     Command{"info", "IMAGE... [--json] [--lowercase] [-q]", "Print the format, the header and the block statistics",
             "Several images are shown as list shows them. A warning tells when the tracks'\n"
@@ -126,36 +133,52 @@ const std::array table{
             "an extension makes a d64. Any other extension (x.prg) is refused unless --format\n"
             "names the format, and a --format that contradicts a disk extension is refused.\n"
             "The name and ID default to NEW DISK and 01; a warning shows one stored differently\n"
-            "from what was typed (-q silences it). An existing file is only replaced with --force.",
+            "from what was typed (-q silences it). An existing file is only replaced with --force;\n"
+            "a symbolic link there is replaced itself, and the file it names is never written.",
             newOptions, noNotes, runNew},
     Command{"add",
             "IMAGE HOSTFILE...|- [--as NAME|--as-hex HEX] [--type del|seq|prg|usr] [--replace] [--force] "
             "[--lowercase] [-v] [-q] | IMAGE --art-line TEXT [--lowercase]",
             "Copy host files onto the disk",
             "A name taken from a host file that is already on the disk gets a number, and a\n"
-            "warning says so. A name given with --as must not be on the disk already unless\n"
-            "--force is given, and must not be empty or hold * ? , : = or \". --as-hex gives\n"
-            "the name as 1 to 16 bytes in hexadecimal, as --raw-name reads them, for names no\n"
-            "one can type; the same rules hold for the bytes before the first A0 (the drive\n"
-            "reads a name up to there), and the bytes after it are free. HOSTFILE - reads the\n"
-            "file from standard input; it then needs --as or --as-hex. --replace replaces the\n"
-            "file of the same name in the same write (a locked one only with --force). PC64\n"
-            "files (.P00, .S00, .U00) are unpacked. Files that do not fit are reported; the\n"
-            "others are still added. A disk whose block map marks blocks of its files as free\n"
-            "is refused, since the new file could overwrite them: run 'ostrel validate\n"
-            "--keep-unowned' first, or give --force. -v names each file added; -q silences\n"
-            "the warnings. --art-line adds one line of directory art at the end of the\n"
-            "listing, typed as the listing shows it (see 'ostrel help art'): a 0-block DEL\n"
-            "entry, kept exactly even when another entry has the same name.",
+            "warning says so; so do characters in it that the drive reads as syntax or that\n"
+            "PETSCII lacks, which are stored as -. A name given with --as must not be on the\n"
+            "disk already unless --force is given, and must not be empty or hold * ? , : =\n"
+            "or \". --as-hex gives the name as 1 to 16 bytes in hexadecimal, as --raw-name\n"
+            "reads them, for names no one can type; the same rules hold for the bytes before\n"
+            "the first A0 (the drive reads a name up to there), and the bytes after it are\n"
+            "free. HOSTFILE - reads the file from standard input; it then needs --as or\n"
+            "--as-hex. --replace replaces the file of the same name in the same write (a\n"
+            "locked one only with --force). PC64 files (.P00, .S00, .U00) are unpacked; a\n"
+            "REL file in one (.R00), which ostrel cannot write yet, and one cut short inside\n"
+            "its header are refused. Files that are refused or do not fit are reported; the\n"
+            "others are still added. A scratched file that could still be brought back keeps\n"
+            "its directory slot and its blocks while any other is free, and so do the blocks\n"
+            "of an unclosed file; a warning names the file when an add must take them. A\n"
+            "disk whose block map marks blocks of its files as free is refused, since the\n"
+            "new file could overwrite them: run 'ostrel validate --keep-unowned' first, or\n"
+            "give --force. -v names each file added; -q silences the warnings. --art-line\n"
+            "adds one line of directory art at the end of the listing, typed as the listing\n"
+            "shows it (see 'ostrel help art'): a 0-block DEL entry, kept exactly even when\n"
+            "another entry has the same name. A warning tells when TEXT runs past the 16\n"
+            "characters a name takes.",
             addOptions, writesNote, runAdd},
-    Command{"extract", "IMAGE [PATTERN...] [--raw-name HEX]... [-o DIR] [--salvage] [--force] [--lowercase] [-q]",
+    Command{"extract", "IMAGE [PATTERN...] [--raw-name HEX]... [-o DIR] [--salvage] [--aliases] [--force] [--lowercase] [-q]",
             "Save files from the disk into a folder",
-            "Every file when no pattern is given. An existing host file is never replaced: the\n"
-            "new one is saved under the next free numbered name, unless --force is given. A\n"
-            "warning names each sector of a file that the image's error bytes mark as failed\n"
-            "on the original disk; -q silences it. --salvage writes a file whose chain breaks\n"
-            "(a link off the disk, a loop, a sector the error bytes mark as failed) up to the\n"
-            "break, and names the break on standard error.",
+            "Every file when no pattern is given; the path each is saved under is printed,\n"
+            "one line each. An existing host file is never replaced: the new one is saved\n"
+            "under the next free numbered name, unless --force is given. --force replaces\n"
+            "only files that were there before the run, and a symbolic link itself, never the\n"
+            "file it names; a file whose name maps to one the run has written gets the next\n"
+            "free numbered name. A warning names each sector of a file that the image's error\n"
+            "bytes mark as failed on the original disk. --salvage writes a file whose chain\n"
+            "breaks (a link off the disk, a loop, a sector the error bytes mark as failed) up\n"
+            "to the break, and names the break on standard error. Lines of directory art hold\n"
+            "no data and are skipped; a file listed under several names (aliases, 0-block\n"
+            "entries with its sectors) is written once, under its first name that is not an\n"
+            "art line, unless --aliases is given, which writes each alias under its own name.\n"
+            "One line on standard error says how many were skipped. -q prints neither the\n"
+            "paths nor the warnings nor that line, only errors.",
             extractOptions, namesNote | standardInputNote | archivesNote, runExtract},
     Command{"cat", "IMAGE NAME|--raw-name HEX [--salvage] [--lowercase] [-q]", "Write a file's bytes to standard output",
             "The name must pick one file. A warning names each sector of the file that the\n"
@@ -179,10 +202,12 @@ const std::array table{
             "and sid (the tune's header, then its code). Pictures are written with -o as PNGs in\n"
             "the palette's 16 colours: picture (320 x 200), charset (32 characters across),\n"
             "sprites (8 across, numbered) and screen (8 x 16 pixels a character, in the Unifont\n"
-            "glyphs of fonts-unifont); an existing OUT.png is only replaced with --force.\n"
+            "glyphs of fonts-unifont); an existing OUT.png is only replaced with --force, a\n"
+            "symbolic link there itself, never the file it names.\n"
             "--multicolour or --hires draws character sets, sprites and bitmaps that come without\n"
             "their colours in that mode. --basic and --hex are short for --as basic and --as hex.\n"
-            "The name must pick one file.",
+            "The name must pick one file. A line of directory art holds no data: it shows as an\n"
+            "empty file, and a line on standard error says what it is.",
             viewOptions, namesNote | standardInputNote | archivesNote, runView},
     Command{"delete", "IMAGE PATTERN... [--raw-name HEX]... [--force] [--lowercase] [-v] [-q]",
             "Delete every matching file",
@@ -207,13 +232,14 @@ const std::array table{
     Command{"move", "IMAGE NAME|--raw-name HEX up|down|N|--to N [--force] [--lowercase]",
             "Move a file's entry within the directory",
             "The entry changes places with the one N places further down (up when N is\n"
-            "negative); a step past either end of the directory does nothing. --to N puts the\n"
-            "entry at place N of the listing instead, counted from 0 as index in 'list --json',\n"
-            "and the entries between move one place to make room; a place past the last entry\n"
-            "is an error. The name must pick one file.",
+            "negative); a step past either end of the directory is refused, saying how far\n"
+            "the entry can move, and nothing moves (exit status 1). --to N puts the entry at\n"
+            "place N of the listing instead, counted from 0 as index in 'list --json', and the\n"
+            "entries between move one place to make room; a place past the last entry is an\n"
+            "error. The name must pick one file.",
             moveOptions, namesNote | writesNote, runMove},
     Command{"art",
-            "IMAGE FILE [--after NAME|--first] [--alias NAME] [--column N] [--force] [--lowercase] | "
+            "IMAGE FILE [--after NAME|--first] [--alias NAME] [--column N] [--force] [--lowercase] [-q] | "
             "IMAGE --export OUT.txt|OUT.prg [--from N] [--to N] [--force] [--lowercase]",
             "Add lines of directory art from a picture, or write them out",
             "Each row of the picture becomes a directory entry of 0 blocks whose name is the\n"
@@ -223,13 +249,18 @@ const std::array table{
             "shows names (one line per row; --lowercase reads it in the lower-case set), a\n"
             "screen dump (1000 screen codes, or 1002 with a load address) or a PETSCII stream\n"
             "(.seq or any other file: RETURN ends a row, colour and cursor codes are skipped).\n"
-            "16 columns are taken from --column N (from 1; 1 by default). Reversed characters\n"
-            "cannot be shown in a name and are refused, naming row and column. The lines go\n"
-            "after --after's entry, first with --first, otherwise at the end; a directory\n"
-            "without room for all of them is left as it was.\n"
+            "16 columns are taken from --column N (from 1; 1 by default). A line of text that\n"
+            "runs past them is cut, and one with nothing in them becomes an empty name; a\n"
+            "warning names those rows, and -q silences it. Reversed characters cannot be\n"
+            "shown in a name and are refused, naming row and column. The lines go after\n"
+            "--after's entry, first with --first, otherwise at the end; a directory without\n"
+            "room for all of them is left as it was.\n"
             "--export writes the art lines (the 0-block DEL lines and aliases, or the entries\n"
             "at places --from to --to, counted from 0) as text (.txt) or as a screen .prg that\n"
-            "loads at $0400; an existing file is only replaced with --force.",
+            "loads at $0400; an existing file is only replaced with --force, a symbolic link\n"
+            "there itself, never the file it names. Text shows each control code and A0 byte,\n"
+            "which the listing cannot show, as {$XX}, the byte in hexadecimal; text read in\n"
+            "takes {$XX} as that byte, so exported text reads back.",
             artOptions, namesNote | writesNote, runArt},
     Command{"undelete", "IMAGE NAME|#N [--type prg|seq|usr|rel] [--force] [--lowercase]",
             "Bring back a scratched file",
@@ -277,14 +308,17 @@ const std::array table{
             "The 256 bytes as offset, hex and PETSCII, the two link bytes between brackets,\n"
             "then where they lead (the next sector, or how many bytes the last block of a\n"
             "chain uses), and the drive's error when the image records one for the sector.\n"
-            "--raw writes the 256 bytes as they are.",
+            "--raw writes the 256 bytes as they are. A track or sector the disk does not have\n"
+            "is an error of usage (exit status 2) naming the disk's tracks or the track's\n"
+            "sectors.",
             sectorOptions, standardInputNote | archivesNote, runSector},
     Command{"poke", "IMAGE TRACK/SECTOR OFFSET HEXBYTES [--force]", "Write bytes into one sector",
             "Writes HEXBYTES (pairs of hexadecimal digits, spaces allowed) into the sector\n"
             "from byte OFFSET (0 to 255, or 0x00 to 0xFF), and prints the bytes that stood\n"
             "there in the same form, so that poking them back undoes the change. Nothing\n"
             "else is touched: no BAM, no directory, no error byte. Bytes that would run past\n"
-            "the end of the sector are refused and nothing is written.",
+            "the end of the sector are refused and nothing is written; a track or sector the\n"
+            "disk does not have is an error of usage (exit status 2), as for 'ostrel sector'.",
             pokeOptions, writesNote, runPoke},
     Command{"find",
             "PATH... [--name PATTERN]... [--raw-name HEX]... [--contains TEXT]... [--type TYPE]... "
@@ -303,9 +337,9 @@ const std::array table{
             "and beside --name a file must match both. Several --type options (prg, seq, usr,\n"
             "rel, del or cbm, in any case) match any. --same-as matches files whose contents\n"
             "equal the host file's bytes; a PC64 file (.P00) compares by the file it carries.\n"
-            "An image that cannot be read is reported on standard error and the search goes\n"
-            "on. Exit status: 0 when a file matched, 1 when none did, 2 on a usage error or\n"
-            "when an image could not be read and none matched.",
+            "An image that cannot be read is named in a warning on standard error and the\n"
+            "search goes on. Exit status: 0 when a file matched, 1 when none did, 2 on a usage\n"
+            "error or when no image at all could be read.",
             findOptions, namesNote | jsonNote, runFind},
     Command{"diff", "A B [--json] [--lowercase]", "Show what differs between two images",
             "In listing order: the header (name, ID and DOS type); the files only on A, the\n"
@@ -327,7 +361,9 @@ const std::array table{
             "go onto a new D64 in archive order, or a D81 when they need more room; the name\n"
             "given must end in the extension of the disk made. Prints what was decoded, what\n"
             "failed and what was repaired; a file no disk could take is named on standard\n"
-            "error and the exit status is 1. An existing file is only replaced with --force.\n"
+            "error. When sectors failed or files were left out, the disk written lacks them\n"
+            "and the exit status is 1. An existing file is only replaced with --force, a\n"
+            "symbolic link there itself, never the file it names.\n"
             "The other commands read these files too, converting them the same way, but\n"
             "never write them.",
             convertOptions, archivesNote, runConvert},

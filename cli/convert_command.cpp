@@ -39,7 +39,7 @@ int runConvert(const Invocation& call) {
     const bool force = args.flag("--force");
     struct stat existing {};
     // Checked before the source is read, so that a mistyped name costs nothing.
-    if (!force && ::stat(target.c_str(), &existing) == 0)
+    if (!force && ::lstat(target.c_str(), &existing) == 0)
         throw HostError(target, "already exists (use --force to replace it)");
 
     const LoadedImage loaded = loadSource(source);
@@ -52,7 +52,7 @@ int runConvert(const Invocation& call) {
                                     (isD81 ? "D81 (they need more room than a D64 has); name it .d81"
                                            : "D64; name it .d64"));
 
-    writeAtomically(target, loaded.image.bytes(), force);
+    writeOutput(target, loaded.image.bytes(), force);
 
     std::string text = "Wrote " + shownPath(target) + " from the " + std::string(ostrel::label(conversion.format)) + " file " +
                        shownPath(source) + ": " + conversion.summary + ".\n";
@@ -61,7 +61,7 @@ int runConvert(const Invocation& call) {
     out(text);
     // Files left behind are lost data: each is named, and the status says so.
     for (const std::string& line : conversion.lost) fileLine(source, "not carried over: " + line);
-    return conversion.lost.empty() ? exitOk : exitFailure;
+    return conversion.complete() ? exitOk : exitFailure;
 }
 
 } // namespace cli

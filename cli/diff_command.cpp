@@ -4,6 +4,7 @@
 #include "cli/args.h"
 #include "cli/block_map.h"
 #include "cli/command.h"
+#include "cli/disk_checks.h"
 #include "cli/image_source.h"
 #include "cli/json_output.h"
 #include "cli/listing.h"
@@ -55,6 +56,12 @@ struct Side {
     const std::string& path;
     const ostrel::DiskImage& image;
     std::vector<ostrel::DirEntry> directory;
+    ostrel::DiskHealth health;
+
+    /// A line of directory art holds no data, whatever its start points at.
+    [[nodiscard]] bool artLine(std::size_t index) const {
+        return health.role(static_cast<int>(index)) == ostrel::EntryRole::artLine;
+    }
 };
 
 /// One difference of a file on both disks: its word, and what each side holds where the
@@ -186,10 +193,11 @@ std::vector<Difference> slotDifferences(const Side& a, const ostrel::DirEntry& x
     return found;
 }
 
-std::optional<Difference> contentsDifference(const Side& a, const ostrel::DirEntry& x, const Side& b,
-                                             const ostrel::DirEntry& y) {
-    const auto left = contents(a.image, x);
-    const auto right = contents(b.image, y);
+std::optional<Difference> contentsDifference(const Side& a, std::size_t i, const Side& b, std::size_t j) {
+    const ostrel::DirEntry& x = a.directory[i];
+    const ostrel::DirEntry& y = b.directory[j];
+    const auto left = a.artLine(i) ? ostrel::Bytes{} : contents(a.image, x);
+    const auto right = b.artLine(j) ? ostrel::Bytes{} : contents(b.image, y);
     if (left && right) {
         if (*left == *right) return std::nullopt;
         return Difference{"contents", left->size() == right->size()
@@ -264,7 +272,7 @@ Differences compare(const Side& a, const Side& b) {
         const ostrel::DirEntry& x = a.directory[i];
         const ostrel::DirEntry& y = b.directory[j];
         Changed changed{i, j, slotDifferences(a, x, b, y)};
-        if (auto contents = contentsDifference(a, x, b, y)) changed.differences.push_back(std::move(*contents));
+        if (auto contents = contentsDifference(a, i, b, j)) changed.differences.push_back(std::move(*contents));
         if (placeInB[k] != k)
             changed.differences.push_back({"position", pairText("#" + std::to_string(i), "#" + std::to_string(j))});
         if (!changed.differences.empty()) d.changed.push_back(std::move(changed));
@@ -369,7 +377,7 @@ nlohmann::ordered_json sectorList(const std::vector<ostrel::TrackSector>& sector
 nlohmann::ordered_json diffJson(const Side& a, const Side& b, const Differences& d, bool lowercase) {
     const auto entries = [&](const Side& side, const std::vector<std::size_t>& indices) {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
-        for (const std::size_t i : indices) list.push_back(entryJson(side.image, side.directory[i], i, lowercase));
+        for (const std::size_t i : indices) list.push_back(entryJson(side.image, side.directory[i], i, lowercase, side.artLine(i)));
         return list;
     };
     nlohmann::ordered_json changed = nlohmann::ordered_json::array();
@@ -381,8 +389,8 @@ nlohmann::ordered_json diffJson(const Side& a, const Side& b, const Differences&
         changed.push_back({{"name", ostrel::PETSCII::display(x.name(), lowercase)},
                            {"nameBytes", byteList(x.name())},
                            {"differences", words},
-                           {"a", entryJson(a.image, x, c.indexA, lowercase)},
-                           {"b", entryJson(b.image, y, c.indexB, lowercase)},
+                           {"a", entryJson(a.image, x, c.indexA, lowercase, a.artLine(c.indexA))},
+                           {"b", entryJson(b.image, y, c.indexB, lowercase, b.artLine(c.indexB))},
                            {"slotHex", {{"a", hexBytes(slotBytes(a.image, x).subspan(2))},
                                         {"b", hexBytes(slotBytes(b.image, y).subspan(2))}}}});
     }
@@ -428,8 +436,12 @@ int runDiff(const Invocation& call) {
         errLine(std::string("ostrel: ") + error.what());
         return exitUsage;
     }
-    const Side a{pathA, loadedA->image, loadedA->image.directory()};
-    const Side b{pathB, loadedB->image, loadedB->image.directory()};
+    // A difference may be what a conversion lost: that is said before them.
+    const Reporter reporter(args);
+    tellLosses(reporter, *loadedA, false);
+    tellLosses(reporter, *loadedB, false);
+    const Side a{pathA, loadedA->image, loadedA->image.directory(), ostrel::DiskHealth(loadedA->image)};
+    const Side b{pathB, loadedB->image, loadedB->image.directory(), ostrel::DiskHealth(loadedB->image)};
     const Differences differences = compare(a, b);
     if (args.flag("--json"))
         out(jsonLine(diffJson(a, b, differences, lowercase)));

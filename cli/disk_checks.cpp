@@ -36,6 +36,51 @@ std::optional<std::string> directoryLoopWarning(const ostrel::DiskImage& image) 
            "; some entries may not be shown";
 }
 
+std::vector<std::string> conversionLosses(const LoadedImage& loaded) {
+    std::vector<std::string> lines;
+    if (!loaded.conversion) return lines;
+    const ostrel::ConversionReport& report = *loaded.conversion;
+    if (!report.lostSectors.empty()) {
+        std::string line = report.lossLine().value_or("");
+        if (report.listingLost(loaded.image)) line += "; the header or the directory is among them, so files may be missing";
+        lines.push_back(std::move(line));
+    }
+    for (const std::string& lost : report.lost) lines.push_back("not carried over: " + lost);
+    return lines;
+}
+
+void tellLosses(const Reporter& reporter, const LoadedImage& loaded, bool incomplete) {
+    for (const std::string& line : conversionLosses(loaded)) {
+        if (incomplete)
+            fileLine(loaded.path, line);
+        else
+            reporter.warn(loaded.path, line);
+    }
+}
+
+bool failLostSectors(const LoadedImage& loaded, const ostrel::DirEntry& entry, bool lowercase) {
+    if (!loaded.conversion) return false;
+    const std::vector<ostrel::TrackSector> lost = loaded.conversion->lostSectorsOf(loaded.image, entry);
+    if (lost.empty()) return false;
+    std::string sectors;
+    for (const ostrel::TrackSector& ts : lost)
+        sectors += (sectors.empty() ? "" : " ") + std::to_string(ts.track) + "/" + std::to_string(ts.sector);
+    fileLine(loaded.path, quoted(entry.name(), lowercase) + ": " + counted(lost.size(), "sector", "sectors") + " (" +
+                              sectors + ") could not be read from the " +
+                              std::string(ostrel::label(loaded.conversion->format)) + " file; what was read of it is incomplete");
+    return true;
+}
+
+LoadedImage loadWarning(const std::string& path, const Reporter& reporter) {
+    LoadedImage loaded = loadSource(path);
+    tellLosses(reporter, loaded, false);
+    return loaded;
+}
+
+bool listingIncomplete(const LoadedImage& loaded) {
+    return loaded.conversion && (!loaded.conversion->lostFiles.empty() || loaded.conversion->listingLost(loaded.image));
+}
+
 std::vector<std::string> errorByteWarnings(const ostrel::DiskImage& image, const ostrel::DirEntry& entry,
                                            bool lowercase) {
     std::vector<std::string> lines;

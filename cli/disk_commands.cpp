@@ -98,12 +98,15 @@ std::string blockList(std::string_view verb, const ostrel::Geometry& geometry,
            ".\n";
 }
 
+/// "664 blocks free", "1 block free".
+std::string blocksFree(int count) { return counted(static_cast<std::size_t>(count), "block", "blocks") + " free"; }
+
 /// How validate treats blocks that are marked used and that no entry holds.
 enum class UnownedBlocks { refuse, keep, free };
 
 std::string dryRunText(const ostrel::DiskImage& before, const ostrel::DiskImage& after,
                        const ostrel::DiskImage::ValidateReport& report) {
-    if (before == after) return "Nothing would change; " + std::to_string(report.freeAfter) + " blocks free.\n";
+    if (before == after) return "Nothing would change; " + blocksFree(report.freeAfter) + ".\n";
     const ValidateChanges changes = compare(before, after);
     std::string text;
     for (const ostrel::DirEntry& entry : changes.removed)
@@ -113,8 +116,8 @@ std::string dryRunText(const ostrel::DiskImage& before, const ostrel::DiskImage&
     if (changes.recountedTracks > 0)
         text += "Would correct the free counts of " + std::to_string(changes.recountedTracks) +
                 (changes.recountedTracks == 1 ? " track.\n" : " tracks.\n");
-    return text + std::to_string(report.freeAfter) + " blocks would be free (" + std::to_string(report.freeBefore) +
-           " now). Nothing was written.\n";
+    return text + counted(static_cast<std::size_t>(report.freeAfter), "block", "blocks") + " would be free (" +
+           std::to_string(report.freeBefore) + " now). Nothing was written.\n";
 }
 
 /// "638 blocks that no file owns", marked used: what validate frees beyond the files it removes.
@@ -176,8 +179,9 @@ std::string validationText(const Validation& validation) {
     for (const ostrel::DirEntry& entry : validation.removed)
         text += "Removed unclosed file " + quoted(entry.name(), false) + ".\n";
     const ostrel::DiskImage::ValidateReport& report = validation.report;
-    text += std::to_string(report.freeAfter) + " blocks free (was " + std::to_string(report.freeBefore) + ").";
-    if (report.removedUnclosed > 0) text += " Removed " + std::to_string(report.removedUnclosed) + " unclosed file(s).";
+    text += blocksFree(report.freeAfter) + " (was " + std::to_string(report.freeBefore) + ").";
+    if (report.removedUnclosed > 0)
+        text += " Removed " + counted(static_cast<std::size_t>(report.removedUnclosed), "unclosed file", "unclosed files") + ".";
     if (validation.keptUnowned > 0)
         text += " Kept " + counted(validation.keptUnowned, "block", "blocks") + " that no file owns.";
     return text + '\n';
@@ -199,13 +203,13 @@ int runNew(const Invocation& call) {
 
     const bool force = args.flag("--force");
     struct stat existing {};
-    if (!force && ::stat(path.c_str(), &existing) == 0)
+    if (!force && ::lstat(path.c_str(), &existing) == 0)
         throw HostError(path, "already exists (use --force to replace it)");
 
     const StoredText name = storedText("disk name", args.value("--name").value_or("NEW DISK"), ostrel::nameLength, lowercase);
     const StoredText id = storedText("ID", args.value("--id").value_or("01"), ostrel::idLength, lowercase);
     const ostrel::DiskImage image = ostrel::blankImage(layout, name.bytes, id.bytes);
-    writeAtomically(path, image.bytes(), force);
+    writeOutput(path, image.bytes(), force);
     const Reporter reporter(args);
     for (const auto& notice : {name.notice, id.notice})
         if (notice) reporter.warn(path, *notice);
@@ -222,7 +226,7 @@ int runHeader(const Invocation& call) {
     const auto areaText = args.value("--id-area");
     if (idText && areaText) throw UsageError("--id and --id-area both set the ID; give one");
     if (!nameText && !idText && !areaText) {
-        out(headerLine(loadImage(path), lowercase) + '\n');
+        out(headerLine(loadWarning(path, Reporter(args)).image, lowercase) + '\n');
         return exitOk;
     }
     if (areaText) {
@@ -256,7 +260,7 @@ int runValidate(const Invocation& call) {
                                   : args.flag("--free-unowned") ? UnownedBlocks::free
                                                                 : UnownedBlocks::refuse;
     return forEachImage(args.positional(), json, [&](const std::string& path, bool) {
-        if (dryRunOnly) return dryRun(path, loadImage(path), unowned, json);
+        if (dryRunOnly) return dryRun(path, loadWarning(path, Reporter(args)).image, unowned, json);
         Validation validation;
         (void)editImage(path, args.flag("--force"), [&](ostrel::DiskImage& image) {
             const std::size_t count = ostrel::DiskHealth(image).unownedBlocks().size();

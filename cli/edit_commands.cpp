@@ -10,6 +10,7 @@
 #include "cli/typed_names.h"
 
 // std
+#include <algorithm>
 
 namespace cli {
 
@@ -198,10 +199,28 @@ int runMove(const Invocation& call) {
     const std::string& path = args.positional()[0];
     const std::optional<int> position = target ? std::optional(parsePosition(*target)) : std::nullopt;
     const int step = target ? 0 : parseStep(args.positional()[1 + names]);
-    const NameSelector selector = oneNameSelector(args, 1, args.flag("--lowercase"));
+    const bool lowercase = args.flag("--lowercase");
+    const NameSelector selector = oneNameSelector(args, 1, lowercase);
     (void)editImage(path, args.flag("--force"), [&](ostrel::DiskImage& image) {
         const ostrel::DirEntry entry = findOneEntry(path, image, selector);
         if (!position) {
+            // A step past the end would leave the entry where it is and look like success.
+            const std::vector<ostrel::DirEntry> listing = image.directory();
+            const auto at = static_cast<long long>(
+                std::find_if(listing.begin(), listing.end(), [&](const ostrel::DirEntry& e) { return e.id == entry.id; }) -
+                listing.begin());
+            const long long room = step < 0 ? at : static_cast<long long>(listing.size()) - 1 - at;
+            const long long distance = step < 0 ? -static_cast<long long>(step) : step;
+            if (distance > room) {
+                const std::string way = step < 0 ? "up" : "down";
+                const std::string name = quoted(entry.name(), lowercase);
+                if (room == 0)
+                    throw HostError(path, name + " is " + (step < 0 ? "first" : "last") +
+                                              " in the listing and cannot move " + way + "; nothing was moved");
+                throw HostError(path, name + " can move at most " + std::to_string(room) +
+                                          (room == 1 ? " place " : " places ") + way + ", not " +
+                                          std::to_string(distance) + "; nothing was moved");
+            }
             image.moveEntry(entry, step);
             return;
         }

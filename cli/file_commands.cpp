@@ -6,15 +6,20 @@
 #include "cli/disk_checks.h"
 #include "cli/host_files.h"
 #include "cli/image_file.h"
+#include "cli/image_source.h"
 #include "cli/listing.h"
 #include "cli/name_match.h"
 #include "cli/output.h"
 #include "cli/typed_names.h"
 
+// project
+#include "hostio/names.h"
+
 // std
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 namespace cli {
@@ -55,7 +60,7 @@ Incoming incoming(const std::string& path, ostrel::Bytes data, const std::option
         in.file.name = given->bytes;
         in.notice = given->notice;
     } else if (text) {
-        in.notice = storedText("name", *text, ostrel::nameLength, false).notice;
+        in.notice = storedHostName(*text).notice;
     }
     if (forcedType) in.file.type = *forcedType;
     return in;
@@ -78,9 +83,41 @@ ostrel::Bytes readEntry(const std::string& path, const ostrel::DiskImage& image,
     }
 }
 
-void warnOfErrorBytes(const Reporter& reporter, const std::string& path, const ostrel::DiskImage& image,
-                      const ostrel::DirEntry& entry, bool lowercase) {
-    for (const std::string& line : errorByteWarnings(image, entry, lowercase)) reporter.warn(path, line);
+/// Names the file's sectors that the original disk could not read. On a disk made of a G64
+/// those are sectors the conversion lost, so the file read is incomplete: that is an error
+/// then, and the result is true.
+bool warnOfErrorBytes(const Reporter& reporter, const LoadedImage& loaded, const ostrel::DirEntry& entry,
+                      bool lowercase) {
+    if (failLostSectors(loaded, entry, lowercase)) return true;
+    for (const std::string& line : errorByteWarnings(loaded.image, entry, lowercase)) reporter.warn(loaded.path, line);
+    return false;
+}
+
+/// Whether a file the disk made of an archive lacks is one the selectors ask for.
+bool lostFileSelected(const LoadedImage& loaded, const std::vector<NameSelector>& selectors) {
+    if (!loaded.conversion) return false;
+    for (const ostrel::FileFailure& lost : loaded.conversion->lostFiles)
+        for (const NameSelector& selector : selectors)
+            if (selector.selectsName(lost.name)) return true;
+    return false;
+}
+
+/// What an add took that could still have been brought back: the drive's order takes it
+/// only when nothing else is free, and the user should know it is gone.
+std::vector<std::string> overwrittenLines(const ostrel::DirEntry& added, const ostrel::DiskImage::AddReport& taken,
+                                          bool lowercase) {
+    std::vector<std::string> lines;
+    if (taken.slotOf)
+        lines.push_back(quoted(taken.slotOf->name(), lowercase) +
+                        " was scratched and could still be brought back; adding overwrites its directory entry");
+    for (const ostrel::DirEntry& owner : taken.blocksOf) {
+        // An entry still listed was never closed; one that is not was scratched.
+        const bool unclosed = owner.typeByte != 0;
+        lines.push_back(quoted(added.name(), lowercase) + " took blocks of the " +
+                        (unclosed ? "unclosed file " : "scratched file ") + quoted(owner.name(), lowercase) +
+                        (unclosed ? "" : ", which could still have been brought back") + " (no other block was free)");
+    }
+    return lines;
 }
 
 struct AddOptions {
@@ -115,14 +152,19 @@ bool addOne(ostrel::DiskImage& image, const Incoming& in, const AddOptions& opti
                    " is already on the disk)";
     }
 
+    ostrel::DiskImage::AddReport taken;
+    ostrel::DirEntry added;
     if (existing && options.replace) {
-        changes.push_back(addedLine("replaced", image.replaceFile(*existing, file.name, file.type, file.data),
-                                    options.lowercase));
+        added = image.replaceFile(*existing, file.name, file.type, file.data, taken);
+        changes.push_back(addedLine("replaced", added, options.lowercase));
     } else {
-        changes.push_back(addedLine("added", image.addFile(name, file.type, file.data), options.lowercase));
+        added = image.addFile(name, file.type, file.data, taken);
+        changes.push_back(addedLine("added", added, options.lowercase));
     }
     if (in.notice) notes.push_back({in.path, *in.notice, true});
     if (numbered) notes.push_back({in.path, *numbered, true});
+    for (const std::string& line : overwrittenLines(added, taken, options.lowercase))
+        notes.push_back({in.path, line, true});
     return true;
 }
 
@@ -135,7 +177,7 @@ int runAdd(const Invocation& call) {
         if (args.value("--as") || args.value("--as-hex") || args.value("--type") || args.flag("--replace"))
             throw UsageError("--art-line adds a line of art, not a file: --as, --as-hex, --type and --replace do not apply");
         if (args.positional()[0] == "-") throw UsageError("standard input can only be read; name the image file to change");
-        return addArtLine(args.positional()[0], *line, args.flag("--lowercase"), args.flag("--force"));
+        return addArtLine(args.positional()[0], *line, args.flag("--lowercase"), args.flag("--force"), Reporter(args));
     }
     args.expectPositional(2, SIZE_MAX);
     const Reporter reporter(args);
@@ -173,6 +215,11 @@ int runAdd(const Invocation& call) {
         HostRead read = readHostFile(paths[i]);
         if (!read.data) {
             notes.push_back({paths[i], std::move(read.failure)});
+            failed = true;
+            continue;
+        }
+        if (auto why = ostrel::HostFile::refusal(lastPathComponent(paths[i]), *read.data)) {
+            notes.push_back({paths[i], "not added: " + std::move(*why)});
             failed = true;
             continue;
         }
@@ -238,6 +285,57 @@ ostrel::Bytes salvageEntry(const std::string& path, const ostrel::DiskImage& ima
     return std::move(read.bytes);
 }
 
+/// The entries extract writes: no art line, and each file once for all its aliases, under
+/// the first of its names that is not an art line, unless every alias is asked for.
+struct ExtractPlan {
+    std::vector<ostrel::DirEntry> entries;
+    int artLines = 0;
+    int aliases = 0;
+};
+
+ExtractPlan extractPlan(const ostrel::DiskImage& image, const std::vector<ostrel::DirEntry>& matched, bool everyAlias) {
+    ExtractPlan plan;
+    const ostrel::DiskHealth health(image);
+    const std::vector<ostrel::DirEntry>& listed = health.entries();
+    std::vector<int> files;
+    for (const ostrel::DirEntry& entry : matched) {
+        const auto at = std::find_if(listed.begin(), listed.end(), [&](const ostrel::DirEntry& e) { return e.id == entry.id; });
+        if (at == listed.end()) {
+            plan.entries.push_back(entry);
+            continue;
+        }
+        const int index = static_cast<int>(at - listed.begin());
+        const std::optional<int> file = health.fileOf(index);
+        if (!file) {
+            ++plan.artLines;
+        } else if (everyAlias) {
+            plan.entries.push_back(entry);
+        } else if (std::find(files.begin(), files.end(), *file) != files.end()) {
+            ++plan.aliases;
+        } else {
+            files.push_back(*file);
+            plan.entries.push_back(listed[static_cast<std::size_t>(*file)]);
+        }
+    }
+    return plan;
+}
+
+/// "skipped 12 directory-art lines, which hold no data, and 44 aliases: each file was written
+/// once, under its own name (--aliases writes every alias)"; empty when nothing was skipped.
+std::string skippedLine(const ExtractPlan& plan, bool everyAlias) {
+    std::string line;
+    if (plan.artLines > 0)
+        line = plan.artLines == 1 ? "1 directory-art line, which holds no data"
+                                  : std::to_string(plan.artLines) + " directory-art lines, which hold no data";
+    if (plan.aliases > 0 && !everyAlias) {
+        if (!line.empty()) line += ", and ";
+        line += plan.aliases == 1 ? "1 alias: its file was written once, under its own name"
+                                  : std::to_string(plan.aliases) + " aliases: each file was written once, under its own name";
+        line += " (--aliases writes every alias)";
+    }
+    return line.empty() ? line : "skipped " + line;
+}
+
 } // namespace
 
 int runExtract(const Invocation& call) {
@@ -246,33 +344,47 @@ int runExtract(const Invocation& call) {
     const Reporter reporter(args);
     const bool lowercase = args.flag("--lowercase");
     const std::string& path = args.positional()[0];
-    const ostrel::DiskImage image = loadImage(path);
+    const LoadedImage loaded = loadSource(path);
+    const ostrel::DiskImage& image = loaded.image;
     const std::vector<NameSelector> selectors = nameSelectors(args, 1, lowercase);
-    const std::vector<ostrel::DirEntry> entries =
+    // Files the disk made of the source lacks are files not extracted: the status says so
+    // when they are among those asked for (all of them, without a name).
+    bool failed = selectors.empty() ? listingIncomplete(loaded) : lostFileSelected(loaded, selectors);
+    tellLosses(reporter, loaded, failed);
+    const std::vector<ostrel::DirEntry> matched =
         selectors.empty() ? image.directory() : matchingEntries(path, image, selectors);
+    const bool everyAlias = args.flag("--aliases");
+    const ExtractPlan plan = extractPlan(image, matched, everyAlias);
+    const std::vector<ostrel::DirEntry>& entries = plan.entries;
 
     const std::string folder = args.value("-o").value_or(".");
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) throw HostError(folder, "cannot create: " + ec.message());
 
-    bool failed = false;
     std::string written;
+    // --force replaces what was there before the run; a later file whose name maps to one
+    // this run wrote is numbered instead, as without --force.
+    std::set<std::string> writtenPaths;
     for (const ostrel::DirEntry& entry : entries) {
-        if (!args.flag("--salvage")) warnOfErrorBytes(reporter, path, image, entry, lowercase);
+        if (!args.flag("--salvage")) failed = warnOfErrorBytes(reporter, loaded, entry, lowercase) || failed;
         try {
             const ostrel::Bytes data = args.flag("--salvage") ? salvageEntry(path, image, entry, lowercase)
                                                               : readEntry(path, image, entry, lowercase);
             const std::string filename = ostrel::HostFile::hostFilename(entry.name(), entry.fileType(), lowercase);
-            written += (args.flag("--force") ? replaceFile(folder, filename, data)
-                                             : writeFreeFile(folder, filename, data)) +
-                       '\n';
+            const bool replace = args.flag("--force") && !writtenPaths.contains(hostio::joinPath(folder, filename));
+            const std::string file =
+                replace ? replaceFile(folder, filename, data) : writeFreeFile(folder, filename, data);
+            writtenPaths.insert(file);
+            written += terminalText(file) + '\n';
         } catch (const HostError& error) {
             errLine(std::string("ostrel: ") + error.what());
             failed = true;
         }
     }
-    out(written);
+    // -q leaves only the errors, for scripts that name the folder themselves.
+    if (!args.flag("-q")) out(written);
+    if (const std::string line = skippedLine(plan, everyAlias); !line.empty()) reporter.warn(path, line);
     return failed ? exitFailure : exitOk;
 }
 
@@ -282,14 +394,19 @@ int runCat(const Invocation& call) {
     args.expectPositional(raw ? 1 : 2, raw ? 1 : 2);
     const bool lowercase = args.flag("--lowercase");
     const std::string& path = args.positional()[0];
-    const ostrel::DiskImage image = loadImage(path);
-    const ostrel::DirEntry entry = findOneEntry(path, image, oneNameSelector(args, 1, lowercase));
+    const LoadedImage loaded = loadSource(path);
+    const ostrel::DiskImage& image = loaded.image;
+    const Reporter reporter(args);
+    const NameSelector selector = oneNameSelector(args, 1, lowercase);
+    // A name the disk made of an archive lacks would otherwise be "no such file" without a reason.
+    tellLosses(reporter, loaded, lostFileSelected(loaded, {selector}));
+    const ostrel::DirEntry entry = findOneEntry(path, image, selector);
     const bool salvaging = args.flag("--salvage");
     // Salvage names the break itself; the failed sectors are not read at all then.
-    if (!salvaging) warnOfErrorBytes(Reporter(args), path, image, entry, lowercase);
+    const bool lost = !salvaging && warnOfErrorBytes(reporter, loaded, entry, lowercase);
     const ostrel::Bytes data = salvaging ? salvageEntry(path, image, entry, lowercase) : readEntry(path, image, entry, lowercase);
     std::fwrite(data.data(), 1, data.size(), stdout);
-    return exitOk;
+    return lost ? exitFailure : exitOk;
 }
 
 } // namespace cli

@@ -4,6 +4,7 @@
 #include "cli/args.h"
 #include "cli/collection.h"
 #include "cli/command.h"
+#include "cli/disk_checks.h"
 #include "cli/host_files.h"
 #include "cli/image_source.h"
 #include "cli/json_output.h"
@@ -45,11 +46,14 @@ struct SearchResult {
     std::vector<Line> lines;
     bool matched = false;
     bool failed = false;
+    /// Images read and searched, whether or not anything in them matched.
+    std::size_t searched = 0;
 
     void fail(std::string text) {
-        lines.push_back({true, "ostrel: " + std::move(text)});
+        warn(std::move(text));
         failed = true;
     }
+    void warn(std::string text) { lines.push_back({true, "ostrel: " + std::move(text)}); }
 };
 
 /// Whether the file holds exactly these bytes. The first sector settles almost every
@@ -96,13 +100,27 @@ bool matches(const FindQuery& query, const ostrel::DiskImage& image, const ostre
 }
 
 void searchImage(const FindQuery& query, const LoadedImage& loaded, SearchResult& result) {
+    // What the disk made of the source lacks is named. Files it lacks were not searched: as
+    // an image that could not be read, that counts when nothing else matched.
+    const bool incomplete = listingIncomplete(loaded);
+    for (const std::string& line : conversionLosses(loaded)) {
+        if (incomplete)
+            result.fail(HostError(loaded.path, line).what());
+        else
+            result.warn(HostError(loaded.path, line).what());
+    }
+    if (!incomplete) ++result.searched;
     const std::vector<ostrel::DirEntry> directory = loaded.image.directory();
+    // Made for the first match only: most images hold none.
+    std::optional<ostrel::DiskHealth> health;
     for (std::size_t index = 0; index < directory.size(); ++index) {
         const ostrel::DirEntry& entry = directory[index];
         if (!matches(query, loaded.image, entry, index)) continue;
         result.matched = true;
         if (query.json) {
-            const auto line = imageObject(loaded.path, entryJson(loaded.image, entry, index, query.lowercase));
+            if (!health) health.emplace(loaded.image);
+            const bool artLine = health->role(static_cast<int>(index)) == ostrel::EntryRole::artLine;
+            const auto line = imageObject(loaded.path, entryJson(loaded.image, entry, index, query.lowercase, artLine));
             result.lines.push_back({false, jsonLine(line)});
         } else {
             result.lines.push_back({false, shownPath(loaded.path) + ": " + entryLine(entry, query.lowercase) + '\n'});
@@ -189,6 +207,7 @@ int runFind(const Invocation& call) {
 
     bool matched = false;
     bool failed = false;
+    std::size_t searched = 0;
     runInOrder<SearchResult>(
         targets.size(), [&](std::size_t i) { return search(query, targets[i]); },
         [&](SearchResult& result) {
@@ -203,10 +222,12 @@ int runFind(const Invocation& call) {
             }
             matched = matched || result.matched;
             failed = failed || result.failed;
+            searched += result.searched;
         });
-    // As grep: a match wins; otherwise trouble reading is told apart from finding nothing.
+    // An unreadable image among many is warned of; only a search of nothing at all is
+    // trouble rather than an answer.
     if (matched) return exitOk;
-    return failed ? exitUsage : exitFailure;
+    return failed && searched == 0 ? exitUsage : exitFailure;
 }
 
 } // namespace cli

@@ -42,7 +42,7 @@ std::string writeFreeFile(const std::string& folder, const std::string& filename
 
 std::string replaceFile(const std::string& folder, const std::string& filename, const ostrel::Bytes& bytes) {
     const std::string path = hostio::joinPath(folder, filename);
-    writeAtomically(path, bytes, true);
+    writeOutput(path, bytes, true);
     return path;
 }
 

@@ -29,7 +29,8 @@ std::string writeFreeFile(const std::string& folder, const std::string& filename
                           const ostrel::Bytes& bytes);
 
 /// Writes the file in the folder under `filename`, replacing whatever file has that name
-/// in one step. Returns the path written; throws HostError.
+/// in one step; a symbolic link of that name is replaced itself, what it names is never
+/// written. Returns the path written; throws HostError.
 std::string replaceFile(const std::string& folder, const std::string& filename, const ostrel::Bytes& bytes);
 
 } // namespace cli

@@ -20,11 +20,15 @@ namespace cli {
 
 ostrel::DiskImage loadImage(const std::string& path) { return loadSource(path).image; }
 
-void writeAtomically(const std::string& path, const ostrel::Bytes& bytes, bool replace) {
+void writeAtomically(const std::string& path, const ostrel::Bytes& bytes, bool replace, hostio::Link link) {
     const hostio::Result written =
-        hostio::writeAtomically(path, bytes, replace ? hostio::Existing::replace : hostio::Existing::keep);
+        hostio::writeAtomically(path, bytes, replace ? hostio::Existing::replace : hostio::Existing::keep, link);
     if (written.kind == hostio::Result::Kind::exists) throw HostError(path + " already exists");
     if (!written.ok()) throw HostError(path, "cannot write: " + written.description);
+}
+
+void writeOutput(const std::string& path, const ostrel::Bytes& bytes, bool replace) {
+    writeAtomically(path, bytes, replace, hostio::Link::replace);
 }
 
 ostrel::DiskImage editImage(const std::string& path, bool force,
@@ -48,18 +52,19 @@ ostrel::DiskImage editImage(const std::string& path, bool force,
         throw HostError(path, error.what());
     }
     if (copy.bytes() == original.bytes()) return copy;
-    if (const hostio::Result access = hostio::checkReplaceable(path, force); !access.ok()) {
+    // The image is changed where the user keeps it, also when they named it by a link.
+    if (const hostio::Result access = hostio::checkReplaceable(path, force, hostio::Link::follow); !access.ok()) {
         std::string message = access.description + "; nothing was written";
         if (access.kind == hostio::Result::Kind::hardLinked) message += " (use --force to write it anyway)";
         throw HostError(path, message);
     }
-    writeAtomically(path, copy.bytes(), true);
+    writeAtomically(path, copy.bytes(), true, hostio::Link::follow);
     return copy;
 }
 
 int forEachImage(const std::vector<std::string>& paths, bool jsonLines,
-                 const std::function<std::string(const std::string& path, bool several)>& each) {
-    const bool several = paths.size() > 1;
+                 const std::function<std::string(const std::string& path, bool several)>& each, bool headed) {
+    const bool several = paths.size() > 1 || headed;
     bool failed = false;
     bool first = true;
     for (const std::string& path : paths) {

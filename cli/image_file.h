@@ -1,6 +1,7 @@
 #pragma once
 
 // project
+#include "hostio/writing.h"
 #include "ostrel/ostrel.h"
 
 // std
@@ -19,7 +20,11 @@ namespace cli {
 /// Replaces (or, with replace false, creates) the file as hostio::writeAtomically does: on
 /// any failure the old file is exactly as it was. Throws HostError; with replace false
 /// also when the file already exists.
-void writeAtomically(const std::string& path, const ostrel::Bytes& bytes, bool replace);
+void writeAtomically(const std::string& path, const ostrel::Bytes& bytes, bool replace, hostio::Link link);
+
+/// writeAtomically() for a file the command makes (an image, a picture, an extracted
+/// file): a symbolic link at the path is replaced, never written through.
+void writeOutput(const std::string& path, const ostrel::Bytes& bytes, bool replace);
 
 /// Loads the image, runs the edit on a copy and writes the copy back only when a byte
 /// changed, holding the image's lock (hostio::FileLock) from the read to the rename. A
@@ -31,10 +36,11 @@ ostrel::DiskImage editImage(const std::string& path, bool force,
                             const std::function<void(ostrel::DiskImage&)>& edit);
 
 /// Runs `each` on every IMAGE argument in turn and prints what it returns. With several
-/// images, each text output is introduced by "==> PATH <==" as head does (not when
-/// `jsonLines`: each line is an object then). An image that fails is named on standard
+/// images, or with `headed`, each text output is introduced by "==> PATH <==" as head does
+/// (not when `jsonLines`: each line is an object then). An image that fails is named on standard
 /// error and the others still run. Returns exitOk, or exitFailure when any failed.
 int forEachImage(const std::vector<std::string>& paths, bool jsonLines,
-                 const std::function<std::string(const std::string& path, bool several)>& each);
+                 const std::function<std::string(const std::string& path, bool several)>& each,
+                 bool headed = false);
 
 } // namespace cli

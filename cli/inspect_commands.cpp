@@ -3,6 +3,7 @@
 // project
 #include "cli/args.h"
 #include "cli/block_map.h"
+#include "cli/collection.h"
 #include "cli/command.h"
 #include "cli/disk_checks.h"
 #include "cli/image_file.h"
@@ -13,8 +14,18 @@
 #include "cli/output.h"
 #include "cli/typed_names.h"
 
+// project
+#include "hostio/image_sources.h"
+#include "hostio/zip_archive.h"
+
 // other
 #include <nlohmann/json.hpp>
+
+// std
+#include <map>
+
+// POSIX
+#include <sys/stat.h>
 
 namespace cli {
 
@@ -46,8 +57,9 @@ std::string deletedListing(const ostrel::DiskImage& image, bool lowercase) {
         out += "#" + std::to_string(i) + " " + state + "  " + blocks + start + quoted(file.entry.name(), lowercase);
         if (file.conflict)
             out += "  (block " + std::to_string(file.conflict->track) + "/" + std::to_string(file.conflict->sector) + " " +
-                   file.why + "; " + std::to_string(file.readable) + " bytes readable before it)";
-        if (file.countDiffers) out += "  (the slot says " + std::to_string(*file.countDiffers) + " blocks)";
+                   file.why + "; " + ostrel::Listing::counted(file.readable, "byte", "bytes") + " readable before it)";
+        if (file.countDiffers)
+            out += "  (the slot says " + ostrel::Listing::counted(static_cast<std::size_t>(*file.countDiffers), "block", "blocks") + ")";
         out += '\n';
     }
     if (files.empty()) out = "no scratched files\n";
@@ -78,6 +90,36 @@ nlohmann::ordered_json deletedJson(const ostrel::DiskImage& image, bool lowercas
     return {{"deleted", std::move(entries)}};
 }
 
+/// The images list reads: each path as given, but a zip archive stands for every image in
+/// it, in sorted order. What cannot be listed of an archive is kept in `failures`, by the
+/// path it stands at.
+std::vector<std::string> listedImages(const std::vector<std::string>& paths, std::map<std::string, std::string>& failures,
+                                      bool& anyArchive) {
+    std::vector<std::string> listed;
+    for (const std::string& path : paths) {
+        struct stat info {};
+        if (path == "-" || !hostio::isZipName(path) || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+            listed.push_back(path);
+            continue;
+        }
+        anyArchive = true;
+        hostio::ZipArchive archive;
+        if (const hostio::Result opened = archive.open(path); !opened.ok()) {
+            failures[path] = opened.description;
+            listed.push_back(path);
+            continue;
+        }
+        const auto members = imageMembers(archive, "");
+        for (const hostio::ZipArchive::Member* member : members) listed.push_back(path + "/" + member->name);
+        if (members.empty() || !archive.complete()) {
+            failures[path] = members.empty() ? "a zip archive that holds no disk image"
+                                             : "damaged: its list of files breaks off";
+            listed.push_back(path);
+        }
+    }
+    return listed;
+}
+
 } // namespace
 
 int runList(const Invocation& call) {
@@ -86,13 +128,24 @@ int runList(const Invocation& call) {
     const Reporter reporter(args);
     const bool lowercase = args.flag("--lowercase");
     const bool json = args.flag("--json");
-    return forEachImage(args.positional(), json, [&](const std::string& path, bool) {
-        const ostrel::DiskImage image = loadImage(path);
+    bool incomplete = false;
+    std::map<std::string, std::string> failures;
+    bool anyArchive = false;
+    const std::vector<std::string> images = listedImages(args.positional(), failures, anyArchive);
+    const int status = forEachImage(images, json, [&](const std::string& path, bool) {
+        if (const auto failure = failures.find(path); failure != failures.end()) throw HostError(path, failure->second);
+        const LoadedImage loaded = loadSource(path);
+        const ostrel::DiskImage& image = loaded.image;
+        // A listing that lacks files of the source is no listing of it: the status says so.
+        const bool lacking = listingIncomplete(loaded);
+        incomplete = incomplete || lacking;
+        tellLosses(reporter, loaded, lacking);
         warnOfDamage(reporter, path, image);
         if (args.flag("--deleted"))
             return json ? jsonLine(imageObject(path, deletedJson(image, lowercase))) : deletedListing(image, lowercase);
         return json ? jsonLine(imageObject(path, listingJson(image, lowercase))) : listing(image, lowercase);
-    });
+    }, anyArchive);
+    return incomplete ? exitFailure : status;
 }
 
 namespace {
@@ -129,6 +182,7 @@ int runInfo(const Invocation& call) {
     const bool json = args.flag("--json");
     return forEachImage(args.positional(), json, [&](const std::string& path, bool) {
         const LoadedImage loaded = loadSource(path);
+        tellLosses(reporter, loaded, false);
         warnOfDamage(reporter, path, loaded.image);
         const DiskStatistics stats = statistics(loaded.image);
         if (!json) return statisticsText(stats, lowercase);
@@ -143,7 +197,7 @@ int runInfo(const Invocation& call) {
 int runBam(const Invocation& call) {
     const Args& args = call.args;
     args.expectPositional(1, 1);
-    const ostrel::DiskImage image = loadImage(args.positional()[0]);
+    const ostrel::DiskImage image = loadWarning(args.positional()[0], Reporter(args)).image;
     if (args.flag("--json"))
         out(jsonLine(blockMapJson(image)));
     else
@@ -156,7 +210,8 @@ int runSectors(const Invocation& call) {
     const bool raw = !args.values("--raw-name").empty();
     args.expectPositional(raw ? 1 : 2, raw ? 1 : 2);
     const std::string& path = args.positional()[0];
-    const ostrel::DiskImage image = loadImage(path);
+    const LoadedImage loaded = loadWarning(path, Reporter(args));
+    const ostrel::DiskImage& image = loaded.image;
     const bool lowercase = args.flag("--lowercase");
     const ostrel::DirEntry entry = findOneEntry(path, image, oneNameSelector(args, 1, lowercase));
     const ostrel::DiskImage::SectorTrace trace = image.traceSectors(entry);
@@ -167,7 +222,8 @@ int runSectors(const Invocation& call) {
     // error cat reports for the same file.
     out(text);
     if (trace.broken) throw HostError(path, quoted(entry.name(), lowercase) + ": " + trace.broken->what());
-    return exitOk;
+    // A lost sector's link is zeros or damaged: the chain shown may end early or go astray.
+    return failLostSectors(loaded, entry, lowercase) ? exitFailure : exitOk;
 }
 
 } // namespace cli

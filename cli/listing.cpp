@@ -19,10 +19,10 @@ std::string listing(const ostrel::DiskImage& image, bool lowercase) {
 }
 
 nlohmann::ordered_json entryJson(const ostrel::DiskImage& image, const ostrel::DirEntry& entry, std::size_t index,
-                                 bool lowercase) {
+                                 bool lowercase, bool artLine) {
     const ostrel::Bytes name = entry.name();
     const auto type = entry.fileType();
-    const auto size = image.fileSize(entry);
+    const auto size = artLine ? std::optional<int>(0) : image.fileSize(entry);
     return {
         {"index", index},
         {"slot", entry.id},
@@ -49,7 +49,8 @@ nlohmann::ordered_json listingJson(const ostrel::DiskImage& image, bool lowercas
     const std::vector<ostrel::DirEntry> directory = image.directory();
     const ostrel::DiskHealth health(image);
     for (std::size_t index = 0; index < directory.size(); ++index) {
-        nlohmann::ordered_json entry = entryJson(image, directory[index], index, lowercase);
+        nlohmann::ordered_json entry = entryJson(image, directory[index], index, lowercase,
+                                                 health.role(static_cast<int>(index)) == ostrel::EntryRole::artLine);
         const auto alias = health.aliasOf(static_cast<int>(index));
         entry["aliasOf"] = alias ? nlohmann::ordered_json(*alias) : nlohmann::ordered_json();
         entries.push_back(std::move(entry));

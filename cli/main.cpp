@@ -5,6 +5,7 @@
 #include "cli/output.h"
 
 // project
+#include "hostio/file_lock.h"
 #include "ostrel/disk_error.h"
 
 // std
@@ -64,6 +65,13 @@ int run(const std::vector<std::string>& argv) {
     std::optional<cli::Invocation> call;
     try {
         call.emplace(cli::Invocation{*command, cli::Args(args, command->options)});
+        // Before any work: a writer must not wait ten seconds when it was told something else.
+        if ((command->notes & cli::writesNote) != 0) {
+            if (const auto problem = hostio::lockWaitProblem()) {
+                cli::errLine("ostrel: " + *problem);
+                return cli::exitUsage;
+            }
+        }
         return command->handler(*call);
     } catch (const cli::UsageError& error) {
         return usageError(*command, error.what());

@@ -79,6 +79,19 @@ bool NameSelector::selects(const ostrel::DirEntry& entry, std::size_t index) con
     return selectsExactly(entry, index);
 }
 
+bool NameSelector::selectsName(const ostrel::Bytes& name) const {
+    switch (kind_) {
+    case Kind::pattern: return pattern_.matches(name) || pattern_.equalsLiterally(name);
+    case Kind::index: return false;
+    case Kind::raw: {
+        ostrel::Bytes filled = name;
+        filled.resize(ostrel::nameLength, 0xA0);
+        return raw_ == name || raw_ == filled;
+    }
+    }
+    return false;
+}
+
 bool NameSelector::selectsExactly(const ostrel::DirEntry& entry, std::size_t index) const {
     switch (kind_) {
     case Kind::pattern: return pattern_.equalsLiterally(entry.name());

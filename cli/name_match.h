@@ -51,6 +51,9 @@ public:
     /// literally, the same index, or raw bytes equal to its name or to all 16 name bytes
     /// (the 0xA0 fill added to shorter bytes).
     [[nodiscard]] bool selects(const ostrel::DirEntry& entry, std::size_t index) const;
+    /// Whether a file of that name (PETSCII, without fill) would be selected wherever it
+    /// stood: a pattern or raw bytes that pick it, never an index.
+    [[nodiscard]] bool selectsName(const ostrel::Bytes& name) const;
     /// For a pattern, only a literal equal; otherwise as selects.
     [[nodiscard]] bool selectsExactly(const ostrel::DirEntry& entry, std::size_t index) const;
     /// As the user gave it, for messages: "G*" quoted, '#3', or --raw-name 0D41.

@@ -11,12 +11,36 @@ namespace cli {
 void out(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 void errLine(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stderr);
+    // Every line here is for people; a name in it may come from anywhere.
+    const std::string shown = terminalText(text);
+    std::fwrite(shown.data(), 1, shown.size(), stderr);
     std::fputc('\n', stderr);
 }
 
+std::string terminalText(std::string_view text) {
+    static constexpr char digits[] = "0123456789abcdef";
+    const auto escaped = [](unsigned char code) { return std::string{'\\', 'x', digits[code >> 4], digits[code & 0xF]}; };
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte == 0x1B) {
+            shown += "\\e";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            shown += escaped(byte);
+        } else if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F &&
+                   static_cast<unsigned char>(text[i + 1]) >= 0x80) {
+            // C2 is only ever a lead byte: C2 80 to C2 9F are the code points U+0080 to U+009F.
+            shown += escaped(static_cast<unsigned char>(text[++i]));
+        } else {
+            shown += text[i];
+        }
+    }
+    return shown;
+}
+
 std::string shownPath(std::string_view path) {
-    return path == "-" ? std::string("standard input") : std::string(path);
+    return path == "-" ? std::string("standard input") : terminalText(path);
 }
 
 std::string shellWord(std::string_view word) {

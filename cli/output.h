@@ -10,10 +10,15 @@ class Args;
 
 /// Standard output, unformatted; main checks for write errors once at the end.
 void out(std::string_view text);
-/// One line on standard error, a line feed appended.
+/// One line on standard error as terminalText() shows it, a line feed appended.
 void errLine(std::string_view text);
 
-/// How a path appears in messages: as typed, and "-" as "standard input".
+/// Text from outside (a host path, a zip member's name) as a terminal may show it: ESC as
+/// \e, every other C0 control, DEL, and the C1 controls U+0080 to U+009F of UTF-8 text as
+/// \xNN, so that no name can move the cursor, recolour the screen or ring the bell. What
+/// it gives passes through it again unchanged. JSON has its own escaping and never needs it.
+[[nodiscard]] std::string terminalText(std::string_view text);
+/// How a path appears in messages: as typed (terminalText), and "-" as "standard input".
 [[nodiscard]] std::string shownPath(std::string_view path);
 /// The word as a shell reads it back: quoted when it holds more than plain characters.
 [[nodiscard]] std::string shellWord(std::string_view word);

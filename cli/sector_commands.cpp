@@ -3,6 +3,7 @@
 // project
 #include "cli/args.h"
 #include "cli/command.h"
+#include "cli/disk_checks.h"
 #include "cli/image_file.h"
 #include "cli/name_match.h"
 #include "cli/output.h"
@@ -29,6 +30,11 @@ ostrel::TrackSector trackSector(std::string_view text) {
         if (track && sector) return {*track, *sector};
     }
     throw UsageError("a sector is given as TRACK/SECTOR, such as 18/1, not " + std::string(text));
+}
+
+/// A pair the disk does not have is a mistyped argument, not a sign of damage.
+void refuseOffDisk(const std::string& path, const ostrel::DiskImage& image, ostrel::TrackSector at) {
+    if (const auto why = ostrel::offDiskText(image.geometry(), at)) throw UsageError(shownPath(path) + ": " + *why);
 }
 
 /// 0 to 255, in decimal or, after 0x, hexadecimal. ($FF would need quoting from the shell.)
@@ -63,9 +69,8 @@ int runSector(const Invocation& call) {
     args.expectPositional(2, 2);
     const std::string& path = args.positional()[0];
     const ostrel::TrackSector at = trackSector(args.positional()[1]);
-    const ostrel::DiskImage image = loadImage(path);
-    if (!image.geometry().isValid(at.track, at.sector))
-        throw HostError(path, ostrel::DiskError::badTrackSector(at.track, at.sector).what());
+    const ostrel::DiskImage image = loadWarning(path, Reporter(args)).image;
+    refuseOffDisk(path, image, at);
     const ostrel::ByteView bytes = image.sector(at.track, at.sector);
     if (args.flag("--raw")) {
         out(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
@@ -88,6 +93,7 @@ int runPoke(const Invocation& call) {
     const ostrel::Bytes bytes = hexBytes("HEXBYTES", args.positional()[3], 256);
     ostrel::Bytes old;
     (void)editImage(path, args.flag("--force"), [&](ostrel::DiskImage& image) {
+        refuseOffDisk(path, image, at);
         try {
             old = ostrel::poke(image, at, offset, bytes);
         } catch (const ostrel::DiskError& error) {

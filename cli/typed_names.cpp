@@ -1,6 +1,9 @@
 // project
 #include "cli/typed_names.h"
 
+// std
+#include <vector>
+
 namespace cli {
 
 StoredText storedText(std::string_view what, std::string_view text, std::size_t maxBytes, bool lowercase) {
@@ -16,6 +19,21 @@ StoredText storedText(std::string_view what, std::string_view text, std::size_t 
     if (substituted) reason += std::string(cut ? "; " : "") + "? for characters PETSCII lacks";
     stored.notice = std::string(what) + " \"" + std::string(text) + "\" is stored as " +
                     quoted(stored.bytes, lowercase) + " (" + reason + ")";
+    return stored;
+}
+
+StoredText storedHostName(std::string_view text) {
+    const ostrel::HostFile::StoredName name = ostrel::HostFile::storedName(text);
+    StoredText stored{name.bytes, std::nullopt};
+    if (!name.changed()) return stored;
+    const std::string standIn(1, ostrel::nameStandIn);
+    std::vector<std::string> reasons;
+    if (name.cut) reasons.push_back("at most " + std::to_string(ostrel::nameLength) + " characters");
+    if (name.substituted) reasons.push_back(standIn + " for characters PETSCII lacks");
+    if (name.syntaxReplaced) reasons.push_back(standIn + " for characters the drive reads as syntax");
+    std::string reason;
+    for (const std::string& part : reasons) reason += (reason.empty() ? "" : "; ") + part;
+    stored.notice = "name \"" + std::string(text) + "\" is stored as " + quoted(stored.bytes, false) + " (" + reason + ")";
     return stored;
 }
 

@@ -23,6 +23,10 @@ struct StoredText {
 /// `name "Café" is stored as "CAF?" (? for characters PETSCII lacks)`. `what` names the field.
 [[nodiscard]] StoredText storedText(std::string_view what, std::string_view text, std::size_t maxBytes, bool lowercase);
 
+/// A host file's name text as HostFile::fromHost stores it, with a notice such as
+/// `name "a*b" is stored as "A-B" (- for characters the drive reads as syntax)`.
+[[nodiscard]] StoredText storedHostName(std::string_view text);
+
 /// Why a typed file name would trouble the drive's commands (empty, or holding one of
 /// * ? , : = "), quoting the name; nothing when it is fine.
 [[nodiscard]] std::optional<std::string> unusableName(std::string_view text);

@@ -3,14 +3,17 @@
 // project
 #include "cli/args.h"
 #include "cli/command.h"
+#include "cli/disk_checks.h"
 #include "cli/image_file.h"
 #include "cli/name_match.h"
 #include "cli/output.h"
 #include "cli/png_file.h"
 #include "cli/typed_names.h"
 #include "cli/unifont.h"
+#include "ostrel/disk_health.h"
 
 // std
+#include <algorithm>
 #include <stdexcept>
 
 namespace cli {
@@ -42,6 +45,13 @@ ostrel::Graphics::ColourMode chosenColours(const Args& args, const ostrel::FileK
     return ostrel::FileViewer::colourMode(recognition, mode);
 }
 
+bool isArtLine(const ostrel::DiskImage& image, const ostrel::DirEntry& entry) {
+    const ostrel::DiskHealth health(image);
+    const auto& listed = health.entries();
+    const auto at = std::find_if(listed.begin(), listed.end(), [&](const ostrel::DirEntry& e) { return e.id == entry.id; });
+    return at != listed.end() && health.role(static_cast<int>(at - listed.begin())) == ostrel::EntryRole::artLine;
+}
+
 } // namespace
 
 int runView(const Invocation& call) {
@@ -51,13 +61,20 @@ int runView(const Invocation& call) {
     const std::optional<Mode> requested = requestedMode(args);
     const bool lowercase = args.flag("--lowercase");
     const std::string& path = args.positional()[0];
-    const ostrel::DiskImage image = loadImage(path);
+    const LoadedImage loaded = loadWarning(path, Reporter(args));
+    const ostrel::DiskImage& image = loaded.image;
     const ostrel::DirEntry entry = findOneEntry(path, image, oneNameSelector(args, 1, lowercase));
+    const bool lost = failLostSectors(loaded, entry, lowercase);
     ostrel::Bytes data;
-    try {
-        data = image.readFile(entry);
-    } catch (const ostrel::DiskError& error) {
-        throw HostError(path, quoted(entry.name(), lowercase) + ": " + error.what());
+    if (isArtLine(image, entry)) {
+        // Its start is 0/0, the directory or another file's blocks: nothing of its own to show.
+        fileLine(path, quoted(entry.name(), lowercase) + ": a directory-art line: it holds no data of its own");
+    } else {
+        try {
+            data = image.readFile(entry);
+        } catch (const ostrel::DiskError& error) {
+            throw HostError(path, quoted(entry.name(), lowercase) + ": " + error.what());
+        }
     }
     const bool isPRG = entry.fileType() == ostrel::CBMFileType::prg;
     const ostrel::FileKinds::Recognition recognition = ostrel::FileKinds::recognise(data, isPRG);
@@ -73,7 +90,7 @@ int runView(const Invocation& call) {
                                       (mode == Mode::sid ? " is not a SID tune" : " is not a BASIC program"));
         }
         out(*text + (mode == Mode::basic ? "\n" : ""));
-        return exitOk;
+        return lost ? exitFailure : exitOk;
     }
     if (!output) {
         const std::string kind = ostrel::FileKinds::description(recognition);
@@ -92,8 +109,8 @@ int runView(const Invocation& call) {
     } catch (const std::runtime_error& error) {
         throw HostError(*output, error.what());
     }
-    writeAtomically(*output, png, args.flag("--force"));
-    return exitOk;
+    writeOutput(*output, png, args.flag("--force"));
+    return lost ? exitFailure : exitOk;
 }
 
 } // namespace cli

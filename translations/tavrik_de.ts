@@ -541,6 +541,68 @@ Gebaut mit Qt %3.</translation>
         <source>%1 · %2 bytes</source>
         <translation>%1 · %2 Bytes</translation>
     </message>
+    <message>
+        <source>A directory-art line: it holds no data of its own.</source>
+        <translation>Eine Zeile Verzeichnisgrafik: Sie enthält keine eigenen Daten.</translation>
+    </message>
+    <message>
+        <source>Another name for “%1”: the same blocks.</source>
+        <translation>Ein anderer Name für „%1“: dieselben Blöcke.</translation>
+    </message>
+    <message>
+        <source>1 directory-art line holds no data and was not exported.</source>
+        <translation>1 Zeile Verzeichnisgrafik enthält keine Daten und wurde nicht exportiert.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n directory-art lines hold no data and were not exported.</source>
+        <translation>
+            <numerusform>%n Zeile Verzeichnisgrafik enthält keine Daten und wurde nicht exportiert.</numerusform>
+            <numerusform>%n Zeilen Verzeichnisgrafik enthalten keine Daten und wurden nicht exportiert.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 other name for a file was not exported again: the file was written once, under its own name.</source>
+        <translation>1 anderer Name für eine Datei wurde nicht noch einmal exportiert: Die Datei wurde einmal unter ihrem eigenen Namen geschrieben.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n other names for files were not exported again: each file was written once, under its own name.</source>
+        <translation>
+            <numerusform>%n anderer Name für eine Datei wurde nicht noch einmal exportiert: Die Datei wurde einmal unter ihrem eigenen Namen geschrieben.</numerusform>
+            <numerusform>%n andere Namen für Dateien wurden nicht noch einmal exportiert: Jede Datei wurde einmal unter ihrem eigenen Namen geschrieben.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Some entries hold no data of their own</source>
+        <translation>Einige Einträge enthalten keine eigenen Daten</translation>
+    </message>
+    <message>
+        <source>Overwrite a scratched file&apos;s entry?</source>
+        <translation>Eintrag einer gelöschten Datei überschreiben?</translation>
+    </message>
+    <message>
+        <source>Overwrite scratched files&apos; entries?</source>
+        <translation>Einträge gelöschter Dateien überschreiben?</translation>
+    </message>
+    <message>
+        <source>“%1” was scratched and could still be brought back; adding overwrites its directory entry.</source>
+        <translation>„%1“ wurde gelöscht und ließe sich noch zurückholen; das Hinzufügen überschreibt ihren Verzeichniseintrag.</translation>
+    </message>
+    <message>
+        <source>“%1” took blocks of the scratched file “%2”, which could still have been brought back.</source>
+        <translation>„%1“ hat Blöcke der gelöschten Datei „%2“ belegt, die sich noch hätte zurückholen lassen.</translation>
+    </message>
+    <message>
+        <source>A file took blocks that still held another file</source>
+        <translation>Eine Datei hat Blöcke belegt, in denen noch eine andere Datei stand</translation>
+    </message>
+    <message>
+        <source>Files took blocks that still held other files</source>
+        <translation>Dateien haben Blöcke belegt, in denen noch andere Dateien standen</translation>
+    </message>
+    <message>
+        <source>“%1” took blocks of the unclosed file “%2”.</source>
+        <translation>„%1“ hat Blöcke der nicht geschlossenen Datei „%2“ belegt.</translation>
+    </message>
 </context>
 <context>
     <name>DiskListing</name>
@@ -1037,6 +1099,10 @@ Gebaut mit Qt %3.</translation>
         <source>Some files weren&apos;t exported</source>
         <translation>Einige Dateien wurden nicht exportiert</translation>
     </message>
+    <message>
+        <source>Add Anyway</source>
+        <translation>Trotzdem hinzufügen</translation>
+    </message>
 </context>
 <context>
     <name>tavrik::DiskDocument</name>
@@ -1169,6 +1235,26 @@ Gebaut mit Qt %3.</translation>
     <message>
         <source>“%1” is open in a window with unsaved changes. Save or close that window first, or choose another name.</source>
         <translation>„%1“ ist in einem Fenster mit ungespeicherten Änderungen geöffnet. Speichern oder schließen Sie dieses Fenster zuerst oder wählen Sie einen anderen Namen.</translation>
+    </message>
+    <message>
+        <source>“%1” has a dialog open.</source>
+        <translation>In „%1“ ist ein Dialog offen.</translation>
+    </message>
+    <message>
+        <source>Answer or close the dialog in that window, then quit again.</source>
+        <translation>Beantworten oder schließen Sie den Dialog in diesem Fenster und beenden Sie Tavrik dann erneut.</translation>
+    </message>
+    <message>
+        <source>Some sectors of “%1” could not be read.</source>
+        <translation>Einige Sektoren aus „%1“ konnten nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The header or the directory is among them, so files may be missing.</source>
+        <translation>Der Header oder das Verzeichnis ist darunter, daher können Dateien fehlen.</translation>
+    </message>
+    <message>
+        <source>The block map shows them in red, as read errors.</source>
+        <translation>Die Blockkarte zeigt sie rot als Lesefehler.</translation>
     </message>
 </context>
 <context>
@@ -1343,6 +1429,14 @@ Gebaut mit Qt %3.</translation>
     <message>
         <source>Tavrik Handbook</source>
         <translation>Tavrik-Handbuch</translation>
+    </message>
+    <message>
+        <source>Contents</source>
+        <translation>Inhalt</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
     </message>
 </context>
 <context>

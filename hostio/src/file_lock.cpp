@@ -3,10 +3,14 @@
 
 // std
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -83,14 +87,58 @@ Result FileLock::acquire(const std::string& path, std::chrono::milliseconds wait
     }
 }
 
-std::chrono::milliseconds lockWait() {
-    if (const char* text = std::getenv("OSTREL_LOCK_TIMEOUT")) {
-        char* end = nullptr;
-        const double seconds = std::strtod(text, &end);
-        if (end != text && *end == '\0' && std::isfinite(seconds) && seconds >= 0 && seconds < 86400)
-            return std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+namespace {
+
+constexpr const char* lockTimeoutVariable = "OSTREL_LOCK_TIMEOUT";
+/// A day: a wait that long is a mistake, not a wish.
+constexpr double longestWait = 86400;
+
+/// The variable's value when it is set and not empty.
+std::optional<std::string_view> lockTimeoutText() {
+    const char* text = std::getenv(lockTimeoutVariable);
+    if (text == nullptr || *text == '\0') return std::nullopt;
+    return std::string_view(text);
+}
+
+/// Seconds as the variable gives them, read the same way whatever the locale.
+std::optional<std::chrono::milliseconds> waitOf(std::string_view text) {
+    double seconds = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds) || seconds < 0 ||
+        seconds >= longestWait)
+        return std::nullopt;
+    return std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+}
+
+/// The value as a terminal may show it: control bytes as \xNN.
+std::string shownValue(std::string_view text) {
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            shown += c;
+            continue;
+        }
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+        shown += escaped;
     }
+    return shown;
+}
+
+} // namespace
+
+std::chrono::milliseconds lockWait() {
+    if (const auto text = lockTimeoutText())
+        if (const auto wait = waitOf(*text)) return *wait;
     return std::chrono::seconds(10);
+}
+
+std::optional<std::string> lockWaitProblem() {
+    const auto text = lockTimeoutText();
+    if (!text || waitOf(*text)) return std::nullopt;
+    return std::string(lockTimeoutVariable) + " is '" + shownValue(*text) +
+           "', which is no number of seconds: give one from 0 to below 86400, such as 2.5, or unset it to wait 10";
 }
 
 } // namespace hostio

@@ -10,8 +10,10 @@
 
 namespace hostio {
 
-Result checkReplaceable(const std::string& path, bool allowHardLinks) {
+Result checkReplaceable(const std::string& path, bool allowHardLinks, Link link) {
     struct stat status {};
+    if (link == Link::replace && ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode))
+        return Result::success(path);
     if (::stat(path.c_str(), &status) != 0) {
         if (errno == ENOENT) return Result::success(path);
         return Result::systemError(path, errno);

@@ -192,8 +192,8 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-Result writeAtomically(const std::string& path, std::span<const std::uint8_t> bytes, Existing existing) {
-    const std::string target = resolvedTarget(path);
+Result writeAtomically(const std::string& path, std::span<const std::uint8_t> bytes, Existing existing, Link link) {
+    const std::string target = link == Link::follow ? resolvedTarget(path) : path;
     const auto slash = target.rfind('/');
     const std::string prefix = slash == std::string::npos
                                    ? "." + target + "."
@@ -201,13 +201,16 @@ Result writeAtomically(const std::string& path, std::span<const std::uint8_t> by
     const auto fail = [&](int error) { return Result::systemError(path, error); };
     const auto taken = [&] { return Result{Result::Kind::exists, path, "already exists"}; };
 
+    // Anything at the name counts as there, a link to nothing too; only a file's own mode
+    // is kept, a link's is no file's.
     struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
+    const bool exists = ::lstat(target.c_str(), &old) == 0;
+    const bool keepsMode = exists && !S_ISLNK(old.st_mode);
     // A new file gets the mode any new file gets; the kernel applies the umask.
-    TemporaryFile temp(prefix, exists ? 0600 : 0666);
+    TemporaryFile temp(prefix, keepsMode ? 0600 : 0666);
     if (temp.fd() < 0) return fail(errno);
     if (exists && existing == Existing::keep) return taken();
-    if (exists && ::fchmod(temp.fd(), old.st_mode & 07777) != 0) return fail(errno);
+    if (keepsMode && ::fchmod(temp.fd(), old.st_mode & 07777) != 0) return fail(errno);
     if (!writeAll(temp.fd(), bytes)) return fail(errno);
     if (::fsync(temp.fd()) != 0) return fail(errno);
     if (temp.close() != 0) return fail(errno);
@@ -224,7 +227,7 @@ Result writeAtomically(const std::string& path, std::span<const std::uint8_t> by
     if (error == EEXIST) return taken();
     // File systems without hard links: look, then rename.
     if (error != EPERM && error != EOPNOTSUPP && error != EMLINK) return fail(error);
-    if (::access(target.c_str(), F_OK) == 0) return taken();
+    if (struct stat now {}; ::lstat(target.c_str(), &now) == 0) return taken();
     if (::rename(temp.path().c_str(), target.c_str()) != 0) return fail(errno);
     temp.keep();
     return Result::success(path);

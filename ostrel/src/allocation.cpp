@@ -1,9 +1,11 @@
 // Choosing blocks for new files in the order the drives do.
 
 #include "ostrel/disk_image.h"
+#include "ostrel/recovery.h"
 
 // std
 #include <algorithm>
+#include <utility>
 
 namespace ostrel {
 
@@ -77,7 +79,37 @@ std::optional<Sector> DiskImage::findFree(Track track, int start,
     return std::nullopt;
 }
 
-std::vector<TrackSector> DiskImage::allocateBlocks(int count) {
+std::vector<DiskImage::KeptBlock> DiskImage::keptBlocks(std::optional<int> expendable) const {
+    std::vector<KeptBlock> kept;
+    // A damaged directory may chain through sectors off the disk; those hold no slot.
+    const std::vector<TrackSector> chain = directorySectors();
+    const bool anyScratched = std::any_of(chain.begin(), chain.end(), [&](const TrackSector& ts) {
+        const auto at = geometry_.offset(ts.track, ts.sector);
+        if (!at) return false;
+        for (Offset slot = 0; slot < 8; ++slot)
+            if (bytes_[*at + 32 * slot + 2] == 0 && bytes_[*at + 32 * slot + 3] != 0) return true;
+        return false;
+    });
+    // Most disks hold no scratched slot at all; judging one needs the disk's health.
+    if (anyScratched) {
+        for (const ScratchedFile& file : scratchedFiles(*this)) {
+            if (file.state != ScratchedFile::State::whole || file.entry.id == expendable) continue;
+            for (const TrackSector& ts : file.chain) kept.push_back({ts.block(), file.entry});
+        }
+    }
+    // An unclosed file was being written when the drive stopped: its blocks are often marked
+    // free, yet they hold all of it that can still be read.
+    for (const DirEntry& entry : directory()) {
+        if (entry.isClosed()) continue;
+        for (const TrackSector& ts : traceSectors(entry).sectors)
+            if (isFree(ts.track, ts.sector)) kept.push_back({ts.block(), entry});
+    }
+    return kept;
+}
+
+std::vector<TrackSector> DiskImage::allocateBlocks(int count) { return allocate(count, std::nullopt, nullptr); }
+
+std::vector<TrackSector> DiskImage::allocate(int count, std::optional<int> expendable, std::vector<DirEntry>* whose) {
     const std::vector<Block> structures = structureBlocks();
     const int free = allocatableFree(structures);
     if (free < count) throw DiskError::diskFull(count, free);
@@ -85,22 +117,44 @@ std::vector<TrackSector> DiskImage::allocateBlocks(int count) {
     if (count <= 0) return blocks;
     blocks.reserve(static_cast<std::size_t>(count));
 
+    // What could still be brought back goes last: first every other free block, then those.
+    const std::vector<KeptBlock> kept = keptBlocks(expendable);
+    std::vector<Block> avoided = structures;
+    for (const KeptBlock& k : kept) avoided.push_back(k.block);
+    std::sort(avoided.begin(), avoided.end());
+    avoided.erase(std::unique(avoided.begin(), avoided.end()), avoided.end());
+
     const auto order = allocationTracks();
-    std::size_t index = 0;
-    int start = 0;
-    while (static_cast<int>(blocks.size()) < count) {
-        if (index >= order.size()) throw DiskError::diskFull(count, free);
-        const Track t = order[index];
-        const auto s = findFree(t, start, structures);
-        if (!s) {
-            ++index;
-            start = 0;
-            continue;
+    for (const std::vector<Block>* skipped : {&std::as_const(avoided), &structures}) {
+        std::size_t index = 0;
+        int start = 0;
+        while (static_cast<int>(blocks.size()) < count && index < order.size()) {
+            const Track t = order[index];
+            const auto s = findFree(t, start, *skipped);
+            if (!s) {
+                ++index;
+                start = 0;
+                continue;
+            }
+            setBit(t, *s, false);
+            recount(t);
+            blocks.push_back({t, *s});
+            start = *s + interleave();
         }
-        setBit(t, *s, false);
-        recount(t);
-        blocks.push_back({t, *s});
-        start = *s + interleave();
+    }
+    if (static_cast<int>(blocks.size()) < count) throw DiskError::diskFull(count, free);
+
+    if (whose && !kept.empty()) {
+        std::vector<KeptBlock> byBlock = kept;
+        std::stable_sort(byBlock.begin(), byBlock.end(), [](const KeptBlock& a, const KeptBlock& b) { return a.block < b.block; });
+        const auto lower = [](const KeptBlock& k, Block b) { return k.block < b; };
+        for (const TrackSector& ts : blocks) {
+            for (auto it = std::lower_bound(byBlock.begin(), byBlock.end(), ts.block(), lower);
+                 it != byBlock.end() && it->block == ts.block(); ++it) {
+                if (std::none_of(whose->begin(), whose->end(), [&](const DirEntry& e) { return e.id == it->of.id; }))
+                    whose->push_back(it->of);
+            }
+        }
     }
     return blocks;
 }

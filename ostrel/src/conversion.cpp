@@ -10,6 +10,7 @@
 #include "ostrel/host_file.h"
 #include "ostrel/listing.h"
 #include "ostrel/lynx.h"
+#include "ostrel/petscii.h"
 #include "ostrel/sizes.h"
 #include "ostrel/t64.h"
 
@@ -34,6 +35,8 @@ ConvertedDisk decodeG64(ByteView bytes) {
     ConversionReport report;
     report.format = SourceFormat::g64;
     const std::size_t total = static_cast<std::size_t>(decoded.sectorsDecoded) + decoded.failures.size();
+    report.total = total;
+    for (const SectorFailure& failure : decoded.failures) report.lostSectors.push_back(failure.at);
     report.summary = std::to_string(decoded.sectorsDecoded) + " of " + Listing::counted(total, "sector", "sectors") +
                      " decoded, " + std::to_string(decoded.failures.size()) + " failed";
     // One line per error, naming its sectors: a whole unreadable track stays one line.
@@ -62,7 +65,9 @@ ConvertedDisk archiveToDisk(SourceFormat format, ByteView bytes, std::string_vie
     const Archive archive = format == SourceFormat::t64 ? T64::read(bytes) : Lynx::read(bytes);
     // The disk is named after the archive: its tape name, or else its file name.
     Bytes name = archive.name;
-    if (name.empty() && !fileName.empty()) name = HostFile::fromHost(fileName, {}).name;
+    // A disk name is never read as a pattern: the file name's text is kept as it encodes.
+    if (name.empty() && !fileName.empty())
+        name = PETSCII::encode(HostFile::nameText(fileName, {}).value_or(""), static_cast<int>(nameLength), false);
     if (name.size() > nameLength) name.resize(nameLength);
     ArchiveDisk disk = toDisk(archive, name, {'0', '1'});
 
@@ -75,14 +80,47 @@ ConvertedDisk archiveToDisk(SourceFormat format, ByteView bytes, std::string_vie
     for (const Renamed& renamed : disk.renamed)
         report.repaired.push_back(Listing::quoted(renamed.from, false) + " written as " +
                                   Listing::quoted(renamed.to, false) + ": an earlier file has its name");
+    report.total = archive.files.size() + archive.unreadable.size();
     for (const FileFailure& failure : archive.unreadable) report.lost.push_back(failure.line() + " (not read)");
     for (const FileFailure& failure : disk.notWritten) report.lost.push_back(failure.line() + " (not written)");
+    report.lostFiles = archive.unreadable;
+    report.lostFiles.insert(report.lostFiles.end(), disk.notWritten.begin(), disk.notWritten.end());
     return {std::move(disk.image), std::move(report)};
 }
 
 constexpr std::array<SourceFormat, 3> allSourceFormats{SourceFormat::g64, SourceFormat::t64, SourceFormat::lynx};
 
 } // namespace
+
+std::optional<std::string> ConversionReport::lossLine() const {
+    if (!lostSectors.empty())
+        return std::to_string(lostSectors.size()) + " of " + Listing::counted(total, "sector", "sectors") +
+               " could not be read (the disk holds zeros or damaged bytes in their place)";
+    if (!lostFiles.empty())
+        return std::to_string(lostFiles.size()) + " of " + Listing::counted(total, "file", "files") +
+               (lostFiles.size() == 1 ? " is" : " are") + " not on the disk";
+    return std::nullopt;
+}
+
+std::vector<TrackSector> ConversionReport::lostSectorsOf(const DiskImage& image, const DirEntry& entry) const {
+    std::vector<TrackSector> hit;
+    if (lostSectors.empty()) return hit;
+    for (const TrackSector& ts : image.traceSectors(entry).sectors)
+        if (std::find(lostSectors.begin(), lostSectors.end(), ts) != lostSectors.end() &&
+            std::find(hit.begin(), hit.end(), ts) == hit.end())
+            hit.push_back(ts);
+    return hit;
+}
+
+bool ConversionReport::listingLost(const DiskImage& image) const {
+    if (lostSectors.empty()) return false;
+    std::vector<TrackSector> structures = image.systemSectors();
+    const std::vector<TrackSector> directory = image.directorySectors();
+    structures.insert(structures.end(), directory.begin(), directory.end());
+    return std::any_of(structures.begin(), structures.end(), [&](const TrackSector& ts) {
+        return std::find(lostSectors.begin(), lostSectors.end(), ts) != lostSectors.end();
+    });
+}
 
 std::string_view rawValue(SourceFormat format) {
     switch (format) {

@@ -4,12 +4,14 @@
 
 // project
 #include "ostrel/disk_error.h"
+#include "ostrel/listing.h"
 #include "ostrel/petscii.h"
 
 // std
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,7 +56,8 @@ void requireWindow(int column, int width) {
     requireStart(column);
     if (column > width - nameColumns)
         refuse("16 columns from column " + shownColumn(column) + " do not fit in a screen " +
-               std::to_string(width) + " columns wide: the first column taken can be 1 to " +
+               Listing::counted(static_cast<std::size_t>(std::max(width, 0)), "column", "columns") +
+               " wide: the first column taken can be 1 to " +
                std::to_string(std::max(width - nameColumns + 1, 0)));
 }
 
@@ -129,11 +132,12 @@ std::vector<Bytes> petmateRows(const nlohmann::json& document, int column) {
     const int height = dimension(screen, "height");
     const auto& cells = member(screen, "framebuf", "the Petmate file's first screen has no cells (no \"framebuf\")");
     if (!cells.is_array() || cells.size() != static_cast<std::size_t>(height))
-        refuse("the Petmate file's first screen should hold " + std::to_string(height) + " rows of cells");
+        refuse("the Petmate file's first screen should hold " + Listing::counted(static_cast<std::size_t>(height), "row", "rows") +
+               " of cells");
     for (std::size_t row = 0; row < cells.size(); ++row)
         if (!cells[row].is_array() || cells[row].size() != static_cast<std::size_t>(width))
             refuse("row " + std::to_string(row + 1) + " of the Petmate file's first screen should hold " +
-                   std::to_string(width) + " cells");
+                   Listing::counted(static_cast<std::size_t>(width), "cell", "cells"));
     requireWindow(column, width);
     return screenRowsOf(height, column, [&](int row, int c) {
         const auto& cell = cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(c)];
@@ -147,6 +151,54 @@ std::vector<Bytes> petmateRows(const nlohmann::json& document, int column) {
             refuse(at(row + 1, c + 1) + "the cell's code " + code->dump() + " is not a screen code");
         return static_cast<int>(code->get<std::uint64_t>());
     });
+}
+
+/// One column of a text picture: a user-perceived character, or a byte written as {$XX}.
+struct TextCharacter {
+    std::string text;
+    std::optional<Byte> escaped;
+};
+
+std::optional<int> hexDigit(const std::string& character) {
+    if (character.size() != 1) return std::nullopt;
+    const char c = character[0];
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return std::nullopt;
+}
+
+/// The lines of UTF-8 text, each as its columns. "{" has no PETSCII form, so "{$XX}"
+/// cannot stand for anything else.
+std::vector<std::vector<TextCharacter>> textLines(std::string_view utf8) {
+    static constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    if (utf8.starts_with(byteOrderMark)) utf8.remove_prefix(byteOrderMark.size());
+    std::vector<std::vector<TextCharacter>> lines;
+    while (!utf8.empty()) {
+        const auto end = utf8.find('\n');
+        std::string_view line = utf8.substr(0, end);
+        utf8 = end == std::string_view::npos ? std::string_view{} : utf8.substr(end + 1);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        const std::vector<std::string> characters = PETSCII::characters(line);
+        std::vector<TextCharacter> columns;
+        for (std::size_t i = 0; i < characters.size(); ++i) {
+            if (characters[i] == "{" && i + 4 < characters.size() && characters[i + 1] == "$" &&
+                characters[i + 4] == "}") {
+                const auto high = hexDigit(characters[i + 2]);
+                const auto low = hexDigit(characters[i + 3]);
+                if (high && low) {
+                    std::string text;
+                    for (std::size_t j = i; j <= i + 4; ++j) text += characters[j];
+                    columns.push_back({std::move(text), static_cast<Byte>(*high * 16 + *low)});
+                    i += 4;
+                    continue;
+                }
+            }
+            columns.push_back({characters[i], std::nullopt});
+        }
+        lines.push_back(std::move(columns));
+    }
+    return lines;
 }
 
 } // namespace
@@ -221,27 +273,68 @@ std::vector<Bytes> fromPetsciiStream(ByteView bytes, int column) {
 
 std::vector<Bytes> fromText(std::string_view utf8, bool lowercase, int column) {
     requireStart(column);
-    static constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
-    if (utf8.starts_with(byteOrderMark)) utf8.remove_prefix(byteOrderMark.size());
     std::vector<Bytes> rows;
-    while (!utf8.empty()) {
-        const auto end = utf8.find('\n');
-        std::string_view line = utf8.substr(0, end);
-        utf8 = end == std::string_view::npos ? std::string_view{} : utf8.substr(end + 1);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        const auto characters = PETSCII::characters(line);
+    for (const std::vector<TextCharacter>& line : textLines(utf8)) {
         Bytes row;
         const auto first = static_cast<std::size_t>(column);
-        for (std::size_t i = first; i < characters.size() && i < first + nameColumns; ++i) {
-            const Byte b = PETSCII::encodeCharacter(characters[i], lowercase);
-            if (b == '?' && characters[i] != "?")
-                refuse(at(static_cast<int>(rows.size()) + 1, static_cast<int>(i) + 1) + "\"" + characters[i] +
+        for (std::size_t i = first; i < line.size() && i < first + nameColumns; ++i) {
+            const TextCharacter& character = line[i];
+            const Byte b = character.escaped ? *character.escaped : PETSCII::encodeCharacter(character.text, lowercase);
+            if (!character.escaped && b == '?' && character.text != "?")
+                refuse(at(static_cast<int>(rows.size()) + 1, static_cast<int>(i) + 1) + "\"" + character.text +
                        "\" has no PETSCII form");
             row.push_back(b);
         }
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+namespace {
+
+/// "3", "2 and 5", "1 to 4, 7 and 9": rows counted from 1, in order.
+std::string rowList(const std::vector<int>& rows) {
+    std::vector<std::string> runs;
+    for (std::size_t i = 0; i < rows.size();) {
+        std::size_t j = i;
+        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1) ++j;
+        runs.push_back(std::to_string(rows[i]) + (j == i ? "" : (j == i + 1 ? ", " : " to ") + std::to_string(rows[j])));
+        i = j + 1;
+    }
+    std::string text;
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == runs.size() ? " and " : ", ") + runs[i];
+    return text;
+}
+
+} // namespace
+
+std::vector<std::string> textNotices(std::string_view utf8, int column) {
+    if (column < 0) return {};
+    const auto first = static_cast<std::size_t>(column);
+    std::vector<int> cut;
+    std::vector<int> empty;
+    const std::vector<std::vector<TextCharacter>> lines = textLines(utf8);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].size() > first + nameColumns) cut.push_back(static_cast<int>(i) + 1);
+        if (lines[i].size() <= first) empty.push_back(static_cast<int>(i) + 1);
+    }
+    std::vector<std::string> notices;
+    const auto rows = [](const std::vector<int>& list) {
+        return (list.size() == 1 ? "row " : "rows ") + rowList(list);
+    };
+    if (!cut.empty())
+        notices.push_back(rows(cut) + (cut.size() == 1 ? " runs" : " run") + " past column " +
+                          shownColumn(column + nameColumns - 1) + ", the last a name takes: what follows is left out");
+    if (!empty.empty()) {
+        const bool one = empty.size() == 1;
+        notices.push_back(rows(empty) +
+                          (column == 0 ? (one ? " is blank" : " are blank")
+                                       : (one ? " holds nothing from column " : " hold nothing from column ") +
+                                             shownColumn(column)) +
+                          (one ? " and becomes an empty name" : " and become empty names"));
+    }
+    return notices;
 }
 
 std::vector<Bytes> fromPetmate(std::string_view json, int column) {
@@ -264,7 +357,14 @@ std::vector<Bytes> fromPetmate(std::string_view json, int column) {
 std::string toText(const std::vector<Bytes>& rows, bool lowercase) {
     std::string text;
     for (const Bytes& row : rows) {
-        text += PETSCII::display(row, lowercase);
+        for (const Byte b : row) {
+            // The listing's dot and no-break space stand for many bytes or none; the
+            // picture needs the byte itself back.
+            if (PETSCII::isPrintable(b) && b != shiftedSpace)
+                PETSCII::appendUtf8(text, PETSCII::character(b, lowercase));
+            else
+                text += "{" + hex(b) + "}";
+        }
         text += '\n';
     }
     return text;

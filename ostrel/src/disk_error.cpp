@@ -16,7 +16,7 @@ DiskError::DiskError(Kind kind, std::int64_t first, std::int64_t second, std::st
     using std::to_string;
     switch (kind_) {
     case Kind::unrecognizedImage:
-        description_ = "Not a D64, D71 or D81 image (" + to_string(first_) + " bytes).";
+        description_ = "Not a D64, D71 or D81 image (" + to_string(first_) + (first_ == 1 ? " byte)." : " bytes).");
         break;
     case Kind::badTrackSector:
         description_ = "Illegal track or sector (" + to_string(first_) + "/" + to_string(second_) +
@@ -27,8 +27,8 @@ DiskError::DiskError(Kind kind, std::int64_t first, std::int64_t second, std::st
                        to_string(second_) + kDamaged;
         break;
     case Kind::diskFull:
-        description_ = "Disk full: needs " + to_string(first_) + " blocks, only " +
-                       to_string(second_) + " free.";
+        description_ = "Disk full: needs " + to_string(first_) + (first_ == 1 ? " block" : " blocks") +
+                       ", only " + to_string(second_) + " free.";
         break;
     case Kind::unsupportedFile: description_ = text_; break;
     case Kind::formatMismatch:

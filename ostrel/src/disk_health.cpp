@@ -149,6 +149,42 @@ DiskHealth::DiskHealth(const DiskImage& image) {
     }
     next_ = std::move(chains.next_);
     remaining_ = std::move(chains.remaining_);
+    findRoles();
+}
+
+void DiskHealth::findRoles() {
+    roles_.assign(entries_.size(), EntryRole::file);
+    // Which alias groups hold a file with blocks of its own.
+    std::vector<bool> groupHasBlocks(entries_.size(), false);
+    for (std::size_t e = 0; e < entries_.size(); ++e)
+        if (entries_[e].blocks != 0) groupHasBlocks[at(alias_[e])] = true;
+    // The blocks of the files with blocks, found only when a 0-block entry needs to know.
+    std::optional<std::vector<bool>> heldByFiles;
+    for (std::size_t e = 0; e < entries_.size(); ++e) {
+        const DirEntry& entry = entries_[e];
+        if (entry.blocks != 0) continue;
+        const auto start = indexOf({entry.firstTrack, entry.firstSector});
+        if (entry.typeCode() == 0 || !start || blocks_[at(*start)].structure != BlockStructure::none) {
+            roles_[e] = EntryRole::artLine;
+            continue;
+        }
+        if (groupHasBlocks[at(alias_[e])]) {
+            roles_[e] = EntryRole::alias;
+            continue;
+        }
+        if (!heldByFiles) {
+            heldByFiles.emplace(pairs_.size(), false);
+            for (std::size_t f = 0; f < entries_.size(); ++f) {
+                if (entries_[f].blocks == 0) continue;
+                forEachBlock(static_cast<int>(f), [&](int block) {
+                    (*heldByFiles)[at(block)] = true;
+                    return true;
+                });
+            }
+        }
+        // Its start is inside another file: what a chain from there reads is that file's tail.
+        if ((*heldByFiles)[at(*start)]) roles_[e] = EntryRole::artLine;
+    }
 }
 
 void DiskHealth::markStructures(const DiskImage& image) {
@@ -444,10 +480,19 @@ std::optional<int> DiskHealth::aliasOf(int entry) const {
     return alias_[at(entry)];
 }
 
-bool DiskHealth::isArtLine(int entry) const {
-    if (entry < 0 || static_cast<std::size_t>(entry) >= entries_.size()) return false;
-    const DirEntry& e = entries_[static_cast<std::size_t>(entry)];
-    return e.blocks == 0 && (e.typeCode() == 0 || aliases(entry).size() > 1);
+bool DiskHealth::isArtLine(int entry) const { return role(entry) != EntryRole::file; }
+
+EntryRole DiskHealth::role(int entry) const {
+    if (entry < 0 || static_cast<std::size_t>(entry) >= roles_.size()) return EntryRole::file;
+    return roles_[at(entry)];
+}
+
+std::optional<int> DiskHealth::fileOf(int entry) const {
+    if (role(entry) == EntryRole::artLine || entry < 0 || static_cast<std::size_t>(entry) >= roles_.size())
+        return std::nullopt;
+    for (const int other : aliases(entry))
+        if (roles_[at(other)] == EntryRole::file) return other;
+    return entry;
 }
 
 std::vector<int> DiskHealth::aliases(int entry) const {

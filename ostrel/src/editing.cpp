@@ -60,6 +60,12 @@ void DiskImage::moveEntry(const DirEntry& entry, int by) {
 }
 
 DirEntry DiskImage::replaceFile(const DirEntry& entry, const Bytes& name, CBMFileType type, const Bytes& data) {
+    AddReport report;
+    return replaceFile(entry, name, type, data, report);
+}
+
+DirEntry DiskImage::replaceFile(const DirEntry& entry, const Bytes& name, CBMFileType type, const Bytes& data,
+                                AddReport& report) {
     const DirEntry fresh = current(entry);
     const auto list = directory();
     const auto found = std::find_if(list.begin(), list.end(), [&](const DirEntry& e) { return e.id == fresh.id; });
@@ -68,7 +74,8 @@ DirEntry DiskImage::replaceFile(const DirEntry& entry, const Bytes& name, CBMFil
     const Bytes before = bytes_;
     try {
         deleteFile(fresh);
-        const DirEntry added = addFile(name, type, data);
+        // The file being replaced is no scratched file to keep: its slot and blocks are free to reuse.
+        const DirEntry added = addFile(name, type, data, report, fresh.id);
         moveEntryTo(added, position);
         // The fields moved, the slots did not: the new file now sits in the old one's slot
         // of the listing.

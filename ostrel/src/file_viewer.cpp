@@ -1,5 +1,6 @@
 #include "ostrel/file_viewer.h"
 #include "ostrel/disassembler.h"
+#include "ostrel/listing.h"
 #include "ostrel/petscii.h"
 #include "ostrel/petscii_screen.h"
 #include "ostrel/sid.h"
@@ -236,8 +237,8 @@ std::optional<std::string> basicListing(ByteView data, bool lowercase) {
     if (lines.empty()) return std::nullopt;
     if (pos < n) {
         lines.emplace_back();
-        lines.push_back(std::string("; + ") + std::to_string(n - pos) +
-                        " bytes after the BASIC program (machine code or data)");
+        lines.push_back("; + " + Listing::counted(n - pos, "byte", "bytes") +
+                        " after the BASIC program (machine code or data)");
     }
     std::string text;
     for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -1,5 +1,6 @@
 #include "ostrel/host_file.h"
 #include "ostrel/disk_layout.h"
+#include "ostrel/file_names.h"
 #include "ostrel/petscii.h"
 #include "ostrel/sizes.h"
 
@@ -86,6 +87,17 @@ HostName splitHostName(std::string_view filename) {
     return {component.substr(0, dot), asciiLower(component.substr(dot + 1))};
 }
 
+/// R00 and the like: a PC64 container of a REL file.
+bool isPC64RelExtension(std::string_view ext) {
+    return ext.size() == 3 && ext[0] == 'r' && isDigit(ext[2]) && (isDigit(ext[1]) || ext[1] == '+' || ext[1] == '-');
+}
+
+/// Whether the bytes begin as a PC64 container does, as far as they go.
+bool startsAsPC64(ByteView data) {
+    const std::size_t compared = std::min(data.size(), kPC64Signature.size());
+    return std::equal(kPC64Signature.begin(), kPC64Signature.begin() + static_cast<std::ptrdiff_t>(compared), data.begin());
+}
+
 bool isPC64(const HostName& name, ByteView data) {
     return isPC64Extension(name.extension) && data.size() >= kPC64HeaderSize &&
            std::equal(kPC64Signature.begin(), kPC64Signature.end(), data.begin());
@@ -97,6 +109,34 @@ std::optional<std::string> HostFile::nameText(std::string_view filename, ByteVie
     const HostName name = splitHostName(filename);
     if (isPC64(name, data)) return std::nullopt;
     return std::string(name.base);
+}
+
+std::optional<std::string> HostFile::refusal(std::string_view filename, ByteView data) {
+    const HostName name = splitHostName(filename);
+    const bool rel = isPC64RelExtension(name.extension);
+    if ((!rel && !isPC64Extension(name.extension)) || !startsAsPC64(data)) return std::nullopt;
+    if (data.size() < kPC64HeaderSize)
+        return "a PC64 file cut short: " + std::to_string(data.size()) + " of the " + std::to_string(kPC64HeaderSize) +
+               " bytes of its header, and no file after it.";
+    if (rel) {
+        // Byte 0x19 of the header is the record length, which the side sectors would need.
+        return "a REL file in a PC64 container (records of " + std::to_string(data[0x19]) +
+               " bytes); REL files can't be written yet.";
+    }
+    return std::nullopt;
+}
+
+HostFile::StoredName HostFile::storedName(std::string_view text) {
+    const PETSCII::Fitted fitted = PETSCII::fit(text, static_cast<int>(nameLength), false);
+    StoredName stored{fitted.bytes, fitted.cut, fitted.substituted, false};
+    // The "?" fit() stores for a character PETSCII lacks is a wildcard too, and goes as well.
+    for (Byte& byte : stored.bytes) {
+        if (nameSyntax.find(static_cast<char>(byte)) == std::string_view::npos) continue;
+        // A "?" that stands for a missing character is told as such; any other was in the text.
+        if (byte != '?' || text.find('?') != std::string_view::npos) stored.syntaxReplaced = true;
+        byte = static_cast<Byte>(nameStandIn);
+    }
+    return stored;
 }
 
 HostFile HostFile::fromHost(std::string_view filename, Bytes data) {
@@ -116,7 +156,7 @@ HostFile HostFile::fromHost(std::string_view filename, Bytes data) {
 
     HostFile file;
     file.type = ext == "seq" ? CBMFileType::seq : ext == "usr" ? CBMFileType::usr : CBMFileType::prg;
-    file.name = PETSCII::encode(name.base, 16, false);
+    file.name = storedName(name.base).bytes;
     file.data = std::move(data);
     return file;
 }

@@ -3,6 +3,8 @@
 #include "ostrel/disk_error.h"
 #include "ostrel/disk_image.h"
 #include "ostrel/file_viewer.h"
+#include "ostrel/geometry.h"
+#include "ostrel/listing.h"
 
 // std
 #include <algorithm>
@@ -29,7 +31,7 @@ std::string linkText(const DiskImage& image, ByteView sector) {
     if (sector[0] == 0) {
         // The sector byte of a chain's last block is the offset of its last byte in use.
         const int used = std::max(0, sector[1] - 1);
-        return "last block, " + std::to_string(used) + " bytes used";
+        return "last block, " + std::to_string(used) + (used == 1 ? " byte used" : " bytes used");
     }
     const TrackSector next{sector[0], sector[1]};
     std::string text = "next: " + pair(next);
@@ -71,12 +73,21 @@ std::optional<TrackSector> previousInChain(const DiskImage& image, TrackSector a
     return std::nullopt;
 }
 
+std::optional<std::string> offDiskText(const Geometry& geometry, TrackSector at) {
+    if (geometry.isValid(at.track, at.sector)) return std::nullopt;
+    if (at.track < 1 || at.track > geometry.tracks())
+        return pair(at) + " is off the disk: its tracks are 1 to " + std::to_string(geometry.tracks());
+    return pair(at) + " is off the disk: track " + std::to_string(at.track) + " has sectors 0 to " +
+           std::to_string(geometry.sectors(at.track) - 1);
+}
+
 Bytes poke(DiskImage& image, TrackSector at, std::size_t offset, ByteView bytes) {
     const std::optional<Offset> start = image.geometry().offset(at.track, at.sector);
     if (!start) throw DiskError::badTrackSector(at.track, at.sector);
     if (offset > sectorSize || bytes.size() > sectorSize - offset)
-        throw DiskError::unsupportedFile(std::to_string(bytes.size()) + " bytes from offset " + std::to_string(offset) +
-                                         " run past the end of sector " + pair(at) + ", which holds 256.");
+        throw DiskError::unsupportedFile(Listing::counted(bytes.size(), "byte", "bytes") + " from offset " +
+                                         std::to_string(offset) + (bytes.size() == 1 ? " runs" : " run") +
+                                         " past the end of sector " + pair(at) + ", which holds 256.");
     const ByteView old = image.sector(at.track, at.sector).subspan(offset, bytes.size());
     Bytes previous(old.begin(), old.end());
     image.overwrite(*start + offset, bytes);

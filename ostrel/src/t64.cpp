@@ -106,8 +106,9 @@ bool T64::hasSignature(ByteView data) {
 
 Archive T64::read(ByteView data) {
     if (data.size() < kHeaderSize)
-        throw DiskError::unsupportedFile("Not a T64 tape archive: " + std::to_string(data.size()) +
-                                         " bytes are too few for its header.");
+        throw DiskError::unsupportedFile("Not a T64 tape archive: " +
+                                         Listing::counted(data.size(), "byte is", "bytes are") +
+                                         " too few for its header.");
     if (data[0] != 'C' || data[1] != '6' || data[2] != '4')
         throw DiskError::unsupportedFile("Not a T64 tape archive: it does not begin with \"C64\".");
 

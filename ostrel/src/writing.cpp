@@ -2,6 +2,7 @@
 
 #include "ostrel/disk_image.h"
 #include "ostrel/listing.h"
+#include "ostrel/recovery.h"
 #include "ostrel/sizes.h"
 
 // std
@@ -43,7 +44,7 @@ Bytes DiskImage::uniqueName(const Bytes& name) const {
     return base;
 }
 
-DiskImage::SlotPlan DiskImage::planDirectorySlot() const {
+DiskImage::SlotPlan DiskImage::planDirectorySlot(std::optional<int> expendable) const {
     const auto chain = directorySectors();
     // A damaged chain may run through the header or the BAM: a slot there would overwrite
     // them, and growing from there would relink the header's pointer to the directory, so
@@ -51,21 +52,33 @@ DiskImage::SlotPlan DiskImage::planDirectorySlot() const {
     std::vector<TrackSector> system = bamSectors();
     system.push_back(headerSector());
     const auto isSystem = [&](const TrackSector& ts) { return std::find(system.begin(), system.end(), ts) != system.end(); };
+    // A scratched file that is still whole could be brought back; its slot is the last resort.
+    std::optional<std::vector<ScratchedFile>> scratched;
+    std::optional<SlotPlan> lastResort;
     for (const auto& ts : chain) {
         if (isSystem(ts)) continue;
         const Offset sector = *geometry_.offset(ts.track, ts.sector);
         for (Offset slot = 0; slot < 8; ++slot) {
-            if (bytes_[sector + 32 * slot + 2] == 0) return {sector + 32 * slot, std::nullopt};
+            const Offset at = sector + 32 * slot;
+            if (bytes_[at + 2] != 0) continue;
+            if (bytes_[at + 3] == 0 || static_cast<int>(at) == expendable) return {at, std::nullopt, std::nullopt};
+            if (!scratched) scratched = scratchedFiles(*this);
+            const auto found = std::find_if(scratched->begin(), scratched->end(), [&](const ScratchedFile& file) {
+                return file.entry.id == static_cast<int>(at);
+            });
+            if (found == scratched->end() || found->state != ScratchedFile::State::whole)
+                return {at, std::nullopt, std::nullopt};
+            if (!lastResort) lastResort = SlotPlan{at, std::nullopt, found->entry};
         }
     }
 
     const TrackSector last = chain.back();
     const Track track = directoryTrack();
-    if (last.track != track || isSystem(last)) throw DiskError::directoryFull();
     const int step = format() == DiskFormat::d81 ? 1 : 3;
-    const auto next = findFree(track, last.sector + step);
-    if (!next) throw DiskError::directoryFull();
-    return {*geometry_.offset(track, *next), SlotPlan::Growth{last, {track, *next}}};
+    const auto next = last.track == track && !isSystem(last) ? findFree(track, last.sector + step) : std::nullopt;
+    if (next) return {*geometry_.offset(track, *next), SlotPlan::Growth{last, {track, *next}}, std::nullopt};
+    if (lastResort) return *lastResort;
+    throw DiskError::directoryFull();
 }
 
 Offset DiskImage::takeSlot(const SlotPlan& plan) {
@@ -84,6 +97,16 @@ Offset DiskImage::takeSlot(const SlotPlan& plan) {
 int DiskImage::freeDirectorySlot() { return static_cast<int>(takeSlot(planDirectorySlot())); }
 
 DirEntry DiskImage::addFile(const Bytes& name, CBMFileType type, const Bytes& data) {
+    AddReport report;
+    return addFile(name, type, data, report, std::nullopt);
+}
+
+DirEntry DiskImage::addFile(const Bytes& name, CBMFileType type, const Bytes& data, AddReport& report) {
+    return addFile(name, type, data, report, std::nullopt);
+}
+
+DirEntry DiskImage::addFile(const Bytes& name, CBMFileType type, const Bytes& data, AddReport& report,
+                            std::optional<int> expendable) {
     if (type == CBMFileType::rel || type == CBMFileType::cbm) {
         throw DiskError::unsupportedFile(std::string(label(type)) + " files can't be written yet.");
     }
@@ -96,7 +119,7 @@ DirEntry DiskImage::addFile(const Bytes& name, CBMFileType type, const Bytes& da
     // last directory sector and the new one) and put them back on failure. On a sound
     // disk the checks below already catch every failure; on a damaged one a directory
     // sector grown over the BAM can still make allocation fail afterwards.
-    const SlotPlan plan = planDirectorySlot();
+    const SlotPlan plan = planDirectorySlot(expendable);
     const int free = allocatableFree();
     if (free < count) throw DiskError::diskFull(count, free);
 
@@ -114,9 +137,13 @@ DirEntry DiskImage::addFile(const Bytes& name, CBMFileType type, const Bytes& da
 
     Offset slot = 0;
     std::vector<TrackSector> blocks;
+    std::vector<DirEntry> whose;
+    // A scratched file whose entry this add takes can no longer be brought back: its blocks
+    // are free like any other.
+    const std::optional<int> spent = plan.overwrites ? std::optional<int>(plan.overwrites->id) : expendable;
     try {
         slot = takeSlot(plan);
-        blocks = allocateBlocks(count);
+        blocks = allocate(count, spent, &whose);
     } catch (...) {
         // Restored in reverse, so a sector saved twice ends with its oldest contents.
         for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
@@ -151,6 +178,7 @@ DirEntry DiskImage::addFile(const Bytes& name, CBMFileType type, const Bytes& da
     fields[28] = static_cast<Byte>(count & 0xFF);
     fields[29] = static_cast<Byte>(count >> 8);
     std::copy_n(fields, 30, bytes_.begin() + static_cast<std::ptrdiff_t>(slot + 2));
+    report = AddReport{plan.overwrites, std::move(whose)};
     return entry(static_cast<int>(slot));
 }
 

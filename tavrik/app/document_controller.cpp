@@ -15,6 +15,7 @@
 
 // Qt
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
@@ -101,12 +102,21 @@ DiskWindow* DocumentController::addConverted(const QString& fileName, ostrel::Di
     document->setConvertedFrom(fileName);
     DiskWindow* view = addWindow(document);
     // What the block map cannot show: files left behind, names and faults the reading changed.
-    // A G64's failed sectors are on the map as read errors.
+    // A G64's failed sectors are on the map as read errors, but that the disk lacks them, its
+    // directory perhaps, is told at once.
     QStringList lines;
+    if (!report.lostSectors.empty()) {
+        lines << fromUtf8(report.lossLine().value_or(std::string()));
+        if (report.listingLost(view->document()->image()))
+            lines << tr("The header or the directory is among them, so files may be missing.");
+        lines << tr("The block map shows them in red, as read errors.");
+    }
     for (const std::string& line : report.lost) lines << fromUtf8(line);
     for (const std::string& line : report.repaired) lines << fromUtf8(line);
     if (!report.lost.empty())
         prompts_.showAlert(view, tr("Some files of “%1” could not be put on the disk.").arg(fileName), lines.join(QLatin1Char('\n')));
+    else if (!report.lostSectors.empty())
+        prompts_.showAlert(view, tr("Some sectors of “%1” could not be read.").arg(fileName), lines.join(QLatin1Char('\n')));
     else if (!lines.isEmpty())
         prompts_.showAlert(view, tr("“%1” was converted with changes.").arg(fileName), lines.join(QLatin1Char('\n')));
     return view;
@@ -159,7 +169,8 @@ DiskWindow* DocumentController::addWindow(DiskDocument* document) {
 
 bool DocumentController::canClose(DiskWindow* view) {
     DiskDocument* document = view->document();
-    if (!document->isModified()) return true;
+    // Quit has asked already.
+    if (quitting_ || !document->isModified()) return true;
     switch (prompts_.askSaveChanges(view, document->displayName())) {
     case UserPrompts::SaveChanges::save: return save(view);
     case UserPrompts::SaveChanges::discard: return true;
@@ -201,9 +212,13 @@ bool DocumentController::writeTo(DiskWindow* view, const QString& path) {
         prompts_.showAlert(view, title, fromUtf8(error.description()));
         return false;
     }
+    // The document's own file is saved where it is, also when it was opened through a link;
+    // a link under any other chosen name gives way to the new file, and what it names stays.
+    const hostio::Link link = QFileInfo(path).absoluteFilePath() == document->filePath() ? hostio::Link::follow
+                                                                                          : hostio::Link::replace;
     if (!mayOverwrite(view, path)) return false;
-    if (!maySplitHardLinks(view, path)) return false;
-    const QString error = writeImageFile(path, bytes);
+    if (!maySplitHardLinks(view, path, link)) return false;
+    const QString error = writeImageFile(path, bytes, link);
     if (!error.isEmpty()) {
         prompts_.showAlert(view, title, error);
         return false;
@@ -214,8 +229,8 @@ bool DocumentController::writeTo(DiskWindow* view, const QString& path) {
     return true;
 }
 
-bool DocumentController::maySplitHardLinks(DiskWindow* view, const QString& path) {
-    const hostio::Result access = hostio::checkReplaceable(QFile::encodeName(path).toStdString(), false);
+bool DocumentController::maySplitHardLinks(DiskWindow* view, const QString& path, hostio::Link link) {
+    const hostio::Result access = hostio::checkReplaceable(QFile::encodeName(path).toStdString(), false, link);
     if (access.kind != hostio::Result::Kind::hardLinked) return true;
     // Saving writes a new file under this name; the file's other names keep the old disk.
     return prompts_.confirm(view, {tr("“%1” has other names.").arg(QFileInfo(path).fileName()),
@@ -244,12 +259,69 @@ void DocumentController::reloadAndReport(DiskWindow* view) {
 }
 
 bool DocumentController::quit() {
-    for (DiskWindow* view : windows()) {
-        if (!view->close()) return false;
+    // Every question is answered before any window closes, so that Cancel leaves them all
+    // open. A question runs an event loop, in which the user may close a window, open a
+    // sheet or change a document already answered for: the round is then asked again.
+    QList<QPointer<DiskWindow>> discarded;
+    QObject answers; // the connections that forget an answer end with it
+    for (bool asked = true; asked;) {
+        asked = false;
+        if (refuseQuitForOpenDialog()) return false;
+        QList<QPointer<DiskWindow>> views;
+        for (DiskWindow* view : windows()) views << view;
+        for (const QPointer<DiskWindow>& view : views) {
+            if (!view || !view->document()->isModified() || discarded.contains(view)) continue;
+            asked = true;
+            view->show();
+            view->raise();
+            view->activateWindow();
+            switch (prompts_.askSaveChanges(view, view->document()->displayName())) {
+            case UserPrompts::SaveChanges::save:
+                if (!view || !save(view)) return false;
+                break;
+            case UserPrompts::SaveChanges::discard:
+                if (!view) break;
+                discarded << view;
+                // A change made after the answer is a change it did not cover.
+                connect(view->document(), &DiskDocument::imageChanged, &answers,
+                        [&discarded, view] { discarded.removeAll(view); });
+                break;
+            case UserPrompts::SaveChanges::cancel: return false;
+            }
+        }
     }
+    // Nothing runs an event loop from here on, so every window closes as it was answered for.
+    quitting_ = true;
+    bool closedAll = true;
+    for (DiskWindow* view : windows()) closedAll = view->close() && closedAll;
+    quitting_ = false;
+    if (!closedAll) return false;
     if (newDiskWindow_) newDiskWindow_->close();
     Q_EMIT quitAccepted();
     return true;
+}
+
+bool DocumentController::refuseQuitForOpenDialog() {
+    QList<QWidget*> open;
+    for (DiskWindow* view : windows()) open << view;
+    if (newDiskWindow_) open << newDiskWindow_.data();
+    for (QWidget* window : open) {
+        QDialog* dialog = openDialog(*window);
+        if (dialog == nullptr) continue;
+        // Closing the window would pull it from under the dialog's command: the user
+        // finishes there first, and is told where.
+        auto* view = qobject_cast<DiskWindow*>(window);
+        const QString name = view ? view->document()->displayName() : window->windowTitle();
+        window->show();
+        window->raise();
+        window->activateWindow();
+        dialog->raise();
+        dialog->activateWindow();
+        prompts_.showAlert(dialog, tr("“%1” has a dialog open.").arg(name),
+                           tr("Answer or close the dialog in that window, then quit again."));
+        return true;
+    }
+    return false;
 }
 
 HandbookWindow* DocumentController::showHandbook() {

@@ -1,6 +1,7 @@
 #pragma once
 
 // project
+#include "hostio/writing.h"
 #include "ostrel/conversion.h"
 #include "ostrel/disk_image.h"
 #include "tavrik/app/document_watcher.h"
@@ -48,7 +49,9 @@ public:
     /// False when the user cancelled or the save failed; the document then stays modified.
     bool save(DiskWindow* view);
     bool saveAs(DiskWindow* view);
-    /// Closes every window, asking about unsaved changes; false when the user cancelled.
+    /// Asks about every modified window, then closes them all; false, with every window
+    /// left open, when the user cancelled, a save failed, or a window has a dialog open
+    /// (an alert then names it).
     bool quit();
 
     NewDiskWindow* showNewDiskWindow();
@@ -79,9 +82,12 @@ private:
     /// are not on it.
     DiskWindow* addConverted(const QString& fileName, ostrel::DiskImage image, const ostrel::ConversionReport& report);
     bool canClose(DiskWindow* view);
+    /// Raises the first window with a sheet, alert or panel open and names it in an alert;
+    /// false when no window has one.
+    bool refuseQuitForOpenDialog();
     bool writeTo(DiskWindow* view, const QString& path);
     /// Asks before saving over a file with several hard links; true when it may go ahead.
-    bool maySplitHardLinks(DiskWindow* view, const QString& path);
+    bool maySplitHardLinks(DiskWindow* view, const QString& path, hostio::Link link);
     /// False when another program changed the document's own file at `path` and the user
     /// did not choose to overwrite it.
     bool mayOverwrite(DiskWindow* view, const QString& path);
@@ -95,6 +101,8 @@ private:
     QPointer<NewDiskWindow> newDiskWindow_;
     QPointer<HandbookWindow> handbook_;
     DocumentWatcher watcher_;
+    /// Quit has had every window's answer and is closing them.
+    bool quitting_ = false;
 };
 
 } // namespace tavrik

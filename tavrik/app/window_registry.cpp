@@ -6,6 +6,7 @@
 
 // Qt
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFileInfo>
 
 namespace tavrik {
@@ -24,6 +25,22 @@ bool sameFile(const QString& a, const QString& b) {
     const QFileInfo second(b);
     if (first.exists() && second.exists()) return first.canonicalFilePath() == second.canonicalFilePath();
     return first.absoluteFilePath() == second.absoluteFilePath();
+}
+
+QDialog* openDialog(const QWidget& window) {
+    // A dialog may belong to any widget of the window, or to another dialog over it.
+    // (QWidget::isAncestorOf stops at a window's edge, and each dialog is a window.)
+    const auto over = [](const QWidget* child, const QWidget* parent) {
+        for (const QWidget* widget = child->parentWidget(); widget != nullptr; widget = widget->parentWidget())
+            if (widget == parent) return true;
+        return false;
+    };
+    QDialog* top = nullptr;
+    for (QDialog* dialog : window.findChildren<QDialog*>()) {
+        if (!dialog->isVisible()) continue;
+        if (top == nullptr || over(dialog, top)) top = dialog;
+    }
+    return top;
 }
 
 void WindowRegistry::add(DiskWindow* window) { windows_.append(window); }

@@ -5,6 +5,9 @@
 #include <QPointer>
 #include <QString>
 
+class QDialog;
+class QWidget;
+
 namespace tavrik {
 
 class DiskWindow;
@@ -12,6 +15,10 @@ class DiskWindow;
 /// Whether two paths name one file: the same file once both exist, otherwise the same
 /// absolute path.
 [[nodiscard]] bool sameFile(const QString& a, const QString& b);
+
+/// The sheet, alert or panel open over `window` (the topmost when one is open over
+/// another), or null when there is none.
+[[nodiscard]] QDialog* openDialog(const QWidget& window);
 
 /// The open disk windows: which file each shows, the one to raise when its file is opened
 /// again, and the names of untitled documents.

@@ -9,6 +9,7 @@
 // Qt
 #include <QCoreApplication>
 #include <QDir>
+#include <QStringList>
 
 // std
 #include <algorithm>
@@ -88,11 +89,59 @@ QString storedAsTitle(qsizetype count) {
     return count == 1 ? Texts::tr("A file was stored under another name") : Texts::tr("Some files were stored under other names");
 }
 
+QString overwritesScratchedTitle(qsizetype count) {
+    return count == 1 ? Texts::tr("Overwrite a scratched file's entry?") : Texts::tr("Overwrite scratched files' entries?");
+}
+
+QString overwritesScratchedEntry(const ostrel::Bytes& name, bool lowercase) {
+    return Texts::tr("“%1” was scratched and could still be brought back; adding overwrites its directory entry.")
+        .arg(petsciiText(DiskListing::trimmed(name), lowercase));
+}
+
+QString tookBlocksOf(const ostrel::Bytes& added, const ostrel::DirEntry& owner, bool lowercase) {
+    const QString file = petsciiText(DiskListing::trimmed(added), lowercase);
+    const QString other = petsciiText(owner.name(), lowercase);
+    // An entry still listed was never closed; one that is not was scratched.
+    if (owner.typeByte != 0) return Texts::tr("“%1” took blocks of the unclosed file “%2”.").arg(file, other);
+    return Texts::tr("“%1” took blocks of the scratched file “%2”, which could still have been brought back.")
+        .arg(file, other);
+}
+
+QString tookBlocksTitle(qsizetype count) {
+    return count == 1 ? Texts::tr("A file took blocks that still held another file")
+                      : Texts::tr("Files took blocks that still held other files");
+}
+
 QString exported(int count, const QString& folder) {
     const QString where = QDir::toNativeSeparators(folder);
     return count == 1 ? Texts::tr("Exported 1 file to %1").arg(where)
                       : Texts::tr("Exported %n files to %1", nullptr, count).arg(where);
 }
+
+QString noDataLine(ostrel::EntryRole role, const ostrel::Bytes& file, bool lowercase) {
+    switch (role) {
+    case ostrel::EntryRole::file: break;
+    case ostrel::EntryRole::artLine: return Texts::tr("A directory-art line: it holds no data of its own.");
+    case ostrel::EntryRole::alias:
+        return Texts::tr("Another name for “%1”: the same blocks.").arg(petsciiText(DiskListing::trimmed(file), lowercase));
+    }
+    return {};
+}
+
+QString notExported(int artLines, int aliases) {
+    QStringList lines;
+    if (artLines == 1) lines << Texts::tr("1 directory-art line holds no data and was not exported.");
+    if (artLines > 1)
+        lines << Texts::tr("%n directory-art lines hold no data and were not exported.", nullptr, artLines);
+    if (aliases == 1)
+        lines << Texts::tr("1 other name for a file was not exported again: the file was written once, under its own name.");
+    if (aliases > 1)
+        lines << Texts::tr("%n other names for files were not exported again: each file was written once, under its own name.",
+                           nullptr, aliases);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString notExportedTitle() { return Texts::tr("Some entries hold no data of their own"); }
 
 QString cappedNames(const std::vector<ostrel::Bytes>& names, bool lowercase) {
     constexpr std::size_t shown = 8;
@@ -167,7 +216,7 @@ QString preview(const QString& text, int maxLength, bool lowercase) {
     const std::vector<std::string> lacking = ostrel::PETSCII::lacking(text.toStdString(), maxLength, lowercase);
     if (lacking.empty()) return shown;
     QStringList quoted;
-    for (const std::string& character : lacking) quoted << QStringLiteral("\u201C%1\u201D").arg(fromUtf8(character));
+    for (const std::string& character : lacking) quoted << QStringLiteral("“%1”").arg(fromUtf8(character));
     const QString list = quoted.join(QLatin1Char(' '));
     return shown + QLatin1Char('\n') +
            (lacking.size() == 1 ? Texts::tr("%1 has no PETSCII form and is stored as ?").arg(list)
@@ -178,11 +227,11 @@ QString unusableName(const QString& text) {
     const auto problem = ostrel::typedNameProblem(text.toStdString());
     if (!problem) return {};
     if (problem->kind == ostrel::NameProblem::Kind::empty) return Texts::tr("A file name can't be empty.");
-    return Texts::tr("A file name can't hold \u201C%1\u201D: the drive's commands read it as syntax.")
+    return Texts::tr("A file name can't hold “%1”: the drive's commands read it as syntax.")
         .arg(QLatin1Char(problem->character));
 }
 
-QString takenName(const QString& text) { return Texts::tr("\u201C%1\u201D is already on the disk.").arg(text); }
+QString takenName(const QString& text) { return Texts::tr("“%1” is already on the disk.").arg(text); }
 
 QString viewerName(const ostrel::DirEntry& entry, bool lowercase) { return DiskListing::quotedName(entry, lowercase); }
 

@@ -2,6 +2,7 @@
 
 // project
 #include "ostrel/dir_entry.h"
+#include "ostrel/disk_health.h"
 #include "ostrel/disk_image.h"
 
 // Qt
@@ -66,8 +67,24 @@ namespace ActionName {
 [[nodiscard]] QString storedAs(const QString& hostName, const ostrel::Bytes& name, const ostrel::Bytes& stored,
                                bool lowercase);
 [[nodiscard]] QString storedAsTitle(qsizetype count);
+/// The question before an add takes the directory entry of a scratched file that could
+/// still be brought back, and one line per such file.
+[[nodiscard]] QString overwritesScratchedTitle(qsizetype count);
+[[nodiscard]] QString overwritesScratchedEntry(const ostrel::Bytes& name, bool lowercase);
+/// A file added over blocks that `owner` (a scratched or an unclosed file) still held, as no
+/// other block was free; and the title over such lines.
+[[nodiscard]] QString tookBlocksOf(const ostrel::Bytes& added, const ostrel::DirEntry& owner, bool lowercase);
+[[nodiscard]] QString tookBlocksTitle(qsizetype count);
 /// "Exported 3 files to /home/me/c64".
 [[nodiscard]] QString exported(int count, const QString& folder);
+/// What an entry that holds no data of its own is, for the viewer: "A directory-art line: it
+/// holds no data of its own." or "Another name for “BOOT”: the same blocks." (`file` the
+/// entry it names). Empty for a file.
+[[nodiscard]] QString noDataLine(ostrel::EntryRole role, const ostrel::Bytes& file, bool lowercase);
+/// After an export, the entries it left out: "12 directory-art lines hold no data and were
+/// not exported." and a line for the aliases whose file was written once; empty for none.
+[[nodiscard]] QString notExported(int artLines, int aliases);
+[[nodiscard]] QString notExportedTitle();
 /// The names quoted, at most eight, then "and N more": "A", "B" and 3 more.
 [[nodiscard]] QString cappedNames(const std::vector<ostrel::Bytes>& names, bool lowercase);
 

@@ -227,6 +227,20 @@ QMenu* DiskCommands::contextMenu(const QList<int>& ids, QWidget* parent) {
 
 void DiskCommands::view(const ostrel::DirEntry& entry) {
     ViewedFile file{QUuid::createUuid(), entry, {}};
+    // An art line or an alias shows as what it is, with nothing of its own to read.
+    const ostrel::DiskHealth health(document_.image());
+    const auto& listed = health.entries();
+    if (const auto at = std::find_if(listed.begin(), listed.end(), [&](const ostrel::DirEntry& e) { return e.id == entry.id; });
+        at != listed.end()) {
+        const int index = static_cast<int>(at - listed.begin());
+        if (const ostrel::EntryRole role = health.role(index); role != ostrel::EntryRole::file) {
+            const std::optional<int> named = health.fileOf(index);
+            file.note = CommandTexts::noDataLine(role, named ? listed[static_cast<std::size_t>(*named)].name() : ostrel::Bytes{},
+                                                 lowercase());
+            prompts_.showFile(parentWidget(), file, lowercase());
+            return;
+        }
+    }
     try {
         file.data = document_.image().readFile(entry);
     } catch (const ostrel::DiskError& error) {
@@ -550,7 +564,9 @@ void DiskCommands::exportArt(const std::vector<ostrel::DirEntry>& entries) {
         prompts_.showAlert(parentWidget(), title, fromUtf8(error.description()));
         return;
     }
-    if (const hostio::Result written = hostio::writeAtomically(nativePath(path), bytes, hostio::Existing::replace); !written.ok()) {
+    if (const hostio::Result written = hostio::writeAtomically(nativePath(path), bytes, hostio::Existing::replace,
+                                                                hostio::Link::replace);
+        !written.ok()) {
         prompts_.showAlert(parentWidget(), title, fromUtf8(written.description));
         return;
     }
@@ -635,6 +651,7 @@ void DiskCommands::addFiles() {
 
 void DiskCommands::importFiles(const std::vector<Transfer::IncomingFile>& files, QStringList failures) {
     QStringList renamed;
+    QStringList tookBlocks;
     QSet<int> added;
     if (!files.empty()) {
         // New files would take blocks of files the BAM wrongly calls free.
@@ -651,53 +668,84 @@ void DiskCommands::importFiles(const std::vector<Transfer::IncomingFile>& files,
             }
         }
         const bool lower = lowercase();
+        // What adding every file did, on the document or on a trial copy of its image.
+        struct Outcome {
+            QStringList renamed;
+            QStringList failures;
+            QStringList overwrittenEntries;
+            QStringList tookBlocks;
+            QSet<int> added;
+        };
         // Failures are collected inside the step: a file that does not fit leaves the
         // working copy as it was, and the others still go in.
+        const auto addAll = [&](ostrel::DiskImage& image, Outcome& outcome) {
+            // Each incoming file's entry once it is on the disk: art lines go right after the
+            // entry before them, so a picture stays whole, and an alias names its file's copy.
+            std::vector<std::optional<ostrel::DirEntry>> landed(files.size());
+            std::optional<ostrel::DirEntry> previous;
+            for (std::size_t i = 0; i < files.size(); ++i) {
+                const Transfer::IncomingFile& incoming = files[i];
+                const ostrel::HostFile& file = incoming.file;
+                try {
+                    ostrel::DirEntry entry;
+                    if (incoming.artLine) {
+                        const std::optional<ostrel::DirEntry> aliasOf =
+                            incoming.aliasOf && *incoming.aliasOf < i && landed[*incoming.aliasOf]
+                                ? relocated(image, *landed[*incoming.aliasOf])
+                                : std::nullopt;
+                        // The line keeps its whole type byte; a line whose file stayed behind
+                        // keeps its start only where it points at no file (the engine's rule).
+                        const std::optional<ostrel::DirEntry> after = previous ? relocated(image, *previous) : lastListed(image);
+                        entry = image.addArtLines({file.name}, after ? after : lastListed(image), aliasOf,
+                                                  *incoming.artLine, incoming.artStart)
+                                    .front();
+                    } else {
+                        ostrel::DiskImage::AddReport taken;
+                        entry = image.addFile(image.uniqueName(file.name), file.type, file.data, taken);
+                        // A locked file stays locked on its way between windows.
+                        if (incoming.typeByte && (*incoming.typeByte & 0x40) != 0) {
+                            image.setLocked(entry, true);
+                            entry = image.current(entry);
+                        }
+                        if (incoming.nameChanged || entry.name() != DiskListing::trimmed(file.name))
+                            outcome.renamed << CommandTexts::storedAs(incoming.hostName, file.name, entry.name(), lower);
+                        if (taken.slotOf)
+                            outcome.overwrittenEntries << CommandTexts::overwritesScratchedEntry(taken.slotOf->name(), lower);
+                        for (const ostrel::DirEntry& owner : taken.blocksOf)
+                            outcome.tookBlocks << CommandTexts::tookBlocksOf(entry.name(), owner, lower);
+                    }
+                    landed[i] = entry;
+                    previous = entry;
+                    outcome.added.insert(entry.id);
+                } catch (const ostrel::DiskError& error) {
+                    outcome.failures << petsciiText(file.name, lower) + QStringLiteral(": ") + fromUtf8(error.description());
+                }
+            }
+        };
         // Undo gives back the selection the add replaced.
         DiskDocument::ActedOn actedOn{selection_.ids(), {}};
         const QString actionName = CommandTexts::addActionName(files.size());
         // Any other failure ends the whole step before it lands, as run() would: the document
         // keeps every byte, and the window lives on.
         try {
+            // A scratched file that could still be brought back loses its entry only when the
+            // user says so; a trial on a copy tells whether the add would take one.
+            ostrel::DiskImage trial = document_.image();
+            Outcome tried;
+            addAll(trial, tried);
+            if (!tried.overwrittenEntries.isEmpty() &&
+                !prompts_.confirm(parentWidget(), {CommandTexts::overwritesScratchedTitle(tried.overwrittenEntries.size()),
+                                                   tried.overwrittenEntries.join(QLatin1Char('\n')), tr("Add Anyway"),
+                                                   true}))
+                return;
+            Outcome outcome;
             document_.apply(actionName, [&](ostrel::DiskImage& image) {
-                // Each incoming file's entry once it is on the disk: art lines go right after the
-                // entry before them, so a picture stays whole, and an alias names its file's copy.
-                std::vector<std::optional<ostrel::DirEntry>> landed(files.size());
-                std::optional<ostrel::DirEntry> previous;
-                for (std::size_t i = 0; i < files.size(); ++i) {
-                    const Transfer::IncomingFile& incoming = files[i];
-                    const ostrel::HostFile& file = incoming.file;
-                    try {
-                        ostrel::DirEntry added;
-                        if (incoming.artLine) {
-                            const std::optional<ostrel::DirEntry> aliasOf =
-                                incoming.aliasOf && *incoming.aliasOf < i && landed[*incoming.aliasOf]
-                                    ? relocated(image, *landed[*incoming.aliasOf])
-                                    : std::nullopt;
-                            // The line keeps its whole type byte; a line whose file stayed behind
-                            // keeps its start only where it points at no file (the engine's rule).
-                            const std::optional<ostrel::DirEntry> after = previous ? relocated(image, *previous) : lastListed(image);
-                            added = image.addArtLines({file.name}, after ? after : lastListed(image), aliasOf,
-                                                      *incoming.artLine, incoming.artStart)
-                                        .front();
-                        } else {
-                            added = image.addFile(image.uniqueName(file.name), file.type, file.data);
-                            // A locked file stays locked on its way between windows.
-                            if (incoming.typeByte && (*incoming.typeByte & 0x40) != 0) {
-                                image.setLocked(added, true);
-                                added = image.current(added);
-                            }
-                            if (incoming.nameChanged || added.name() != DiskListing::trimmed(file.name))
-                                renamed << CommandTexts::storedAs(incoming.hostName, file.name, added.name(), lower);
-                        }
-                        landed[i] = added;
-                        previous = added;
-                        actedOn.after.insert(added.id);
-                    } catch (const ostrel::DiskError& error) {
-                        failures << petsciiText(file.name, lower) + QStringLiteral(": ") + fromUtf8(error.description());
-                    }
-                }
+                addAll(image, outcome);
+                actedOn.after = outcome.added;
             }, actedOn);
+            renamed = outcome.renamed;
+            tookBlocks = outcome.tookBlocks;
+            failures << outcome.failures;
         } catch (const std::exception& error) {
             prompts_.showAlert(parentWidget(), CommandTexts::failedTitle(actionName), QString::fromLocal8Bit(error.what()));
             return;
@@ -708,13 +756,45 @@ void DiskCommands::importFiles(const std::vector<Transfer::IncomingFile>& files,
     // Said once for the whole batch: the files are on the disk, under these names.
     if (!renamed.isEmpty())
         prompts_.showInformation(parentWidget(), CommandTexts::storedAsTitle(renamed.size()), renamed.join(QLatin1Char('\n')));
+    if (!tookBlocks.isEmpty())
+        prompts_.showInformation(parentWidget(), CommandTexts::tookBlocksTitle(tookBlocks.size()),
+                                 tookBlocks.join(QLatin1Char('\n')));
     if (!failures.isEmpty())
         prompts_.showAlert(parentWidget(), CommandTexts::addFailedTitle(!added.isEmpty()),
                         failures.join(QLatin1Char('\n')));
 }
 
-void DiskCommands::exportFiles(const std::vector<ostrel::DirEntry>& entries) {
-    if (entries.empty()) return;
+void DiskCommands::exportFiles(const std::vector<ostrel::DirEntry>& selected) {
+    if (selected.empty()) return;
+    const ostrel::DiskImage& image = document_.image();
+    // Art lines hold no data, and the aliases of one file are that file once, under its own name.
+    const ostrel::DiskHealth health(image);
+    std::vector<ostrel::DirEntry> entries;
+    std::vector<int> exportedFiles;
+    int artLines = 0;
+    int aliases = 0;
+    for (const ostrel::DirEntry& entry : selected) {
+        const auto listed = std::find_if(health.entries().begin(), health.entries().end(),
+                                         [&](const ostrel::DirEntry& e) { return e.id == entry.id; });
+        if (listed == health.entries().end()) {
+            entries.push_back(entry);
+            continue;
+        }
+        const std::optional<int> file = health.fileOf(static_cast<int>(listed - health.entries().begin()));
+        if (!file) {
+            ++artLines;
+        } else if (std::find(exportedFiles.begin(), exportedFiles.end(), *file) != exportedFiles.end()) {
+            ++aliases;
+        } else {
+            exportedFiles.push_back(*file);
+            entries.push_back(health.entries()[static_cast<std::size_t>(*file)]);
+        }
+    }
+    const QString leftOut = CommandTexts::notExported(artLines, aliases);
+    if (entries.empty()) {
+        prompts_.showInformation(parentWidget(), CommandTexts::notExportedTitle(), leftOut);
+        return;
+    }
     const QStringList chosen =
         prompts_.chooseItems(parentWidget(), {CommandTexts::exportMessage(entries.size()), tr("Export Here"), true,
                                               preferences_.lastFolder(Preferences::Folder::exported)});
@@ -722,7 +802,6 @@ void DiskCommands::exportFiles(const std::vector<ostrel::DirEntry>& entries) {
     const QString folder = chosen.first();
     preferences_.setLastFolder(Preferences::Folder::exported, folder);
     int written = 0;
-    const ostrel::DiskImage& image = document_.image();
     const bool lower = lowercase();
     QStringList failures;
     // Each file read as far as its chain goes; a broken one is saved only when the user says.
@@ -763,6 +842,7 @@ void DiskCommands::exportFiles(const std::vector<ostrel::DirEntry>& entries) {
     if (!salvaged.isEmpty())
         prompts_.showInformation(parentWidget(), tr("Saved what could be read"), salvaged.join(QLatin1Char('\n')));
     if (written > 0) Q_EMIT statusMessage(CommandTexts::exported(written, folder));
+    if (!leftOut.isEmpty()) prompts_.showInformation(parentWidget(), CommandTexts::notExportedTitle(), leftOut);
     if (!failures.isEmpty())
         prompts_.showAlert(parentWidget(), tr("Some files weren't exported"), failures.join(QLatin1Char('\n')));
 }

@@ -190,12 +190,14 @@ ReadResult readArchiveImage(const QString& path, const QString& member) {
     return decodeImage(shown, slash == std::string::npos ? found->name : found->name.substr(slash + 1), std::move(bytes), true);
 }
 
-QString writeImageFile(const QString& path, const ostrel::Bytes& bytes) {
+QString writeImageFile(const QString& path, const ostrel::Bytes& bytes, hostio::Link link) {
     // The lock the ostrel tool takes too: neither writes over the other's change half-way.
     const std::string native = nativePath(path);
     hostio::FileLock lock;
-    if (QFileInfo(path).isFile()) {
-        if (const hostio::Result access = hostio::checkReplaceable(native, true); !access.ok())
+    // A link that the new file replaces leaves what it names alone: nothing of that to check or lock.
+    const QFileInfo existing(path);
+    if (existing.isFile() && !(link == hostio::Link::replace && existing.isSymLink())) {
+        if (const hostio::Result access = hostio::checkReplaceable(native, true, link); !access.ok())
             return access.kind == hostio::Result::Kind::readOnly
                        ? Texts::tr("The file is read-only. Use Save As to save the disk under another name.")
                        : fromUtf8(access.description);
@@ -204,7 +206,7 @@ QString writeImageFile(const QString& path, const ostrel::Bytes& bytes) {
                        ? Texts::tr("Another program is changing the file. Try again when it is done.")
                        : fromUtf8(locked.description);
     }
-    const hostio::Result written = hostio::writeAtomically(native, bytes, hostio::Existing::replace);
+    const hostio::Result written = hostio::writeAtomically(native, bytes, hostio::Existing::replace, link);
     if (!written.ok()) return QString::fromLocal8Bit(written.description);
     return QString();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 // project
+#include "hostio/writing.h"
 #include "ostrel/conversion.h"
 #include "ostrel/disk_image.h"
 #include "ostrel/types.h"
@@ -89,8 +90,9 @@ void requireImageExtension(ostrel::DiskFormat format, const QString& extension);
 
 /// Writes `bytes` as hostio::writeAtomically does: either the whole new file lands or the
 /// old one stays. An existing file is replaced only when it is not read-only, and under its
-/// lock, which other writers (the ostrel tool) take as well. Gives the message for the user on
-/// failure, an empty string on success.
-[[nodiscard]] QString writeImageFile(const QString& path, const ostrel::Bytes& bytes);
+/// lock, which other writers (the ostrel tool) take as well; a symbolic link is written
+/// through or replaced as `link` says. Gives the message for the user on failure, an empty
+/// string on success.
+[[nodiscard]] QString writeImageFile(const QString& path, const ostrel::Bytes& bytes, hostio::Link link);
 
 } // namespace tavrik

@@ -131,6 +131,13 @@ FileViewerSheet::FileViewerSheet(ViewedFile file, bool lowercase, UserPrompts* p
     connect(modeGroup_, &QButtonGroup::idClicked, this, [this](int id) { setMode(static_cast<Mode>(id)); });
     header->addWidget(modeControl_);
     column->addLayout(header);
+    note_ = new QLabel(file_.note, this);
+    note_->setObjectName(QStringLiteral("note"));
+    note_->setTextFormat(Qt::PlainText);
+    note_->setWordWrap(true);
+    note_->setContentsMargins(12, 0, 12, 12);
+    note_->setVisible(!file_.note.isEmpty());
+    column->addWidget(note_);
     column->addWidget(divider(this));
 
     stack_ = new QStackedWidget(this);
@@ -269,7 +276,8 @@ void FileViewerSheet::savePicture() {
         return;
     }
     const ostrel::Bytes bytes(encoded.begin(), encoded.end());
-    if (const hostio::Result written = hostio::writeAtomically(nativePath(path), bytes, hostio::Existing::replace);
+    if (const hostio::Result written = hostio::writeAtomically(nativePath(path), bytes, hostio::Existing::replace,
+                                                                hostio::Link::replace);
         !written.ok()) {
         prompts_->showAlert(this, tr("The picture could not be saved"), fromUtf8(written.description));
     }

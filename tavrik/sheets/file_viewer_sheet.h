@@ -33,6 +33,8 @@ struct ViewedFile {
     QUuid id;
     ostrel::DirEntry entry;
     ostrel::Bytes data;
+    /// What an entry without data of its own is, shown above the (empty) contents.
+    QString note = {};
 };
 
 /// Shows one file read-only as what the engine recognises it as: a BASIC listing, a
@@ -75,6 +77,8 @@ public:
 
     [[nodiscard]] QLabel* nameLabel() const { return name_; }
     [[nodiscard]] QLabel* detailsLabel() const { return details_; }
+    /// ViewedFile::note; hidden when there is none.
+    [[nodiscard]] QLabel* noteLabel() const { return note_; }
     [[nodiscard]] QWidget* modeControl() const { return modeControl_; }
     [[nodiscard]] QAbstractButton* modeButton(Mode mode) const;
     [[nodiscard]] QPlainTextEdit* content() const { return content_; }
@@ -99,6 +103,7 @@ private:
     std::optional<bool> multicolourChosen_;
     QLabel* name_ = nullptr;
     QLabel* details_ = nullptr;
+    QLabel* note_ = nullptr;
     QWidget* modeControl_ = nullptr;
     QButtonGroup* modeGroup_ = nullptr;
     QStackedWidget* stack_ = nullptr;

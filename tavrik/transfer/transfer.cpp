@@ -3,8 +3,6 @@
 // project
 #include "hostio/reading.h"
 #include "hostio/writing.h"
-#include "ostrel/petscii.h"
-#include "ostrel/sizes.h"
 #include "tavrik/platform/text.h"
 
 // Qt
@@ -132,9 +130,13 @@ HostFiles hostFiles(const QStringList& paths) {
         hostio::Contents read = hostio::readCapped(nativePath(path), ostrel::HostFile::largestSize());
         switch (read.result.kind) {
         case hostio::Result::Kind::ok: {
+            if (const auto why = ostrel::HostFile::refusal(toUtf8(name), read.bytes)) {
+                result.failures << name + QStringLiteral(": ") + fromUtf8(*why);
+                break;
+            }
             const std::optional<std::string> text = ostrel::HostFile::nameText(toUtf8(name), read.bytes);
             IncomingFile incoming{ostrel::HostFile::fromHost(toUtf8(name), std::move(read.bytes)), name};
-            incoming.nameChanged = text && ostrel::PETSCII::fit(*text, static_cast<int>(ostrel::nameLength), false).changed();
+            incoming.nameChanged = text && ostrel::HostFile::storedName(*text).changed();
             result.files.push_back(std::move(incoming));
             break;
         }

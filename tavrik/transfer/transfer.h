@@ -34,7 +34,7 @@ struct IncomingFile {
     /// The host file's name ("data.usr"); empty for a file dragged from another window.
     QString hostName;
     /// The name was made from the host name's text and reads back otherwise: cut to 16
-    /// characters, or "?" for characters PETSCII lacks.
+    /// characters, or "-" for characters PETSCII lacks or the drive reads as syntax.
     bool nameChanged = false;
     /// Set for a line of directory art from another window: its whole type byte. It lands
     /// as a 0-block entry under exactly its name, taking nothing but directory room.

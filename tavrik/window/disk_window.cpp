@@ -16,6 +16,7 @@
 #include "tavrik/window/header_banner.h"
 #include "tavrik/platform/icons.h"
 #include "tavrik/app/preferences.h"
+#include "tavrik/app/window_registry.h"
 #include "tavrik/commands/selection.h"
 #include "tavrik/platform/user_prompts.h"
 
@@ -255,14 +256,12 @@ void DiskWindow::showEvent(QShowEvent* event) {
 void DiskWindow::closeEvent(QCloseEvent* event) {
     // A sheet or alert over the window runs in the middle of a command that still needs
     // the window; it closes first, as a sheet must be dismissed on any desktop.
-    for (QDialog* dialog : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
-        if (dialog->isVisible()) {
-            event->ignore();
-            raise();
-            activateWindow();
-            dialog->raise();
-            return;
-        }
+    if (QDialog* dialog = openDialog(*this)) {
+        event->ignore();
+        raise();
+        activateWindow();
+        dialog->raise();
+        return;
     }
     if (closeGuard_ && !closeGuard_()) {
         event->ignore();

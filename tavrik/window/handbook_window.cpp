@@ -1,42 +1,124 @@
 #include "tavrik/window/handbook_window.h"
 
 // Qt
+#include <QAbstractTextDocumentLayout>
+#include <QAction>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextImageFormat>
+#include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
+// std
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace tavrik {
 
-HandbookWindow::HandbookWindow(QWidget* parent) : QWidget(parent, Qt::Window), browser_(new QTextBrowser(this)) {
+namespace {
+
+/// The item's heading, as the number of its block in the document.
+constexpr int blockRole = Qt::UserRole;
+
+} // namespace
+
+HandbookWindow::HandbookWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window), contents_(new QTreeWidget(this)), browser_(new QTextBrowser(this)) {
     setWindowTitle(tr("Tavrik Handbook"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(browser_);
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->setChildrenCollapsible(false);
+    column->addWidget(split);
+
+    contents_->setObjectName(QStringLiteral("handbookContents"));
+    contents_->setAccessibleName(tr("Contents"));
+    contents_->setHeaderHidden(true);
+    contents_->setRootIsDecorated(false);
+    contents_->setFrameShape(QFrame::NoFrame);
+    contents_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    split->addWidget(contents_);
+
     browser_->setObjectName(QStringLiteral("handbook"));
     browser_->setAccessibleName(tr("Tavrik Handbook"));
+    browser_->setFrameShape(QFrame::NoFrame);
+    // The handbook is always longer than the window; a scroll bar that came and went would
+    // change the page's width after the pictures were fitted to it.
+    browser_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Links to the web open in the desktop's browser; the handbook's own stay here.
     browser_->setOpenExternalLinks(true);
     browser_->setSearchPaths({QStringLiteral(":/handbook")});
     browser_->setSource(QUrl(QStringLiteral("qrc:/handbook/handbook.md")), QTextDocument::MarkdownResource);
     browser_->document()->setDocumentMargin(16);
+    split->addWidget(browser_);
+    split->setStretchFactor(1, 1);
+
+    // The pictures follow the page's width, which changes with the window and the
+    // splitter, and is known only once the window is laid out.
+    browser_->viewport()->installEventFilter(this);
+    fillContents();
+    // A click, or Return on the keys; moving through the list leaves the page where it is.
+    connect(contents_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { showHeading(item); });
+    connect(contents_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { showHeading(item); });
+
+    auto* close = new QAction(tr("Close"), this);
+    close->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    addAction(close);
+
     const QRect room = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 800);
-    resize(std::min(900, room.width() * 9 / 10), std::min(760, room.height() * 9 / 10));
-    fitPictures();
+    resize(std::min(1100, room.width() * 9 / 10), std::min(760, room.height() * 9 / 10));
+    // The contents as wide as their longest heading, within reason.
+    contents_->resizeColumnToContents(0);
+    const int list = std::clamp(contents_->columnWidth(0) + 24, 160, 360);
+    split->setSizes({list, width() - list});
+    // The keys scroll the page at first.
+    browser_->setFocus(Qt::OtherFocusReason);
 }
 
-void HandbookWindow::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    fitPictures();
+bool HandbookWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == browser_->viewport() && event->type() == QEvent::Resize) fitPictures();
+    return QWidget::eventFilter(watched, event);
+}
+
+void HandbookWindow::fillContents() {
+    // Each heading under the nearest heading above it of a higher rank.
+    std::vector<std::pair<int, QTreeWidgetItem*>> open;
+    for (QTextBlock block = browser_->document()->begin(); block.isValid(); block = block.next()) {
+        const int level = block.blockFormat().headingLevel();
+        if (level <= 0) continue;
+        while (!open.empty() && open.back().first >= level) open.pop_back();
+        auto* item = open.empty() ? new QTreeWidgetItem(contents_) : new QTreeWidgetItem(open.back().second);
+        item->setText(0, block.text().trimmed());
+        item->setData(0, blockRole, block.blockNumber());
+        open.emplace_back(level, item);
+    }
+    contents_->expandAll();
+}
+
+void HandbookWindow::showHeading(const QTreeWidgetItem* item) {
+    if (item == nullptr) return;
+    const QTextBlock block = browser_->document()->findBlockByNumber(item->data(0, blockRole).toInt());
+    if (!block.isValid()) return;
+    // The cursor goes there too, so the keys go on reading from the heading.
+    QTextCursor cursor(block);
+    browser_->setTextCursor(cursor);
+    // With the page's margin above it, as the first heading stands when the page opens.
+    const QRectF where = browser_->document()->documentLayout()->blockBoundingRect(block);
+    browser_->verticalScrollBar()->setValue(static_cast<int>(where.top() - browser_->document()->documentMargin()));
 }
 
 void HandbookWindow::fitPictures() {

@@ -146,7 +146,7 @@ void NewDiskWindow::create() {
         return;
     }
     if (!prompts_.confirmUnseenPath(this, target->path, path)) return;
-    const QString error = writeImageFile(path, image.bytes());
+    const QString error = writeImageFile(path, image.bytes(), hostio::Link::replace);
     if (!error.isEmpty()) {
         showError(error);
         return;

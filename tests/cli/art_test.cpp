@@ -53,27 +53,26 @@ TEST(ArtTest, TheFindingDisksArtGoesOutAsTheListingShowsItAndComesBackTheSame) {
         const std::vector<std::string> text = lines(std::string(written.begin(), written.end()));
         const std::vector<std::string> listed = nameColumn(ostrel({"list", source.string()}).out);
         ASSERT_EQ(text.size(), art.size());
+        bool controls = false;
         for (std::size_t row = 0; row < art.size(); ++row) {
             // The listing quotes the name up to its first A0; the art line is all 16 bytes.
+            // Where the listing shows a dot for a control code, the text names the byte.
             const std::string& shown = listed.at(art[row]);
-            EXPECT_EQ(text[row].substr(0, shown.size()), shown) << "row " << row;
+            std::string line = text[row];
+            for (std::size_t at = line.find("{$"); at != std::string::npos; at = line.find("{$", at)) {
+                line.replace(at, 5, "\u00B7");
+                controls = true;
+            }
+            EXPECT_EQ(line.substr(0, shown.size()), shown) << "row " << row;
+        }
+        if (std::string_view(disk) == "trackmo-art-disk2.d64") {
+            EXPECT_TRUE(controls) << "the disk's art holds control codes";
         }
 
-        // Imported onto a blank disk, the lines read as they did. Text has no form for a
-        // control code in a name (the listing shows a dot): such a picture is refused whole.
+        // Imported onto a blank disk, the lines read as they did, control codes included.
         const std::string blank = (dir / "blank.d64").string();
         ASSERT_EQ(ostrel({"new", blank}).status, 0);
         const RunResult imported = ostrel({"art", blank, (dir / "art.txt").string()});
-        const auto control = [](ostrel::Byte b) { return b < 0x20 || (b >= 0x80 && b <= 0x9F); };
-        bool controls = false;
-        for (const std::size_t i : art)
-            for (const ostrel::Byte b : health.entries()[i].rawName) controls = controls || control(b);
-        if (controls) {
-            EXPECT_EQ(imported.status, 1);
-            EXPECT_NE(imported.err.find("has no PETSCII form"), std::string::npos) << imported.err;
-            EXPECT_EQ(readBytes(blank), ostrel::DiskImage::blank(ostrel::DiskFormat::d64, std::nullopt, ascii("NEW DISK"), ascii("01")).bytes());
-            continue;
-        }
         ASSERT_EQ(imported.status, 0) << imported.err;
         const std::vector<ostrel::DirEntry> lines = ostrel::DiskImage(readBytes(blank)).directory();
         ASSERT_EQ(lines.size(), art.size());
@@ -84,6 +83,97 @@ TEST(ArtTest, TheFindingDisksArtGoesOutAsTheListingShowsItAndComesBackTheSame) {
             EXPECT_EQ(lines[row].rawName, shownAs(expected)) << "row " << row;
             EXPECT_EQ(lines[row].blocks, 0);
         }
+    }
+}
+
+TEST(ArtTest, ExportedTextImportsBackByteForByte) {
+    TempDir dir;
+    // Control codes (the listing's dots), an A0 inside a name, and the shapes text shows.
+    const std::vector<ostrel::Bytes> rows{
+        {0x05, 'A', 0x12, 0xD3, 0x92, 0x00, 0x1F, 0x80, 0x9F, 0x8D, 0x0D},
+        {'A', 0xA0, ',', '8'},
+        ascii("  PLAIN ? TEXT  "),
+        {0xA1, 0xB0, 0xC0, 0xDD, 0xFF, 0x5C, 0x5E, 0x5F},
+    };
+    ostrel::DiskImage start = test_support::blankImage(test_support::layouts()[0]);
+    (void)start.addArtLines(rows, std::nullopt);
+    const std::string source = saveImage(dir, "source.d64", start);
+    for (const bool lowercase : {false, true}) {
+        SCOPED_TRACE(lowercase);
+        const std::string text = (dir / "art.txt").string();
+        std::vector<std::string> exportArgs{"art", source, "--export", text, "--force"};
+        if (lowercase) exportArgs.emplace_back("--lowercase");
+        const RunResult exported = ostrel(exportArgs);
+        ASSERT_EQ(exported.status, 0) << exported.err;
+
+        const std::string target = saveImage(dir, "target.d64", test_support::blankImage(test_support::layouts()[0]));
+        std::vector<std::string> importArgs{"art", target, text};
+        if (lowercase) importArgs.emplace_back("--lowercase");
+        const RunResult imported = ostrel(importArgs);
+        ASSERT_EQ(imported.status, 0) << imported.err;
+        const std::vector<ostrel::DirEntry> back = ostrel::DiskImage(readBytes(target)).directory();
+        ASSERT_EQ(back.size(), rows.size());
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            ostrel::Bytes expected = rows[row];
+            expected.resize(16, 0xA0);
+            EXPECT_EQ(back[row].rawName, expected) << "row " << row;
+        }
+    }
+}
+
+TEST(ArtTest, ImportTellsWhichRowsItCutAndWhichBecomeEmptyNames) {
+    TempDir dir;
+    const std::string picture = (dir / "pic.txt").string();
+    // Row 2 has 17 characters, row 4 is blank, rows 6 to 8 are long, and a blank line ends it.
+    writeBytes(picture, ascii("SHORT\nABCDEFGHIJKLMNOPQ\nAB\n\nXY\n0123456789ABCDEFGH\n0123456789ABCDEFGH\n"
+                              "0123456789ABCDEFGH\n\n"));
+    const struct {
+        std::vector<std::string> options;
+        std::vector<std::string> names;
+        std::vector<std::string> err;
+    } cases[] = {
+        {{},
+         {"SHORT", "ABCDEFGHIJKLMNOP", "AB", "", "XY", "0123456789ABCDEF", "0123456789ABCDEF", "0123456789ABCDEF", ""},
+         {"ostrel: PIC: rows 2 and 6 to 8 run past column 16, the last a name takes: what follows is left out",
+          "ostrel: PIC: rows 4 and 9 are blank and become empty names"}},
+        {{"--column", "3"},
+         {"ORT", "CDEFGHIJKLMNOPQ", "", "", "", "23456789ABCDEFGH", "23456789ABCDEFGH", "23456789ABCDEFGH", ""},
+         {"ostrel: PIC: rows 3 to 5 and 9 hold nothing from column 3 and become empty names"}},
+        {{"-q"},
+         {"SHORT", "ABCDEFGHIJKLMNOP", "AB", "", "XY", "0123456789ABCDEF", "0123456789ABCDEF", "0123456789ABCDEF", ""},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.options));
+        const std::string image = saveImage(dir, "disk.d64", test_support::blankImage(test_support::layouts()[0]));
+        std::vector<std::string> args{"art", image, picture};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const RunResult result = ostrel(args);
+        ASSERT_EQ(result.status, 0) << result.err;
+        std::vector<std::string> err = c.err;
+        for (std::string& line : err) line.replace(line.find("PIC"), 3, picture);
+        EXPECT_EQ(lines(result.err), err);
+        std::vector<std::string> names;
+        for (const ostrel::DirEntry& e : ostrel::DiskImage(readBytes(image)).directory()) {
+            const ostrel::Bytes name = e.name();
+            names.emplace_back(name.begin(), name.end());
+        }
+        EXPECT_EQ(names, c.names);
+    }
+
+    // One line typed: only cutting it is worth a word; an empty one was asked for.
+    const std::string image = saveImage(dir, "disk.d64", test_support::blankImage(test_support::layouts()[0]));
+    const RunResult longLine = ostrel({"add", image, "--art-line", "=================="});
+    ASSERT_EQ(longLine.status, 0) << longLine.err;
+    EXPECT_EQ(longLine.err, "ostrel: " + image + ": --art-line: a name takes 16 characters; what follows them is left out\n");
+    EXPECT_EQ(ostrel::DiskImage(readBytes(image)).directory().back().name(), ascii("================"));
+    for (const std::vector<std::string>& quiet : {std::vector<std::string>{"add", image, "--art-line", ""},
+                                                  {"add", image, "--art-line", "================"},
+                                                  {"add", image, "--art-line", "=================", "-q"}}) {
+        SCOPED_TRACE(::testing::PrintToString(quiet));
+        const RunResult result = ostrel(quiet);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, "");
     }
 }
 

@@ -130,9 +130,12 @@ TEST_F(Collection, EachFindFormGivesItsMatchesAndStatus) {
           "coll/games/deeper/gamma.d81: 3    \"COPY\"             PRG"},
          {},
          0},
-        // Nothing matched: trouble reading tells itself apart from a clean miss, as grep does.
-        {{"coll", "--name", "NOPE"}, {}, unreadable, 2},
+        // Nothing matched: images that could not be read are warned of, and the answer is
+        // still "no match" unless no image at all could be searched.
+        {{"coll", "--name", "NOPE"}, {}, unreadable, 1},
         {{"coll/games/deeper", "--name", "NOPE"}, {}, {}, 1},
+        {{"coll/notes.d64", "coll/games/deeper", "--name", "NOPE"}, {}, {unreadable[1]}, 1},
+        {{"coll/notes.d64", "coll/broken.d64.gz"}, {}, {unreadable[1], unreadable[0]}, 2},
         {{"coll/set.zip/disks/three.d64"}, {}, {"ostrel: coll/set.zip/disks/three.d64: no such file in the archive"}, 2},
         {{"coll/missing"}, {}, {"ostrel: coll/missing: no such file"}, 2},
         {{"coll/games/deeper", "--same-as", "missing.prg"}, {}, {"ostrel: missing.prg: no such file"}, 2},
@@ -166,10 +169,10 @@ TEST_F(Collection, ContainsFindsTheTextAnywhereInTheName) {
         {{"--contains", "O", "--name", "N*"}, {"coll/alpha.d64: 1    \"NOTES\"            SEQ"}, 0},
         // Typed as names are: in the lower-case set, small letters are the unshifted codes.
         {{"--contains", "tro", "--lowercase", "--type", "usr"}, {"coll/games/beta.d71: 1    \"intro2\"           USR"}, 0},
-        {{"--contains", "TRO", "--lowercase"}, {}, 2},
+        {{"--contains", "TRO", "--lowercase"}, {}, 1},
         // * and ? are plain characters here.
-        {{"--contains", "O*"}, {}, 2},
-        {{"--contains", "INTRO2 AND MUCH MORE"}, {}, 2},
+        {{"--contains", "O*"}, {}, 1},
+        {{"--contains", "INTRO2 AND MUCH MORE"}, {}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -265,7 +268,7 @@ TEST_F(Collection, ArchivedImagesAreReadLikeFiles) {
         std::string err;
     };
     const std::vector<Failure> failures{
-        {{"list", "coll/set.zip"},
+        {{"info", "coll/set.zip"},
          "ostrel: coll/set.zip: a zip archive; name an image inside it, such as coll/set.zip/disks/one.d64, or "
          "search them all with 'ostrel find'"},
         {{"list", "coll/set.zip/disks"}, "ostrel: coll/set.zip/disks: a folder in the archive, not a disk image"},
@@ -278,6 +281,58 @@ TEST_F(Collection, ArchivedImagesAreReadLikeFiles) {
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(lines(result.err), std::vector<std::string>{f.err});
     }
+}
+
+TEST_F(Collection, ListTakesAZipArchiveForEveryImageInItEachUnderItsHeader) {
+    const RunOptions here{.workingDirectory = dir.path()};
+    const auto listed = [&](const std::string& path) { return ostrel({"list", path}, here).out; };
+    writeZip(root / "single.zip", {{"only.d64", alpha.bytes()}});
+    writeZip(root / "none.zip", {{"readme.txt", ascii("hello\n")}});
+    struct Case {
+        const char* label;
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+        std::string err;
+    };
+    const std::vector<Case> cases{
+        {"an archive of two images, in sorted order",
+         {"list", "coll/set.zip"},
+         0,
+         "==> coll/set.zip/disks/more/two.d64 <==\n" + listed("coll/set.zip/disks/more/two.d64") +
+             "\n==> coll/set.zip/disks/one.d64 <==\n" + listed("coll/set.zip/disks/one.d64"),
+         ""},
+        {"an archive of one image still names it",
+         {"list", "coll/single.zip"},
+         0,
+         "==> coll/single.zip/only.d64 <==\n" + listed("coll/alpha.d64"),
+         ""},
+        {"beside another image",
+         {"list", "coll/alpha.d64", "coll/single.zip"},
+         0,
+         "==> coll/alpha.d64 <==\n" + listed("coll/alpha.d64") + "\n==> coll/single.zip/only.d64 <==\n" +
+             listed("coll/alpha.d64"),
+         ""},
+        {"an archive without images",
+         {"list", "coll/none.zip", "coll/alpha.d64"},
+         1,
+         "==> coll/alpha.d64 <==\n" + listed("coll/alpha.d64"),
+         "ostrel: coll/none.zip: a zip archive that holds no disk image\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const RunResult result = ostrel(c.args, here);
+        EXPECT_EQ(result.status, c.status) << result.err;
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, c.err);
+    }
+    // As JSON, one object per image, each naming its member.
+    const RunResult json = ostrel({"list", "coll/set.zip", "--json"}, here);
+    ASSERT_EQ(json.status, 0) << json.err;
+    const std::vector<std::string> objects = lines(json.out);
+    ASSERT_EQ(objects.size(), 2u) << json.out;
+    EXPECT_EQ(nlohmann::json::parse(objects[0])["image"], "coll/set.zip/disks/more/two.d64");
+    EXPECT_EQ(nlohmann::json::parse(objects[1])["entries"][1]["name"], "OTHER NAME");
 }
 
 TEST_F(Collection, ArchivesAreOnlyRead) {

@@ -288,23 +288,40 @@ TEST_F(ConvertedTest, DamagedG64KeepsItsErrorSectorsAndConvertCountsThem) {
         SCOPED_TRACE(damage.label);
         const std::string source = put("damaged.g64", disk.g64(damage.edit));
         const std::string out = (dir / "damaged.d64").string();
+        // The disk written lacks what the sector held: said, and the status says so.
         const RunResult result = ostrel({"convert", source, out, "--force"});
-        ASSERT_EQ(result.status, 0) << result.err;
+        ASSERT_EQ(result.status, 1) << result.err;
         std::cout << "[ G64 damage ] " << damage.label << ": " << lines(result.out).front() << '\n';
         EXPECT_EQ(result.out, "Wrote " + out + " from the G64 file " + source +
                                   ": 682 of 683 sectors decoded, 1 failed.\n" + damage.failed);
         // The image carries the error bytes: its size is that of a D64 with them.
         EXPECT_EQ(readBytes(out).size(), 175531u);
-        // Every intact file still lists and reads; the damaged one warns of its sector.
+        // Every intact file still lists and reads, each command warning of the lost sector;
+        // the damaged file is read incomplete, an error.
+        const std::string warning = "ostrel: " + source + ": 1 of 683 sectors could not be read (the disk holds zeros or damaged bytes in their place)\n";
         const RunResult listing = ostrel({"list", source});
         EXPECT_EQ(listing.status, 0);
+        EXPECT_EQ(listing.err, warning);
         EXPECT_EQ(lines(listing.out).size(), disk.names.size() + 2) << listing.out;
         for (const std::string& name : disk.names) {
             SCOPED_TRACE(name);
             const RunResult cat = ostrel({"cat", source, name});
-            EXPECT_EQ(cat.status, 0) << cat.err;
-            EXPECT_EQ(cat.err.empty(), name != "LARGE") << cat.err;
+            const bool hit = name == "LARGE";
+            EXPECT_EQ(cat.status, hit ? 1 : 0) << cat.err;
+            const std::string lost = hit ? "ostrel: " + source + ": \"LARGE\": 1 sector (" + at +
+                                               ") could not be read from the G64 file; what was read of it is incomplete\n"
+                                         : "";
+            EXPECT_EQ(cat.err, warning + lost);
+            // Every command that reads the file says the same.
+            for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
+                     {"view", source, name, "--as", "hex"}, {"sectors", source, name}}) {
+                SCOPED_TRACE(command.front());
+                const RunResult result = ostrel(command);
+                EXPECT_EQ(result.status, hit ? 1 : 0) << result.err;
+                EXPECT_EQ(result.err, warning + lost);
+            }
         }
+        EXPECT_EQ(ostrel({"cat", source, "ONE BYTE", "-q"}).err, "");
     }
 
     // A track wiped of every sync mark: each of its sectors has no sync.
@@ -313,7 +330,7 @@ TEST_F(ConvertedTest, DamagedG64KeepsItsErrorSectorsAndConvertCountsThem) {
     std::fill_n(g64.begin() + static_cast<long>(span.at), span.length, Byte{0x55});
     const std::string source = put("nosync.g64", g64);
     const RunResult result = ostrel({"convert", source, (dir / "nosync.d64").string()});
-    ASSERT_EQ(result.status, 0) << result.err;
+    ASSERT_EQ(result.status, 1) << result.err;
     const int sectors = disk.image.geometry().sectors(hit.track);
     std::cout << "[ G64 damage ] a track of no sync marks: " << lines(result.out).front() << '\n';
     EXPECT_NE(result.out.find(": " + std::to_string(683 - sectors) + " of 683 sectors decoded, " +
@@ -324,6 +341,40 @@ TEST_F(ConvertedTest, DamagedG64KeepsItsErrorSectorsAndConvertCountsThem) {
                               std::to_string(hit.track) + "/0 "),
               std::string::npos)
         << result.out;
+}
+
+TEST_F(ConvertedTest, ATruncatedG64SaysWhatItLacksAndFailsEveryCommandWhoseResultLacksIt) {
+    // Cut inside track 13: the directory's track and every file's sectors are missing.
+    const Bytes whole = disk.g64();
+    const std::string source = put("cut.g64", Bytes(whole.begin(), whole.begin() + 100000));
+    const RunResult converted = ostrel({"convert", source, (dir / "cut.d64").string()});
+    EXPECT_EQ(converted.status, 1);
+    EXPECT_TRUE(lines(converted.out).at(0).ends_with(": 274 of 683 sectors decoded, 409 failed.")) << converted.out;
+    const std::string warning = "ostrel: " + source +
+                                ": 409 of 683 sectors could not be read (the disk holds zeros or damaged bytes in their "
+                                "place); the header or the directory is among them, so files may be missing\n";
+    struct Case {
+        const char* label;
+        std::vector<std::string> args;
+        int status;
+    };
+    const std::vector<Case> cases{
+        {"list", {"list", source}, 1},
+        {"list, quiet", {"list", source, "-q"}, 1},
+        {"extract", {"extract", source, "-o", (dir / "out").string()}, 1},
+        {"find", {"find", source}, 2},
+        {"info", {"info", source}, 0},
+        {"bam", {"bam", source}, 0},
+        {"validate's dry run", {"validate", source, "--dry-run"}, 0},
+        {"the header", {"header", source}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const RunResult result = ostrel(c.args);
+        EXPECT_EQ(result.status, c.status) << result.err;
+        EXPECT_EQ(result.err, warning);
+    }
+    EXPECT_EQ(ostrel({"info", source, "-q"}).err, "");
 }
 
 TEST_F(ConvertedTest, ConvertReportsRepairsAndLossesAndGuardsItsTarget) {
@@ -405,6 +456,53 @@ TEST_F(ConvertedTest, LargeArchivesGoOntoAD81) {
     ASSERT_EQ(lost.size(), 4u) << full.err;
     EXPECT_TRUE(lost[0].starts_with("ostrel: " + crowded + ": not carried over: F296: ")) << lost[0];
     EXPECT_EQ(lines(ostrel({"list", (dir / "crowded.d81").string()}).out).size(), 298u);
+}
+
+TEST_F(ConvertedTest, TapeEntriesNoDiskTakesAreNamedByEveryCommandThatReadsTheTape) {
+    // A D81's directory holds 296 files: seven of these fit on no disk.
+    std::vector<TapeFile> many;
+    for (int i = 0; i < 303; ++i) many.push_back({"F" + std::to_string(i), 0xA0, 0x82, Bytes{1, 2, static_cast<Byte>(i)}});
+    const std::string source = put("many.t64", tape(many));
+    std::string named;
+    for (int i = 296; i < 303; ++i)
+        named += "ostrel: " + source + ": not carried over: F" + std::to_string(i) + ": The directory is full. (not written)\n";
+
+    struct Case {
+        const char* label;
+        std::vector<std::string> args;
+        int status;
+        /// What follows the lost files' lines on standard error.
+        std::string after;
+        std::size_t outLines;
+    };
+    const std::vector<Case> cases{
+        {"list", {"list", source}, 1, "", 298},
+        {"list as JSON", {"list", source, "--json"}, 1, "", 1},
+        {"list, quiet: an incomplete listing is no warning", {"list", source, "-q"}, 1, "", 298},
+        {"find, a file that is there", {"find", source, "--name", "F30"}, 0, "", 1},
+        {"find, a file left out", {"find", source, "--name", "F300"}, 2, "", 0},
+        {"extract everything", {"extract", source, "-o", (dir / "all").string()}, 1, "", 296},
+        {"extract, a pattern that picks a file left out", {"extract", source, "F30*", "-o", (dir / "some").string()}, 1, "", 1},
+        {"cat, a file left out", {"cat", source, "F300"}, 1, "ostrel: " + source + ": no file matches \"F300\"\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const RunResult result = ostrel(c.args);
+        EXPECT_EQ(result.status, c.status) << result.err;
+        EXPECT_EQ(result.err, named + c.after);
+        EXPECT_EQ(lines(result.out).size(), c.outLines) << result.out;
+    }
+    EXPECT_EQ(fileNames(dir / "all").size(), 296u);
+
+    // Asked only for files that are there, a command's result is whole: the losses are warnings.
+    const RunResult one = ostrel({"extract", source, "F1", "-o", (dir / "one").string()});
+    EXPECT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(one.err, named);
+    EXPECT_EQ(fileNames(dir / "one"), std::vector<std::string>{"F1.prg"});
+    const RunResult quiet = ostrel({"cat", source, "F1", "-q"});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(quiet.out, std::string("\x01\x08\x01\x02\x01", 5));
 }
 
 TEST_F(ConvertedTest, InfoJsonNamesTheFormatADiskWasMadeFrom) {

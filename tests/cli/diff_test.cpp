@@ -45,8 +45,7 @@ TEST(Diff, ShowsEachDifferenceAsAPersonReadsIt) {
          "> 1    \"README\"           SEQ\n"},
         {"contents",
          changed([](ostrel::DiskImage& image) {
-             image.deleteFile(named(image, "DATA"));
-             (void)image.addFile(ascii("DATA"), ostrel::CBMFileType::usr, patternBytes(600, 4));
+             (void)image.replaceFile(named(image, "DATA"), ascii("DATA"), ostrel::CBMFileType::usr, patternBytes(600, 4));
          }),
          "changed \"DATA\": contents (600 bytes each)\n"
          "< 3    \"DATA\"             USR\n"
@@ -57,8 +56,8 @@ TEST(Diff, ShowsEachDifferenceAsAPersonReadsIt) {
          "> 0 \"GAMES 2         \" G2 2A\n"},
         {"type, lock and size",
          changed([](ostrel::DiskImage& image) {
-             image.deleteFile(named(image, "GAME"));
-             const auto game = image.addFile(ascii("GAME"), ostrel::CBMFileType::usr, patternBytes(1000, 1));
+             const auto game =
+                 image.replaceFile(named(image, "GAME"), ascii("GAME"), ostrel::CBMFileType::usr, patternBytes(1000, 1));
              image.setLocked(game, true);
          }),
          "changed \"GAME\": type, lock, blocks, contents (400 bytes, 1000 bytes)\n"
@@ -78,6 +77,50 @@ TEST(Diff, ShowsEachDifferenceAsAPersonReadsIt) {
         EXPECT_EQ(result.err, "");
         EXPECT_EQ(result.status, c.out.empty() ? 0 : 1);
     }
+}
+
+TEST(Diff, ArtLinesHoldNoDataWhereverTheyPoint) {
+    // A separator at the directory's first sector, a line at 0/0 and an alias of GAME, all PRGs.
+    const auto withArt = [](ostrel::DiskImage image) {
+        const ostrel::DirEntry game = named(image, "GAME");
+        (void)image.addArtLines({ascii("----")}, game, std::nullopt, 0x82);
+        (void)image.addArtLines({ascii("****")}, image.directory()[1], std::nullopt, 0x82);
+        (void)image.addArtLines({ascii("LOOP")}, image.directory()[2], game);
+        return patched(image, [&](ostrel::Bytes& bytes) {
+            const std::size_t slot = static_cast<std::size_t>(image.directory()[1].id);
+            bytes[slot + 3] = 18;
+            bytes[slot + 4] = 1;
+        });
+    };
+    TempDir dir;
+    const std::string a = saveImage(dir, "a.d64", withArt(original()));
+    // B's directory holds one file more, so what a chain from 18/1 reads differs.
+    const std::string b = saveImage(dir, "b.d64", withArt(changed([](ostrel::DiskImage& image) {
+                                         (void)image.addFile(ascii("MORE"), ostrel::CBMFileType::prg, patternBytes(50, 5));
+                                     })));
+
+    const RunResult list = ostrel({"list", "--json", a});
+    ASSERT_EQ(list.status, 0) << list.err;
+    const nlohmann::json entries = nlohmann::json::parse(list.out)["entries"];
+    ASSERT_EQ(entries.size(), 6u);
+    const struct {
+        std::size_t index;
+        int size;
+    } sizes[] = {{0, 400}, {1, 0}, {2, 0}, {3, 400}};
+    for (const auto& c : sizes) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(entries[c.index]["size"], c.size);
+    }
+
+    const RunResult diff = ostrel({"diff", "a.d64", "b.d64"}, {.workingDirectory = dir.path()});
+    EXPECT_EQ(diff.status, 1);
+    EXPECT_EQ(diff.out, "only in b.d64:\n"
+                        "> 1    \"MORE\"             PRG\n"
+                        "blocks free:\n"
+                        "< 658 BLOCKS FREE.\n"
+                        "> 657 BLOCKS FREE.\n");
+    const RunResult json = ostrel({"diff", "--json", "a.d64", "b.d64"}, {.workingDirectory = dir.path()});
+    EXPECT_EQ(nlohmann::json::parse(json.out)["changed"].size(), 0u) << json.out;
 }
 
 TEST(Diff, JsonHoldsEverySection) {

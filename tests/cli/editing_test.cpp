@@ -189,6 +189,28 @@ TEST(AddTest, APC64FileWhoseNameIsTakenGetsAFreeName) {
                                  }));
 }
 
+TEST(AddTest, PC64FilesNoDiskShouldTakeAsReadAreRefusedWithTheReasonAndTheOthersAdded) {
+    TempDir dir;
+    const std::string image = saveImage(dir, "disk.d64", test_support::blankImage(d64()));
+    ostrel::Bytes rel = ascii("C64File");
+    rel.push_back(0);
+    for (const char c : std::string("RECORDS")) rel.push_back(static_cast<ostrel::Byte>(c));
+    rel.resize(0x19, 0);
+    rel.insert(rel.end(), {64, 1, 2, 3});
+    writeBytes(dir / "RECORDS.R00", rel);
+    writeBytes(dir / "CUT.P00", ostrel::Bytes(rel.begin(), rel.begin() + 12));
+    writeBytes(dir / "fine.prg", {0x01, 0x08, 0xEA});
+    const std::string relPath = (dir / "RECORDS.R00").string();
+    const std::string cutPath = (dir / "CUT.P00").string();
+    const RunResult result = ostrel({"add", image, relPath, cutPath, (dir / "fine.prg").string()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "ostrel: " + relPath +
+                              ": not added: a REL file in a PC64 container (records of 64 bytes); REL files can't be written yet.\n"
+                              "ostrel: " + cutPath +
+                              ": not added: a PC64 file cut short: 12 of the 26 bytes of its header, and no file after it.\n");
+    EXPECT_EQ(entryLines(image), (std::vector<std::string>{"1    \"FINE\"             PRG"}));
+}
+
 TEST(AddTest, AsAndTypeOverrideTheHostName) {
     TempDir dir;
     const std::string image = saveImage(dir, "disk.d64", test_support::blankImage(d64()));
@@ -223,6 +245,130 @@ TEST(AddTest, FilesThatFitLandAndEachFailureIsReported) {
                                      "1    \"SMALL\"            PRG",
                                      "1    \"AFTER\"            PRG",
                                  }));
+}
+
+TEST(AddTest, AScratchedFileThatCouldComeBackIsOverwrittenOnlyWhenNothingElseIsFree) {
+    const ostrel::Bytes old = test_support::patternBytes(600, 9);
+    struct Case {
+        const char* label;
+        int filesAfter;
+        bool fillBlocks;
+        std::string warning;
+        bool comesBack;
+    };
+    const Case cases[] = {
+        {"room on the disk", 2, false, "", true},
+        {"directory full", 142, false,
+         "\"OLD GAME\" was scratched and could still be brought back; adding overwrites its directory entry", false},
+        {"blocks full", 2, true,
+         "\"NEW\" took blocks of the scratched file \"OLD GAME\", which could still have been brought back (no other "
+         "block was free)",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        ostrel::DiskImage disk = test_support::blankImage(d64());
+        (void)disk.addFile(ascii("FIRST"), ostrel::CBMFileType::prg, {});
+        const ostrel::DirEntry scratched = disk.addFile(ascii("OLD GAME"), ostrel::CBMFileType::prg, old);
+        for (int i = 0; i < c.filesAfter; ++i) (void)disk.addFile(ascii("F" + std::to_string(i)), ostrel::CBMFileType::prg, {});
+        disk.deleteFile(scratched);
+        if (c.fillBlocks) (void)disk.allocateBlocks(disk.allocatableFree() - 3);
+        const std::string image = saveImage(dir, "disk.d64", disk);
+        writeBytes(dir / "new.prg", {1, 8, 2});
+
+        const RunResult result = ostrel({"add", image, (dir / "new.prg").string()});
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, c.warning.empty() ? "" : "ostrel: " + (dir / "new.prg").string() + ": " + c.warning + "\n");
+        EXPECT_EQ(ascii(ostrel({"cat", image, "NEW"}).out), (ostrel::Bytes{1, 8, 2}));
+        const RunResult back = ostrel({"undelete", image, "OLD GAME"});
+        EXPECT_EQ(back.status == 0, c.comesBack) << back.err;
+        if (c.comesBack) {
+            EXPECT_EQ(ascii(ostrel({"cat", image, "OLD GAME"}).out), old);
+        }
+        // Quiet asks for no warnings.
+        if (!c.warning.empty()) {
+            const std::string again = saveImage(dir, "again.d64", disk);
+            EXPECT_EQ(ostrel({"add", again, (dir / "new.prg").string(), "-q"}).err, "");
+        }
+    }
+}
+
+TEST(AddTest, AnUnclosedFileKeepsItsBlocksWhileOthersAreFree) {
+    const ostrel::Bytes hello = test_support::patternBytes(600, 4);
+    // HELLO as a drive leaves it when the write stops before the close: "*PRG", its blocks
+    // written but still marked free.
+    ostrel::DiskImage written = test_support::blankImage(test_support::layouts()[3]);
+    const ostrel::DirEntry entry = written.addFile(ascii("HELLO"), ostrel::CBMFileType::prg, hello);
+    ostrel::Bytes bytes = written.bytes();
+    bytes[static_cast<std::size_t>(entry.id) + 2] = 0x02;
+    ostrel::DiskImage unclosed(std::move(bytes));
+    for (const ostrel::TrackSector& ts : unclosed.sectors(entry)) {
+        unclosed.setBit(ts.track, ts.sector, true);
+        unclosed.recount(ts.track);
+    }
+    struct Case {
+        const char* label;
+        bool full;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {"room on the disk", false, ""},
+        {"no other block", true, "\"NEW\" took blocks of the unclosed file \"HELLO\" (no other block was free)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        ostrel::DiskImage disk = unclosed;
+        if (c.full) (void)disk.allocateBlocks(disk.allocatableFree() - 3);
+        const std::string image = saveImage(dir, "disk.d81", disk);
+        writeBytes(dir / "new.prg", {1, 8, 2});
+        const RunResult result = ostrel({"add", image, (dir / "new.prg").string()});
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, c.warning.empty() ? "" : "ostrel: " + (dir / "new.prg").string() + ": " + c.warning + "\n");
+        EXPECT_EQ(ascii(ostrel({"cat", image, "NEW"}).out), (ostrel::Bytes{1, 8, 2}));
+        if (!c.full) {
+            EXPECT_EQ(ascii(ostrel({"cat", image, "HELLO"}).out), hello);
+        }
+    }
+}
+
+TEST(AddTest, HostFileNamesGetNoCharacterTheDriveReadsAsSyntax) {
+    TempDir dir;
+    const std::string image = saveImage(dir, "disk.d64", test_support::blankImage(d64()));
+    const struct {
+        std::string file;
+        std::string notice;
+    } cases[] = {
+        {"whats.prg", ""},
+        {"what?.prg", "name \"what?\" is stored as \"WHAT-\" (- for characters the drive reads as syntax)"},
+        {"a*b.prg", "name \"a*b\" is stored as \"A-B\" (- for characters the drive reads as syntax)"},
+        {"i\"j.prg", "name \"i\"j\" is stored as \"I-J\" (- for characters the drive reads as syntax)"},
+        {"x,y=z:w.seq", "name \"x,y=z:w\" is stored as \"X-Y-Z-W\" (- for characters the drive reads as syntax)"},
+        {"caf\u00e9.prg", "name \"caf\u00e9\" is stored as \"CAF-\" (- for characters PETSCII lacks)"},
+    };
+    std::vector<std::string> args{"add", image};
+    std::string expected;
+    for (const auto& c : cases) {
+        writeBytes(dir / c.file, {1, 8, static_cast<ostrel::Byte>(args.size())});
+        args.push_back((dir / c.file).string());
+        if (!c.notice.empty()) expected += "ostrel: " + (dir / c.file).string() + ": " + c.notice + "\n";
+    }
+    const RunResult result = ostrel(args);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, expected);
+    EXPECT_EQ(entryLines(image), (std::vector<std::string>{
+                                     "1    \"WHATS\"            PRG",
+                                     "1    \"WHAT-\"            PRG",
+                                     "1    \"A-B\"              PRG",
+                                     "1    \"I-J\"              PRG",
+                                     "1    \"X-Y-Z-W\"          SEQ",
+                                     "1    \"CAF-\"             PRG",
+                                 }));
+    // Deleting a file by the name it lists under deletes that file alone.
+    ASSERT_EQ(ostrel({"delete", image, "WHAT-"}).status, 0);
+    EXPECT_EQ(ascii(ostrel({"cat", image, "WHATS"}).out), (ostrel::Bytes{1, 8, 2}));
+    EXPECT_EQ(entryLines(image).size(), 5u);
 }
 
 TEST(AddTest, NothingAddedLeavesTheImageUntouched) {
@@ -397,6 +543,44 @@ TEST(MoveTest, ToPutsTheEntryAtThePlaceAndShiftsTheOthers) {
     }
 }
 
+TEST(MoveTest, AStepPastEitherEndIsRefusedAndMovesNothing) {
+    TempDir dir;
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } refused[] = {
+        {{"A", "100"}, "\"A\" can move at most 2 places down, not 100; nothing was moved"},
+        {{"B", "+2"}, "\"B\" can move at most 1 place down, not 2; nothing was moved"},
+        {{"B", "-2"}, "\"B\" can move at most 1 place up, not 2; nothing was moved"},
+        {{"--raw-name", "43", "-3"}, "\"C\" can move at most 2 places up, not 3; nothing was moved"},
+        {{"A", "up"}, "\"A\" is first in the listing and cannot move up; nothing was moved"},
+        {{"#2", "down"}, "\"C\" is last in the listing and cannot move down; nothing was moved"},
+        {{"C", "+5"}, "\"C\" is last in the listing and cannot move down; nothing was moved"},
+        {{"b", "-2147483648", "--lowercase"}, "\"b\" can move at most 1 place up, not 2147483648; nothing was moved"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(::testing::PrintToString(r.args));
+        const std::string image = threeFiles(dir);
+        const ino_t before = inode(image);
+        const ostrel::Bytes bytes = readBytes(image);
+        std::vector<std::string> args{"move", image};
+        args.insert(args.end(), r.args.begin(), r.args.end());
+        const RunResult result = ostrel(args);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "ostrel: " + image + ": " + r.err + "\n");
+        EXPECT_EQ(readBytes(image), bytes);
+        EXPECT_EQ(inode(image), before);
+    }
+    // The farthest step each way still moves.
+    const std::string image = threeFiles(dir);
+    ASSERT_EQ(ostrel({"move", image, "A", "2"}).status, 0);
+    ASSERT_EQ(ostrel({"move", image, "A", "-2"}).status, 0);
+    ASSERT_EQ(ostrel({"move", image, "B", "1"}).status, 0);
+    EXPECT_EQ(entryLines(image), (std::vector<std::string>{"1    \"A\"                PRG", "1    \"C\"                PRG",
+                                                           "1    \"B\"                PRG"}));
+}
+
 TEST(HeaderTest, IdAreaSetsTheFiveCharactersAfterTheName) {
     struct Case {
         std::string label;
@@ -519,8 +703,7 @@ TEST(EditTest, AnEditThatChangesNoByteDoesNotWrite) {
     const std::string image = threeFiles(dir);
     const ino_t before = inode(image);
     const std::vector<std::vector<std::string>> noOps{
-        {"move", image, "A", "up"},      {"move", image, "C", "+5"}, {"move", image, "B", "0"},
-        {"move", image, "B", "--to", "1"},
+        {"move", image, "B", "0"},       {"move", image, "B", "--to", "1"},
         {"unlock", image, "*"},          {"rename", image, "A", "A"}, {"header", image},
         {"header", image, "--id", "01"}, {"validate", image},
     };
@@ -569,7 +752,7 @@ TEST(EditTest, ValidateReportsTheSentenceOfTheApplication) {
     const std::string unclosed = saveImage(dir, "open.d64", image);
     const RunResult result = ostrel({"validate", unclosed});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "Removed unclosed file \"OPEN\".\n664 blocks free (was 661). Removed 1 unclosed file(s).\n");
+    EXPECT_EQ(result.out, "Removed unclosed file \"OPEN\".\n664 blocks free (was 661). Removed 1 unclosed file.\n");
     EXPECT_EQ(lines(ostrel({"list", unclosed}).out).size(), 2u);
 }
 

@@ -77,6 +77,44 @@ TEST(FindingsTest, ValidateKeepsAFastLoadersDataUnlessToldToFreeIt) {
     EXPECT_EQ(freed.out, "636 blocks free (was 6).\n");
 }
 
+TEST(FindingsTest, ReleaseDisksExtractAndViewWithoutCryingDamage) {
+    const struct {
+        const char* disk;
+        /// Each file written, and the entry whose bytes it holds.
+        std::vector<std::pair<std::string, std::string>> files;
+        std::string skipped;
+    } cases[] = {
+        {"scene/trackmo-side1.d64", {{"DEMO CREDITS _GP.prg", "#44"}, {"NO BOUNDS SIDE 1.prg", "#0"}},
+         "skipped 43 aliases: each file was written once, under its own name (--aliases writes every alias)"},
+        {"scene/trackmo-art-disk2.d64", {{"MEMENTO MORI_G*P.prg", "#0"}},
+         "skipped 41 aliases: each file was written once, under its own name (--aliases writes every alias)"},
+        {"scene/art-pointing-at-bam.d64", {}, "skipped 43 directory-art lines, which hold no data"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.disk);
+        TempDir dir;
+        const std::string image = finding(c.disk).string();
+        const RunResult extract = ostrel({"extract", image, "-o", (dir / "out").string()});
+        EXPECT_EQ(extract.status, 0);
+        EXPECT_EQ(extract.err, "ostrel: " + image + ": " + c.skipped + "\n");
+        std::vector<std::string> names;
+        for (const auto& [file, entry] : c.files) {
+            names.push_back(file);
+            const RunResult cat = ostrel({"cat", image, entry});
+            ASSERT_EQ(cat.status, 0) << cat.err;
+            EXPECT_EQ(readBytes(dir / "out" / file), ostrel::Bytes(cat.out.begin(), cat.out.end())) << file;
+        }
+        EXPECT_EQ(fileNames(dir / "out"), names);
+
+        const nlohmann::json entries = nlohmann::json::parse(ostrel({"list", "--json", image}).out)["entries"];
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const RunResult view = ostrel({"view", image, "#" + std::to_string(i)});
+            EXPECT_EQ(view.status, 0) << i << ": " << view.err;
+            EXPECT_EQ(view.err.find("damaged"), std::string::npos) << i << ": " << view.err;
+        }
+    }
+}
+
 TEST(FindingsTest, DeletingAnArtLineLeavesNoAdviceThatDestroysTheDisk) {
     TempDir dir;
     const std::string image = copyOf(dir, "scene/trackmo-side1.d64");

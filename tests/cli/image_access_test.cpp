@@ -73,6 +73,40 @@ TEST(ImageAccessTest, AWriterThatCannotGetTheLockWritesNothing) {
     EXPECT_EQ(ostrel({"add", image, (dir / "a.prg").string()}).status, 0);
 }
 
+TEST(ImageAccessTest, ALockTimeoutThatIsNoNumberStopsEveryWriterBeforeItStarts) {
+    TempDir dir;
+    const std::string image = blankImage(dir);
+    writeBytes(dir / "a.prg", {1, 8, 1});
+    const ostrel::Bytes before = readBytes(image);
+    const std::string advice = "', which is no number of seconds: give one from 0 to below 86400, such as 2.5, or "
+                               "unset it to wait 10\n";
+    for (const std::string value : {"abc", "-1", "5s", "86400", "1e9", "inf", "nan", " 2", "0,5", "1\x1B[2J"}) {
+        SCOPED_TRACE(value);
+        const RunOptions options{.environment = {{"OSTREL_LOCK_TIMEOUT", value}}};
+        std::string shown = value;
+        if (const auto escape = shown.find('\x1B'); escape != std::string::npos) shown.replace(escape, 1, "\\x1B");
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"add", image, (dir / "a.prg").string()}, {"validate", image}, {"header", image, "--name", "X"}}) {
+            SCOPED_TRACE(args.front());
+            const RunResult result = ostrel(args, options);
+            EXPECT_EQ(result.status, 2);
+            EXPECT_EQ(result.out, "");
+            EXPECT_EQ(result.err, "ostrel: OSTREL_LOCK_TIMEOUT is '" + shown + advice);
+        }
+        EXPECT_EQ(readBytes(image), before);
+        // Reading takes no lock and is left alone.
+        EXPECT_EQ(ostrel({"list", image}, options).status, 0);
+    }
+    // Usable values, and an empty one as if unset.
+    for (const std::string value : {"0", "2.5", "", "86399"}) {
+        SCOPED_TRACE(value);
+        const RunResult result = ostrel({"header", image, "--name", "N" + std::to_string(value.size())},
+                                        {.environment = {{"OSTREL_LOCK_TIMEOUT", value}}});
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+    }
+}
+
 TEST(ImageAccessTest, ReadOnlyAndHardLinkedImagesAreNotReplaced) {
     struct Case {
         const char* label;

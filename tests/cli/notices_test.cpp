@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 // std
+#include <algorithm>
 #include <bit>
 
 // POSIX
@@ -187,6 +188,56 @@ TEST(NoticesTest, CatAndExtractNameSectorsTheErrorBytesMark) {
     EXPECT_EQ(extract.status, 0);
     EXPECT_EQ(extract.err, warnings);
     EXPECT_EQ(fileNames(dir / "out"), (std::vector<std::string>{"FINE.prg", "GAME.prg"}));
+    const RunResult quiet = ostrel({"extract", image, "-o", (dir / "quiet").string(), "-q"});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(quiet.out, "");
+    EXPECT_EQ(fileNames(dir / "quiet"), (std::vector<std::string>{"FINE.prg", "GAME.prg"}));
+}
+
+TEST(NoticesTest, ACountOfOneTakesTheSingular) {
+    TempDir dir;
+    // 663 of a D64's 664 free blocks taken: one is left.
+    ostrel::DiskImage disk = test_support::blankImage(d64());
+    (void)disk.addFile(ascii("BIG"), ostrel::CBMFileType::prg, test_support::patternBytes(663 * 254));
+    ASSERT_EQ(disk.blocksFree(), 1);
+    const std::string image = saveImage(dir, "disk.d64", disk);
+    writeBytes(dir / "two.prg", test_support::patternBytes(300));
+    writeBytes(dir / "one.prg", test_support::patternBytes(100));
+    const std::string two = (dir / "two.prg").string();
+    const std::string one = (dir / "one.prg").string();
+
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {{"add", image, two}, 1, "", "ostrel: " + two + ": Disk full: needs 2 blocks, only 1 free.\n"},
+        {{"validate", image, "--dry-run"}, 0, "Nothing would change; 1 block free.\n", ""},
+        {{"validate", image}, 0, "1 block free (was 1).\n", ""},
+        {{"add", image, one}, 0, "", ""},
+        {{"add", image, one, "--as", "AGAIN"}, 1, "", "ostrel: " + one + ": Disk full: needs 1 block, only 0 free.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const RunResult result = ostrel(c.args);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, c.err);
+    }
+
+    // One block free and one sector the error bytes mark, in the statistics.
+    ostrel::Bytes bytes = disk.bytes();
+    bytes.insert(bytes.end(), 683, 0x01);
+    bytes[174848 + 5] = 0x05;
+    const std::string marked = saveImage(dir, "marked.d64", ostrel::DiskImage(std::move(bytes)));
+    const RunResult info = ostrel({"info", marked});
+    const std::vector<std::string> shown = lines(info.out);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Free         1 block"), shown.end()) << info.out;
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Health       0 orphaned, 0 unprotected, 0 cross-linked, 1 error sector"),
+              shown.end())
+        << info.out;
 }
 
 TEST(NoticesTest, ValidateNamesWhatItRemovesAndDryRunWritesNothing) {
@@ -238,7 +289,7 @@ TEST(NoticesTest, ValidateNamesWhatItRemovesAndDryRunWritesNothing) {
 
     const RunResult real = ostrel({"validate", image, "--free-unowned"});
     ASSERT_EQ(real.status, 0) << real.err;
-    EXPECT_EQ(real.out, "Removed unclosed file \"OPEN\".\n663 blocks free (was 662). Removed 1 unclosed file(s).\n");
+    EXPECT_EQ(real.out, "Removed unclosed file \"OPEN\".\n663 blocks free (was 662). Removed 1 unclosed file.\n");
     EXPECT_EQ(ostrel({"validate", image, "--dry-run"}).out, "Nothing would change; 663 blocks free.\n");
     // With no block left that no file owns, validate needs no option.
     EXPECT_EQ(ostrel({"validate", image}).out, "663 blocks free (was 663).\n");

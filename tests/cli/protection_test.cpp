@@ -3,6 +3,7 @@
 
 // project
 #include "cli/cli_test_support.h"
+#include "ostrel/g64_fixture.h"
 
 // other
 #include <gtest/gtest.h>
@@ -218,6 +219,105 @@ TEST(ProtectionTest, ExtractReplacesHostFilesOnlyWithForce) {
     EXPECT_EQ(fs::status(dir / "HELLO.prg").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(fileNames(dir.path()), (std::vector<std::string>{"HELLO 2.prg", "HELLO.prg", "disk.d64"}));
+}
+
+TEST(ProtectionTest, ExtractWithForceNeverReplacesAFileItWroteItself) {
+    // "A" and the bytes 41 A0 42 43 (listed "A"BC) both become A.prg; "A 2" becomes the
+    // name the second of them is numbered to. Only A.prg was there before the run.
+    TempDir dir;
+    ostrel::DiskImage disk = test_support::blankImage(d64());
+    const ostrel::Bytes first{1, 8, 1}, second{1, 8, 2}, third{1, 8, 3};
+    (void)disk.addFile(ascii("A"), ostrel::CBMFileType::prg, first);
+    (void)disk.addFile({0x41, 0xA0, 0x42, 0x43}, ostrel::CBMFileType::prg, second);
+    (void)disk.addFile(ascii("A 2"), ostrel::CBMFileType::prg, third);
+    const std::string image = saveImage(dir, "disk.d64", disk);
+    const fs::path out = dir / "out";
+    fs::create_directory(out);
+    writeBytes(out / "A.prg", ascii("there before"));
+
+    const RunResult result = ostrel({"extract", image, "-o", out.string(), "--force"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(lines(result.out), (std::vector<std::string>{(out / "A.prg").string(), (out / "A 2.prg").string(),
+                                                           (out / "A 2 2.prg").string()}));
+    EXPECT_EQ(readBytes(out / "A.prg"), first);
+    EXPECT_EQ(readBytes(out / "A 2.prg"), second);
+    EXPECT_EQ(readBytes(out / "A 2 2.prg"), third);
+    EXPECT_EQ(fileNames(out), (std::vector<std::string>{"A 2 2.prg", "A 2.prg", "A.prg"}));
+}
+
+TEST(ProtectionTest, ForceReplacesALinkWhereTheOutputGoesAndNeverWritesWhatItNames) {
+    // A symbolic link planted under the output's name, naming a file of the user's
+    // elsewhere or a name where nothing is yet: --force replaces the link itself.
+    TempDir dir;
+    ostrel::DiskImage disk = test_support::blankImage(d64());
+    (void)disk.addFile(ascii("HELLO"), ostrel::CBMFileType::prg, {1, 8, 7});
+    ostrel::Bytes charset{0x00, 0x30};
+    charset.resize(2 + 2048, 0x55);
+    (void)disk.addFile(ascii("CHARS"), ostrel::CBMFileType::prg, charset);
+    (void)disk.addArtLines({ascii("ART")}, std::nullopt);
+    const std::string art = ostrel::Art::toText({ascii("ART")}, false);
+    const std::string image = saveImage(dir, "disk.d64", disk);
+    writeBytes(dir / "disk.g64", g64_fixture::fromImage(disk, {'0', '1'}));
+    const ostrel::Bytes precious = ascii("precious");
+    const ostrel::Bytes pngSignature{0x89, 'P', 'N', 'G'};
+
+    struct Case {
+        const char* label;
+        std::vector<std::string> args;
+        const char* output;
+        /// The output's first bytes, and its size when that is fixed.
+        ostrel::Bytes starts;
+        std::size_t size;
+        /// What the same command says without --force, when it refuses ("" for a numbered name).
+        std::string refusal;
+    };
+    int n = 0;
+    for (const bool targetExists : {true, false}) {
+        const fs::path out = dir / ("out" + std::to_string(n));
+        const auto taken = [&](const char* name) { return "ostrel: " + (out / name).string() + " already exists\n"; };
+        const auto forceToReplace = [&](const char* name) {
+            return "ostrel: " + (out / name).string() + ": already exists (use --force to replace it)\n";
+        };
+        const Case cases[] = {
+            {"extract", {"extract", image, "HELLO", "-o", out.string(), "--force"}, "HELLO.prg", {1, 8, 7}, 3, ""},
+            {"view -o", {"view", image, "CHARS", "--as", "charset", "-o", (out / "chars.png").string(), "--force"},
+             "chars.png", pngSignature, 0, taken("chars.png")},
+            {"new", {"new", (out / "new.d64").string(), "--force"}, "new.d64", {}, 174848, forceToReplace("new.d64")},
+            {"convert", {"convert", (dir / "disk.g64").string(), (out / "converted.d64").string(), "--force"},
+             "converted.d64", {}, 174848, forceToReplace("converted.d64")},
+            {"art --export", {"art", image, "--export", (out / "art.txt").string(), "--force"}, "art.txt",
+             ostrel::Bytes(art.begin(), art.end()), art.size(), taken("art.txt")},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.label) + (targetExists ? ", a link to a file" : ", a link to nothing"));
+            fs::create_directories(out);
+            const fs::path target = dir / ("target" + std::to_string(n++));
+            if (targetExists) writeBytes(target, precious);
+            const fs::path link = out / c.output;
+            fs::create_symlink(target, link);
+
+            // Without --force a link of either kind is taken, as any file is.
+            const RunResult kept = ostrel(std::vector<std::string>(c.args.begin(), c.args.end() - 1));
+            EXPECT_EQ(kept.status, c.refusal.empty() ? 0 : 1);
+            EXPECT_EQ(kept.err, c.refusal);
+            EXPECT_TRUE(fs::is_symlink(link));
+
+            const RunResult result = ostrel(c.args);
+            ASSERT_EQ(result.status, 0) << result.err;
+            EXPECT_FALSE(fs::is_symlink(link));
+            const ostrel::Bytes written = readBytes(link);
+            ASSERT_GE(written.size(), c.starts.size());
+            EXPECT_TRUE(std::equal(c.starts.begin(), c.starts.end(), written.begin()));
+            if (c.size != 0) {
+                EXPECT_EQ(written.size(), c.size);
+            }
+            if (targetExists) {
+                EXPECT_EQ(readBytes(target), precious);
+            } else {
+                EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
+            }
+        }
+    }
 }
 
 } // namespace

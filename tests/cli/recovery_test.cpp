@@ -182,6 +182,7 @@ TEST(SectorCommandsTest, PokeWritesBytesAndPrintsTheOldOnesSoThatPokingThemBackU
 TEST(SectorCommandsTest, BadSectorsOffsetsAndBytesAreRefusedAndNothingIsWritten) {
     TempDir dir;
     const std::string image = saveImage(dir, "disk.d64", test_support::blankImage(test_support::layouts()[0]));
+    const std::string d81 = saveImage(dir, "disk.d81", test_support::blankImage(test_support::layouts()[3]));
     const ostrel::Bytes before = readBytes(image);
     const struct {
         std::vector<std::string> arguments;
@@ -190,18 +191,25 @@ TEST(SectorCommandsTest, BadSectorsOffsetsAndBytesAreRefusedAndNothingIsWritten)
     } cases[] = {
         {{"poke", image, "18/0", "255", "00 00"}, 1,
          "ostrel: " + image + ": 2 bytes from offset 255 run past the end of sector 18/0, which holds 256.\n"},
-        {{"poke", image, "36/0", "0", "00"}, 1,
-         "ostrel: " + image + ": " + ostrel::DiskError::badTrackSector(36, 0).description() + "\n"},
+        {{"poke", image, "36/0", "0", "00"}, 2, "ostrel: " + image + ": 36/0 is off the disk: its tracks are 1 to 35\n"},
+        {{"poke", image, "0/0", "0", "00"}, 2, "ostrel: " + image + ": 0/0 is off the disk: its tracks are 1 to 35\n"},
+        {{"poke", image, "18/19", "0", "00"}, 2, "ostrel: " + image + ": 18/19 is off the disk: track 18 has sectors 0 to 18\n"},
+        {{"sector", image, "99/0"}, 2, "ostrel: " + image + ": 99/0 is off the disk: its tracks are 1 to 35\n"},
+        {{"sector", image, "31/-1"}, 2, "ostrel: " + image + ": 31/-1 is off the disk: track 31 has sectors 0 to 16\n"},
+        {{"sector", image, "31/17", "--raw"}, 2, "ostrel: " + image + ": 31/17 is off the disk: track 31 has sectors 0 to 16\n"},
+        {{"sector", d81, "81/0"}, 2, "ostrel: " + d81 + ": 81/0 is off the disk: its tracks are 1 to 80\n"},
+        {{"sector", d81, "40/40"}, 2, "ostrel: " + d81 + ": 40/40 is off the disk: track 40 has sectors 0 to 39\n"},
         {{"poke", image, "18/0", "256", "00"}, 2, "ostrel: OFFSET is a byte of the sector, 0 to 255 (or 0x00 to 0xFF), not 256\n"},
         {{"poke", image, "18", "0", "00"}, 2, "ostrel: a sector is given as TRACK/SECTOR, such as 18/1, not 18\n"},
         {{"poke", image, "18/0", "0", "0G"}, 2, "ostrel: HEXBYTES takes hexadecimal digits, such as 0D4F4B, not 0G\n"},
-        {{"sector", image, "1/21"}, 1, "ostrel: " + image + ": " + ostrel::DiskError::badTrackSector(1, 21).description() + "\n"},
+        {{"sector", image, "1/21"}, 2, "ostrel: " + image + ": 1/21 is off the disk: track 1 has sectors 0 to 20\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments[1] + " " + c.arguments[3 < c.arguments.size() ? 3 : 2]);
         const RunResult result = ostrel(c.arguments);
         EXPECT_EQ(result.status, c.status);
         EXPECT_EQ(result.err.substr(0, result.err.find('\n') + 1), c.error);
+        EXPECT_EQ(result.out, "");
         EXPECT_EQ(readBytes(image), before);
     }
 }

@@ -6,6 +6,9 @@
 // other
 #include <gtest/gtest.h>
 
+// std
+#include <algorithm>
+
 namespace cli_test {
 namespace {
 
@@ -47,6 +50,24 @@ TEST(ExtractTest, WritesEveryFileUnderItsHostNameAndReportsTheUnreadable) {
     EXPECT_EQ(readBytes(out / "DATA.seq"), s.data);
     EXPECT_EQ(lines(result.out), (std::vector<std::string>{(out / "HELLO.prg").string(), (out / "DATA.seq").string(),
                                                            (out / "A_B.usr").string()}));
+}
+
+TEST(ExtractTest, QuietPrintsNoNamesButStillTheErrors) {
+    TempDir dir;
+    const Sample s = sample();
+    const std::string image = saveImage(dir, "disk.d64", s.image);
+    const fs::path out = dir / "out";
+    const RunResult result = ostrel({"extract", image, "-o", out.string(), "-q"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "ostrel: " + image + ": \"BROKEN\": Illegal track or sector (99/0) — the image may be damaged.\n");
+    EXPECT_EQ(fileNames(out), (std::vector<std::string>{"A_B.usr", "DATA.seq", "HELLO.prg"}));
+
+    const RunResult fine = ostrel({"extract", image, "HELLO", "-q"}, {.workingDirectory = dir.path()});
+    EXPECT_EQ(fine.status, 0);
+    EXPECT_EQ(fine.out, "");
+    EXPECT_EQ(fine.err, "");
+    EXPECT_EQ(readBytes(dir / "HELLO.prg"), s.hello);
 }
 
 TEST(ExtractTest, NeverOverwritesAndNumbersTheFreeNames) {
@@ -94,6 +115,57 @@ TEST(ExtractTest, PatternsSelectAndLowercaseNamesTheFiles) {
     EXPECT_EQ(none.status, 1);
     EXPECT_EQ(none.err, "ostrel: " + image + ": no file matches \"NOPE\"\n");
     EXPECT_FALSE(fs::exists(dir / "none"));
+}
+
+TEST(ExtractTest, SkipsArtLinesAndWritesEachFileOnceForAllItsAliases) {
+    TempDir dir;
+    ostrel::DiskImage disk = test_support::blankImage(test_support::layouts()[0]);
+    const ostrel::Bytes boot = test_support::patternBytes(900, 7);
+    const ostrel::Bytes data = test_support::patternBytes(300, 3);
+    const ostrel::DirEntry file = disk.addFile(ascii("BOOT"), ostrel::CBMFileType::prg, boot);
+    (void)disk.addArtLines({ascii("LOOP"), ascii("AGAIN")}, file, file);
+    // A release disk's lines: a PRG and a DEL at 0/0, and a separator that points at the directory.
+    const std::vector<ostrel::DirEntry> lines =
+        disk.addArtLines({ascii("----"), ascii("****"), ascii("====")}, disk.directory()[2], std::nullopt, 0x82);
+    (void)disk.addFile(ascii("DATA"), ostrel::CBMFileType::seq, data);
+    disk = patched(disk, [&](ostrel::Bytes& bytes) {
+        bytes[static_cast<std::size_t>(lines[1].id) + 2] = 0x80;
+        bytes[static_cast<std::size_t>(lines[2].id) + 3] = 18;
+        bytes[static_cast<std::size_t>(lines[2].id) + 4] = 1;
+    });
+    const std::string image = saveImage(dir, "art.d64", disk);
+    const std::string skippedArt = "ostrel: " + image + ": skipped 3 directory-art lines, which hold no data";
+    const std::string aliasesNote = " (--aliases writes every alias)";
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> files;
+        std::string err;
+    } cases[] = {
+        {{}, {"BOOT.prg", "DATA.seq"},
+         skippedArt + ", and 2 aliases: each file was written once, under its own name" + aliasesNote + "\n"},
+        {{"--aliases"}, {"AGAIN.prg", "BOOT.prg", "DATA.seq", "LOOP.prg"}, skippedArt + "\n"},
+        // An alias alone brings out its file, under the file's own name.
+        {{"LOOP"}, {"BOOT.prg"}, ""},
+        {{"LOOP", "BOOT"}, {"BOOT.prg"},
+         "ostrel: " + image + ": skipped 1 alias: its file was written once, under its own name" + aliasesNote + "\n"},
+        {{"-q"}, {"BOOT.prg", "DATA.seq"}, ""},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const fs::path out = dir / ("out" + std::to_string(n++));
+        std::vector<std::string> args{"extract", image, "-o", out.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(args.back());
+        const RunResult result = ostrel(args);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(fileNames(out), c.files);
+        for (const std::string& name : c.files)
+            EXPECT_EQ(readBytes(out / name), name == "DATA.seq" ? data : boot) << name;
+        // -q prints no paths.
+        const bool quiet = std::find(c.args.begin(), c.args.end(), "-q") != c.args.end();
+        EXPECT_EQ(cli_test::lines(result.out).size(), quiet ? 0 : c.files.size());
+    }
 }
 
 TEST(CatTest, WritesTheFilesBytesAndFailsOnABrokenChain) {

@@ -38,7 +38,7 @@ int newFileMode() {
     return int(0666 & ~mask);
 }
 
-enum class Kind { file, folder, brokenLink };
+enum class Kind { file, folder, link, brokenLink };
 
 struct Taken {
     const char* name;
@@ -49,6 +49,10 @@ void take(const TempDir& dir, const Taken& taken) {
     switch (taken.kind) {
     case Kind::file: writeBytes(dir / taken.name, theirs); break;
     case Kind::folder: fs::create_directory(dir / taken.name); break;
+    case Kind::link:
+        writeBytes(dir / "elsewhere", theirs);
+        fs::create_symlink(dir / "elsewhere", dir / taken.name);
+        break;
     case Kind::brokenLink: fs::create_symlink(dir / "elsewhere", dir / taken.name); break;
     }
 }
@@ -58,6 +62,10 @@ void expectUntouched(const TempDir& dir, const Taken& taken) {
     switch (taken.kind) {
     case Kind::file: EXPECT_EQ(readBytes(dir / taken.name), theirs); break;
     case Kind::folder: EXPECT_TRUE(fs::is_empty(dir / taken.name)); break;
+    case Kind::link:
+        EXPECT_TRUE(fs::is_symlink(dir / taken.name));
+        EXPECT_EQ(readBytes(dir / "elsewhere"), theirs);
+        break;
     case Kind::brokenLink:
         EXPECT_TRUE(fs::is_symlink(dir / taken.name));
         // Writing through the link would have made the file it points at.
@@ -78,6 +86,7 @@ TEST(CreateNumberedTest, TakesTheFirstFreeNumberAndLeavesTakenNamesAlone) {
         {"a file has the name", {{"GAME.prg", Kind::file}}, "GAME.prg", "GAME 2.prg"},
         {"a folder has the next", {{"GAME.prg", Kind::file}, {"GAME 2.prg", Kind::folder}}, "GAME.prg", "GAME 3.prg"},
         {"a gap is filled", {{"GAME.prg", Kind::file}, {"GAME 3.prg", Kind::file}}, "GAME.prg", "GAME 2.prg"},
+        {"a link to a file", {{"GAME.prg", Kind::link}}, "GAME.prg", "GAME 2.prg"},
         {"a link that points nowhere", {{"GAME.prg", Kind::brokenLink}}, "GAME.prg", "GAME 2.prg"},
         {"no extension", {{"README", Kind::file}}, "README", "README 2"},
         {"a hidden name", {{".hidden", Kind::file}}, ".hidden", ".hidden 2"},
@@ -149,18 +158,28 @@ TEST(CreateNumberedTest, AFileThatFailsHalfWrittenIsRemoved) {
 TEST(WriteAtomicallyTest, ReplacesOrKeepsAsAskedAndLeavesNoTemporaryFile) {
     struct Case {
         const char* label;
-        /// The mode of the file already there, or 0 for none.
+        /// The mode of disk.d64 already there, or 0 for none.
         int oldMode;
+        /// Written as link.d64, a symbolic link to disk.d64.
         bool throughLink;
         hostio::Existing existing;
+        hostio::Link link;
         const char* expected;
+        /// The name that holds the new bytes afterwards, or nullptr when nothing was written.
+        const char* landsIn;
     };
+    using hostio::Existing;
+    using hostio::Link;
     const Case cases[] = {
-        {"a new file", 0, false, hostio::Existing::keep, "ok: "},
-        {"a new file that may replace", 0, false, hostio::Existing::replace, "ok: "},
-        {"a replaced file keeps its mode", 0640, false, hostio::Existing::replace, "ok: "},
-        {"an existing file is kept", 0644, false, hostio::Existing::keep, "exists: already exists"},
-        {"a link's target is replaced", 0600, true, hostio::Existing::replace, "ok: "},
+        {"a new file", 0, false, Existing::keep, Link::replace, "ok: ", "disk.d64"},
+        {"a new file that may replace", 0, false, Existing::replace, Link::replace, "ok: ", "disk.d64"},
+        {"a replaced file keeps its mode", 0640, false, Existing::replace, Link::replace, "ok: ", "disk.d64"},
+        {"an existing file is kept", 0644, false, Existing::keep, Link::replace, "exists: already exists", nullptr},
+        {"a followed link's target is replaced", 0600, true, Existing::replace, Link::follow, "ok: ", "disk.d64"},
+        {"a link is replaced itself, its target kept", 0600, true, Existing::replace, Link::replace, "ok: ", "link.d64"},
+        {"a link to nothing is replaced itself", 0, true, Existing::replace, Link::replace, "ok: ", "link.d64"},
+        {"a link is kept", 0600, true, Existing::keep, Link::replace, "exists: already exists", nullptr},
+        {"a link to nothing is kept", 0, true, Existing::keep, Link::follow, "exists: already exists", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -173,16 +192,29 @@ TEST(WriteAtomicallyTest, ReplacesOrKeepsAsAskedAndLeavesNoTemporaryFile) {
         const fs::path named = c.throughLink ? dir / "link.d64" : file;
         if (c.throughLink) fs::create_symlink("disk.d64", named);
 
-        const hostio::Result result = hostio::writeAtomically(named.string(), ours, c.existing);
+        const hostio::Result result = hostio::writeAtomically(named.string(), ours, c.existing, c.link);
         EXPECT_EQ(summary(result), c.expected);
         EXPECT_EQ(result.path, named.string());
-        const bool written = result.ok();
-        EXPECT_EQ(readBytes(file), written ? ours : theirs);
-        EXPECT_EQ(modeOf(file), c.oldMode != 0 ? c.oldMode : newFileMode());
-        const std::vector<std::string> names =
-            c.throughLink ? std::vector<std::string>{"disk.d64", "link.d64"} : std::vector<std::string>{"disk.d64"};
+        const bool intoFile = c.landsIn != nullptr && std::string(c.landsIn) == "disk.d64";
+        if (c.oldMode != 0) {
+            EXPECT_EQ(readBytes(file), intoFile ? ours : theirs);
+            EXPECT_EQ(modeOf(file), c.oldMode);
+        } else if (intoFile) {
+            EXPECT_EQ(readBytes(file), ours);
+            EXPECT_EQ(modeOf(file), newFileMode());
+        }
+        const bool intoLink = c.landsIn != nullptr && std::string(c.landsIn) == "link.d64";
+        if (c.throughLink) {
+            EXPECT_EQ(fs::is_symlink(named), !intoLink);
+            if (intoLink) {
+                EXPECT_EQ(readBytes(named), ours);
+                EXPECT_EQ(modeOf(named), newFileMode());
+            }
+        }
+        std::vector<std::string> names;
+        if (c.oldMode != 0 || intoFile) names.push_back("disk.d64");
+        if (c.throughLink) names.push_back("link.d64");
         EXPECT_EQ(namesIn(dir.path()), names);
-        EXPECT_EQ(fs::is_symlink(named), c.throughLink);
     }
 }
 
@@ -210,7 +242,8 @@ TEST(WriteAtomicallyTest, AFailedWriteKeepsTheOldFileAndRemovesTheTemporaryOne) 
         const std::string answer = unprivileged([&] {
             std::optional<FileSizeLimit> limit;
             if (c.sizeLimit != 0) limit.emplace(c.sizeLimit);
-            return summary(hostio::writeAtomically(file.string(), Bytes(1000, 0x42), hostio::Existing::replace));
+            return summary(hostio::writeAtomically(file.string(), Bytes(1000, 0x42), hostio::Existing::replace,
+                                                   hostio::Link::replace));
         });
         EXPECT_EQ(answer, systemSummary(c.error));
         EXPECT_EQ(readBytes(file), theirs);

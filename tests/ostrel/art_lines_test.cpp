@@ -185,6 +185,76 @@ TEST_P(ArtLinesTest, ALineOfItsOwnKeepsItsTypeByteAndPointsAtNoFile) {
     EXPECT_EQ(outsideDirectoryTrack(image), outside);
 }
 
+TEST_P(ArtLinesTest, ZeroBlockEntriesHoldNoDataOfTheirOwnUnlessTheirChainIsNobodyElses) {
+    using ostrel::EntryRole;
+    DiskImage image = test_support::blankImage(GetParam());
+    const DirEntry file = image.addFile(ascii("FILE"), CBMFileType::prg, test_support::patternBytes(600, 4));
+    const DirEntry small = image.addFile(ascii("SMALL"), CBMFileType::prg, test_support::patternBytes(100, 5));
+    const DirEntry twin = image.addFile(ascii("TWIN"), CBMFileType::seq, test_support::patternBytes(300, 6));
+    const std::vector<ostrel::TrackSector> fileChain = image.chain(file.firstTrack, file.firstSector);
+    const ostrel::TrackSector header = image.headerSector();
+    const ostrel::TrackSector directory = image.directorySectors().front();
+    const ostrel::Track offDisk = static_cast<ostrel::Track>(image.geometry().tracks() + 1);
+
+    struct Case {
+        const char* name;
+        Byte typeByte;
+        ostrel::TrackSector start;
+        EntryRole role;
+    };
+    const std::vector<Case> cases{
+        {"PRG AT 0/0", 0x82, {0, 0}, EntryRole::artLine},
+        {"DEL AT 0/0", 0x80, {0, 0}, EntryRole::artLine},
+        {"PRG OFF DISK", 0x82, {offDisk, 0}, EntryRole::artLine},
+        {"PRG AT HEADER", 0x82, header, EntryRole::artLine},
+        {"SEPARATOR", 0x82, directory, EntryRole::artLine},
+        {"INSIDE FILE", 0x82, fileChain[1], EntryRole::artLine},
+        {"DEL ON FILE", 0x80, fileChain[0], EntryRole::artLine},
+        {"ALIAS", 0x82, fileChain[0], EntryRole::alias},
+        {"TWIN TOO", 0x81, {twin.firstTrack, twin.firstSector}, EntryRole::file},
+    };
+    std::vector<Bytes> names;
+    for (const Case& c : cases) names.push_back(ascii(c.name));
+    const std::vector<DirEntry> lines = image.addArtLines(names, image.current(twin));
+    Bytes bytes = image.bytes();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto slot = static_cast<std::size_t>(lines[i].id);
+        bytes[slot + 2] = cases[i].typeByte;
+        bytes[slot + 3] = static_cast<Byte>(cases[i].start.track);
+        bytes[slot + 4] = static_cast<Byte>(cases[i].start.sector);
+    }
+    // A 0-block count on a chain only it holds, and on one that a 0-block alias shares: data
+    // nobody else lists, so each is a file.
+    for (const DirEntry& zeroed : {small, twin}) {
+        bytes[static_cast<std::size_t>(zeroed.id) + 0x1E] = 0;
+        bytes[static_cast<std::size_t>(zeroed.id) + 0x1F] = 0;
+    }
+    image = DiskImage(std::move(bytes));
+    const ostrel::DiskHealth health(image);
+    ASSERT_EQ(health.entries().size(), 3 + cases.size());
+
+    const std::vector<std::pair<const char*, EntryRole>> files{
+        {"FILE", EntryRole::file}, {"SMALL", EntryRole::file}, {"TWIN", EntryRole::file}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(files[static_cast<std::size_t>(i)].first);
+        EXPECT_EQ(health.role(i), files[static_cast<std::size_t>(i)].second);
+        EXPECT_FALSE(health.isArtLine(i));
+        EXPECT_EQ(health.fileOf(i), std::optional<int>(i));
+    }
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const int entry = static_cast<int>(3 + i);
+        EXPECT_EQ(health.role(entry), cases[i].role);
+        EXPECT_EQ(health.isArtLine(entry), cases[i].role != EntryRole::file);
+        const std::optional<int> expectedFile = cases[i].role == EntryRole::artLine ? std::nullopt
+                                                : cases[i].role == EntryRole::alias ? std::optional<int>(0)
+                                                                                    : std::optional<int>(2);
+        EXPECT_EQ(health.fileOf(entry), expectedFile);
+    }
+    EXPECT_EQ(health.role(-1), EntryRole::file);
+    EXPECT_EQ(health.role(static_cast<int>(health.entries().size())), EntryRole::file);
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, ArtLinesTest, testing::ValuesIn(test_support::layouts()),
                          [](const auto& info) { return std::string(info.param.label); });
 

@@ -362,6 +362,8 @@ TEST(DirectoryArtText, Rows) {
         {"a short row stays short", "ABC\nDEFGH\n", false, 3, asciiRows({"", "GH"})},
         {"what lies outside the window is not read", "\u00F6ABCDEFGHIJKLMNOP\u00F6\n", false, 1,
          asciiRows({"ABCDEFGHIJKLMNOP"})},
+        {"bytes spelt out", "A{$05}{$a0}{$3F}B", false, 0, {{'A', 0x05, 0xA0, 0x3F, 'B'}}},
+        {"a spelt-out byte is one column", "{$12}ABCDEFGHIJKLMNOPQ", false, 1, asciiRows({"ABCDEFGHIJKLMNOP"})},
     };
     for (const auto& [label, text, lowercase, column, expected] : cases) {
         SCOPED_TRACE(label);
@@ -385,6 +387,9 @@ TEST(DirectoryArtText, Refusals) {
         {"AB\n\xFF", "row 2, column 1: \"\uFFFD\" has no PETSCII form"},
         // The listing's middle dot stands for a control code; it is no character of a name.
         {"A\u00B7", "row 1, column 2: \"\u00B7\" has no PETSCII form"},
+        // Only two hexadecimal digits in braces spell out a byte.
+        {"A{$5}", "row 1, column 2: \"{\" has no PETSCII form"},
+        {"{$GG}", "row 1, column 1: \"{\" has no PETSCII form"},
     };
     for (const auto& [text, why] : cases) {
         SCOPED_TRACE(text);
@@ -392,6 +397,32 @@ TEST(DirectoryArtText, Refusals) {
     }
     EXPECT_EQ(refusal([&] { (void)Art::fromText("A", false, -3); }),
               "the first column taken must be column 1 or later, not column -2");
+}
+
+TEST(DirectoryArtText, NoticesNameTheRowsCutAndTheRowsLeftEmpty) {
+    struct Case {
+        const char* label;
+        std::string text;
+        int column;
+        std::vector<std::string> notices;
+    };
+    const std::string sixteen = "ABCDEFGHIJKLMNOP";
+    const std::vector<Case> cases{
+        {"every row fits", sixteen + "\nA\n", 0, {}},
+        {"nothing", "", 0, {}},
+        {"one row cut", sixteen + "Q", 0, {"row 1 runs past column 16, the last a name takes: what follows is left out"}},
+        {"a spelt-out byte is one column", "{$05}" + sixteen.substr(1), 0, {}},
+        {"runs of rows", "\n" + sixteen + "Q\n" + sixteen + "Q\n\nA\n" + sixteen + "QR\n\n", 0,
+         {"rows 2, 3 and 6 run past column 16, the last a name takes: what follows is left out",
+          "rows 1, 4 and 7 are blank and become empty names"}},
+        {"from a later column", "AB\nABC" + sixteen + "\n", 2,
+         {"row 2 runs past column 18, the last a name takes: what follows is left out",
+          "row 1 holds nothing from column 3 and becomes an empty name"}},
+    };
+    for (const auto& [label, text, column, notices] : cases) {
+        SCOPED_TRACE(label);
+        EXPECT_EQ(Art::textNotices(text, column), notices);
+    }
 }
 
 TEST(DirectoryArtText, RoundTrips) {
@@ -413,6 +444,7 @@ TEST(DirectoryArtText, RoundTrips) {
         {"every shape, upper-case set", false, every},
         {"every shape, lower-case set", true, every},
         {"blank and empty rows", false, {padded({}), {}, ascii("A")}},
+        {"control codes and an A0 inside", true, {{0x05, 'A', 0x12, 0x92, 0x00, 0x1F, 0x80, 0x9F}, {'A', 0xA0, 'B'}}},
         {"nothing", true, {}},
     };
     for (const auto& [label, lowercase, rows] : cases) {
@@ -424,6 +456,7 @@ TEST(DirectoryArtText, RoundTrips) {
 
     EXPECT_EQ(Art::toText({ascii("HI"), {}, {0xD3, 0x5C}}, false), "HI\n\n\u2665\u00A3\n");
     EXPECT_EQ(Art::toText({ascii("HI"), {0xC8}}, true), "hi\nH\n");
+    EXPECT_EQ(Art::toText({{0x05, 'A', 0xA0, 0x9F}}, false), "{$05}A{$A0}{$9F}\n");
     for (const std::string text : {"HELLO \u2665\u2660\n\u2500\u2500\n", "Hello World\n"}) {
         SCOPED_TRACE(text);
         const bool lowercase = text.starts_with("Hello");
@@ -489,6 +522,10 @@ TEST(DirectoryArtPetmate, Refusals) {
          "the Petmate file's first screen should hold 3 rows of cells"},
         {"a row short of its width", replaced(R"("width":16)", R"("width":17)"), 0,
          "row 1 of the Petmate file's first screen should hold 17 cells"},
+        {"more rows than one", replaced(R"("height":2)", R"("height":1)"), 0,
+         "the Petmate file's first screen should hold 1 row of cells"},
+        {"more cells than one", replaced(R"("width":16)", R"("width":1)"), 0,
+         "row 1 of the Petmate file's first screen should hold 1 cell"},
         {"window past the edge", good, 1,
          "16 columns from column 2 do not fit in a screen 16 columns wide: the first column taken can be 1 to 1"},
         {"negative column", good, -1, "the first column taken must be column 1 or later, not column 0"},

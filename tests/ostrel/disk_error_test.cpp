@@ -23,6 +23,7 @@ TEST(DiskErrorTest, DescriptionTexts) {
     const Case cases[] = {
         {DiskError::unrecognizedImage(1000), "Not a D64, D71 or D81 image (1000 bytes)."},
         {DiskError::unrecognizedImage(0), "Not a D64, D71 or D81 image (0 bytes)."},
+        {DiskError::unrecognizedImage(1), "Not a D64, D71 or D81 image (1 byte)."},
         {DiskError::unrecognizedImage(-5), "Not a D64, D71 or D81 image (-5 bytes)."},
         {DiskError::unrecognizedImage(5000000000), "Not a D64, D71 or D81 image (5000000000 bytes)."},
         {DiskError::badTrackSector(36, 0),
@@ -34,7 +35,7 @@ TEST(DiskErrorTest, DescriptionTexts) {
         {DiskError::chainLoop(0, 255),
          "The sector chain loops back on itself at 0/255 " + emDash + " the image may be damaged."},
         {DiskError::diskFull(12, 3), "Disk full: needs 12 blocks, only 3 free."},
-        {DiskError::diskFull(1, 0), "Disk full: needs 1 blocks, only 0 free."},
+        {DiskError::diskFull(1, 0), "Disk full: needs 1 block, only 0 free."},
         {DiskError::diskFull(-2, -7), "Disk full: needs -2 blocks, only -7 free."},
         {DiskError::unsupportedFile("Can't do that: 100%"), "Can't do that: 100%"},
         {DiskError::unsupportedFile(""), ""},

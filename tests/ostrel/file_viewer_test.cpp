@@ -123,7 +123,7 @@ TEST(FileViewerTest, ListingStopsAndCountsTheRest) {
     // A program cut inside the next link field leaves that one byte over.
     Bytes cut = program({{1, {0x80}}}, false);
     cut.push_back(0x01);
-    EXPECT_EQ(listing(cut), "1 END\n\n; + 1" + note);
+    EXPECT_EQ(listing(cut), "1 END\n\n; + 1 byte after the BASIC program (machine code or data)");
 
     // Line numbers use all 16 bits.
     EXPECT_EQ(listing(program({{0, {}}, {65535, {0x80}}})), "0 \n65535 END");

@@ -1,4 +1,5 @@
 // project
+#include "ostrel/file_names.h"
 #include "ostrel/host_file.h"
 #include "ostrel/petscii.h"
 #include "test_support.h"
@@ -48,7 +49,12 @@ TEST(HostFileTest, FromHostPlainFiles) {
         {"records.rel", ascii("RECORDS"), CBMFileType::prg},
         {"two.dots.seq", ascii("TWO.DOTS"), CBMFileType::seq},
         {"folder/inner.usr", ascii("INNER"), CBMFileType::usr},
-        {"what?.prg", ascii("WHAT?"), CBMFileType::prg},
+        // The drive's syntax characters would make the name a pattern or cut it short.
+        {"what?.prg", ascii("WHAT-"), CBMFileType::prg},
+        {"a*b.prg", ascii("A-B"), CBMFileType::prg},
+        {"i\"j.prg", ascii("I-J"), CBMFileType::prg},
+        {"x,y=z:w.seq", ascii("X-Y-Z-W"), CBMFileType::seq},
+        {"caf\u00e9.prg", ascii("CAF-"), CBMFileType::prg},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.filename);
@@ -104,6 +110,38 @@ TEST(HostFileTest, FromHostTreatsNearMissesAsPlainFiles) {
     EXPECT_EQ(HostFile::fromHost("game.s00", headerOnly), (HostFile{ascii("GAME"), CBMFileType::seq, {}}));
 }
 
+TEST(HostFileTest, RefusalNamesContainersThatFromHostWouldMisread) {
+    Bytes rel = pc64(ascii("RECORDS"), patternBytes(254, 5));
+    rel[0x19] = 64;
+    const Bytes game = pc64(ascii("GAME"), patternBytes(100, 4));
+    struct Case {
+        std::string filename;
+        Bytes data;
+        std::optional<std::string> refusal;
+    };
+    const std::string cut = "a PC64 file cut short: ";
+    const std::string after = " of the 26 bytes of its header, and no file after it.";
+    const Case cases[] = {
+        {"records.r00", rel, "a REL file in a PC64 container (records of 64 bytes); REL files can't be written yet."},
+        {"RECORDS.R07", rel, "a REL file in a PC64 container (records of 64 bytes); REL files can't be written yet."},
+        {"game.p00", Bytes(game.begin(), game.begin() + 25), cut + "25" + after},
+        {"game.s00", Bytes(game.begin(), game.begin() + 5), cut + "5" + after},
+        {"game.r00", Bytes(game.begin(), game.begin() + 20), cut + "20" + after},
+        {"game.p00", Bytes{}, cut + "0" + after},
+        // Read as they are: a whole container, plain bytes under a PC64 name, a REL file's name.
+        {"game.p00", game, std::nullopt},
+        {"game.p00", Bytes(game.begin(), game.begin() + 26), std::nullopt},
+        {"game.p00", ascii("PLAIN BYTES"), std::nullopt},
+        {"game.r00", ascii("PLAIN BYTES"), std::nullopt},
+        {"game.prg", Bytes(game.begin(), game.begin() + 20), std::nullopt},
+        {"records.rel", rel, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filename + " / " + std::to_string(c.data.size()));
+        EXPECT_EQ(HostFile::refusal(c.filename, c.data), c.refusal);
+    }
+}
+
 TEST(HostFileTest, NameTextIsWhatANameWasMadeOfAndHowStoringItChangedIt) {
     const Bytes data = patternBytes(10, 1);
     struct Case {
@@ -112,24 +150,31 @@ TEST(HostFileTest, NameTextIsWhatANameWasMadeOfAndHowStoringItChangedIt) {
         std::optional<std::string> text;
         bool cut;
         bool substituted;
+        bool syntaxReplaced;
     };
     const Case cases[] = {
-        {"games/data.usr", data, "data", false, false},
-        {"README", data, "README", false, false},
-        {"a name longer than sixteen.prg", data, "a name longer than sixteen", true, false},
-        {"gr\u00f6\u00dfe.seq", data, "gr\u00f6\u00dfe", false, true},
+        {"games/data.usr", data, "data", false, false, false},
+        {"README", data, "README", false, false, false},
+        {"a name longer than sixteen.prg", data, "a name longer than sixteen", true, false, false},
+        {"gr\u00f6\u00dfe.seq", data, "gr\u00f6\u00dfe", false, true, false},
+        {"what?.prg", data, "what?", false, false, true},
+        {"\u00e9*.prg", data, "\u00e9*", false, true, true},
+        {"a name with a star*.prg", data, "a name with a star*", true, false, false},
         // A container brings its own bytes: nothing was made of text, nothing to tell.
-        {"whatever it is called.p00", pc64(ascii("GAME"), data), std::nullopt, false, false},
+        {"whatever it is called.p00", pc64(ascii("GAME"), data), std::nullopt, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.filename);
         const std::optional<std::string> text = HostFile::nameText(c.filename, c.data);
         EXPECT_EQ(text, c.text);
         if (!text) continue;
-        const ostrel::PETSCII::Fitted fitted = ostrel::PETSCII::fit(*text, 16, false);
-        EXPECT_EQ(fitted.bytes, HostFile::fromHost(c.filename, c.data).name);
-        EXPECT_EQ(fitted.cut, c.cut);
-        EXPECT_EQ(fitted.substituted, c.substituted);
+        const HostFile::StoredName stored = HostFile::storedName(*text);
+        EXPECT_EQ(stored.bytes, HostFile::fromHost(c.filename, c.data).name);
+        EXPECT_EQ(stored.cut, c.cut);
+        EXPECT_EQ(stored.substituted, c.substituted);
+        EXPECT_EQ(stored.syntaxReplaced, c.syntaxReplaced);
+        EXPECT_EQ(stored.changed(), c.cut || c.substituted || c.syntaxReplaced);
+        EXPECT_FALSE(ostrel::nameProblem(stored.bytes)) << "a name the drive's commands take as itself";
     }
 }
 

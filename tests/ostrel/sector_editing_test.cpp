@@ -3,6 +3,7 @@
 // project
 #include "ostrel/disk_error.h"
 #include "ostrel/disk_image.h"
+#include "ostrel/geometry.h"
 #include "ostrel/sector_editing.h"
 #include "test_support.h"
 
@@ -53,6 +54,7 @@ TEST_P(SectorEditingTest, PokeRefusesBytesOffTheSectorOrTheDisk) {
     } cases[] = {
         {"past the end", {1, 0}, 255, 2, "2 bytes from offset 255 run past the end of sector 1/0, which holds 256."},
         {"offset past the end", {1, 0}, 300, 0, "0 bytes from offset 300 run past the end of sector 1/0, which holds 256."},
+        {"one byte past the end", {1, 0}, 256, 1, "1 byte from offset 256 runs past the end of sector 1/0, which holds 256."},
         {"track off the disk", {track + 1, 0}, 0, 1, ostrel::DiskError::badTrackSector(track + 1, 0).description()},
         {"sector off the track", {1, 99}, 0, 1, ostrel::DiskError::badTrackSector(1, 99).description()},
     };
@@ -65,6 +67,31 @@ TEST_P(SectorEditingTest, PokeRefusesBytesOffTheSectorOrTheDisk) {
             EXPECT_EQ(error.what(), c.message);
         }
         EXPECT_EQ(image, before);
+    }
+}
+
+TEST_P(SectorEditingTest, OffDiskTextNamesThePairAndTheRangeItMissed) {
+    const ostrel::Geometry geometry = test_support::blankImage(GetParam()).geometry();
+    const int tracks = geometry.tracks();
+    const int lastSectors = geometry.sectors(tracks);
+    const std::string range = "its tracks are 1 to " + std::to_string(tracks);
+    const struct {
+        TrackSector at;
+        std::optional<std::string> text;
+    } cases[] = {
+        {{1, 0}, std::nullopt},
+        {{tracks, lastSectors - 1}, std::nullopt},
+        {{tracks + 1, 0}, std::to_string(tracks + 1) + "/0 is off the disk: " + range},
+        {{0, 0}, "0/0 is off the disk: " + range},
+        {{-5, 3}, "-5/3 is off the disk: " + range},
+        {{tracks, lastSectors},
+         std::to_string(tracks) + "/" + std::to_string(lastSectors) + " is off the disk: track " + std::to_string(tracks) +
+             " has sectors 0 to " + std::to_string(lastSectors - 1)},
+        {{1, -1}, "1/-1 is off the disk: track 1 has sectors 0 to " + std::to_string(geometry.sectors(1) - 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.at.track) + "/" + std::to_string(c.at.sector));
+        EXPECT_EQ(ostrel::offDiskText(geometry, c.at), c.text);
     }
 }
 
@@ -102,6 +129,7 @@ TEST(SectorEditingTest, LinkTextSaysWhereTheChainGoes) {
         {{1, 21}, "next: 1/21 (off the disk)"},
         {{0, 93}, "last block, 92 bytes used"},
         {{0, 0}, "last block, 0 bytes used"},
+        {{0, 2}, "last block, 1 byte used"},
         {{0, 255}, "last block, 254 bytes used"},
     };
     for (const auto& c : cases) {

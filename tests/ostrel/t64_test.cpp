@@ -242,6 +242,7 @@ TEST(T64Test, BytesThatAreNoT64AreRejectedWithTheReason) {
     const Bytes tape = build(tapeOf({gameEntry()}));
     const std::vector<refusals::Refusal> rejected{
         {"empty", {}, "Not a T64 tape archive: 0 bytes are too few for its header."},
+        {"one byte", {'C'}, "Not a T64 tape archive: 1 byte is too few for its header."},
         {"a header cut short", Bytes(tape.begin(), tape.begin() + 63),
          "Not a T64 tape archive: 63 bytes are too few for its header."},
         {"a D64", d64, "Not a T64 tape archive: it does not begin with \"C64\"."},

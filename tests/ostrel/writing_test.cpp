@@ -2,6 +2,7 @@
 #include "file_test_support.h"
 
 // std
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -241,6 +242,173 @@ TEST(WritingTest, ScratchedSlotsAreReusedFirst) {
         EXPECT_EQ(added.auxTrack, 0);
         EXPECT_EQ(added.geosType, 0);
         EXPECT_EQ(image.directorySectors(), sectorsBefore);
+    }
+}
+
+/// A disk holding `before` empty files, then "OLD GAME" (three blocks), then `after` more,
+/// with "OLD GAME" scratched: a file that could still be brought back.
+struct WithScratched {
+    DiskImage image;
+    DirEntry old;
+    Bytes data;
+};
+
+WithScratched withScratched(const test_support::Layout& layout, int before, int after) {
+    DiskImage image = withFiles(layout, before);
+    const Bytes data = patternBytes(600, 7);
+    const DirEntry old = image.addFile(ascii("OLD GAME"), CBMFileType::prg, data);
+    for (int i = 0; i < after; ++i) (void)image.addFile(numbered(before + 1 + i), CBMFileType::prg, {});
+    image.deleteFile(old);
+    const DirEntry scratched = image.entry(old.id);
+    return {std::move(image), scratched, data};
+}
+
+/// The scratched file is still listed as whole, and reads as it was written.
+void expectStillWhole(const DiskImage& image, const WithScratched& fixture) {
+    const auto scratched = ostrel::scratchedFiles(image);
+    const auto found = std::find_if(scratched.begin(), scratched.end(),
+                                    [&](const ostrel::ScratchedFile& f) { return f.entry.id == fixture.old.id; });
+    ASSERT_NE(found, scratched.end());
+    EXPECT_EQ(found->entry.name(), ascii("OLD GAME"));
+    EXPECT_EQ(found->state, ostrel::ScratchedFile::State::whole);
+    EXPECT_EQ(ostrel::scratchedBytes(image, *found), fixture.data);
+}
+
+TEST(WritingTest, AddKeepsAWholeScratchedFileWhileAnythingElseIsFree) {
+    struct Case {
+        const char* label;
+        int before;
+        int after;
+    };
+    // The slot after the last entry, and a new directory sector, both count as free.
+    const Case cases[] = {{"first of three", 0, 2}, {"middle of a full sector", 3, 4}, {"last of a full sector", 7, 0}};
+    for (const auto& layout : layouts()) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(layout.label) + ": " + c.label);
+            const WithScratched fixture = withScratched(layout, c.before, c.after);
+            DiskImage image = fixture.image;
+            const int listed = static_cast<int>(image.directory().size());
+            DiskImage::AddReport report;
+            const DirEntry added = image.addFile(ascii("NEW"), CBMFileType::prg, patternBytes(900, 3), report);
+            EXPECT_NE(added.id, fixture.old.id);
+            EXPECT_EQ(image.directory().back().id, added.id) << "the new file lists last";
+            EXPECT_EQ(static_cast<int>(image.directory().size()), listed + 1);
+            expectStillWhole(image, fixture);
+            EXPECT_EQ(report, DiskImage::AddReport{});
+        }
+    }
+}
+
+TEST(WritingTest, AddTakesAWholeScratchedFileOnlyWhenNothingElseIsFree) {
+    for (const auto& layout : layouts()) {
+        SCOPED_TRACE(layout.label);
+        {
+            SCOPED_TRACE("no other slot");
+            const int slots = layout.format == DiskFormat::d81 ? 296 : 144;
+            const WithScratched fixture = withScratched(layout, 5, slots - 6);
+            DiskImage image = fixture.image;
+            DiskImage::AddReport report;
+            const DirEntry added = image.addFile(ascii("NEW"), CBMFileType::prg, ascii("hi"), report);
+            EXPECT_EQ(added.id, fixture.old.id);
+            ASSERT_TRUE(report.slotOf);
+            EXPECT_EQ(report.slotOf->name(), ascii("OLD GAME"));
+            EXPECT_TRUE(report.blocksOf.empty()) << "its blocks are still taken last";
+        }
+        {
+            SCOPED_TRACE("no other block");
+            const WithScratched fixture = withScratched(layout, 0, 1);
+            DiskImage image = fixture.image;
+            (void)image.allocateBlocks(image.allocatableFree() - 3);
+            DiskImage::AddReport report;
+            const DirEntry added = image.addFile(ascii("NEW"), CBMFileType::prg, patternBytes(300, 5), report);
+            EXPECT_NE(added.id, fixture.old.id);
+            ASSERT_EQ(report.blocksOf.size(), 1u);
+            EXPECT_EQ(report.blocksOf.front().name(), ascii("OLD GAME"));
+            EXPECT_FALSE(report.slotOf);
+            EXPECT_EQ(image.readFile(added), patternBytes(300, 5));
+        }
+        {
+            SCOPED_TRACE("neither");
+            // Once its entry is taken the file is gone: its blocks are not reported again.
+            const int slots = layout.format == DiskFormat::d81 ? 296 : 144;
+            const WithScratched fixture = withScratched(layout, 5, slots - 6);
+            DiskImage image = fixture.image;
+            (void)image.allocateBlocks(image.allocatableFree() - 3);
+            DiskImage::AddReport report;
+            const DirEntry added = image.addFile(ascii("NEW"), CBMFileType::prg, patternBytes(300, 6), report);
+            EXPECT_EQ(added.id, fixture.old.id);
+            ASSERT_TRUE(report.slotOf);
+            EXPECT_EQ(report.slotOf->name(), ascii("OLD GAME"));
+            EXPECT_TRUE(report.blocksOf.empty());
+            EXPECT_EQ(image.readFile(added), patternBytes(300, 6));
+        }
+    }
+}
+
+TEST(WritingTest, ScratchedFilesThatCannotComeBackAreNotKept) {
+    for (const auto& layout : layouts()) {
+        SCOPED_TRACE(layout.label);
+        const WithScratched fixture = withScratched(layout, 0, 2);
+        // A later file took its first block: nothing of it can be brought back.
+        DiskImage image = fixture.image;
+        const TrackSector first{fixture.old.firstTrack, fixture.old.firstSector};
+        image.setBit(first.track, first.sector, false);
+        image.recount(first.track);
+        DiskImage::AddReport report;
+        const DirEntry added = image.addFile(ascii("NEW"), CBMFileType::prg, ascii("hi"), report);
+        EXPECT_EQ(added.id, fixture.old.id);
+        EXPECT_EQ(report, DiskImage::AddReport{});
+    }
+}
+
+TEST(WritingTest, AnUnclosedFilesBlocksAreTakenLast) {
+    for (const auto& layout : layouts()) {
+        SCOPED_TRACE(layout.label);
+        // HELLO as a drive leaves it when the write stops before the close: the entry without
+        // its closed bit, the blocks written but still marked free.
+        DiskImage written = blankImage(layout);
+        const Bytes hello = patternBytes(600, 4);
+        const DirEntry entry = written.addFile(ascii("HELLO"), CBMFileType::prg, hello);
+        DiskImage unclosed = edited(written, [&](Bytes& bytes) { bytes[entry.id + 2] = 0x02; });
+        for (const TrackSector& ts : unclosed.sectors(entry)) {
+            unclosed.setBit(ts.track, ts.sector, true);
+            unclosed.recount(ts.track);
+        }
+        ASSERT_EQ(unclosed.directory().front().typeLabel(), "*PRG");
+        struct Case {
+            const char* label;
+            bool full;
+        };
+        for (const Case c : {Case{"room on the disk", false}, Case{"no other block", true}}) {
+            SCOPED_TRACE(c.label);
+            DiskImage image = unclosed;
+            if (c.full) (void)image.allocateBlocks(image.allocatableFree() - 3);
+            DiskImage::AddReport report;
+            const DirEntry added = image.addFile(ascii("NEW"), CBMFileType::prg, patternBytes(300, 8), report);
+            EXPECT_EQ(image.readFile(added), patternBytes(300, 8));
+            EXPECT_EQ(image.readChain(entry.firstTrack, entry.firstSector) == hello, !c.full);
+            if (c.full) {
+                ASSERT_EQ(report.blocksOf.size(), 1u);
+                EXPECT_EQ(report.blocksOf.front().name(), ascii("HELLO"));
+                EXPECT_FALSE(report.blocksOf.front().isClosed());
+            } else {
+                EXPECT_EQ(report, DiskImage::AddReport{});
+            }
+        }
+    }
+}
+
+TEST(WritingTest, ReplacingReusesTheReplacedFilesSlotAndBlocks) {
+    for (const auto& layout : layouts()) {
+        SCOPED_TRACE(layout.label);
+        DiskImage image = withFiles(layout, 2);
+        const DirEntry old = image.addFile(ascii("GAME"), CBMFileType::prg, patternBytes(600, 1));
+        (void)image.allocateBlocks(image.allocatableFree());
+        DiskImage::AddReport report;
+        const DirEntry replaced = image.replaceFile(old, ascii("GAME"), CBMFileType::prg, patternBytes(500, 2), report);
+        EXPECT_EQ(replaced.id, old.id);
+        EXPECT_EQ(image.readFile(replaced), patternBytes(500, 2));
+        EXPECT_EQ(report, DiskImage::AddReport{});
     }
 }
 

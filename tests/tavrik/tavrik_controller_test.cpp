@@ -5,6 +5,7 @@
 #include "tavrik/document/disk_document.h"
 #include "tavrik/window/disk_window.h"
 #include "tavrik/table/file_table_model.h"
+#include "tavrik/table/file_table_view.h"
 #include "tavrik/app/document_controller.h"
 #include "tavrik/window/new_disk_window.h"
 #include "tavrik/app/preferences.h"
@@ -14,10 +15,13 @@
 
 // Qt
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUndoStack>
@@ -398,6 +402,32 @@ private Q_SLOTS:
         QCOMPARE(readAll(other), before);
     }
 
+    void saveAsReplacesALinkItFindsAndSaveWritesThroughTheDocumentsOwn() {
+        // Save As onto a name where a link points at someone's file: the link gives way.
+        const QString theirs = diskFile(QStringLiteral("theirs.d64"));
+        const QByteArray before = readAll(theirs);
+        const QString planted = path(QStringLiteral("planted.d64"));
+        QVERIFY(QFile::link(theirs, planted));
+        DiskWindow* made = controller_->newDocument();
+        host_.saveAnswers.append(tavrik::UserPrompts::SaveTarget{planted, DocumentController::saveFilters()[0]});
+        QVERIFY(controller_->saveAs(made));
+        QVERIFY(!QFileInfo(planted).isSymLink());
+        QCOMPARE(readAll(planted), asBytes(made->document()->image().bytes()));
+        QCOMPARE(readAll(theirs), before);
+        QCOMPARE(made->document()->filePath(), planted);
+
+        // A document opened through a link is saved into the file the link names.
+        const QString kept = diskFile(QStringLiteral("kept.d64"));
+        const QString opened = path(QStringLiteral("opened.d64"));
+        QVERIFY(QFile::link(kept, opened));
+        DiskWindow* view = controller_->openFile(opened);
+        renameFirst(view, "CHANGED");
+        QVERIFY(controller_->save(view));
+        QVERIFY(QFileInfo(opened).isSymLink());
+        QCOMPARE(readAll(kept), asBytes(view->document()->image().bytes()));
+        QVERIFY(host_.alerts.isEmpty());
+    }
+
     void closingAsksOnlyWhenModified() {
         const QString file = diskFile(QStringLiteral("close.d64"));
         DiskWindow* view = controller_->openFile(file);
@@ -422,24 +452,102 @@ private Q_SLOTS:
         QCOMPARE(saved.directory().front().name(), ascii("EDITED"));
     }
 
-    void quitStopsAtCancelAndClosesEverythingOtherwise() {
-        QSignalSpy accepted(controller_, &DocumentController::quitAccepted);
-        DiskWindow* clean = controller_->newDocument();
-        DiskWindow* edited = controller_->openFile(diskFile(QStringLiteral("quit.d64")));
-        renameFirst(edited, "EDITED");
-        Q_UNUSED(clean);
+    // A clean window opened first and two modified ones: Quit asks about both before it
+    // closes any window, so a Cancel, however late, leaves every window open.
+    void quitAsksEveryModifiedWindowBeforeClosingAny_data() {
+        QTest::addColumn<QString>("answers"); // s(ave), d(iscard), c(ancel), one per question
+        QTest::newRow("cancel") << QStringLiteral("c");
+        QTest::newRow("save, then cancel") << QStringLiteral("sc");
+        QTest::newRow("discard, then cancel") << QStringLiteral("dc");
+        QTest::newRow("save and discard") << QStringLiteral("sd");
+        QTest::newRow("discard and save") << QStringLiteral("ds");
+    }
 
-        host_.saveChangesAnswers = {SaveChanges::cancel};
+    void quitAsksEveryModifiedWindowBeforeClosingAny() {
+        QFETCH(QString, answers);
+        QSignalSpy accepted(controller_, &DocumentController::quitAccepted);
+        const QList<QPointer<DiskWindow>> views = {controller_->openFile(diskFile(QStringLiteral("clean.d64"))),
+                                                   controller_->openFile(diskFile(QStringLiteral("one.d64"))),
+                                                   controller_->openFile(diskFile(QStringLiteral("two.d64")))};
+        renameFirst(views[1], "EDITED ONE");
+        renameFirst(views[2], "EDITED TWO");
+        for (const QChar answer : answers)
+            host_.saveChangesAnswers << (answer == u's'   ? SaveChanges::save
+                                         : answer == u'd' ? SaveChanges::discard
+                                                          : SaveChanges::cancel);
+        const bool cancelled = answers.endsWith(u'c');
+
+        QCOMPARE(controller_->quit(), !cancelled);
+        QCOMPARE(host_.saveChangesAsked,
+                 QStringList({QStringLiteral("one.d64"), QStringLiteral("two.d64")}).mid(0, answers.size()));
+        QCOMPARE(accepted.count(), cancelled ? 0 : 1);
+        QCOMPARE(controller_->windows().size(), cancelled ? 3 : 0);
+        if (cancelled)
+            for (const QPointer<DiskWindow>& view : views) QVERIFY(view && view->isVisible());
+        // What each answer said is what the files hold.
+        const auto firstName = [this](const char* file) {
+            const QByteArray bytes = readAll(path(QString::fromLatin1(file)));
+            return DiskImage(ostrel::Bytes(bytes.begin(), bytes.end())).directory().front().name();
+        };
+        QCOMPARE(firstName("one.d64"), ascii(answers.at(0) == u's' ? "EDITED ONE" : "FILE"));
+        QCOMPARE(firstName("two.d64"), ascii(answers.size() > 1 && answers.at(1) == u's' ? "EDITED TWO" : "FILE"));
+        QCOMPARE(firstName("clean.d64"), ascii("FILE"));
+        if (cancelled) {
+            // Only what was left unsaved is still unsaved; a second Quit asks about it alone.
+            QCOMPARE(views[1]->document()->isModified(), answers.at(0) != u's');
+            QVERIFY(views[2]->document()->isModified());
+        }
+    }
+
+    // The window holding a sheet or an alert stays, and so does every other: it comes to
+    // the front and an alert names it, where Quit used to stop without a word.
+    void quitNamesTheWindowWithADialogOpen_data() {
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("over a window") << QStringLiteral("window") << QStringLiteral("held.d64");
+        QTest::newRow("over a part of a window") << QStringLiteral("table") << QStringLiteral("held.d64");
+        QTest::newRow("an alert over a sheet") << QStringLiteral("sheet") << QStringLiteral("held.d64");
+        QTest::newRow("over New Disk Image") << QStringLiteral("newDisk") << QStringLiteral("New Disk Image");
+    }
+
+    void quitNamesTheWindowWithADialogOpen() {
+        QFETCH(QString, owner);
+        QFETCH(QString, named);
+        QSignalSpy accepted(controller_, &DocumentController::quitAccepted);
+        DiskWindow* clean = controller_->openFile(diskFile(QStringLiteral("clean.d64")));
+        DiskWindow* edited = controller_->openFile(diskFile(QStringLiteral("edited.d64")));
+        renameFirst(edited, "EDITED");
+        DiskWindow* held = controller_->openFile(diskFile(QStringLiteral("held.d64")));
+        QWidget* parent = owner == QStringLiteral("table")     ? static_cast<QWidget*>(held->table())
+                          : owner == QStringLiteral("newDisk") ? static_cast<QWidget*>(controller_->showNewDiskWindow())
+                                                               : held;
+        QPointer<QDialog> dialog = new QDialog(parent);
+        dialog->show();
+        QPointer<QDialog> top = dialog;
+        if (owner == QStringLiteral("sheet")) {
+            top = new QDialog(dialog);
+            top->show();
+        }
+
         QVERIFY(!controller_->quit());
         QCOMPARE(accepted.count(), 0);
-        QCOMPARE(controller_->windows().size(), 1);
-        QCOMPARE(controller_->windows().front(), edited);
+        QCOMPARE(controller_->windows().size(), 3);
+        QVERIFY(clean->isVisible() && edited->isVisible() && held->isVisible());
+        QVERIFY(controller_->newDiskWindow() == nullptr || controller_->newDiskWindow()->isVisible());
+        QVERIFY(host_.saveChangesAsked.isEmpty());
+        QCOMPARE(host_.alerts.size(), 1);
+        QCOMPARE(host_.alerts.front().title, QStringLiteral("“%1” has a dialog open.").arg(named));
+        QCOMPARE(host_.alerts.front().message, QStringLiteral("Answer or close the dialog in that window, then quit again."));
+        QTRY_COMPARE(QApplication::activeWindow(), top.data());
 
+        // Once it is answered, Quit goes ahead.
+        top->close();
+        dialog->close();
         host_.saveChangesAnswers = {SaveChanges::discard};
         edited->quitAction()->trigger();
         QCOMPARE(accepted.count(), 1);
         QCOMPARE(controller_->windows().size(), 0);
-        QCOMPARE(host_.saveChangesAsked.size(), 2);
+        QCOMPARE(host_.saveChangesAsked, QStringList{QStringLiteral("edited.d64")});
     }
 
     void commandLineFilesOpenAtStart() {

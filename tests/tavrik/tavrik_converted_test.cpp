@@ -195,6 +195,12 @@ private Q_SLOTS:
         QCOMPARE(ostrel::sectorErrorByte(image, 1, 0), std::optional<Byte>(ostrel::errorByte(ostrel::DriveError::headerNotFound)));
         QCOMPARE(ostrel::sectorErrorByte(image, 1, 1), std::optional<Byte>(ostrel::noErrorByte));
         QCOMPARE(image.directory().size(), 2u);
+        // An alert says what the disk lacks.
+        QCOMPARE(host_.alerts.size(), 1);
+        QCOMPARE(host_.alerts[0].title, QStringLiteral("Some sectors of “damaged.g64” could not be read."));
+        QCOMPARE(host_.alerts[0].message.split(QLatin1Char('\n')),
+                 (QStringList{QStringLiteral("2 of 683 sectors could not be read (the disk holds zeros or damaged bytes in their place)"),
+                              QStringLiteral("The block map shows them in red, as read errors.")}));
         // The block map shows them and counts them.
         const ostrel::DiskHealth health(image);
         QCOMPARE(tavrik::blockState(image, health, {}, hit.track, hit.sector), tavrik::BlockState::error);
@@ -210,6 +216,21 @@ private Q_SLOTS:
         const QByteArray written = readAll(path(QStringLiteral("damaged.d64")));
         QCOMPARE(written.size(), 175531);
         QCOMPARE(written, asBytes(image.bytes()));
+    }
+
+    void aG64CutShortSaysItsDirectoryIsLost() {
+        const Disk d;
+        const Bytes whole = g64_fixture::fromImage(d.image, {'G', 'A'});
+        writeAll(path(QStringLiteral("cut.g64")), Bytes(whole.begin(), whole.begin() + 100000));
+        DiskWindow* view = controller_->openFile(path(QStringLiteral("cut.g64")));
+        QVERIFY(view);
+        QVERIFY(view->document()->image().directory().empty());
+        QCOMPARE(host_.alerts.size(), 1);
+        QCOMPARE(host_.alerts[0].title, QStringLiteral("Some sectors of “cut.g64” could not be read."));
+        QCOMPARE(host_.alerts[0].message.split(QLatin1Char('\n')),
+                 (QStringList{QStringLiteral("409 of 683 sectors could not be read (the disk holds zeros or damaged bytes in their place)"),
+                              QStringLiteral("The header or the directory is among them, so files may be missing."),
+                              QStringLiteral("The block map shows them in red, as read errors.")}));
     }
 
     void filesNoDiskTakesAreNamedInAnAlert() {

@@ -20,6 +20,7 @@
 // Qt
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -222,6 +223,47 @@ private Q_SLOTS:
         QCOMPARE(document_->image().bytes(), before.bytes());
     }
 
+    void anEntryWithoutDataOfItsOwnViewsAsWhatItIs() {
+        DiskImage image = fiveFiles();
+        const DirEntry hello = image.directory()[0];
+        // An alias of HELLO, and a separator a release disk points at its directory.
+        (void)image.addArtLines({ascii("LOOP")}, hello, hello);
+        const DirEntry separator = image.addArtLines({ascii("----")}, image.directory()[1], std::nullopt, 0x82).front();
+        ostrel::Bytes bytes = image.bytes();
+        bytes[static_cast<std::size_t>(separator.id) + 3] = static_cast<std::uint8_t>(image.directoryTrack());
+        bytes[static_cast<std::size_t>(separator.id) + 4] = static_cast<std::uint8_t>(image.directorySectors().front().sector);
+        make(DiskImage(bytes));
+        // A line Tavrik has just made.
+        select({QStringLiteral("DATA")});
+        host_.nameAnswers = {FakePrompts::saves(QStringLiteral("*** ART ***"))};
+        commands_->action("newArtLine")->trigger();
+        QCOMPARE(listing(document_->image()), (QStringList{"HELLO PRG", "LOOP PRG", "---- PRG", "DATA SEQ", "*** ART *** DEL",
+                                                           "NOTES USR<", "LAST PRG", "SCRATCH *PRG"}));
+
+        struct Case {
+            std::size_t entry;
+            QString note;
+        };
+        const QString artLine = QStringLiteral("A directory-art line: it holds no data of its own.");
+        for (const Case& c : {Case{1, QStringLiteral("Another name for “HELLO”: the same blocks.")}, Case{2, artLine},
+                              Case{4, artLine}}) {
+            host_ = FakePrompts();
+            const DirEntry entry = document_->image().directory()[c.entry];
+            commands_->view(entry);
+            QVERIFY2(host_.alerts.isEmpty(), qPrintable(host_.alerts.value(0).message));
+            QCOMPARE(host_.viewed.size(), 1);
+            QCOMPARE(host_.viewed[0].file.entry, entry);
+            QVERIFY(host_.viewed[0].file.data.empty());
+            QCOMPARE(host_.viewed[0].file.note, c.note);
+        }
+        // A file still shows its bytes, with nothing said of it.
+        host_ = FakePrompts();
+        commands_->view(document_->image().directory()[0]);
+        QCOMPARE(host_.viewed.size(), 1);
+        QCOMPARE(host_.viewed[0].file.data, test_support::patternBytes(300, 1));
+        QVERIFY(host_.viewed[0].file.note.isEmpty());
+    }
+
     void importArtShowsThePictureAndInsertsItsRows() {
         make(fiveFiles());
         const DiskImage before = document_->image();
@@ -320,6 +362,28 @@ private Q_SLOTS:
         QCOMPARE(rows[0].size(), std::size_t(16));
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(rows[1].data()), 4), QByteArray("  AB"));
         QVERIFY(host_.alerts.isEmpty());
+    }
+
+    void exportArtReplacesALinkAndKeepsWhatItNames() {
+        DiskImage image = fiveFiles();
+        (void)image.addArtLines({ascii("  AB")}, image.directory()[0]);
+        make(image);
+        const QString theirs = folder_->filePath(QStringLiteral("theirs.txt"));
+        {
+            QFile file(theirs);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("keep me");
+        }
+        const QString text = folder_->filePath(QStringLiteral("art.txt"));
+        QVERIFY(QFile::link(theirs, text));
+        host_.saveAnswers = {tavrik::UserPrompts::SaveTarget{text, QStringLiteral("Text as the listing shows it (*.txt)")}};
+        commands_->action("exportArt")->trigger();
+        QVERIFY(host_.alerts.isEmpty());
+        QVERIFY(!QFileInfo(text).isSymLink());
+        QFile written(text);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(written.readAll()), QString::fromStdString(ostrel::Art::toText({ascii("  AB")}, false)));
+        QCOMPARE(QFileInfo(theirs).size(), qint64(7));
     }
 
     void rowsDraggedWithinTheListingMoveAsOneStep() {
@@ -471,8 +535,8 @@ private Q_SLOTS:
                  commands_->addFilesAction()->trigger();
              },
              QStringLiteral("Add File"),
-             // The slot DATA left.
-             {"GREETING PRG", "EXTRA PRG", "LAST PRG<", "NOTES USR<"},
+             // After the last entry: DATA, scratched, could still be brought back from its slot.
+             {"GREETING PRG", "LAST PRG<", "NOTES USR<", "EXTRA PRG"},
              {"EXTRA"},
              1},
         };

@@ -5,6 +5,7 @@
 // project
 #include "fake_prompts.h"
 #include "ostrel/disk_health.h"
+#include "ostrel/host_file.h"
 #include "ostrel/recovery.h"
 #include "ostrel/disk_error.h"
 #include "tavrik/commands/disk_commands.h"
@@ -23,6 +24,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -182,14 +184,15 @@ private Q_SLOTS:
         const QStringList chosen{file(QStringLiteral("hello.prg"), "1"), file(QStringLiteral("b/HELLO.prg"), "2"),
                                  file(QStringLiteral("plain.prg"), "3"),
                                  file(QStringLiteral("a very long file name.prg"), "4"),
-                                 file(QStringLiteral("café.seq"), "5")};
+                                 file(QStringLiteral("café.seq"), "5"), file(QStringLiteral("what?.prg"), "6"),
+                                 file(QStringLiteral("a*b.prg"), "7")};
         host_.chooseAnswers = {FakePrompts::chooses(chosen)};
         view.commands()->addFilesAction()->trigger();
-        QCOMPARE(view.document()->image().directory().size(), std::size_t(8));
-        QCOMPARE(view.selection().size(), 5);
+        QCOMPARE(view.document()->image().directory().size(), std::size_t(10));
+        QCOMPARE(view.selection().size(), 7);
         QSet<ostrel::Bytes> names;
         for (const DirEntry& entry : view.document()->image().directory()) names.insert(entry.name());
-        QCOMPARE(names.size(), 8);
+        QCOMPARE(names.size(), 10);
         // One notice for the batch, naming each file stored under another name than its own.
         QCOMPARE(host_.alerts.size(), 1);
         QVERIFY(host_.alerts[0].information);
@@ -197,7 +200,10 @@ private Q_SLOTS:
         QCOMPARE(host_.alerts[0].message, QStringLiteral("hello.prg was stored as \"HELLO 2\"\n"
                                                          "HELLO.prg was stored as \"HELLO 3\"\n"
                                                          "a very long file name.prg was stored as \"A VERY LONG FILE\"\n"
-                                                         "café.seq was stored as \"CAF?\""));
+                                                         "café.seq was stored as \"CAF-\"\n"
+                                                         // A pattern must match these names only as it matches any other.
+                                                         "what?.prg was stored as \"WHAT-\"\n"
+                                                         "a*b.prg was stored as \"A-B\""));
 
         // A file from another window is known by its disk name.
         view.commands()->importFiles({{{ascii("DATA"), CBMFileType::seq, {1}}, {}}}, {});
@@ -310,6 +316,110 @@ private Q_SLOTS:
         QVERIFY(host_.alerts.isEmpty());
     }
 
+    void scratchedFileIsTakenOnlyWhenNothingElseIsFree_data() {
+        QTest::addColumn<bool>("fullDirectory");
+        QTest::addColumn<bool>("fullBlocks");
+        // -1: no question expected; otherwise whether Add Anyway is chosen.
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("added");
+        QTest::addColumn<QString>("reported");
+        QTest::addColumn<bool>("comesBack");
+        const QString scratchedBlocks = QStringLiteral(
+            "“NEW” took blocks of the scratched file “OLD GAME”, which could still have been brought back.");
+        QTest::newRow("room on the disk") << false << false << -1 << true << QString() << true;
+        QTest::newRow("directory full, add anyway") << true << false << 1 << true << QString() << false;
+        QTest::newRow("directory full, cancel") << true << false << 0 << false << QString() << true;
+        QTest::newRow("blocks full") << false << true << -1 << true << scratchedBlocks << false;
+    }
+
+    void scratchedFileIsTakenOnlyWhenNothingElseIsFree() {
+        QFETCH(bool, fullDirectory);
+        QFETCH(bool, fullBlocks);
+        QFETCH(int, answer);
+        QFETCH(bool, added);
+        QFETCH(QString, reported);
+        QFETCH(bool, comesBack);
+        DiskImage image = test_support::blankImage(test_support::layouts()[0], "SCRATCHED", "SC");
+        image.addFile(ascii("FIRST"), CBMFileType::prg, {});
+        const DirEntry old = image.addFile(ascii("OLD GAME"), CBMFileType::prg, test_support::patternBytes(600, 9));
+        // A d64's directory holds 144 entries.
+        for (int i = 0; i < (fullDirectory ? 142 : 2); ++i)
+            image.addFile(ascii("F" + std::to_string(i)), CBMFileType::prg, {});
+        image.deleteFile(old);
+        if (fullBlocks) (void)image.allocateBlocks(image.allocatableFree() - 3);
+        DiskWindow& view = open(image);
+        const DiskImage before = view.document()->image();
+        if (answer >= 0) host_.confirmAnswers = {answer == 1};
+        host_.chooseAnswers = {FakePrompts::chooses({file(QStringLiteral("new.prg"), QByteArray("\x01\x08\x02", 3))})};
+        view.commands()->addFilesAction()->trigger();
+
+        QCOMPARE(host_.confirmations.size(), answer >= 0 ? 1 : 0);
+        if (answer >= 0) {
+            QCOMPARE(host_.confirmations[0].title, QStringLiteral("Overwrite a scratched file's entry?"));
+            QCOMPARE(host_.confirmations[0].message,
+                     QStringLiteral("“OLD GAME” was scratched and could still be brought back; adding overwrites its "
+                                    "directory entry."));
+            QCOMPARE(host_.confirmations[0].action, QStringLiteral("Add Anyway"));
+        }
+        const DiskImage& after = view.document()->image();
+        QCOMPARE(view.document()->undoStack()->count(), added ? 1 : 0);
+        if (added)
+            QCOMPARE(after.readFile(named(view, "NEW")), (Bytes{0x01, 0x08, 0x02}));
+        else
+            QVERIFY(after == before);
+        // What View ▸ Show Scratched Files lists as whole.
+        const auto scratched = ostrel::scratchedFiles(after);
+        const bool whole = std::any_of(scratched.begin(), scratched.end(), [](const ostrel::ScratchedFile& file) {
+            return file.entry.name() == ascii("OLD GAME") && file.state == ostrel::ScratchedFile::State::whole;
+        });
+        QCOMPARE(whole, comesBack);
+        if (reported.isEmpty()) {
+            QVERIFY(host_.alerts.isEmpty());
+        } else {
+            QCOMPARE(host_.alerts.size(), 1);
+            QVERIFY(host_.alerts[0].information);
+            QCOMPARE(host_.alerts[0].title, QStringLiteral("A file took blocks that still held another file"));
+            QCOMPARE(host_.alerts[0].message, reported);
+        }
+    }
+
+    void unclosedFilesBlocksAreTakenLast_data() {
+        QTest::addColumn<bool>("full");
+        QTest::newRow("room on the disk") << false;
+        QTest::newRow("no other block") << true;
+    }
+
+    void unclosedFilesBlocksAreTakenLast() {
+        QFETCH(bool, full);
+        // HELLO as a drive leaves it when the write stops before the close: "*PRG", its
+        // blocks written but still marked free.
+        DiskImage written = test_support::blankImage(test_support::layouts()[3], "UNCLOSED", "UN");
+        const Bytes hello = test_support::patternBytes(600, 4);
+        const DirEntry entry = written.addFile(ascii("HELLO"), CBMFileType::prg, hello);
+        Bytes bytes = written.bytes();
+        bytes[static_cast<std::size_t>(entry.id) + 2] = 0x02;
+        DiskImage unclosed(std::move(bytes));
+        for (const ostrel::TrackSector& ts : unclosed.sectors(entry)) {
+            unclosed.setBit(ts.track, ts.sector, true);
+            unclosed.recount(ts.track);
+        }
+        if (full) (void)unclosed.allocateBlocks(unclosed.allocatableFree() - 3);
+        DiskWindow& view = open(unclosed);
+        host_.chooseAnswers = {FakePrompts::chooses({file(QStringLiteral("new.prg"), QByteArray("\x01\x08\x02", 3))})};
+        view.commands()->addFilesAction()->trigger();
+        const DiskImage& after = view.document()->image();
+        QCOMPARE(after.readFile(named(view, "NEW")), (Bytes{0x01, 0x08, 0x02}));
+        QCOMPARE(after.readChain(entry.firstTrack, entry.firstSector) == hello, !full);
+        if (full) {
+            QCOMPARE(host_.alerts.size(), 1);
+            QVERIFY(host_.alerts[0].information);
+            QCOMPARE(host_.alerts[0].message, QStringLiteral("“NEW” took blocks of the unclosed file “HELLO”."));
+        } else {
+            QVERIFY(host_.alerts.isEmpty());
+        }
+        QVERIFY(host_.confirmations.isEmpty());
+    }
+
     void exportWritesNewFilesOnly() {
         DiskWindow& view = open(threeFiles());
         view.setSelection(idsOf(view, {"HELLO", "DATA"}));
@@ -336,6 +446,149 @@ private Q_SLOTS:
         view.commands()->exportFiles({named(view, "HELLO")});
         QCOMPARE(host_.chooseRequests[1].message, QStringLiteral("Choose a folder for the file"));
         QCOMPARE(readAll(path(QStringLiteral("hello.prg"))), QByteArray("\x01\x08\x60"));
+    }
+
+    void exportPassesALinkByAndLeavesWhatItNames() {
+        // A link planted under the export's name, to a file of the user's elsewhere.
+        DiskWindow& view = open(threeFiles());
+        view.setSelection(idsOf(view, {"HELLO"}));
+        const QString theirs = path(QStringLiteral("theirs"));
+        writeAll(theirs, "theirs");
+        QVERIFY(QFile::link(theirs, path(QStringLiteral("HELLO.prg"))));
+        host_.chooseAnswers = {FakePrompts::chooses({folder_->path()})};
+        view.commands()->exportAction()->trigger();
+        QVERIFY(host_.alerts.isEmpty());
+        QVERIFY(QFileInfo(path(QStringLiteral("HELLO.prg"))).isSymLink());
+        QCOMPARE(readAll(theirs), QByteArray("theirs"));
+        QCOMPARE(readAll(path(QStringLiteral("HELLO 2.prg"))), QByteArray("\x01\x08\x60"));
+    }
+
+    void anArtDiskExportsEachFileOnceAndNoArtLine_data() {
+        QTest::addColumn<QStringList>("selected");
+        QTest::addColumn<QStringList>("written");
+        QTest::addColumn<QString>("leftOut");
+        const QString all = QStringLiteral("*");
+        QTest::addRow("everything") << QStringList{all} << QStringList{QStringLiteral("BOOT.prg"), QStringLiteral("DATA.seq")}
+                                    << QStringLiteral("2 directory-art lines hold no data and were not exported.\n"
+                                                      "2 other names for files were not exported again: each file was "
+                                                      "written once, under its own name.");
+        // An alias alone brings out its file, under the file's own name.
+        QTest::addRow("an alias") << QStringList{QStringLiteral("LOOP")} << QStringList{QStringLiteral("BOOT.prg")}
+                                  << QString();
+        QTest::addRow("the file and an alias")
+            << QStringList{QStringLiteral("LOOP"), QStringLiteral("BOOT")} << QStringList{QStringLiteral("BOOT.prg")}
+            << QStringLiteral("1 other name for a file was not exported again: the file was written once, under its own name.");
+        QTest::addRow("an art line") << QStringList{QStringLiteral("----")} << QStringList{}
+                                     << QStringLiteral("1 directory-art line holds no data and was not exported.");
+    }
+
+    void anArtDiskExportsEachFileOnceAndNoArtLine() {
+        QFETCH(QStringList, selected);
+        QFETCH(QStringList, written);
+        QFETCH(QString, leftOut);
+        DiskImage image = test_support::blankImage(test_support::layouts()[0], "ART", "AR");
+        const DirEntry boot = image.addFile(ascii("BOOT"), CBMFileType::prg, test_support::patternBytes(900, 7));
+        // A line that Tavrik makes (a DEL at 0/0), the boot file's aliases, and a separator
+        // that points at the directory.
+        (void)image.addArtLines({ascii("----")}, boot);
+        (void)image.addArtLines({ascii("LOOP"), Bytes{0xB0, 0xC0, 0xAE}}, image.directory()[1], boot);
+        const DirEntry separator = image.addArtLines({ascii("====")}, image.directory()[3], std::nullopt, 0x82).front();
+        image.addFile(ascii("DATA"), CBMFileType::seq, test_support::patternBytes(700, 2));
+        Bytes bytes = image.bytes();
+        bytes[static_cast<std::size_t>(separator.id) + 3] = static_cast<ostrel::Byte>(image.directoryTrack());
+        bytes[static_cast<std::size_t>(separator.id) + 4] = static_cast<ostrel::Byte>(image.directorySectors().front().sector);
+        DiskWindow& view = open(DiskImage(std::move(bytes)));
+        std::vector<DirEntry> entries;
+        for (const DirEntry& entry : view.document()->image().directory())
+            if (selected.first() == QStringLiteral("*") || selected.contains(QString::fromLatin1(
+                                                              reinterpret_cast<const char*>(entry.name().data()),
+                                                              static_cast<qsizetype>(entry.name().size()))))
+                entries.push_back(entry);
+        if (selected.first() != QStringLiteral("*"))
+            std::sort(entries.begin(), entries.end(), [&](const DirEntry& a, const DirEntry& b) {
+                const auto text = [](const DirEntry& e) {
+                    return QString::fromLatin1(reinterpret_cast<const char*>(e.name().data()), static_cast<qsizetype>(e.name().size()));
+                };
+                return selected.indexOf(text(a)) < selected.indexOf(text(b));
+            });
+        QCOMPARE(entries.size(), std::size_t(selected.first() == QStringLiteral("*") ? 6 : selected.size()));
+        host_.chooseAnswers = {FakePrompts::chooses({folder_->path()})};
+        view.commands()->exportFiles(entries);
+
+        QCOMPARE(QDir(folder_->path()).entryList(QDir::Files, QDir::Name), written);
+        if (written.contains(QStringLiteral("BOOT.prg")))
+            QCOMPARE(readAll(path(QStringLiteral("BOOT.prg"))), asBytes(test_support::patternBytes(900, 7)));
+        // The folder is asked for only when there is something to write, and the count is of
+        // what was written.
+        QCOMPARE(host_.chooseRequests.size(), written.isEmpty() ? 0 : 1);
+        if (!written.isEmpty()) {
+            QCOMPARE(host_.chooseRequests[0].message, written.size() == 1 ? QStringLiteral("Choose a folder for the file")
+                                                                         : QStringLiteral("Choose a folder for 2 files"));
+            QCOMPARE(view.statusBar()->currentMessage(),
+                     (written.size() == 1 ? QStringLiteral("Exported 1 file to %1") : QStringLiteral("Exported 2 files to %1"))
+                         .arg(QDir::toNativeSeparators(folder_->path())));
+        }
+        // Said once, as information: nothing failed.
+        QCOMPARE(host_.alerts.size(), leftOut.isEmpty() ? 0 : 1);
+        if (!leftOut.isEmpty()) {
+            QCOMPARE(host_.alerts[0].title, QStringLiteral("Some entries hold no data of their own"));
+            QCOMPARE(host_.alerts[0].message, leftOut);
+            QVERIFY(host_.alerts[0].information);
+        }
+    }
+
+    void releaseDisksExportAndViewWithoutCryingDamage_data() {
+        QTest::addColumn<QString>("disk");
+        QTest::addColumn<QStringList>("written");
+        QTest::addColumn<QString>("leftOut");
+        const QString aliases = QStringLiteral(" other names for files were not exported again: each file was written once, "
+                                               "under its own name.");
+        QTest::addRow("trackmo-side1") << QStringLiteral("trackmo-side1.d64")
+                                       << QStringList{QStringLiteral("DEMO CREDITS _GP.prg"), QStringLiteral("NO BOUNDS SIDE 1.prg")}
+                                       << QStringLiteral("43") + aliases;
+        QTest::addRow("trackmo-art-disk2") << QStringLiteral("trackmo-art-disk2.d64")
+                                           << QStringList{QStringLiteral("MEMENTO MORI_G*P.prg")} << QStringLiteral("41") + aliases;
+        QTest::addRow("art-pointing-at-bam")
+            << QStringLiteral("art-pointing-at-bam.d64") << QStringList{}
+            << QStringLiteral("43 directory-art lines hold no data and were not exported.");
+    }
+
+    void releaseDisksExportAndViewWithoutCryingDamage() {
+        QFETCH(QString, disk);
+        QFETCH(QStringList, written);
+        QFETCH(QString, leftOut);
+        QFile finding(QStringLiteral(TAVRIK_SOURCE_DIR "/tests/data/findings/scene/") + disk);
+        QVERIFY(finding.open(QIODevice::ReadOnly));
+        const QByteArray bytes = finding.readAll();
+        DiskWindow& view = open(DiskImage(ostrel::Bytes(bytes.begin(), bytes.end())));
+        const DiskImage& image = view.document()->image();
+        view.table()->selectAll();
+        host_.chooseAnswers = {FakePrompts::chooses({folder_->path()})};
+        view.commands()->exportAction()->trigger();
+
+        QCOMPARE(QDir(folder_->path()).entryList(QDir::Files, QDir::Name), written);
+        // Each file holds what its first entry with blocks reads.
+        const std::vector<DirEntry> entries = image.directory();
+        for (const QString& name : written) {
+            const auto entry = std::find_if(entries.begin(), entries.end(), [&](const DirEntry& e) {
+                return e.blocks > 0 && QString::fromStdString(ostrel::HostFile::hostFilename(e.name(), e.fileType(), false)) == name;
+            });
+            QVERIFY2(entry != entries.end(), qPrintable(name));
+            QCOMPARE(readAll(path(name)), asBytes(image.readFile(*entry)));
+        }
+        if (!written.isEmpty())
+            QCOMPARE(view.statusBar()->currentMessage(),
+                     (written.size() == 1 ? QStringLiteral("Exported 1 file to %1") : QStringLiteral("Exported 2 files to %1"))
+                         .arg(QDir::toNativeSeparators(folder_->path())));
+        QCOMPARE(host_.alerts.size(), 1);
+        QVERIFY(host_.alerts[0].information);
+        QCOMPARE(host_.alerts[0].message, leftOut);
+
+        // Every entry views without an alert.
+        host_.alerts.clear();
+        for (const DirEntry& entry : entries) view.commands()->view(entry);
+        QVERIFY2(host_.alerts.isEmpty(), qPrintable(host_.alerts.value(0).message));
+        QCOMPARE(host_.viewed.size(), qsizetype(entries.size()));
     }
 
     void eachPanelStartsWhereItsKindWasLastConfirmed() {
@@ -589,6 +842,23 @@ private Q_SLOTS:
         QCOMPARE(opened.size(), 2);
         QCOMPARE(opened[0][0].toString(), path(QStringLiteral("DISK.D64")));
         QCOMPARE(opened[1][0].toString(), path(QStringLiteral("games.T64")));
+    }
+
+    void hostDropsGetNoNameCharacterTheDriveReadsAsSyntax() {
+        DiskWindow& view = open(test_support::blankImage(test_support::layouts()[0], "T", "T"));
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file(QStringLiteral("what?.prg"), "w")),
+                      QUrl::fromLocalFile(file(QStringLiteral("i\"j.seq"), "q"))});
+        view.handleDrop(tavrik::Drops::items(data, false));
+
+        const auto added = view.document()->image().directory();
+        QCOMPARE(added.size(), std::size_t(2));
+        QCOMPARE(added[0].name(), ascii("WHAT-"));
+        QCOMPARE(added[1].name(), ascii("I-J"));
+        QCOMPARE(host_.alerts.size(), 1);
+        QVERIFY(host_.alerts[0].information);
+        QCOMPARE(host_.alerts[0].message,
+                 QStringLiteral("what?.prg was stored as \"WHAT-\"\ni\"j.seq was stored as \"I-J\""));
     }
 
     void aDropEventIsHandledAfterItIsAccepted() {

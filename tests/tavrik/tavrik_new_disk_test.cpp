@@ -255,6 +255,25 @@ private Q_SLOTS:
         QCOMPARE(created.count(), 1);
     }
 
+    void aLinkUnderTheChosenNameIsReplacedAndWhatItNamesKept() {
+        const QString theirs = folder_->filePath(QStringLiteral("theirs.d64"));
+        {
+            QFile file(theirs);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("keep me");
+        }
+        const QString made = folder_->filePath(QStringLiteral("made.d64"));
+        QVERIFY(QFile::link(theirs, made));
+        auto window = makeWindow();
+        QSignalSpy created(window.get(), &NewDiskWindow::created);
+        answerSave(QStringLiteral("made.d64"));
+        window->create();
+        QCOMPARE(created.count(), 1);
+        QVERIFY(!QFileInfo(made).isSymLink());
+        QCOMPARE(QFileInfo(made).size(), qint64(174848));
+        QCOMPARE(QFileInfo(theirs).size(), qint64(7));
+    }
+
     void refusesTheExtensionOfAnotherFormat_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("typed");

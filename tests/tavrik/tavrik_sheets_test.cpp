@@ -204,6 +204,17 @@ private Q_SLOTS:
                                                ".......\"HI\"...";
     }
 
+    void theViewerSaysWhatAnEntryWithoutDataIs() {
+        ViewedFile viewed = file(ostrel::CBMFileType::del, {});
+        viewed.note = QStringLiteral("A directory-art line: it holds no data of its own.");
+        FileViewerSheet sheet(viewed, false);
+        sheet.show();
+        QVERIFY(sheet.noteLabel()->isVisible());
+        QCOMPARE(sheet.noteLabel()->text(), viewed.note);
+        QCOMPARE(sheet.detailsLabel()->text(), QStringLiteral("DEL · 0 bytes"));
+        QVERIFY(sheet.text().isEmpty());
+    }
+
     void viewerChoosesItsMode() {
         QFETCH(int, type);
         QFETCH(QByteArray, data);
@@ -226,6 +237,7 @@ private Q_SLOTS:
                      .arg(type == int(ostrel::CBMFileType::prg) ? "PRG" : "SEQ")
                      .arg(data.size())
                      .arg(basic ? " · BASIC program" : ""));
+        QVERIFY(!sheet.noteLabel()->isVisible());
         if (basic) {
             QCOMPARE(sheet.modeButton(Mode::basic)->text(), QStringLiteral("BASIC"));
             QCOMPARE(sheet.modeButton(Mode::hex)->text(), QStringLiteral("Hex"));

@@ -16,6 +16,8 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -201,6 +203,28 @@ private Q_SLOTS:
         QVERIFY(!without.saveButton()->isVisible());
         sheet.modeButton(Mode::hex)->click();
         QVERIFY(!sheet.saveButton()->isVisible());
+    }
+
+    void savePictureReplacesALinkAndKeepsWhatItNames() {
+        QTemporaryDir dir;
+        const QString theirs = dir.filePath(QStringLiteral("theirs.png"));
+        {
+            QFile file(theirs);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("keep me");
+        }
+        const QString path = dir.filePath(QStringLiteral("picture.png"));
+        QVERIFY(QFile::link(theirs, path));
+        tavrik_test::FakePrompts prompts;
+        prompts.saveAnswers.append(tavrik::UserPrompts::SaveTarget{path, QStringLiteral("PNG images (*.png)")});
+        FileViewerSheet sheet(file(ostrel::CBMFileType::prg, koala(), "KOALA PIC"), false, &prompts);
+        sheet.show();
+        sheet.saveButton()->click();
+        QCOMPARE(prompts.unexpected, 0);
+        QVERIFY(prompts.alerts.isEmpty());
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QCOMPARE(QImage(path, "PNG").size(), QSize(320, 200));
+        QCOMPARE(QFileInfo(theirs).size(), qint64(7));
     }
 
     void theTypeColumnNamesWhatAFileIs() {

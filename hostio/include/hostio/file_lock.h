@@ -5,6 +5,7 @@
 
 // std
 #include <chrono>
+#include <optional>
 #include <string>
 
 namespace hostio {
@@ -36,7 +37,12 @@ private:
 };
 
 /// How long a writer waits for another: OSTREL_LOCK_TIMEOUT seconds when that is set to a
-/// number, otherwise ten seconds.
+/// number from 0 to below a day (a decimal point, whatever the locale), otherwise ten
+/// seconds.
 [[nodiscard]] std::chrono::milliseconds lockWait();
+/// Why OSTREL_LOCK_TIMEOUT cannot be used, naming the variable and its value; nothing when
+/// it is unset, empty or a usable number, so that a caller can refuse what lockWait()
+/// would quietly replace by ten seconds.
+[[nodiscard]] std::optional<std::string> lockWaitProblem();
 
 } // namespace hostio

@@ -21,15 +21,25 @@ void ignoreFileSizeSignal();
 
 enum class Existing { keep, replace };
 
+/// What becomes of a symbolic link at the path written.
+enum class Link {
+    /// The link stays and the file it names gets the new bytes: for a file edited where the
+    /// user keeps it, opened through the link they named.
+    follow,
+    /// The link itself gives way to the new file and what it names is never written, so
+    /// that a link planted where output goes cannot send the output elsewhere.
+    replace,
+};
+
 /// Writes `bytes` to `path` through a temporary file in the same folder: written, synced,
 /// then renamed into place. On any failure the old file is exactly as it was and the
 /// temporary file is gone, also when an interruption (SIGINT, SIGTERM, SIGHUP) ends the
-/// process meanwhile. A symbolic link is written through, to the file it names; the new
-/// file keeps the old one's permissions. With Existing::keep an existing file is never
-/// replaced (exists), not even one made while the bytes were written. One write at a time
-/// per process.
+/// process meanwhile. A symbolic link is written through or replaced as `link` says; a
+/// replaced file keeps the old one's permissions. With Existing::keep nothing at the path
+/// is ever replaced (exists), a link to nothing included, not even a file made while the
+/// bytes were written. One write at a time per process.
 [[nodiscard]] Result writeAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
-                                     Existing existing);
+                                     Existing existing, Link link);
 
 /// Makes a new file in `folder` holding `bytes`, under `filename` or, when anything has
 /// that name (a folder or a link that points nowhere too), under the first free

@@ -1,6 +1,7 @@
 #pragma once
 
 // project
+#include "ostrel/archive.h"
 #include "ostrel/disk_image.h"
 #include "ostrel/types.h"
 
@@ -44,6 +45,29 @@ struct ConversionReport {
     std::vector<std::string> damaged;
     /// Files that could not be read or that no disk took.
     std::vector<std::string> lost;
+
+    // What the disk made lacks of its source, for every command that reads it to say.
+    /// The sectors or the files the source holds: 683 for a 35-track G64, an archive's entries.
+    std::size_t total = 0;
+    /// A G64's sectors that failed, in track and sector order: the disk holds zeros or
+    /// bytes that failed their checksum in their place.
+    std::vector<TrackSector> lostSectors;
+    /// An archive's files that are not on the disk (unread, or taken by no disk), each with
+    /// its reason; `lost` gives the same as lines.
+    std::vector<FileFailure> lostFiles;
+
+    /// Whether the disk holds all of the source.
+    [[nodiscard]] bool complete() const { return lostSectors.empty() && lostFiles.empty(); }
+    /// What the disk lacks, as one line: "409 of 683 sectors could not be read (the disk
+    /// holds zeros or damaged bytes in their place)", "7 of 303 files are not on the disk";
+    /// nothing when it is complete.
+    [[nodiscard]] std::optional<std::string> lossLine() const;
+    /// The entry's sectors among lostSectors, once each in the order sectors() gives them:
+    /// the file reads short or wrong. Empty when the file is whole.
+    [[nodiscard]] std::vector<TrackSector> lostSectorsOf(const DiskImage& image, const DirEntry& entry) const;
+    /// Whether a sector of the header, the BAM or the directory chain was lost: the listing
+    /// may then lack files, or name them wrongly.
+    [[nodiscard]] bool listingLost(const DiskImage& image) const;
 };
 
 struct ConvertedDisk {

@@ -10,7 +10,8 @@
 #include <vector>
 
 /// Directory art: a picture drawn with the names of directory entries, one name per row of
-/// the picture, up to 16 PETSCII bytes each and never 0xA0 (it ends a name in the listing).
+/// the picture, up to 16 PETSCII bytes each and no 0xA0 (it ends a name in the listing)
+/// unless text spells it out as {$A0}.
 /// The readers turn a picture made elsewhere into those rows and throw
 /// DiskError::unsupportedFile for anything a name cannot show, naming its row and column
 /// (both from 1, the column as the source counts it). `column` is the first of the 16
@@ -41,13 +42,22 @@ inline constexpr int screenRows = 25;
 [[nodiscard]] std::vector<Bytes> fromPetsciiStream(ByteView bytes, int column = 0);
 
 /// UTF-8 text as the listing shows names (PETSCII::display) in the chosen character set,
-/// one row per line; columns count user-perceived characters.
+/// one row per line; columns count user-perceived characters. "{$XX}" (two hexadecimal
+/// digits) is the byte XX itself and counts as one column: the form toText gives the
+/// bytes the listing has no character of their own for.
 [[nodiscard]] std::vector<Bytes> fromText(std::string_view utf8, bool lowercase, int column = 0);
+
+/// What fromText, reading the same text, leaves out without refusing it, one line each:
+/// the rows with characters past the window, which are cut, and the rows with nothing in
+/// it, which become empty names ("row 3 is blank and becomes an empty name"). Empty when
+/// every row fits.
+[[nodiscard]] std::vector<std::string> textNotices(std::string_view utf8, int column = 0);
 
 /// A .petmate file's first screen, read as a screen dump is.
 [[nodiscard]] std::vector<Bytes> fromPetmate(std::string_view json, int column = 0);
 
-/// Each row as the listing shows it, each line ending in "\n".
+/// Each row as the listing shows it, each line ending in "\n"; a control code or 0xA0 is
+/// written "{$XX}", so that fromText reads every row back.
 [[nodiscard]] std::string toText(const std::vector<Bytes>& rows, bool lowercase);
 
 /// A .prg of 1002 bytes that loads at $0400, the C64's screen: row i of the rows in columns

@@ -62,6 +62,17 @@ public:
         bool operator==(const CountMismatch&) const = default;
     };
 
+    /// What an add took that could still have been brought back: it takes such things only
+    /// when nothing else is free.
+    struct AddReport {
+        /// The whole scratched file whose directory slot the new entry took.
+        std::optional<DirEntry> slotOf;
+        /// The files some of whose free blocks the new file took, once each, in the order
+        /// the blocks were taken.
+        std::vector<DirEntry> blocksOf;
+        bool operator==(const AddReport&) const = default;
+    };
+
     /// Recognises the layout by size alone; throws unrecognizedImage.
     explicit DiskImage(Bytes data);
 
@@ -140,7 +151,9 @@ public:
     /// The first free sector at or after `start` (taken modulo the sector count), wrapping;
     /// the disk's own structures are never free here.
     [[nodiscard]] std::optional<Sector> findFree(Track track, int start) const;
-    /// Marks `count` blocks used and returns them in chain order; throws diskFull.
+    /// Marks `count` blocks used and returns them in chain order; throws diskFull. Free blocks
+    /// that a whole scratched file or an unclosed file still holds are taken only after every
+    /// other free block.
     std::vector<TrackSector> allocateBlocks(int count);
 
     // Directory (directory.cpp)
@@ -184,9 +197,13 @@ public:
     [[nodiscard]] std::optional<DirEntry> entryNamed(const Bytes& name, std::optional<int> except = std::nullopt) const;
     [[nodiscard]] Bytes uniqueName(const Bytes& name) const;
     /// Image offset of a free slot, growing the directory when needed; throws directoryFull.
+    /// A slot whose scratched file is still whole is taken only when no other slot is free
+    /// and the directory cannot grow.
     int freeDirectorySlot();
     /// All or nothing: when it throws, the image is unchanged.
     DirEntry addFile(const Bytes& name, CBMFileType type, const Bytes& data);
+    /// As addFile, and `report` says what the add took that could still have been brought back.
+    DirEntry addFile(const Bytes& name, CBMFileType type, const Bytes& data, AddReport& report);
 
     // Directory art (art_lines.cpp)
     /// Lines of directory art: entries whose names carry a picture, 0 blocks each, inserted
@@ -212,6 +229,9 @@ public:
     /// `name`. All or nothing: when it throws (the new file does not fit), the image is
     /// unchanged.
     DirEntry replaceFile(const DirEntry& entry, const Bytes& name, CBMFileType type, const Bytes& data);
+    /// As replaceFile; the replaced file's own slot and blocks are never reported.
+    DirEntry replaceFile(const DirEntry& entry, const Bytes& name, CBMFileType type, const Bytes& data,
+                         AddReport& report);
     void rename(const DirEntry& entry, const Bytes& to);
     void setLocked(const DirEntry& entry, bool locked);
     /// Exchanges the entry with the one `by` places further down; past either end is a no-op.
@@ -240,6 +260,14 @@ private:
         };
         Offset slot = 0;
         std::optional<Growth> growth;
+        /// The whole scratched file in the slot, when no other slot was to be had.
+        std::optional<DirEntry> overwrites;
+    };
+
+    /// A free block that holds something that could still be brought back, and whose it is.
+    struct KeptBlock {
+        Block block = 0;
+        DirEntry of;
     };
 
     DiskImage(Geometry geometry, Bytes bytes);
@@ -250,8 +278,16 @@ private:
     };
     [[nodiscard]] DirectoryChain walkDirectory() const;
 
-    /// Throws directoryFull; changes nothing.
-    [[nodiscard]] SlotPlan planDirectorySlot() const;
+    /// Throws directoryFull; changes nothing. The scratched file in slot `expendable` (an
+    /// entry id) is not kept: it is being replaced.
+    [[nodiscard]] SlotPlan planDirectorySlot(std::optional<int> expendable = std::nullopt) const;
+    /// The free blocks that whole scratched files and unclosed files hold, but for the file in
+    /// slot `expendable`.
+    [[nodiscard]] std::vector<KeptBlock> keptBlocks(std::optional<int> expendable) const;
+    /// allocateBlocks, naming in `whose` (when given) the files whose kept blocks it took.
+    std::vector<TrackSector> allocate(int count, std::optional<int> expendable, std::vector<DirEntry>* whose);
+    DirEntry addFile(const Bytes& name, CBMFileType type, const Bytes& data, AddReport& report,
+                     std::optional<int> expendable);
     Offset takeSlot(const SlotPlan& plan);
 
     [[nodiscard]] std::optional<Sector> findFree(Track track, int start,

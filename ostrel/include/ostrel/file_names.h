@@ -15,6 +15,11 @@ namespace ostrel {
 /// that ends the name.
 inline constexpr std::string_view nameSyntax = "*?,:=\"";
 
+/// What a name made from other text (a host file's name) has in place of a syntax
+/// character, and of the "?" that would stand for a character PETSCII lacks: a plain
+/// character the drive takes as itself.
+inline constexpr char nameStandIn = '-';
+
 /// Why a name cannot be given to a file.
 struct NameProblem {
     enum class Kind { empty, syntax };

@@ -23,10 +23,31 @@ struct HostFile {
 
     /// From a host file's last path component and contents; PC64 containers are unwrapped.
     [[nodiscard]] static HostFile fromHost(std::string_view filename, Bytes data);
+    /// Why the host file must not be copied onto a disk as fromHost reads it, or nothing: a
+    /// PC64 container of a REL file (.R00), which fromHost would take for a program with the
+    /// header inside, or a PC64 container cut short inside its 26-byte header, which it would
+    /// take for plain bytes.
+    [[nodiscard]] static std::optional<std::string> refusal(std::string_view filename, ByteView data);
     /// The text fromHost makes the file's name of: the last path component without its
     /// extension; nothing when a PC64 container brings the name bytes itself. What storing
-    /// that text changes (PETSCII::fit) is what a user should be told.
+    /// that text changes (storedName) is what a user should be told.
     [[nodiscard]] static std::optional<std::string> nameText(std::string_view filename, ByteView data);
+
+    /// A name made from a host file's name text, and how storing it changed the text.
+    struct StoredName {
+        Bytes bytes;
+        /// The text had more than 16 characters.
+        bool cut = false;
+        /// Characters PETSCII lacks became nameStandIn.
+        bool substituted = false;
+        /// Characters the drive's commands read as syntax (nameSyntax) became nameStandIn.
+        bool syntaxReplaced = false;
+        [[nodiscard]] bool changed() const { return cut || substituted || syntaxReplaced; }
+        bool operator==(const StoredName&) const = default;
+    };
+    /// The text as fromHost stores it: PETSCII::fit to 16 characters, then no byte the drive
+    /// reads as syntax, so that a pattern matches the name only as it matches any other.
+    [[nodiscard]] static StoredName storedName(std::string_view text);
     /// The host name for a disk file: readable name, "/" and ":" replaced, type extension.
     [[nodiscard]] static std::string hostFilename(const Bytes& name,
                                                   std::optional<CBMFileType> type,

@@ -11,6 +11,7 @@
 namespace ostrel {
 
 class DiskImage;
+class Geometry;
 
 /// What a sector's two link bytes say: "next: 17/5", "next: 99/0 (off the disk)" or, for a
 /// chain's last block, "last block, 120 bytes used".
@@ -27,6 +28,11 @@ class DiskImage;
 /// directory's, else the first sector of the disk, in track order, whose link bytes name
 /// it. Nothing for a chain's first block and for a pair off the disk.
 [[nodiscard]] std::optional<TrackSector> previousInChain(const DiskImage& image, TrackSector at);
+
+/// Why a pair is no sector of the disk, naming the range it missed: "36/0 is off the disk:
+/// its tracks are 1 to 35", "18/19 is off the disk: track 18 has sectors 0 to 18". Nothing
+/// for a sector of the disk.
+[[nodiscard]] std::optional<std::string> offDiskText(const Geometry& geometry, TrackSector at);
 
 /// Writes `bytes` into the sector from byte `offset` and gives back the bytes that stood
 /// there. Throws badTrackSector for a pair off the disk, and unsupportedFile when the bytes
