@@ -266,9 +266,11 @@ const std::array table{
     Command{"undelete", "IMAGE NAME|#N [--type prg|seq|usr|rel] [--force] [--lowercase]",
             "Bring back a scratched file",
             "NAME or #N picks one of the files 'ostrel list --deleted' lists. Only a whole file\n"
-            "comes back: its type (PRG unless --type says otherwise) and its blocks marked used\n"
-            "again. Any other is refused, naming the first block in conflict, and the image\n"
-            "is left as it was.",
+            "comes back: its type and its blocks marked used again. Scratching cleared the\n"
+            "type, so without --type the contents choose it (REL or USR where the side fields\n"
+            "say so, PRG for a load address, SEQ for text, PRG otherwise), and a line says\n"
+            "which type it came back as. Any other file is refused, naming the first block in\n"
+            "conflict, and the image is left as it was.",
             undeleteOptions, writesNote, runUndelete},
     Command{"header", "IMAGE [--name TEXT] [--id TEXT|--id-area TEXT] [--force] [--lowercase] [-q]",
             "Show or change the disk name and ID",

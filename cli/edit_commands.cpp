@@ -155,6 +155,7 @@ int runUndelete(const Invocation& call) {
         if (!type || *type == ostrel::CBMFileType::del || *type == ostrel::CBMFileType::cbm)
             throw UsageError("--type must be prg, seq, usr or rel");
     }
+    std::string report;
     (void)editImage(path, args.flag("--force"), [&](ostrel::DiskImage& image) {
         const auto files = ostrel::scratchedFiles(image);
         std::vector<const ostrel::ScratchedFile*> chosen;
@@ -172,12 +173,19 @@ int runUndelete(const Invocation& call) {
                 throw HostError(path, std::to_string(chosen.size()) + " scratched files are named \"" + wanted +
                                           "\"; name one by its #N from 'ostrel list --deleted'");
         }
+        // Scratching cleared the type byte: without --type the file's contents choose, and
+        // the user is told which, as it may not be what the file was.
+        const ostrel::CBMFileType chosenType = type.value_or(ostrel::likelyType(image, *chosen.front()));
         try {
-            (void)ostrel::undelete(image, chosen.front()->entry, type);
+            (void)ostrel::undelete(image, chosen.front()->entry, chosenType);
         } catch (const ostrel::DiskError& error) {
             throw HostError(path, error.what());
         }
+        report = "undeleted " + quoted(chosen.front()->entry.name(), lowercase) + " as " +
+                 std::string(ostrel::label(chosenType)) +
+                 (type ? std::string() : std::string(", the type its contents suggest (--type gives another)"));
     });
+    out(report + '\n');
     return exitOk;
 }
 

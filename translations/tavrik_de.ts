@@ -884,6 +884,30 @@ Gebaut mit Qt %3.</translation>
         <source>Free Them</source>
         <translation>Freigeben</translation>
     </message>
+    <message>
+        <source>Undelete “%1” as which type?</source>
+        <translation>„%1“ mit welchem Typ wiederherstellen?</translation>
+    </message>
+    <message>
+        <source>Scratching a file clears its type. Its contents suggest %1; you can choose another.</source>
+        <translation>Beim Löschen geht der Typ einer Datei verloren. Ihr Inhalt spricht für %1; Sie können einen anderen wählen.</translation>
+    </message>
+    <message>
+        <source>&amp;PRG</source>
+        <translation>&amp;PRG</translation>
+    </message>
+    <message>
+        <source>&amp;SEQ</source>
+        <translation>&amp;SEQ</translation>
+    </message>
+    <message>
+        <source>&amp;USR</source>
+        <translation>&amp;USR</translation>
+    </message>
+    <message>
+        <source>&amp;REL</source>
+        <translation>&amp;REL</translation>
+    </message>
 </context>
 <context>
     <name>SaveProposal</name>

@@ -101,6 +101,56 @@ Bytes scratchedBytes(const DiskImage& image, const ScratchedFile& file) {
     return bytes;
 }
 
+namespace {
+
+/// Where BASIC starts on the machines that use these drives, and page starts, where
+/// machine code and data are usually loaded: what a program's first two bytes say.
+bool plausibleLoadAddress(Byte low, Byte high) {
+    const int address = low | high << 8;
+    for (const int basic : {0x0401, 0x0801, 0x1001, 0x1201, 0x1C01, 0x4001, 0x7001})
+        if (address == basic) return true;
+    return low == 0x00 && high >= 0x02;
+}
+
+/// What a text file holds: letters of either set, digits, punctuation, RETURN, and the
+/// colour, cursor and case codes that text on these machines carries.
+bool isTextByte(Byte b) {
+    if ((b >= 0x20 && b <= 0x5F) || (b >= 0xC1 && b <= 0xDA) || b == 0x0D || b == 0x0A || b == 0xA0) return true;
+    for (const Byte code : {0x05, 0x0E, 0x11, 0x12, 0x13, 0x14, 0x1C, 0x1D, 0x1E, 0x1F, 0x81, 0x8E, 0x90, 0x91, 0x92,
+                            0x93, 0x95, 0x96, 0x97, 0x98, 0x99, 0x9A, 0x9B, 0x9C, 0x9D, 0x9E, 0x9F})
+        if (b == code) return true;
+    return false;
+}
+
+/// Text when nine bytes in ten are, over the first blocks (enough to tell, and quick on
+/// any file).
+bool looksLikeText(const Bytes& bytes) {
+    const std::size_t looked = std::min<std::size_t>(bytes.size(), 16 * blockDataBytes);
+    if (looked == 0) return false;
+    const auto text = std::count_if(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(looked), isTextByte);
+    return static_cast<std::size_t>(text) * 10 >= looked * 9;
+}
+
+} // namespace
+
+CBMFileType likelyType(const DiskImage& image, const ScratchedFile& file) {
+    const DirEntry& entry = file.entry;
+    if (image.geometry().isValid(entry.auxTrack, entry.auxSector)) {
+        const ByteView side = image.sector(entry.auxTrack, entry.auxSector);
+        // A REL file's first side sector: number 0, the entry's record length, itself first
+        // among the side sectors and the file's first block first among the data blocks.
+        if (side.size() > 17 && entry.recordLength() != 0 && side[2] == 0 && side[3] == entry.recordLength() &&
+            side[4] == entry.auxTrack && side[5] == entry.auxSector && side[16] == entry.firstTrack &&
+            side[17] == entry.firstSector)
+            return CBMFileType::rel;
+        if (entry.geosType != 0) return CBMFileType::usr;
+    }
+    const Bytes bytes = scratchedBytes(image, file);
+    if (bytes.size() >= 2 && plausibleLoadAddress(bytes[0], bytes[1])) return CBMFileType::prg;
+    if (looksLikeText(bytes)) return CBMFileType::seq;
+    return CBMFileType::prg;
+}
+
 DirEntry undelete(DiskImage& image, const DirEntry& slot, std::optional<CBMFileType> type) {
     const DirEntry entry = image.entry(slot.id);
     if (entry.typeByte != 0 || !namesAFile(image, entry))

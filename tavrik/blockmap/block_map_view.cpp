@@ -88,17 +88,19 @@ BlockMapCanvas::BlockMapCanvas(double labelWidth, QWidget* parent)
 void BlockMapCanvas::setFocusCell(ostrel::TrackSector at) {
     if (!layout_) return;
     focus_ = layout_->onDisk(at);
-    announceFocus();
+    announceFocus(true);
     update();
 }
 
-void BlockMapCanvas::announceFocus() {
+void BlockMapCanvas::announceFocus(bool scroll) {
     if (!health_ || !layout_) return;
     const QString text = BlockHealthTexts::blockToolTip(*health_, focus_, lowercase_);
     setAccessibleDescription(text);
     if (!hasFocus() || !keyboardFocus_) return;
     QAccessibleEvent described(this, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&described);
+    Q_EMIT focusCellChanged(text);
+    if (!scroll) return;
     const QRectF cell = layout_->cellRect(focus_.track, focus_.sector);
     // The map may be taller than its dock: the focus cell stays in view.
     for (QWidget* up = parentWidget(); up != nullptr; up = up->parentWidget()) {
@@ -109,7 +111,6 @@ void BlockMapCanvas::announceFocus() {
             break;
         }
     }
-    Q_EMIT focusCellChanged(text);
 }
 
 void BlockMapCanvas::keyPressEvent(QKeyEvent* event) {
@@ -154,7 +155,11 @@ void BlockMapCanvas::focusInEvent(QFocusEvent* event) {
     // A click gives the map the keyboard too, but the pointer already says where it is: the
     // ring and its text wait for a key, and nothing moves between the clicks of a double-click.
     keyboardFocus_ = event->reason() != Qt::MouseFocusReason;
-    if (keyboardFocus_) announceFocus();
+    // Only Tab and a shortcut bring the map into view: the window coming back to the front
+    // (as a click on it does) must not move the map under the pointer.
+    const Qt::FocusReason reason = event->reason();
+    if (keyboardFocus_)
+        announceFocus(reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason);
     update();
 }
 
@@ -207,18 +212,25 @@ bool BlockMapCanvas::event(QEvent* event) {
 void BlockMapCanvas::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && layout_) {
         if (const auto block = layout_->cellAt(event->position())) {
-            // The keys go on from the cell clicked.
+            // The keys go on from the cell clicked; a click never scrolls, so that the
+            // second click of a double-click lands on the same cell.
             focus_ = *block;
-            if (keyboardFocus_) announceFocus();
+            announceFocus(false);
+            update();
             Q_EMIT blockClicked(*block);
         }
+        pressed_ = layout_->cellAt(event->position());
     }
     QWidget::mousePressEvent(event);
 }
 
 void BlockMapCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && layout_) {
-        if (const auto block = layout_->cellAt(event->position())) Q_EMIT blockDoubleClicked(*block);
+        // Only the cell under both clicks opens: a double-click that ends on another cell
+        // than its first press (the pointer moved between the clicks) opens nothing.
+        const auto block = layout_->cellAt(event->position());
+        if (block && (!pressed_ || *block == *pressed_)) Q_EMIT blockDoubleClicked(*block);
+        pressed_.reset();
     }
     QWidget::mouseDoubleClickEvent(event);
 }

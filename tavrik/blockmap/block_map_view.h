@@ -70,8 +70,11 @@ private:
     ostrel::TrackSector focus_{1, 0};
     /// The keyboard, not a click, brought the focus or moved the cell since.
     bool keyboardFocus_ = false;
-    /// Tells assistive technology, and the eye, which cell the keyboard is on.
-    void announceFocus();
+    /// The cell the last press of the left button fell on, if any.
+    std::optional<ostrel::TrackSector> pressed_;
+    /// Tells assistive technology, and the eye, which cell the keyboard is on; with
+    /// `scroll`, brings the cell into view.
+    void announceFocus(bool scroll);
 };
 
 /// The block map inspector: statistics with the disk's problem counts, the grid and its legend.

@@ -300,7 +300,15 @@ QMenu* DiskCommands::scratchedMenu(int id, QWidget* parent) {
 }
 
 void DiskCommands::undelete(int id) {
-    if (run(ActionName::undelete(), [id](ostrel::DiskImage& image) { (void)ostrel::undelete(image, image.entry(id)); },
+    const std::optional<ostrel::ScratchedFile> file = scratchedFile(id);
+    if (!file) return;
+    // Scratching cleared the type byte: the user says what the file was, offered what its
+    // contents suggest.
+    const std::optional<ostrel::CBMFileType> type = prompts_.askUndeleteType(
+        parentWidget(), petsciiText(file->entry.name(), lowercase()), ostrel::likelyType(document_.image(), *file));
+    if (!type) return;
+    if (run(ActionName::undelete(),
+            [id, chosen = *type](ostrel::DiskImage& image) { (void)ostrel::undelete(image, image.entry(id), chosen); },
             {{id}, {id}}))
         selection_.setIds({id});
 }
@@ -708,14 +716,20 @@ void DiskCommands::importFiles(const std::vector<Transfer::IncomingFile>& files,
                             incoming.aliasOf && *incoming.aliasOf < i && landed[*incoming.aliasOf]
                                 ? relocated(image, *landed[*incoming.aliasOf])
                                 : std::nullopt;
-                        // A line whose file stayed behind is a plain DEL line: its start would
-                        // point at whatever this disk keeps there.
-                        const std::uint8_t typeByte = (*incoming.artLine & 0x0F) == 0 ? *incoming.artLine : 0x80;
+                        // The line keeps its whole type byte; a line whose file stayed behind
+                        // keeps its start only where it points at no file (the engine's rule).
                         const std::optional<ostrel::DirEntry> after = previous ? relocated(image, *previous) : lastListed(image);
-                        entry = image.addArtLines({file.name}, after ? after : lastListed(image), aliasOf, typeByte).front();
+                        entry = image.addArtLines({file.name}, after ? after : lastListed(image), aliasOf,
+                                                  *incoming.artLine, incoming.artStart)
+                                    .front();
                     } else {
                         ostrel::DiskImage::AddReport taken;
                         entry = image.addFile(image.uniqueName(file.name), file.type, file.data, taken);
+                        // A locked file stays locked on its way between windows.
+                        if (incoming.typeByte && (*incoming.typeByte & 0x40) != 0) {
+                            image.setLocked(entry, true);
+                            entry = image.current(entry);
+                        }
                         if (incoming.nameChanged || entry.name() != DiskListing::trimmed(file.name))
                             outcome.renamed << CommandTexts::storedAs(incoming.hostName, file.name, entry.name(), lower);
                         if (taken.slotOf)

@@ -124,7 +124,8 @@ public:
     void switchLowercase();
     void switchBlockMap();
     void switchShowScratched();
-    /// Brings back the whole scratched file in the slot `id`, one undo step, and selects it.
+    /// Asks which type the whole scratched file in the slot `id` comes back as (scratching
+    /// cleared it), then brings it back, one undo step, and selects it.
     void undelete(int id);
     /// Opens the sector editor on `at`.
     void openSector(ostrel::TrackSector at);

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 // project
+#include "ostrel/dir_entry.h"
 #include "ostrel/types.h"
 
 // std
@@ -172,6 +173,10 @@ public:
     /// Asked before saving over a file that another program changed since the window read
     /// or wrote it.
     [[nodiscard]] virtual ChangedFile askChangedFile(QWidget* parent, const QString& documentName) = 0;
+    /// Asked before a scratched file named `name` comes back: scratching cleared its type.
+    /// `likely`, the type its contents suggest, is chosen at first; nothing on Cancel.
+    [[nodiscard]] virtual std::optional<ostrel::CBMFileType> askUndeleteType(QWidget* parent, const QString& name,
+                                                                            ostrel::CBMFileType likely) = 0;
 };
 
 } // namespace tavrik

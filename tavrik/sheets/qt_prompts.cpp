@@ -19,6 +19,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+// std
+#include <utility>
+#include <vector>
+
 namespace tavrik {
 
 namespace {
@@ -251,6 +255,34 @@ UserPrompts::LockedFiles QtPrompts::askDeleteLocked(QWidget* parent, const QStri
     if (box.clickedButton() == all) return LockedFiles::deleteAll;
     if (box.clickedButton() == skip) return LockedFiles::skipLocked;
     return LockedFiles::cancel;
+}
+
+std::optional<ostrel::CBMFileType> QtPrompts::askUndeleteType(QWidget* parent, const QString& name,
+                                                              ostrel::CBMFileType likely) {
+    const QString title = tr("Undelete “%1” as which type?").arg(name);
+    QMessageBox box(QMessageBox::Question, title, title, QMessageBox::NoButton, parent);
+    box.setInformativeText(tr("Scratching a file clears its type. Its contents suggest %1; you can choose another.")
+                               .arg(QString::fromLatin1(ostrel::label(likely))));
+    prepare(box);
+    const std::pair<ostrel::CBMFileType, QString> types[] = {
+        {ostrel::CBMFileType::prg, tr("&PRG")},
+        {ostrel::CBMFileType::seq, tr("&SEQ")},
+        {ostrel::CBMFileType::usr, tr("&USR")},
+        {ostrel::CBMFileType::rel, tr("&REL")},
+    };
+    std::vector<std::pair<QAbstractButton*, ostrel::CBMFileType>> buttons;
+    for (const auto& [type, text] : types) {
+        QPushButton* button = box.addButton(text, QMessageBox::AcceptRole);
+        if (type == likely) box.setDefaultButton(button);
+        buttons.emplace_back(button, type);
+    }
+    box.addButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    box.exec();
+    for (const auto& [button, type] : buttons)
+        if (box.clickedButton() == button) return type;
+    return std::nullopt;
 }
 
 UserPrompts::UnownedBlocks QtPrompts::askValidateUnowned(QWidget* parent, int blocks,

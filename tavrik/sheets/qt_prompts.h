@@ -33,6 +33,8 @@ public:
     UnownedBlocks askValidateUnowned(QWidget* parent, int blocks, const QString& directoryWarning) override;
     SaveChanges askSaveChanges(QWidget* parent, const QString& documentName) override;
     ChangedFile askChangedFile(QWidget* parent, const QString& documentName) override;
+    std::optional<ostrel::CBMFileType> askUndeleteType(QWidget* parent, const QString& name,
+                                                       ostrel::CBMFileType likely) override;
 
 private:
     /// `folder` when it is one, else the last folder any panel showed, else home.

@@ -57,6 +57,8 @@ Landing land(const std::vector<DropItem>& items, const QUuid& myID) {
             Transfer::IncomingFile file{
                 {payload->name, type.value_or(ostrel::CBMFileType::prg), payload->data}, {}, false, std::nullopt, std::nullopt};
             file.artLine = payload->artLine;
+            file.typeByte = payload->typeByte;
+            file.artStart = payload->artStart;
             // Only a file that comes before the line in the same drop can be its file.
             if (payload->artLine && payload->aliasOf && *payload->aliasOf < index) file.aliasOf = fileOfItem[*payload->aliasOf];
             fileOfItem[index] = landing.files.size();

@@ -33,6 +33,7 @@ QMimeData* mimeDataForDrag(const ostrel::DiskImage& image, const QUuid& source, 
             while (!name.empty() && name.back() == 0xA0) name.pop_back();
             TransferPayload line{source, std::move(name), static_cast<std::uint8_t>(entry->typeCode()), {}, entry->typeByte,
                                  std::nullopt};
+            line.artStart = ostrel::TrackSector{entry->firstTrack, entry->firstSector};
             // The first entry of the same file already in this drag, if any, is what it names.
             for (const int other : health.aliases(index))
                 if (other != index && itemOfEntry[static_cast<std::size_t>(other)]) {
@@ -55,7 +56,7 @@ QMimeData* mimeDataForDrag(const ostrel::DiskImage& image, const QUuid& source, 
         if (const std::optional<QString> written = writeTemp(out->filename, out->file.data))
             item.url = QUrl::fromLocalFile(*written);
         item.payload = TransferPayload{source, out->file.name, static_cast<std::uint8_t>(out->file.type),
-                                       std::move(out->file.data), std::nullopt, std::nullopt}
+                                       std::move(out->file.data), std::nullopt, std::nullopt, entry->typeByte}
                            .encoded();
         itemOfEntry[static_cast<std::size_t>(index)] = static_cast<std::uint32_t>(items.size());
         items.push_back(std::move(item));

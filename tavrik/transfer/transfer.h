@@ -42,6 +42,10 @@ struct IncomingFile {
     /// For an art line whose file comes in the same batch: that file's place in the batch.
     /// The line then lands as another name of the file's copy, otherwise as a DEL line.
     std::optional<std::size_t> aliasOf = std::nullopt;
+    /// From another window: the entry's whole type byte, lock and closed bits included.
+    std::optional<std::uint8_t> typeByte = std::nullopt;
+    /// From another window, for an art line: where its entry pointed.
+    std::optional<ostrel::TrackSector> artStart = std::nullopt;
 };
 
 struct HostFiles {

@@ -56,6 +56,8 @@ QByteArray TransferPayload::encoded() const {
                         plist_new_data(reinterpret_cast<const char*>(data.data()), data.size()));
     if (artLine) plist_dict_set_item(root.get(), "artLine", plist_new_uint(*artLine));
     if (aliasOf) plist_dict_set_item(root.get(), "aliasOf", plist_new_uint(*aliasOf));
+    if (typeByte) plist_dict_set_item(root.get(), "typeByte", plist_new_uint(*typeByte));
+    if (artStart) plist_dict_set_item(root.get(), "artStart", plist_new_uint(static_cast<std::uint64_t>(artStart->block())));
     char* bytes = nullptr;
     std::uint32_t length = 0;
     plist_to_bin(root.get(), &bytes, &length);
@@ -118,6 +120,16 @@ std::optional<TransferPayload> TransferPayload::decode(const QByteArray& bytes) 
         const std::optional<std::uint64_t> index = uintValue(aliasOf);
         if (!index || *index > 0xFFFFFFFFu) return std::nullopt;
         payload.aliasOf = static_cast<std::uint32_t>(*index);
+    }
+    if (plist_t typeByte = plist_dict_get_item(root.get(), "typeByte")) {
+        const std::optional<std::uint64_t> value = uintValue(typeByte);
+        if (!value || *value > 0xFF) return std::nullopt;
+        payload.typeByte = static_cast<std::uint8_t>(*value);
+    }
+    if (plist_t artStart = plist_dict_get_item(root.get(), "artStart")) {
+        const std::optional<std::uint64_t> block = uintValue(artStart);
+        if (!block || *block > 0xFFFF) return std::nullopt;
+        payload.artStart = ostrel::TrackSector{static_cast<ostrel::Track>(*block >> 8), static_cast<ostrel::Sector>(*block & 0xFF)};
     }
     return payload;
 }

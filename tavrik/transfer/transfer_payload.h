@@ -15,8 +15,8 @@ namespace tavrik {
 
 /// A disk file on its way from one window to another: the exact name bytes and type
 /// survive, which a host file name would not keep. It travels as a binary property list
-/// with the keys "source", "name", "type" and "data", and for art lines two more that
-/// other readers ignore.
+/// with the keys "source", "name", "type" and "data", and optional keys that older
+/// readers ignore and older writers leave out.
 struct TransferPayload {
     /// The instance id of the document the drag started in.
     QUuid source;
@@ -31,6 +31,13 @@ struct TransferPayload {
     /// For an art line that is another name of a file in the same drag: that file's place
     /// among the drag's items. Key "aliasOf".
     std::optional<std::uint32_t> aliasOf = std::nullopt;
+    /// A file's whole type byte, lock and closed bits included; without it the file lands
+    /// closed and unlocked as `type`. Key "typeByte".
+    std::optional<std::uint8_t> typeByte = std::nullopt;
+    /// For an art line: where its entry points, as track × 256 + sector. A line whose file
+    /// does not come along keeps it only when it is 0/0 or the header or BAM, where release
+    /// disks point art. Key "artStart".
+    std::optional<ostrel::TrackSector> artStart = std::nullopt;
 
     bool operator==(const TransferPayload&) const = default;
 

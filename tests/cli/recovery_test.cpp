@@ -63,13 +63,14 @@ TEST(RecoveryCommandsTest, ScratchedFilesAreListedAndAWholeOneComesBack) {
     EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.err.find("\"INTRO\" is lost: block"), std::string::npos) << refused.err;
     EXPECT_EQ(readBytes(image), before);
-    const RunResult back = ostrel({"undelete", image, "#0", "--type", "seq"});
+    const RunResult back = ostrel({"undelete", image, "#0", "--type", "usr"});
     ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(back.out, "undeleted \"GAME\" as USR\n");
     const ostrel::DiskImage after(readBytes(image));
     const auto listing = after.directory();
     ASSERT_EQ(listing.size(), 2u);
     EXPECT_EQ(listing[1].name(), ascii("GAME"));
-    EXPECT_EQ(listing[1].fileType(), std::optional(ostrel::CBMFileType::seq));
+    EXPECT_EQ(listing[1].fileType(), std::optional(ostrel::CBMFileType::usr));
     EXPECT_EQ(after.readFile(listing[1]), test_support::patternBytes(1000, 2));
     EXPECT_EQ(after.blocksFree(), reused.blocksFree() - 4);
 
@@ -80,6 +81,33 @@ TEST(RecoveryCommandsTest, ScratchedFilesAreListedAndAWholeOneComesBack) {
         const RunResult result = ostrel(args);
         EXPECT_NE(result.status, 0);
         EXPECT_NE(result.err.find(error), std::string::npos) << result.err;
+    }
+}
+
+TEST(RecoveryCommandsTest, WithoutATypeTheContentsChooseAndTheLineSaysWhich) {
+    const std::string text = "DEAR READER,\rTHIS IS A LETTER.\r";
+    const struct {
+        const char* name;
+        ostrel::CBMFileType type;
+        ostrel::Bytes data;
+        const char* label;
+    } files[] = {
+        {"LETTER", ostrel::CBMFileType::seq, ostrel::Bytes(text.begin(), text.end()), "SEQ"},
+        {"GAME", ostrel::CBMFileType::prg, ostrel::Bytes{0x01, 0x08, 0x0B, 0x08, 0x0A, 0x00, 0x9E, 0x32, 0x00, 0x00, 0x00}, "PRG"},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        TempDir dir;
+        ostrel::DiskImage start = test_support::blankImage(test_support::layouts()[0]);
+        (void)start.addFile(ascii(file.name), file.type, file.data);
+        const std::string image = saveImage(dir, "disk.d64", start);
+        ASSERT_EQ(ostrel({"delete", image, file.name}).status, 0);
+        const RunResult back = ostrel({"undelete", image, file.name});
+        ASSERT_EQ(back.status, 0) << back.err;
+        EXPECT_EQ(back.out, std::string("undeleted \"") + file.name + "\" as " + file.label +
+                                ", the type its contents suggest (--type gives another)\n");
+        const ostrel::DiskImage after(readBytes(image));
+        EXPECT_EQ(after.bytes(), start.bytes());
     }
 }
 

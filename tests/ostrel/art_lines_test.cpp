@@ -144,6 +144,47 @@ TEST_P(ArtLinesTest, AFullDirectoryTakesNoLineAtAll) {
     EXPECT_EQ(image.addArtLines(rows({"A", "B"}), image.directory()[0]).size(), 2u);
 }
 
+TEST_P(ArtLinesTest, ALineOfItsOwnKeepsItsTypeByteAndPointsAtNoFile) {
+    DiskImage image = test_support::blankImage(GetParam());
+    const DirEntry file = image.addFile(ascii("FILE"), CBMFileType::prg, test_support::patternBytes(900, 3));
+    const ostrel::TrackSector header = image.headerSector();
+    const ostrel::TrackSector bam = image.bamSectors().back();
+    const ostrel::TrackSector directory = image.directorySectors().front();
+    const ostrel::TrackSector ofFile{file.firstTrack, file.firstSector};
+    struct Case {
+        const char* label;
+        std::optional<Byte> typeByte;
+        std::optional<ostrel::TrackSector> start;
+        Byte expectedType;
+        ostrel::TrackSector expectedStart;
+    };
+    const Case cases[] = {
+        {"nothing given", std::nullopt, std::nullopt, 0x80, {0, 0}},
+        {"a PRG line at the header", 0x82, header, 0x82, header},
+        {"a locked DEL line at the BAM", 0xC0, bam, 0xC0, bam},
+        {"type byte 0", 0x00, ostrel::TrackSector{0, 0}, 0x80, {0, 0}},
+        // Pointing at the directory or at a file here would make it another name of them.
+        {"a line at the directory", 0x82, directory, 0x82, {0, 0}},
+        {"a line at a file", 0x81, ofFile, 0x81, {0, 0}},
+        {"a start off the disk", 0x82, ostrel::TrackSector{255, 255}, 0x82, {0, 0}},
+    };
+    const Bytes outside = outsideDirectoryTrack(image);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const DirEntry line = image.addArtLines(rows({"LINE"}), file, std::nullopt, c.typeByte, c.start).front();
+        EXPECT_EQ(line.typeByte, c.expectedType);
+        EXPECT_EQ(line.firstTrack, c.expectedStart.track);
+        EXPECT_EQ(line.firstSector, c.expectedStart.sector);
+        EXPECT_EQ(line.blocks, 0);
+    }
+    // An alias given a type byte keeps it, and still points at its file.
+    const DirEntry alias = image.addArtLines(rows({"ALIAS"}), file, file, Byte{0x82}, header).front();
+    EXPECT_EQ(alias.typeByte, 0x82);
+    EXPECT_EQ(alias.firstTrack, file.firstTrack);
+    EXPECT_EQ(alias.firstSector, file.firstSector);
+    EXPECT_EQ(outsideDirectoryTrack(image), outside);
+}
+
 TEST_P(ArtLinesTest, ZeroBlockEntriesHoldNoDataOfTheirOwnUnlessTheirChainIsNobodyElses) {
     using ostrel::EntryRole;
     DiskImage image = test_support::blankImage(GetParam());

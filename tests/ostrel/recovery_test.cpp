@@ -134,6 +134,72 @@ TEST(RecoveryTest, OnlyAScratchedSlotCanBeUndeleted) {
     EXPECT_THROW((void)ostrel::undelete(disk.image, disk.victim), ostrel::DiskError);
 }
 
+TEST(RecoveryTest, TheLikelyTypeComesFromWhatIsLeftOfTheFile) {
+    const auto withText = [](std::string_view text, std::size_t times) {
+        Bytes out;
+        for (std::size_t i = 0; i < times; ++i) out.insert(out.end(), text.begin(), text.end());
+        return out;
+    };
+    Bytes basic{0x01, 0x08, 0x0B, 0x08, 0x0A, 0x00, 0x9E, 0x32, 0x30, 0x36, 0x31, 0x00, 0x00, 0x00};
+    Bytes code{0x00, 0xC0, 0xA9, 0x00, 0x8D, 0x20, 0xD0, 0x60};
+    Bytes binary = test_support::patternBytes(900, 9);
+    binary[0] = 0x37;
+    binary[1] = 0x95;
+    // A text that starts with two bytes no program loads at.
+    const Bytes text = withText("HELLO, WORLD.\rTHE QUICK BROWN FOX\x05\x12 JUMPS\r", 30);
+    // Side fields that point at a sector of the disk, but no side sector.
+    enum class Side { none, relSideSector, notASideSector, geosInfo };
+    struct Case {
+        const char* label;
+        CBMFileType addedAs;
+        Bytes data;
+        Side side;
+        CBMFileType expected;
+    };
+    const Case cases[] = {
+        {"BASIC program", CBMFileType::prg, basic, Side::none, CBMFileType::prg},
+        {"machine code at $C000", CBMFileType::prg, code, Side::none, CBMFileType::prg},
+        {"text", CBMFileType::seq, text, Side::none, CBMFileType::seq},
+        {"text with a record length but no side sector", CBMFileType::seq, text, Side::notASideSector, CBMFileType::seq},
+        {"binary without a load address", CBMFileType::usr, binary, Side::none, CBMFileType::prg},
+        {"records and their side sector", CBMFileType::seq, text, Side::relSideSector, CBMFileType::rel},
+        {"a GEOS file with its info block", CBMFileType::usr, code, Side::geosInfo, CBMFileType::usr},
+        {"one empty block", CBMFileType::seq, Bytes{}, Side::none, CBMFileType::prg},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        DiskImage image = test_support::blankImage(test_support::layouts()[0]);
+        const DirEntry file = image.addFile(ascii("FILE"), c.addedAs, c.data);
+        image.deleteFile(file);
+        // A free sector far from the file for the side fields to name.
+        const ostrel::TrackSector aux{35, 3};
+        ASSERT_TRUE(image.isFree(aux.track, aux.sector));
+        const auto slot = static_cast<ostrel::Offset>(file.id);
+        if (c.side != Side::none) {
+            image.overwrite(slot + 0x15, Bytes{static_cast<std::uint8_t>(aux.track), static_cast<std::uint8_t>(aux.sector)});
+            Bytes block(256, 0);
+            if (c.side == Side::relSideSector) {
+                image.overwrite(slot + 0x17, Bytes{40});
+                block[2] = 0;
+                block[3] = 40;
+                block[4] = static_cast<std::uint8_t>(aux.track);
+                block[5] = static_cast<std::uint8_t>(aux.sector);
+                block[16] = static_cast<std::uint8_t>(file.firstTrack);
+                block[17] = static_cast<std::uint8_t>(file.firstSector);
+            } else if (c.side == Side::notASideSector) {
+                image.overwrite(slot + 0x17, Bytes{40});
+                block[2] = 7;
+            } else {
+                image.overwrite(slot + 0x17, Bytes{0, 6});
+            }
+            image.overwrite(*image.geometry().offset(aux.track, aux.sector), block);
+        }
+        const std::vector<ScratchedFile> scratched = ostrel::scratchedFiles(image);
+        ASSERT_EQ(scratched.size(), 1u);
+        EXPECT_EQ(ostrel::likelyType(image, scratched[0]), c.expected);
+    }
+}
+
 TEST(SalvageTest, AFileThatReadsWholeGivesAllItsBytesAndNoBreak) {
     Disk disk;
     const ostrel::Salvage read = ostrel::salvage(disk.image, disk.victim);

@@ -51,6 +51,8 @@ public:
     QList<LockedFiles> lockedAnswers;
     QList<NameAnswer> nameAnswers;
     QList<HeaderAnswer> headerAnswers;
+    /// Answers to askUndeleteType(), given the type offered first.
+    QList<std::function<std::optional<ostrel::CBMFileType>(ostrel::CBMFileType)>> undeleteTypeAnswers;
 
     QList<QStringList> openRequests;
     QStringList openFolders;
@@ -71,6 +73,8 @@ public:
     QList<Confirmation> confirmations;
     QList<NameRequest> nameRequests;
     QList<HeaderFields> headerRequests;
+    /// The name and the type offered first, for each undelete question.
+    QList<QPair<QString, ostrel::CBMFileType>> undeleteTypeAsked;
     QList<Viewed> viewed;
     /// The sector each editor opened on.
     QList<ostrel::TrackSector> sectorsShown;
@@ -189,6 +193,12 @@ public:
         lockedAsked.append({title, message});
         if (lockedAnswers.isEmpty()) return ++unexpected, LockedFiles::cancel;
         return lockedAnswers.takeFirst();
+    }
+
+    std::optional<ostrel::CBMFileType> askUndeleteType(QWidget*, const QString& name, ostrel::CBMFileType likely) override {
+        undeleteTypeAsked.append({name, likely});
+        if (undeleteTypeAnswers.isEmpty()) return ++unexpected, std::nullopt;
+        return undeleteTypeAnswers.takeFirst()(likely);
     }
 
     UnownedBlocks askValidateUnowned(QWidget*, int blocks, const QString& directoryWarning) override {

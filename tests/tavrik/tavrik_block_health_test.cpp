@@ -22,6 +22,9 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QSettings>
 #include <QUndoStack>
 
@@ -254,6 +257,80 @@ private Q_SLOTS:
         QTest::mouseDClick(view->blockMap()->canvas(), Qt::LeftButton, {}, centre(*view, {1, 1}));
         QCOMPARE(host().sectorsShown.size(), 1);
         QCOMPARE(host().sectorsShown[0], (TrackSector{1, 1}));
+    }
+
+    void aDoubleClickOpensTheCellUnderBothClicks_data() {
+        QTest::addColumn<QString>("keyboard");
+        // How the map had the keyboard before the pointer came back to it.
+        QTest::newRow("a click only") << "";
+        QTest::newRow("arrow keys after a click") << "keys";
+        QTest::newRow("Tab") << "tab";
+        QTest::newRow("the window coming back to the front") << "window";
+    }
+
+    void aDoubleClickOpensTheCellUnderBothClicks() {
+        QFETCH(QString, keyboard);
+        host().sectorsShown.clear();
+        const DamagedDisk disk = damagedDisk();
+        tavrik::Preferences preferences;
+        auto view = windowFor(disk.image, preferences);
+        // Lower than the map, so that the dock scrolls.
+        view->resize(1000, 420);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view.get()));
+        tavrik::BlockMapCanvas* canvas = view->blockMap()->canvas();
+        auto* scroll = view->findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        QScrollBar* bar = scroll->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        if (keyboard == QLatin1String("keys")) {
+            QTest::mouseClick(canvas, Qt::LeftButton, {}, centre(*view, {20, 3}));
+            for (int i = 0; i < 12; ++i) QTest::keyClick(canvas, Qt::Key_Down);
+        } else if (keyboard == QLatin1String("tab")) {
+            canvas->setFocus(Qt::TabFocusReason);
+            for (int i = 0; i < 25; ++i) QTest::keyClick(canvas, Qt::Key_Down);
+        } else if (keyboard == QLatin1String("window")) {
+            for (int i = 0; i < 25; ++i) QTest::keyClick(canvas, Qt::Key_Down);
+            canvas->setFocus(Qt::TabFocusReason);
+            canvas->clearFocus();
+            canvas->setFocus(Qt::ActiveWindowFocusReason);
+        }
+        QCoreApplication::processEvents();
+        // The wheel takes the dock to its top.
+        for (int turns = 0; turns < 50 && bar->value() > bar->minimum(); ++turns) {
+            const QPointF at(scroll->viewport()->rect().center());
+            QWheelEvent wheel(at, scroll->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(scroll->viewport(), &wheel);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(bar->value(), bar->minimum());
+        const int top = bar->value();
+        // The pointer stays where it is in the window; the map must stay under it.
+        const QPoint pointer = canvas->mapTo(view.get(), centre(*view, {1, 0}));
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas->mapFrom(view.get(), pointer));
+        QCoreApplication::processEvents();
+        QCOMPARE(bar->value(), top);
+        QTest::mouseDClick(canvas, Qt::LeftButton, {}, canvas->mapFrom(view.get(), pointer));
+        QCOMPARE(host().sectorsShown, (QList<TrackSector>{{1, 0}}));
+        host().sectorsShown.clear();
+    }
+
+    void aDoubleClickThatEndsOnAnotherCellOpensNothing() {
+        host().sectorsShown.clear();
+        const DamagedDisk disk = damagedDisk();
+        tavrik::Preferences preferences;
+        auto view = windowFor(disk.image, preferences);
+        QVERIFY(shown(*view));
+        QWidget* canvas = view->blockMap()->canvas();
+        QTest::mousePress(canvas, Qt::LeftButton, {}, centre(*view, {1, 0}));
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, centre(*view, {1, 0}));
+        QMouseEvent second(QEvent::MouseButtonDblClick, centre(*view, {2, 0}), canvas->mapToGlobal(centre(*view, {2, 0})),
+                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &second);
+        QVERIFY(host().sectorsShown.isEmpty());
     }
 
     void theMapStaysPutWhenASelectionComesAndGoes() {

@@ -37,6 +37,8 @@ using tavrik::DiskWindow;
 using tavrik_test::FakePrompts;
 using test_support::ascii;
 
+Q_DECLARE_METATYPE(std::optional<ostrel::CBMFileType>)
+
 namespace {
 
 /// 10 SYS2061, loading at $0801.
@@ -257,7 +259,16 @@ private Q_SLOTS:
         QVERIFY(!item(*lost, QStringLiteral("Undelete"))->isEnabled());
         std::unique_ptr<QMenu> whole(commands().contextMenu({data.id}, view_.get()));
         QVERIFY(item(*whole, QStringLiteral("Undelete"))->isEnabled());
+        // Cancel on the type question brings nothing back.
+        host_.undeleteTypeAnswers << [](ostrel::CBMFileType) { return std::optional<ostrel::CBMFileType>(); };
         item(*whole, QStringLiteral("Undelete"))->trigger();
+        QCOMPARE(document().image().bytes(), scratched.bytes());
+        QCOMPARE(view_->undoAction()->isEnabled(), false);
+        host_.undeleteTypeAnswers << [](ostrel::CBMFileType likely) { return std::optional(likely); };
+        item(*whole, QStringLiteral("Undelete"))->trigger();
+        // DATA was a SEQ of no particular content: the type offered is the drive's default.
+        QCOMPARE(host_.undeleteTypeAsked.size(), 2);
+        QCOMPARE(host_.undeleteTypeAsked[1], (QPair<QString, ostrel::CBMFileType>(QStringLiteral("DATA"), ostrel::CBMFileType::prg)));
         QCOMPARE(names(document().image()), (QStringList{"HELLO", "DATA", "NOTES"}));
         QCOMPARE(document().image().readFile(document().image().directory()[1]), test_support::patternBytes(700, 2));
         QCOMPARE(shownText(*view_->undoAction()), QStringLiteral("Undo Undelete"));
@@ -272,6 +283,31 @@ private Q_SLOTS:
 
         commands().action("showScratched")->trigger();
         QCOMPARE(model.rowCount(), 3);
+    }
+
+    void undeleteAsksForTheTypeScratchingCleared_data() {
+        QTest::addColumn<std::optional<ostrel::CBMFileType>>("answer");
+        QTest::addColumn<int>("typeByte");
+        QTest::newRow("the type offered") << std::optional<ostrel::CBMFileType>() << 0x81;
+        QTest::newRow("another type") << std::optional(ostrel::CBMFileType::usr) << 0x83;
+    }
+
+    void undeleteAsksForTheTypeScratchingCleared() {
+        QFETCH(std::optional<ostrel::CBMFileType>, answer);
+        QFETCH(int, typeByte);
+        DiskImage image = test_support::blankImage(test_support::layouts()[0], "LETTERS", "LT");
+        const std::string text = "DEAR READER,\rTHIS DISK HOLDS MY LETTERS.\r";
+        const DirEntry letter = image.addFile(ascii("LETTER"), ostrel::CBMFileType::seq, ostrel::Bytes(text.begin(), text.end()));
+        image.deleteFile(letter);
+        open(image);
+        host_.undeleteTypeAnswers << [answer](ostrel::CBMFileType likely) { return std::optional(answer.value_or(likely)); };
+        commands().undelete(letter.id);
+        QCOMPARE(host_.undeleteTypeAsked.size(), 1);
+        QCOMPARE(host_.undeleteTypeAsked[0], (QPair<QString, ostrel::CBMFileType>(QStringLiteral("LETTER"), ostrel::CBMFileType::seq)));
+        const DirEntry back = document().image().entry(letter.id);
+        QCOMPARE(int(back.typeByte), typeByte);
+        QCOMPARE(document().image().readFile(back), ostrel::Bytes(text.begin(), text.end()));
+        QCOMPARE(host_.unexpected, 0);
     }
 
     void aFileThatCannotBeReadGivesAnAlert() {

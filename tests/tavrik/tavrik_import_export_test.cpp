@@ -116,6 +116,15 @@ private:
         return data ? tavrik::Drops::items(*data, true) : std::vector<DropItem>{};
     }
 
+    static DiskImage finding(const char* name) {
+        QFile file(QStringLiteral(TAVRIK_SOURCE_DIR "/tests/data/findings/scene/") + QLatin1String(name));
+        if (!file.open(QIODevice::ReadOnly)) return test_support::blankImage(test_support::layouts()[0]);
+        const QByteArray bytes = file.readAll();
+        return DiskImage(ostrel::Bytes(bytes.begin(), bytes.end()));
+    }
+
+    static constexpr const char* releaseDisks[] = {"art-pointing-at-bam.d64", "trackmo-art-disk2.d64", "trackmo-side1.d64"};
+
 private Q_SLOTS:
     void initTestCase() {
         // Drags write their files into a runtime folder of the test's own.
@@ -663,7 +672,9 @@ private Q_SLOTS:
     void aDropFromAnotherWindowKeepsNameBytesAndType() {
         DiskImage sourceImage = threeFiles();
         // A name no host file name could carry back.
-        sourceImage.addFile({0x41, 0x2F, 0xC1, 0x3A}, CBMFileType::usr, {9, 9});
+        const DirEntry usr = sourceImage.addFile({0x41, 0x2F, 0xC1, 0x3A}, CBMFileType::usr, {9, 9});
+        // The lock travels with the file.
+        sourceImage.setLocked(usr, true);
         DiskWindow& a = open(sourceImage);
         DiskWindow& b = open(test_support::blankImage(test_support::layouts()[0], "TARGET", "TG"));
         const auto ids = QList<int>{named(a, "GONE").id, a.document()->image().directory()[3].id};
@@ -674,17 +685,22 @@ private Q_SLOTS:
         QCOMPARE(added[0].fileType(), std::optional(CBMFileType::del));
         QCOMPARE(added[1].name(), (ostrel::Bytes{0x41, 0x2F, 0xC1, 0x3A}));
         QCOMPARE(added[1].fileType(), std::optional(CBMFileType::usr));
+        QCOMPARE(int(added[1].typeByte), 0xC3);
+        QCOMPARE(int(added[0].typeByte), 0x80);
         QCOMPARE(b.document()->undoStack()->undoText(), QStringLiteral("Add Files"));
         QCOMPARE(b.selection().size(), 2);
         QCOMPARE(a.document()->undoStack()->count(), 0);
         QVERIFY(host_.alerts.isEmpty());
     }
 
+    void artLinesArriveAsArtLines_data() {
+        QTest::addColumn<QString>("disk");
+        for (const char* disk : releaseDisks) QTest::newRow(disk) << QString::fromLatin1(disk);
+    }
+
     void artLinesArriveAsArtLines() {
-        QFile finding(QStringLiteral(TAVRIK_SOURCE_DIR "/tests/data/findings/scene/art-pointing-at-bam.d64"));
-        QVERIFY(finding.open(QIODevice::ReadOnly));
-        const QByteArray bytes = finding.readAll();
-        DiskWindow& a = open(DiskImage(ostrel::Bytes(bytes.begin(), bytes.end())));
+        QFETCH(QString, disk);
+        DiskWindow& a = open(finding(qPrintable(disk)));
         const ostrel::DiskHealth health(a.document()->image());
         QList<int> ids;
         std::vector<ostrel::DirEntry> lines;
@@ -700,18 +716,57 @@ private Q_SLOTS:
         // Twice: a picture repeats lines, and a second copy is never renamed to be unique.
         b.handleDrop(dragged(a, ids));
         b.handleDrop(dragged(a, ids));
-        const std::vector<ostrel::DirEntry> arrived = b.document()->image().directory();
+        const DiskImage& target = b.document()->image();
+        const std::vector<ostrel::DirEntry> arrived = target.directory();
         QCOMPARE(arrived.size(), 2 * lines.size());
         for (std::size_t i = 0; i < arrived.size(); ++i) {
             const ostrel::DirEntry& from = lines[i % lines.size()];
             QCOMPARE(arrived[i].rawName, from.rawName);
-            // A line whose file stayed behind lands as a plain DEL line.
-            QCOMPARE(int(arrived[i].typeByte), from.typeCode() == 0 ? int(from.typeByte) : 0x80);
+            // The whole type byte travels: a PRG line stays a PRG line.
+            QCOMPARE(int(arrived[i].typeByte), int(from.typeByte));
             QCOMPARE(arrived[i].blocks, 0);
-            QCOMPARE(arrived[i].firstTrack, 0);
+            // Whose file stayed behind, a line keeps pointing at the header, never into a file here.
+            const bool atHeader = from.firstTrack == 18 && from.firstSector == 0;
+            QCOMPARE(arrived[i].firstTrack, atHeader ? 18 : 0);
+            QCOMPARE(arrived[i].firstSector, 0);
         }
-        QCOMPARE(b.document()->image().blocksFree(), free);
+        QCOMPARE(target.blocksFree(), free);
         QVERIFY(host_.alerts.isEmpty());
+    }
+
+    void aReleaseDiskDraggedWholeListsTheSame_data() { artLinesArriveAsArtLines_data(); }
+
+    void aReleaseDiskDraggedWholeListsTheSame() {
+        QFETCH(QString, disk);
+        DiskWindow& a = open(finding(qPrintable(disk)));
+        const DiskImage& source = a.document()->image();
+        const ostrel::DiskHealth health(source);
+        const std::vector<ostrel::DirEntry>& entries = health.entries();
+        QList<int> ids;
+        for (const ostrel::DirEntry& entry : entries) ids << entry.id;
+        DiskWindow& b = open(DiskImage::blank(source.format(), source.geometry().tracks(), ascii("TARGET"), ascii("TG")));
+        b.handleDrop(dragged(a, ids));
+        QVERIFY(host_.alerts.isEmpty());
+        const DiskImage& target = b.document()->image();
+        const std::vector<ostrel::DirEntry> arrived = target.directory();
+        QCOMPARE(arrived.size(), entries.size());
+        for (std::size_t i = 0; i < arrived.size(); ++i) {
+            const ostrel::DirEntry& from = entries[i];
+            const ostrel::DirEntry& to = arrived[i];
+            QCOMPARE(to.rawName, from.rawName);
+            QCOMPARE(int(to.typeByte), int(from.typeByte));
+            QCOMPARE(to.blocks, from.blocks);
+            if (!health.isArtLine(static_cast<int>(i))) {
+                // A file's start is where this disk's allocator put it; its bytes are the same.
+                QCOMPARE(target.readFile(to), source.readFile(from));
+                continue;
+            }
+            const std::optional<int> file = health.aliasOf(static_cast<int>(i));
+            // An alias points at its file's copy, any other line where it pointed.
+            const ostrel::DirEntry& expected = file ? arrived[static_cast<std::size_t>(*file)] : from;
+            QCOMPARE(to.firstTrack, expected.firstTrack);
+            QCOMPARE(to.firstSector, expected.firstSector);
+        }
     }
 
     void anAliasDraggedWithItsFileNamesTheCopy() {

@@ -194,6 +194,41 @@ private Q_SLOTS:
         QCOMPARE(host.askDeleteLocked(&window, title, QStringLiteral("The blocks are freed on the disk.")), answer);
     }
 
+    void theUndeleteQuestionOffersTheLikelyTypeFirst_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("answer");
+        QTest::addRow("Return takes the type offered") << "" << int(ostrel::CBMFileType::seq);
+        QTest::addRow("PRG") << "&PRG" << int(ostrel::CBMFileType::prg);
+        QTest::addRow("REL") << "&REL" << int(ostrel::CBMFileType::rel);
+        QTest::addRow("Cancel") << "Cancel" << -1;
+    }
+
+    void theUndeleteQuestionOffersTheLikelyTypeFirst() {
+        QFETCH(QString, button);
+        QFETCH(int, answer);
+        QWidget window;
+        window.show();
+        tavrik::QtPrompts host;
+        whenModal([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            QCOMPARE(box->text(), QStringLiteral("Undelete “LETTER” as which type?"));
+            QCOMPARE(box->informativeText(),
+                     QStringLiteral("Scratching a file clears its type. Its contents suggest SEQ; you can choose another."));
+            QVERIFY(box->defaultButton());
+            QCOMPARE(box->defaultButton()->text(), QStringLiteral("&SEQ"));
+            if (button.isEmpty()) {
+                QTest::keyClick(box, Qt::Key_Return);
+                return;
+            }
+            for (QAbstractButton* candidate : box->buttons())
+                if (candidate->text() == button) candidate->click();
+        });
+        const std::optional<ostrel::CBMFileType> chosen =
+            host.askUndeleteType(&window, QStringLiteral("LETTER"), ostrel::CBMFileType::seq);
+        QCOMPARE(chosen ? int(*chosen) : -1, answer);
+    }
+
     void aWindowDoesNotCloseUnderItsSheet() {
         tavrik::Preferences preferences;
         tavrik::QtPrompts host;

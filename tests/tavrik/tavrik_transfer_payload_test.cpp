@@ -76,6 +76,27 @@ private Q_SLOTS:
         QVERIFY(!TransferPayload::decode(game.encoded())->artLine);
     }
 
+    void theWholeTypeByteAndAnArtLinesStartTravel() {
+        TransferPayload line{QUuid::createUuid(), {0x20, 0x62, 0xA1}, 2, {}};
+        line.artLine = 0x82;
+        line.artStart = ostrel::TrackSector{18, 0};
+        TransferPayload locked = game;
+        locked.typeByte = 0xC2;
+        for (const TransferPayload& payload : {line, locked}) {
+            const QByteArray bytes = payload.encoded();
+            QCOMPARE(TransferPayload::decode(bytes), std::optional<TransferPayload>(payload));
+            const Plist root = parse(bytes);
+            QCOMPARE(plist_dict_get_size(root.get()), 4u + (payload.artLine ? 2u : 1u));
+        }
+        std::uint64_t block = 0;
+        plist_get_uint_val(plist_dict_get_item(parse(line.encoded()).get(), "artStart"), &block);
+        QCOMPARE(block, std::uint64_t(18 * 256));
+        // A payload from before these keys still reads, as a file of its type code.
+        const Plist old = parse(game.encoded());
+        const std::optional<TransferPayload> read = TransferPayload::decode(binary(old.get()));
+        QVERIFY(read && !read->typeByte && !read->artStart);
+    }
+
     void malformedPayloadsDecodeToNothing_data() {
         QTest::addColumn<std::function<void(plist_t)>>("damage");
         QTest::addColumn<bool>("decodes");
@@ -116,6 +137,12 @@ private Q_SLOTS:
         QTest::newRow("art line byte 256") << set("artLine", [] { return plist_new_uint(256); }) << false;
         QTest::newRow("art line a string") << set("artLine", [] { return plist_new_string("DEL"); }) << false;
         QTest::newRow("alias of a string") << set("aliasOf", [] { return plist_new_string("0"); }) << false;
+        QTest::newRow("type byte") << set("typeByte", [] { return plist_new_uint(0xC2); }) << true;
+        QTest::newRow("type byte 256") << set("typeByte", [] { return plist_new_uint(256); }) << false;
+        QTest::newRow("type byte a string") << set("typeByte", [] { return plist_new_string("PRG"); }) << false;
+        QTest::newRow("art start 255/255") << set("artStart", [] { return plist_new_uint(0xFFFF); }) << true;
+        QTest::newRow("art start past a block") << set("artStart", [] { return plist_new_uint(0x10000); }) << false;
+        QTest::newRow("art start as data") << set("artStart", [] { return plist_new_data("x", 1); }) << false;
     }
 
     void malformedPayloadsDecodeToNothing() {

@@ -223,13 +223,17 @@ public:
     /// Lines of directory art: entries whose names carry a picture, 0 blocks each, inserted
     /// as consecutive entries right after `after` (first in the listing when nothing), in
     /// the rows' order. Each name is up to 16 bytes, kept exactly: art lines are never made
-    /// unique. Without `aliasOf` a line's file is nothing: a slot with `typeByte` (a closed
-    /// DEL, 0x80, unless another is kept) starting at 0/0. With `aliasOf` it takes that
-    /// entry's type byte, start and side fields, so loading it loads that file. Nothing but
-    /// directory room is taken. All or nothing: directoryFull when the rows do not all fit,
-    /// and the image is unchanged. The new entries, in order.
+    /// unique. Without `aliasOf` a line's file is nothing: a slot starting at `start` when
+    /// that is this disk's header or a BAM sector (where release disks point art), at 0/0
+    /// otherwise. With `aliasOf` it takes that entry's start and side fields, so loading it
+    /// loads that file. The type byte is `typeByte` when given (0 stays a closed DEL, 0x80),
+    /// otherwise `aliasOf`'s or 0x80. Nothing but directory room is taken. All or nothing:
+    /// directoryFull when the rows do not all fit, and the image is unchanged. The new
+    /// entries, in order.
     std::vector<DirEntry> addArtLines(const std::vector<Bytes>& rows, const std::optional<DirEntry>& after,
-                                      const std::optional<DirEntry>& aliasOf = std::nullopt, Byte typeByte = 0x80);
+                                      const std::optional<DirEntry>& aliasOf = std::nullopt,
+                                      std::optional<Byte> typeByte = std::nullopt,
+                                      std::optional<TrackSector> start = std::nullopt);
 
     // Editing (editing.cpp)
     /// Scratches the entry and frees its blocks, but never a structure of the disk nor a

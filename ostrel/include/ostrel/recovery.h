@@ -54,6 +54,12 @@ struct ScratchedFile {
 /// back, otherwise the `readable` bytes before its first block in conflict.
 [[nodiscard]] Bytes scratchedBytes(const DiskImage& image, const ScratchedFile& file);
 
+/// The type a scratched file most likely had, since scratching cleared its type byte: REL
+/// when its side fields lead to its first side sector, USR for a GEOS file (a GEOS type and
+/// an info block the side fields name), PRG when it starts with a plausible load address,
+/// SEQ when it reads as text, and PRG, the drive's own default, for anything else.
+[[nodiscard]] CBMFileType likelyType(const DiskImage& image, const ScratchedFile& file);
+
 /// Brings back a whole scratched file: the closed bit and `type` (PRG unless given) in
 /// its type byte, its chain marked used, the tracks recounted. A file in any other state,
 /// or a REL or GEOS type whose side-sector or info fields lead to no free sector of the

@@ -856,6 +856,13 @@ Answer lockedAnswer(Random& random) {
     return {std::string("locked=") + text, [value](Episode& e) { e.prompts().lockedAnswers << value; }};
 }
 
+/// The type offered first, as a user mostly takes it; drawn from no random number, so that
+/// recorded seeds still draw the steps they drew before the question was asked.
+Answer undeleteTypeAnswer() {
+    using T = ostrel::CBMFileType;
+    return {"type=offered", [](Episode& e) { e.prompts().undeleteTypeAnswers << [](T likely) { return std::optional(likely); }; }};
+}
+
 Answer unownedAnswer(Random& random) {
     using U = UserPrompts::UnownedBlocks;
     static const std::pair<const char*, U> choices[] = {{"keep", U::keepThemUsed}, {"free", U::freeThem}, {"cancel", U::cancel}};
@@ -1251,7 +1258,7 @@ const std::vector<CommandChoice>& contextChoices() {
         {"moveDown", 2, [](Random&) { return std::vector<Answer>{}; }},
         {"delete", 3, [](Random& r) { return std::vector<Answer>{confirmAnswer(r), lockedAnswer(r)}; }},
         {"viewScratched", 3, [](Random&) { return std::vector<Answer>{}; }},
-        {"undelete", 6, [](Random&) { return std::vector<Answer>{}; }},
+        {"undelete", 6, [](Random&) { return std::vector<Answer>{undeleteTypeAnswer()}; }},
     };
     return choices;
 }
