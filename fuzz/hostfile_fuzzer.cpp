@@ -29,6 +29,9 @@ using ostrel::CBMFileType;
 using ostrel::HostFile;
 
 constexpr std::array<Byte, 8> kSignature{'C', '6', '4', 'F', 'i', 'l', 'e', 0x00};
+/// What the drive's commands read as syntax in a name.
+constexpr std::string_view kSyntax = "*?,:=\"";
+bool isSyntax(Byte b) { return kSyntax.find(static_cast<char>(b)) != std::string_view::npos; }
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c; }
 bool digit(char c) { return c >= '0' && c <= '9'; }
@@ -53,7 +56,11 @@ HostFile expectedFromHost(std::string_view filename, const Bytes& data) {
         return HostFile{Bytes(data.begin() + 8, nameEnd), type, Bytes(data.begin() + 26, data.end())};
     }
     const CBMFileType type = ext == "seq" ? CBMFileType::seq : ext == "usr" ? CBMFileType::usr : CBMFileType::prg;
-    return HostFile{ostrel::PETSCII::encode(base, 16, false), type, data};
+    // A character the drive's commands read as syntax, or one PETSCII lacks (encoded as "?",
+    // itself a wildcard), is stored as "-", so no name becomes a pattern.
+    Bytes name = ostrel::PETSCII::encode(base, 16, false);
+    std::replace_if(name.begin(), name.end(), isSyntax, Byte{'-'});
+    return HostFile{name, type, data};
 }
 
 void checkHostFilename(const Bytes& name, std::optional<CBMFileType> type, bool lowercase) {
@@ -74,9 +81,10 @@ void checkHostFilename(const Bytes& name, std::optional<CBMFileType> type, bool 
 }
 
 /// Bytes whose character in the upper-case set encodes back to the same byte, less the
-/// two that host names replace.
+/// two that host names replace and the drive's syntax characters, which names from host
+/// files never hold.
 bool keptByHostName(Byte b) {
-    if (b == '/' || b == ':') return false;
+    if (b == '/' || isSyntax(b)) return false;
     return (b >= 0x20 && b <= 0x5F) || (b >= 0xA1 && b <= 0xBF) || (b >= 0xC0 && b <= 0xDF && b != 0xDE) || b == 0xFF;
 }
 
