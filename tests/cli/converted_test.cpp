@@ -30,55 +30,9 @@ using ostrel::CBMFileType;
 using test_support::ascii;
 using test_support::patternBytes;
 
-/// A T64 entry: the name field as stored (16 bytes), the 1541 type byte and the data
-/// after the load address.
-struct TapeFile {
-    TapeFile(std::string name, Byte padding, Byte type1541, Bytes data, std::optional<std::uint16_t> end = std::nullopt)
-        : name(std::move(name)), padding(padding), type1541(type1541), data(std::move(data)), end(end) {}
-    std::string name;
-    Byte padding;
-    Byte type1541;
-    Bytes data;
-    /// The end address when it is not the true one.
-    std::optional<std::uint16_t> end;
-};
+using test_support::TapeFile;
 
-void put16(Bytes& out, std::size_t at, std::uint32_t value) {
-    out[at] = static_cast<Byte>(value);
-    out[at + 1] = static_cast<Byte>(value >> 8);
-}
-
-/// A T64 as the tools that write them lay it out: header, 32 directory slots (more when
-/// needed), data.
-Bytes tape(const std::vector<TapeFile>& files, std::string_view name = "MY TAPE") {
-    Bytes out(64, 0);
-    const std::string signature = "C64S tape image file";
-    std::copy(signature.begin(), signature.end(), out.begin());
-    put16(out, 0x20, 0x0101);
-    const std::size_t slots = std::max<std::size_t>(32, files.size());
-    put16(out, 0x22, static_cast<std::uint32_t>(slots));
-    put16(out, 0x24, static_cast<std::uint32_t>(files.size()));
-    Bytes tapeName = ascii(name);
-    tapeName.resize(24, 0x20);
-    std::copy(tapeName.begin(), tapeName.end(), out.begin() + 0x28);
-    out.resize(64 + 32 * slots, 0);
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const TapeFile& f = files[i];
-        const std::size_t slot = 64 + 32 * i;
-        out[slot] = 1;
-        out[slot + 1] = f.type1541;
-        put16(out, slot + 2, 0x0801);
-        put16(out, slot + 4, f.end.value_or(static_cast<std::uint16_t>(0x0801 + f.data.size())));
-        const auto offset = static_cast<std::uint32_t>(out.size());
-        put16(out, slot + 8, offset & 0xFFFF);
-        put16(out, slot + 10, offset >> 16);
-        Bytes field = ascii(f.name);
-        field.resize(16, f.padding);
-        std::copy(field.begin(), field.end(), out.begin() + static_cast<long>(slot + 16));
-        out.insert(out.end(), f.data.begin(), f.data.end());
-    }
-    return out;
-}
+Bytes tape(const std::vector<TapeFile>& files) { return test_support::tapeImage(files); }
 
 /// A D64 with files of the sizes that matter to block chains, and its G64.
 struct DiskPair {

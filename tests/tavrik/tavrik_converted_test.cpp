@@ -56,34 +56,7 @@ struct Disk {
     }
 };
 
-/// A T64 holding one PRG per name, each `size` bytes after its load address.
-Bytes tape(const std::vector<std::string>& names, std::size_t size) {
-    Bytes out(64 + 32 * std::max<std::size_t>(names.size(), 8), 0);
-    const std::string signature = "C64S tape image file";
-    std::copy(signature.begin(), signature.end(), out.begin());
-    const auto put16 = [&](std::size_t at, std::size_t value) {
-        out[at] = static_cast<Byte>(value);
-        out[at + 1] = static_cast<Byte>(value >> 8);
-    };
-    put16(0x20, 0x0101);
-    put16(0x22, (out.size() - 64) / 32);
-    put16(0x24, names.size());
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::size_t slot = 64 + 32 * i;
-        out[slot] = 1;
-        out[slot + 1] = 0x82;
-        put16(slot + 2, 0x0801);
-        put16(slot + 4, 0x0801 + size);
-        put16(slot + 8, out.size() & 0xFFFF);
-        put16(slot + 10, out.size() >> 16);
-        Bytes field = ascii(names[i]);
-        field.resize(16, 0xA0);
-        std::copy(field.begin(), field.end(), out.begin() + static_cast<long>(slot + 16));
-        const Bytes data = test_support::patternBytes(size, static_cast<unsigned>(i + 5));
-        out.insert(out.end(), data.begin(), data.end());
-    }
-    return out;
-}
+Bytes tape(const std::vector<std::string>& names, std::size_t size) { return test_support::tapeOfPrgs(names, size); }
 
 } // namespace
 
