@@ -369,11 +369,7 @@ private Q_SLOTS:
         (void)image.addArtLines({ascii("  AB")}, image.directory()[0]);
         make(image);
         const QString theirs = folder_->filePath(QStringLiteral("theirs.txt"));
-        {
-            QFile file(theirs);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("keep me");
-        }
+        test_files::writeAll(theirs, QByteArray("keep me"));
         const QString text = folder_->filePath(QStringLiteral("art.txt"));
         QVERIFY(QFile::link(theirs, text));
         host_.saveAnswers = {tavrik::UserPrompts::SaveTarget{text, QStringLiteral("Text as the listing shows it (*.txt)")}};

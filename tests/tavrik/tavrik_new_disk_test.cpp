@@ -8,6 +8,7 @@
 #include "tavrik/app/preferences.h"
 #include "tavrik/platform/text.h"
 #include "tavrik_test_main.h"
+#include "test_files.h"
 
 // Qt
 #include <QComboBox>
@@ -233,11 +234,7 @@ private Q_SLOTS:
     void neverReplacesAFileThePanelDidNotName() {
         // The panel asked about "made"; "made.d64" exists and holds something else.
         const QString existing = folder_->filePath(QStringLiteral("made.d64"));
-        {
-            QFile file(existing);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("keep me");
-        }
+        test_files::writeAll(existing, QByteArray("keep me"));
         auto window = makeWindow();
         QSignalSpy created(window.get(), &NewDiskWindow::created);
         answerSave(QStringLiteral("made"));
@@ -257,11 +254,7 @@ private Q_SLOTS:
 
     void aLinkUnderTheChosenNameIsReplacedAndWhatItNamesKept() {
         const QString theirs = folder_->filePath(QStringLiteral("theirs.d64"));
-        {
-            QFile file(theirs);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("keep me");
-        }
+        test_files::writeAll(theirs, QByteArray("keep me"));
         const QString made = folder_->filePath(QStringLiteral("made.d64"));
         QVERIFY(QFile::link(theirs, made));
         auto window = makeWindow();

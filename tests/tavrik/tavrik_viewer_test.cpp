@@ -10,6 +10,7 @@
 #include "tavrik/sheets/picture_view.h"
 #include "tavrik/table/file_table_model.h"
 #include "tavrik_test_main.h"
+#include "test_files.h"
 #include "test_support.h"
 
 // Qt
@@ -208,11 +209,7 @@ private Q_SLOTS:
     void savePictureReplacesALinkAndKeepsWhatItNames() {
         QTemporaryDir dir;
         const QString theirs = dir.filePath(QStringLiteral("theirs.png"));
-        {
-            QFile file(theirs);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("keep me");
-        }
+        test_files::writeAll(theirs, QByteArray("keep me"));
         const QString path = dir.filePath(QStringLiteral("picture.png"));
         QVERIFY(QFile::link(theirs, path));
         tavrik_test::FakePrompts prompts;
