@@ -498,8 +498,19 @@ Gebaut mit Qt %3.</translation>
         <translation>%1 Blöcke frei (vorher %2).</translation>
     </message>
     <message>
-        <source> Removed %1 unclosed file(s).</source>
-        <translation> %1 nicht geschlossene Datei(en) entfernt.</translation>
+        <source>1 block free (was %1).</source>
+        <translation>1 Block frei (vorher %1).</translation>
+    </message>
+    <message>
+        <source> Removed 1 unclosed file.</source>
+        <translation> 1 nicht geschlossene Datei entfernt.</translation>
+    </message>
+    <message numerus="yes">
+        <source> Removed %n unclosed files.</source>
+        <translation>
+            <numerusform> %n nicht geschlossene Datei entfernt.</numerusform>
+            <numerusform> %n nicht geschlossene Dateien entfernt.</numerusform>
+        </translation>
     </message>
     <message>
         <source> Kept 1 block that no file owns.</source>

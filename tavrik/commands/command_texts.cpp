@@ -230,9 +230,12 @@ QString validateMessage() {
 }
 
 QString validateReport(const ostrel::DiskImage::ValidateReport& report, int keptUnowned) {
-    QString message = Texts::tr("%1 blocks free (was %2).").arg(report.freeAfter).arg(report.freeBefore);
-    if (report.removedUnclosed > 0)
-        message += Texts::tr(" Removed %1 unclosed file(s).").arg(report.removedUnclosed);
+    QString message = report.freeAfter == 1 ? Texts::tr("1 block free (was %1).").arg(report.freeBefore)
+                                            : Texts::tr("%1 blocks free (was %2).").arg(report.freeAfter).arg(report.freeBefore);
+    if (report.removedUnclosed == 1)
+        message += Texts::tr(" Removed 1 unclosed file.");
+    else if (report.removedUnclosed > 1)
+        message += Texts::tr(" Removed %n unclosed files.", nullptr, report.removedUnclosed);
     if (keptUnowned > 0)
         message += keptUnowned == 1 ? Texts::tr(" Kept 1 block that no file owns.")
                                     : Texts::tr(" Kept %n blocks that no file owns.", nullptr, keptUnowned);

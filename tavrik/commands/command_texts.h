@@ -94,7 +94,7 @@ namespace ActionName {
 
 [[nodiscard]] QString validateTitle();
 [[nodiscard]] QString validateMessage();
-/// For example: 664 blocks free (was 660). Removed 1 unclosed file(s).
+/// For example: 664 blocks free (was 660). Removed 1 unclosed file.
 /// "N blocks free (was M).", the unclosed files removed, and the blocks no file owns that
 /// were kept used, when `keptUnowned` is not zero.
 [[nodiscard]] QString validateReport(const ostrel::DiskImage::ValidateReport& report, int keptUnowned = 0);

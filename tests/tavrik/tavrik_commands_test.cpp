@@ -626,7 +626,7 @@ private Q_SLOTS:
         const int freeAfter = document().image().blocksFree();
         QCOMPARE(freeAfter, freeBefore + 8);
         QCOMPARE(host_.alerts[0].message,
-                 QStringLiteral("%1 blocks free (was %2). Removed 1 unclosed file(s).").arg(freeAfter).arg(freeBefore));
+                 QStringLiteral("%1 blocks free (was %2). Removed 1 unclosed file.").arg(freeAfter).arg(freeBefore));
         QCOMPARE(names(document().image()), (QStringList{"HELLO", "DATA", "NOTES"}));
         QCOMPARE(shownText(*view_->undoAction()), QStringLiteral("Undo Validate"));
 
@@ -637,6 +637,26 @@ private Q_SLOTS:
         QCOMPARE(document().undoStack()->count(), 1);
     }
 
+    void validateReportCountsOneInTheSingular_data() {
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<int>("freeAfter");
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("one of each") << 1 << 1 << 1
+                                     << QStringLiteral("1 block free (was 0). Removed 1 unclosed file. Kept 1 block that no file owns.");
+        QTest::newRow("several") << 3 << 12 << 2
+                                 << QStringLiteral("12 blocks free (was 0). Removed 3 unclosed files. Kept 2 blocks that no file owns.");
+        QTest::newRow("none") << 0 << 0 << 0 << QStringLiteral("0 blocks free (was 0).");
+    }
+
+    void validateReportCountsOneInTheSingular() {
+        QFETCH(int, removed);
+        QFETCH(int, freeAfter);
+        QFETCH(int, kept);
+        QFETCH(QString, report);
+        QCOMPARE(tavrik::CommandTexts::validateReport({removed, 0, freeAfter}, kept), report);
+    }
+
     void validateAsksAboutBlocksNoFileOwns_data() {
         QTest::addColumn<int>("answer");
         QTest::addColumn<int>("loaderBlocksUsed");
@@ -645,7 +665,7 @@ private Q_SLOTS:
         QTest::newRow("keep them used") << int(Answer::keepThemUsed) << 12
                                         << QStringLiteral("%1 blocks free (was %2). Kept 12 blocks that no file owns.");
         QTest::newRow("free them") << int(Answer::freeThem) << 0
-                                   << QStringLiteral("%1 blocks free (was %2). Removed 1 unclosed file(s).");
+                                   << QStringLiteral("%1 blocks free (was %2). Removed 1 unclosed file.");
         QTest::newRow("cancel") << int(Answer::cancel) << 12 << QString();
     }
 

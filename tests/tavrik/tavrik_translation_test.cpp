@@ -288,6 +288,7 @@ private Q_SLOTS:
         (void)Texts::deleteLockedTitle(entries, {entries[1]}, false);
         (void)Texts::deleteLockedTitle(entries, entries, false);
         (void)Texts::validateReport({2, 660, 664}, 3);
+        (void)Texts::validateReport({1, 0, 1}, 1);
         (void)Texts::unownedBlocksMessage(2, QStringLiteral("loop"));
         (void)Texts::unusableName(QStringLiteral("A,B"));
         (void)Texts::preview(QStringLiteral("Grüße"), 16, false);
