@@ -33,9 +33,16 @@ QColor secondaryText() {
     return colour;
 }
 
-/// What the file was recognised as ("Koala Painter picture"); empty when unknown, or when
-/// its chain cannot be read.
-QString kindOf(const ostrel::DiskImage& image, const ostrel::DirEntry& entry) {
+/// The mark of a file whose chain touches a damaged or shared block.
+QIcon warningIcon() {
+    static const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    return icon;
+}
+
+} // namespace
+
+QString FileTableModel::kindOf(const ostrel::DiskImage& image, const ostrel::DirEntry& entry) {
+    // A 0-block entry (an art line, a second name for a chain) has no bytes of its own.
     if (entry.blocks == 0) return {};
     try {
         const ostrel::Bytes data = image.readFile(entry);
@@ -46,15 +53,10 @@ QString kindOf(const ostrel::DiskImage& image, const ostrel::DirEntry& entry) {
     }
 }
 
-/// The mark of a file whose chain touches a damaged or shared block.
-QIcon warningIcon() {
-    static const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
-    return icon;
-}
+FileTableModel::FileTableModel(QObject* parent) : FileTableModel(&FileTableModel::kindOf, parent) {}
 
-} // namespace
-
-FileTableModel::FileTableModel(QObject* parent) : QAbstractTableModel(parent) {
+FileTableModel::FileTableModel(KindReader readKind, QObject* parent)
+    : QAbstractTableModel(parent), readKind_(std::move(readKind)) {
     const int body = QFontInfo(QGuiApplication::font()).pixelSize();
     // Names need the PETSCII fallbacks; numbers need digits of equal width to line up.
     font_ = Fonts::monospace(body);
@@ -67,11 +69,9 @@ void FileTableModel::setImage(const ostrel::DiskImage& image, bool lowercase, co
     std::vector<ostrel::DirEntry> entries = health->entries();
     std::vector<QString> sizes;
     std::vector<QString> warnings;
-    std::vector<QString> kinds;
     std::vector<QString> breaks;
     sizes.reserve(entries.size());
     warnings.reserve(entries.size());
-    kinds.reserve(entries.size());
     const bool sound = health->counts().crossLinked == 0 && health->counts().errorSectors == 0;
     for (std::size_t e = 0; e < entries.size(); ++e) {
         // A 0-block entry (an art line, a second name for a chain) owns no bytes of its own.
@@ -85,7 +85,14 @@ void FileTableModel::setImage(const ostrel::DiskImage& image, bool lowercase, co
         if (!sound) warning << BlockHealthTexts::fileWarning(*health, static_cast<int>(e), lowercase);
         warning.removeAll(QString());
         warnings.push_back(warning.join(QLatin1Char('\n')));
-        kinds.push_back(kindOf(image, entries[e]));
+    }
+    // Reading every file is most of a redraw's cost on a full disk; the same files in the
+    // same bytes are what they were.
+    const bool sameFiles = kindsFrom_ && entries == entries_ && *kindsFrom_ == image;
+    std::vector<QString> kinds;
+    if (!sameFiles) {
+        kinds.reserve(entries.size());
+        for (const ostrel::DirEntry& entry : entries) kinds.push_back(readKind_(image, entry));
     }
 
     // Rows change in place, never by a reset, so the view keeps its current row and the
@@ -106,7 +113,10 @@ void FileTableModel::setImage(const ostrel::DiskImage& image, bool lowercase, co
         scratchedSizes_ = std::move(scratchedSizes);
         sizes_ = std::move(sizes);
         warnings_ = std::move(warnings);
-        kinds_ = std::move(kinds);
+        if (!sameFiles) {
+            kinds_ = std::move(kinds);
+            kindsFrom_ = image;
+        }
         breaks_ = std::move(breaks);
         lowercase_ = lowercase;
     };

@@ -11,6 +11,8 @@
 #include <QFont>
 
 // std
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace tavrik {
@@ -34,7 +36,16 @@ public:
     /// The name as typed to find it: its characters without the quotes.
     static constexpr int searchRole = Qt::UserRole + 4;
 
+    /// What a file was recognised as, for the Type column's tooltip.
+    using KindReader = std::function<QString(const ostrel::DiskImage& image, const ostrel::DirEntry& entry)>;
+
     explicit FileTableModel(QObject* parent = nullptr);
+    /// `readKind` reads and recognises a file in kindOf()'s place, so a test sees when files are read.
+    explicit FileTableModel(KindReader readKind, QObject* parent = nullptr);
+
+    /// Reads the file and names what it was recognised as ("Koala Painter picture"); empty
+    /// when unknown, for a 0-block entry, or when its chain cannot be read.
+    [[nodiscard]] static QString kindOf(const ostrel::DiskImage& image, const ostrel::DirEntry& entry);
 
     /// The font of every cell: monospaced, with the PETSCII glyphs.
     [[nodiscard]] const QFont& font() const { return font_; }
@@ -43,6 +54,8 @@ public:
     /// touches an error sector or a cross-linked block.
     /// With `showScratched`, the scratched files that still name a file follow the live
     /// ones, dimmed, their state in the Type column's tooltip.
+    /// Files are read for the Type column's tooltips only when the image's bytes changed
+    /// since the last call: a window redraws for a new character set with the same image.
     void setImage(const ostrel::DiskImage& image, bool lowercase, const ostrel::DiskHealth* health = nullptr,
                   bool showScratched = false);
 
@@ -77,8 +90,11 @@ private:
     /// Per row, where the file's chain breaks and the blocks of it that have problems; empty
     /// for a sound file.
     std::vector<QString> warnings_;
+    KindReader readKind_;
     /// The Type column's tooltips: what each file was recognised as.
     std::vector<QString> kinds_;
+    /// The image kinds_ were read from, for entries_.
+    std::optional<ostrel::DiskImage> kindsFrom_;
     /// The Size column's tooltips: where the chain breaks, so that no size can be told.
     std::vector<QString> breaks_;
     bool lowercase_ = false;

@@ -1,14 +1,17 @@
 // The file viewer's modes: the one a file is recognised as first, pictures and their PNGs,
-// and the Type column's tooltip that names what a file is.
+// and the Type column's tooltip that names what a file is, read once for each image.
 
 // project
 #include "fake_prompts.h"
 #include "viewed_file.h"
 #include "ostrel/disk_image.h"
+#include "tavrik/app/preferences.h"
+#include "tavrik/document/disk_document.h"
 #include "tavrik/platform/c64_color.h"
 #include "tavrik/sheets/file_viewer_sheet.h"
 #include "tavrik/sheets/picture_view.h"
 #include "tavrik/table/file_table_model.h"
+#include "tavrik/window/disk_window.h"
 #include "tavrik_test_main.h"
 #include "test_files.h"
 #include "test_support.h"
@@ -24,6 +27,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QUndoStack>
+
+// std
+#include <functional>
+#include <vector>
 
 using tavrik::FileViewerSheet;
 using tavrik::ViewedFile;
@@ -61,6 +69,53 @@ ostrel::Bytes sidTune() {
     bytes[8] = 0x10;
     bytes.push_back(0x60);
     return bytes;
+}
+
+/// A picture, a program no row takes and a tune: three files with three different tooltips.
+ostrel::DiskImage threeKinds() {
+    ostrel::DiskImage image = test_support::blankImage(test_support::layouts()[0]);
+    (void)image.addFile(test_support::ascii("PIC"), ostrel::CBMFileType::prg, koala());
+    (void)image.addFile(test_support::ascii("CODE"), ostrel::CBMFileType::prg, {0x00, 0xC0, 0x60});
+    (void)image.addFile(test_support::ascii("TUNE"), ostrel::CBMFileType::usr, sidTune());
+    return image;
+}
+
+/// The Type column's tooltip of every row.
+QStringList typeTips(const QAbstractItemModel& model) {
+    QStringList tips;
+    for (int row = 0; row < model.rowCount(); ++row)
+        tips << model.index(row, tavrik::FileTableModel::typeColumn).data(Qt::ToolTipRole).toString();
+    return tips;
+}
+
+/// Edits of threeKinds() and the Type column's tooltips after them.
+struct TypeEdit {
+    const char* name;
+    std::function<void(ostrel::DiskImage&)> edit;
+    QStringList after;
+};
+
+const std::vector<TypeEdit>& typeEdits() {
+    static const std::vector<TypeEdit> edits{
+        {"load address of a picture, its entry unchanged",
+         [](ostrel::DiskImage& disk) {
+             const ostrel::DirEntry pic = disk.directory()[0];
+             // The high byte of the load address: Koala's $6000 becomes $C000, where a
+             // picture of the same length is a plain multicolour bitmap.
+             disk.overwrite(*disk.geometry().offset(pic.firstTrack, pic.firstSector) + 3, std::vector<ostrel::Byte>{0xC0});
+         },
+         {QStringLiteral("Multicolour bitmap picture"), QString(), QStringLiteral("SID tune")}},
+        {"program replaced by a picture",
+         [](ostrel::DiskImage& disk) {
+             (void)disk.replaceFile(disk.directory()[1], test_support::ascii("CODE"), ostrel::CBMFileType::prg, koala());
+         },
+         {QStringLiteral("Koala Painter picture"), QStringLiteral("Koala Painter picture"), QStringLiteral("SID tune")}},
+        {"picture deleted", [](ostrel::DiskImage& disk) { disk.deleteFile(disk.directory()[0]); },
+         {QString(), QStringLiteral("SID tune")}},
+        {"tune moved to the top", [](ostrel::DiskImage& disk) { disk.moveEntryTo(disk.directory()[2], 0); },
+         {QStringLiteral("SID tune"), QStringLiteral("Koala Painter picture"), QString()}},
+    };
+    return edits;
 }
 
 QByteArray raw(const ostrel::Bytes& b) { return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size())); }
@@ -225,18 +280,101 @@ private Q_SLOTS:
     }
 
     void theTypeColumnNamesWhatAFileIs() {
-        ostrel::DiskImage image = test_support::blankImage(test_support::layouts()[0]);
-        (void)image.addFile(test_support::ascii("PIC"), ostrel::CBMFileType::prg, koala());
-        (void)image.addFile(test_support::ascii("CODE"), ostrel::CBMFileType::prg, {0x00, 0xC0, 0x60});
-        (void)image.addFile(test_support::ascii("TUNE"), ostrel::CBMFileType::usr, sidTune());
         tavrik::FileTableModel model;
+        model.setImage(threeKinds(), false);
+        QCOMPARE(typeTips(model), QStringList({QStringLiteral("Koala Painter picture"), QString(), QStringLiteral("SID tune")}));
+    }
+
+    // The tooltips are read when the image's bytes change, never while the view asks for
+    // cells, nor when the window draws the same image again in the other character set or
+    // with the scratched files.
+    void theTypeColumnReadsFilesOnlyForANewImage() {
+        int reads = 0;
+        tavrik::FileTableModel model([&reads](const ostrel::DiskImage& image, const ostrel::DirEntry& entry) {
+            ++reads;
+            return tavrik::FileTableModel::kindOf(image, entry);
+        });
+        ostrel::DiskImage image = threeKinds();
+        const ostrel::DirEntry pic = image.directory()[0];
+        image.deleteFile(image.directory()[1]);
         model.setImage(image, false);
-        const auto tip = [&](int row) {
-            return model.index(row, tavrik::FileTableModel::typeColumn).data(Qt::ToolTipRole).toString();
+        QCOMPARE(reads, 2);
+
+        const int roles[] = {Qt::DisplayRole,
+                             Qt::ToolTipRole,
+                             Qt::AccessibleTextRole,
+                             Qt::AccessibleDescriptionRole,
+                             Qt::DecorationRole,
+                             Qt::FontRole,
+                             Qt::ForegroundRole,
+                             Qt::TextAlignmentRole,
+                             tavrik::FileTableModel::entryIdRole,
+                             tavrik::FileTableModel::warningRole,
+                             tavrik::FileTableModel::scratchedRole,
+                             tavrik::FileTableModel::searchRole};
+        const auto askEveryCell = [&] {
+            for (int row = 0; row < model.rowCount(); ++row)
+                for (int column = 0; column < model.columnCount(); ++column)
+                    for (const int role : roles) (void)model.index(row, column).data(role);
         };
-        QCOMPARE(tip(0), QStringLiteral("Koala Painter picture"));
-        QCOMPARE(tip(1), QString());
-        QCOMPARE(tip(2), QStringLiteral("SID tune"));
+        askEveryCell();
+        QCOMPARE(reads, 2);
+
+        struct Redraw {
+            const char* what;
+            bool lowercase;
+            bool showScratched;
+        };
+        const Redraw redraws[] = {{"lower case", true, false}, {"scratched files shown", false, true}, {"both", true, true}};
+        const ostrel::DiskHealth health(image);
+        const QStringList tips{QStringLiteral("Koala Painter picture"), QStringLiteral("SID tune")};
+        for (const Redraw& redraw : redraws) {
+            model.setImage(image, redraw.lowercase, &health, redraw.showScratched);
+            QVERIFY2(model.rowCount() == (redraw.showScratched ? 3 : 2), redraw.what);
+            askEveryCell();
+            QVERIFY2(reads == 2, redraw.what);
+            QVERIFY2(typeTips(model).mid(0, 2) == tips, redraw.what);
+        }
+
+        // One byte of a file, the directory as it was: every file is read again.
+        image.overwrite(*image.geometry().offset(pic.firstTrack, pic.firstSector) + 3, std::vector<ostrel::Byte>{0xC0});
+        model.setImage(image, false);
+        QCOMPARE(reads, 4);
+        QCOMPARE(typeTips(model), QStringList({QStringLiteral("Multicolour bitmap picture"), QStringLiteral("SID tune")}));
+    }
+
+    void theTypeColumnFollowsEditsUndoAndRedo_data() {
+        QTest::addColumn<int>("edit");
+        for (std::size_t e = 0; e < typeEdits().size(); ++e) QTest::addRow("%s", typeEdits()[e].name) << static_cast<int>(e);
+    }
+
+    // Each edit changes what the Type column says; undo and redo bring back what it said
+    // before and after, as does a redraw for the other character set in between.
+    void theTypeColumnFollowsEditsUndoAndRedo() {
+        QFETCH(int, edit);
+        const TypeEdit& c = typeEdits()[static_cast<std::size_t>(edit)];
+        const QStringList before{QStringLiteral("Koala Painter picture"), QString(), QStringLiteral("SID tune")};
+        tavrik_test::FakePrompts prompts;
+        tavrik::Preferences preferences;
+        preferences.setLowercase(false);
+        auto* document = new tavrik::DiskDocument(threeKinds(), QString());
+        tavrik::DiskWindow window(document, preferences, prompts);
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
+        const QAbstractItemModel& model = *window.model();
+        QCOMPARE(typeTips(model), before);
+        document->apply(QStringLiteral("Edit"), c.edit);
+        QCOMPARE(typeTips(model), c.after);
+        preferences.setLowercase(true);
+        QCOMPARE(typeTips(model), c.after);
+        document->undoStack()->undo();
+        QCOMPARE(typeTips(model), before);
+        preferences.setLowercase(false);
+        QCOMPARE(typeTips(model), before);
+        document->undoStack()->redo();
+        QCOMPARE(typeTips(model), c.after);
+        document->undoStack()->undo();
+        QCOMPARE(typeTips(model), before);
+        QCOMPARE(prompts.unexpected, 0);
     }
 };
 

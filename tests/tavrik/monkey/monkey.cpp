@@ -1,8 +1,8 @@
 // The application under a monkey: from a seed, images from the fuzz corpora, the test
 // fixtures, every accepted size and mutations of them, driven through the window's commands
 // with random selections, prompt answers, host files, drops, undo, redo, Save and Save As.
-// After every step the documents, the tables, the block maps, the saved files and the undo
-// history must agree with the engine.
+// After every step the documents, the tables (their Type tooltips too), the block maps, the
+// saved files and the undo history must agree with the engine.
 //
 //   tavrik_monkey --seconds N [--seed S]   episodes of steps until N seconds have passed
 //   tavrik_monkey --steps N --seed S       one episode of N steps, each printed as it starts
@@ -793,6 +793,11 @@ void Episode::checkWindow(Tracked& t) {
     const std::vector<DirEntry> listing = image.directory();
     const tavrik::FileTableModel& model = *view.model();
     if (model.entries() != listing) failHere("the table does not list what directory() lists");
+    // The Type column names what each file's bytes are now, whatever redraws came between.
+    for (std::size_t row = 0; row < std::min(listing.size(), model.entries().size()); ++row)
+        if (model.index(static_cast<int>(row), tavrik::FileTableModel::typeColumn).data(Qt::ToolTipRole).toString() !=
+            tavrik::FileTableModel::kindOf(image, listing[row]))
+            failHere("the Type column's tooltip of row " + std::to_string(row) + " is not what its file is");
     const std::vector<ostrel::ScratchedFile> scratched =
         preferences_->showScratched() ? ostrel::scratchedFiles(image) : std::vector<ostrel::ScratchedFile>{};
     if (model.scratched() != scratched) failHere("the table does not list the scratched files the engine finds");
