@@ -126,25 +126,24 @@ Opened openMember(ZipArchive& archive, const ZipArchive::Member& member, const s
     std::vector<std::uint8_t> bytes;
     if (const Result read = archive.read(member, member.size, bytes); !read.ok())
         return failed(Kind::damaged, shownPath, 0, read.description);
-    // The archive is the part of the shown path before the member's name.
-    ArchivePath where{shownPath.substr(0, shownPath.size() - std::min(shownPath.size(), member.name.size() + 1)),
-                      member.name};
-    return decodeSource(shownPath, std::move(bytes), false, std::move(where));
+    return decodeSource(shownPath, std::move(bytes), false, ArchivePath{archive.path(), member.name});
 }
 
 Opened decodeSource(std::string path, std::vector<std::uint8_t> bytes, bool byContent, std::optional<ArchivePath> archive) {
     bool gzipped = false;
+    // A member is judged by its own name, whatever the path that led to it looks like.
+    const std::string name = archive ? archive->member : path;
     // Decompression comes first, so that whatever format is decoded below is read the same
     // from a file, a gzip file or an archive.
-    if (byContent ? isGzipData(bytes) : isGzipName(path)) {
-        const std::size_t limit = byContent ? ostrel::largestSourceSize : largestSourceSize(path);
+    if (byContent ? isGzipData(bytes) : isGzipName(name)) {
+        const std::size_t limit = byContent ? ostrel::largestSourceSize : largestSourceSize(name);
         std::vector<std::uint8_t> inflated;
         if (const Result result = gunzip(bytes, limit, path, inflated); !result.ok())
             return failed(Kind::damaged, std::move(path), 0, result.description);
         bytes = std::move(inflated);
         gzipped = true;
     }
-    const std::string inner(withoutGzip(path));
+    const std::string inner(withoutGzip(name));
     const auto format = byContent ? ostrel::sourceFormatOf(bytes) : convertedFormat(inner);
     if (format) {
         try {

@@ -121,9 +121,10 @@ struct Opened {
 /// declares before a byte is inflated.
 [[nodiscard]] Opened openMember(ZipArchive& archive, const ZipArchive::Member& member, const std::string& shownPath);
 
-/// Bytes read from a source named `path`, judged by its name (or, when `byContent`, by the
-/// bytes, for a stream that has none): inflated when gzip, converted when a G64, T64 or
-/// Lynx file, otherwise an image by its size. `archive` says where in an archive they lie.
+/// Bytes read from a source named `path`, judged by its name (a member's by its name in
+/// the archive; when `byContent`, by the bytes, for a stream that has none): inflated when
+/// gzip, converted when a G64, T64 or Lynx file, otherwise an image by its size. `archive`
+/// says where in an archive they lie.
 [[nodiscard]] Opened decodeSource(std::string path, std::vector<std::uint8_t> bytes, bool byContent,
                                   std::optional<ArchivePath> archive = std::nullopt);
 
