@@ -40,7 +40,7 @@ public:
         }
         if (S_ISDIR(info.st_mode)) {
             folder(path, info);
-        } else if (S_ISREG(info.st_mode) && hostio::isZipName(path)) {
+        } else if (hostio::isArchiveFile(path)) {
             targets.push_back({SearchTarget::Kind::archive, path, {}, {}});
         } else {
             targets.push_back({SearchTarget::Kind::image, path, {}, {}});

@@ -83,12 +83,15 @@ Opened openArchiveMember(const ArchivePath& where, const std::string& path) {
 
 } // namespace
 
+bool isArchiveFile(const std::string& path) {
+    struct stat info {};
+    return isZipName(path) && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 std::optional<ArchivePath> splitArchivePath(const std::string& path) {
     for (std::size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1)) {
         const std::string prefix = path.substr(0, slash);
-        if (!isZipName(prefix)) continue;
-        struct stat info {};
-        if (::stat(prefix.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        if (isArchiveFile(prefix)) {
             std::string member = path.substr(slash + 1);
             while (member.ends_with('/')) member.pop_back();
             return ArchivePath{prefix, member};
@@ -102,7 +105,7 @@ Opened openSource(const std::string& path) {
     if (::stat(path.c_str(), &info) != 0) {
         if (const auto where = splitArchivePath(path); where && !where->member.empty())
             return openArchiveMember(*where, path);
-    } else if (S_ISREG(info.st_mode) && isZipName(path)) {
+    } else if (isArchiveFile(path)) {
         Opened archive = failed(Kind::zipArchive, path);
         archive.failure.example = firstImageMember(path);
         return archive;

@@ -91,7 +91,7 @@ bool opensAsDocument(const QString& path) {
     return hostio::isImageName(native) || hostio::isZipName(native);
 }
 
-bool isArchive(const QString& path) { return hostio::isZipName(nativePath(path)); }
+bool isArchive(const QString& path) { return hostio::isArchiveFile(nativePath(path)); }
 
 namespace {
 

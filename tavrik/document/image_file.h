@@ -52,7 +52,7 @@ struct ArchiveImages {
 /// True for a file a window opens: a disk image, a file converted into a new disk, either
 /// gzip-compressed, or a zip archive of them.
 [[nodiscard]] bool opensAsDocument(const QString& path);
-/// True for a zip archive, whose images are opened one by one.
+/// True for a zip archive (an existing file), whose images are opened one by one.
 [[nodiscard]] bool isArchive(const QString& path);
 
 /// What a file held when a window read or wrote it, to tell later whether another program

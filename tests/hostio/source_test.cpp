@@ -133,6 +133,18 @@ TEST_F(SourceTest, ASourceThatGivesNoImageSaysWhyWithTheFactsToWordIt) {
               ostrel::DiskError::unrecognizedImage(1000).description());
 }
 
+TEST_F(SourceTest, OnlyAnExistingFileNamedAsAZipArchiveStandsForItsImages) {
+    fs::create_directory(dir / "folder.zip");
+    fs::create_symlink(dir / "set.zip", dir / "link.zip");
+    const std::pair<const char*, bool> cases[] = {
+        {"set.zip", true}, {"link.zip", true}, {"folder.zip", false}, {"missing.zip", false}, {"a.d64", false},
+    };
+    for (const auto& [name, archive] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(hostio::isArchiveFile(at(name)), archive);
+    }
+}
+
 TEST_F(SourceTest, AFileThatMayNotBeReadIsToldFromOneThatCannotBe) {
     fs::permissions(dir / "a.d64", fs::perms::owner_write);
     const std::string answer = hostio_test::unprivileged([&] {

@@ -29,6 +29,10 @@ struct ArchivePath {
     bool operator==(const ArchivePath&) const = default;
 };
 
+/// Whether the path is a zip archive, a regular file of that name (links followed), which
+/// stands for the images in it rather than for one.
+[[nodiscard]] bool isArchiveFile(const std::string& path);
+
 /// Splits a path that runs through an existing zip archive; nothing for any other path.
 [[nodiscard]] std::optional<ArchivePath> splitArchivePath(const std::string& path);
 
