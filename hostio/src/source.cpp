@@ -67,20 +67,6 @@ Opened openFile(const std::string& path) {
     return decodeSource(path, std::move(bytes), false);
 }
 
-Opened openArchiveMember(const ArchivePath& where, const std::string& path) {
-    ZipArchive archive;
-    if (const Result opened = archive.open(where.archive); !opened.ok())
-        return failed(Kind::archiveUnreadable, where.archive, 0, opened.description);
-    const ZipArchive::Member* member = archive.find(where.member);
-    if (member == nullptr) {
-        const bool folder = std::any_of(archive.members().begin(), archive.members().end(),
-                                        [&](const auto& m) { return m.name.starts_with(where.member + "/"); });
-        return failed(folder ? Kind::folderInArchive : Kind::notInArchive, path);
-    }
-    if (member->isFolder()) return failed(Kind::folderInArchive, path);
-    return openMember(archive, *member, path);
-}
-
 } // namespace
 
 bool isArchiveFile(const std::string& path) {
@@ -100,11 +86,25 @@ std::optional<ArchivePath> splitArchivePath(const std::string& path) {
     return std::nullopt;
 }
 
+Opened openArchived(const ArchivePath& where, const std::string& path) {
+    ZipArchive archive;
+    if (const Result opened = archive.open(where.archive); !opened.ok())
+        return failed(Kind::archiveUnreadable, where.archive, 0, opened.description);
+    const ZipArchive::Member* member = archive.find(where.member);
+    if (member == nullptr) {
+        const bool folder = std::any_of(archive.members().begin(), archive.members().end(),
+                                        [&](const auto& m) { return m.name.starts_with(where.member + "/"); });
+        return failed(folder ? Kind::folderInArchive : Kind::notInArchive, path);
+    }
+    if (member->isFolder()) return failed(Kind::folderInArchive, path);
+    return openMember(archive, *member, path);
+}
+
 Opened openSource(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         if (const auto where = splitArchivePath(path); where && !where->member.empty())
-            return openArchiveMember(*where, path);
+            return openArchived(*where, path);
     } else if (isArchiveFile(path)) {
         Opened archive = failed(Kind::zipArchive, path);
         archive.failure.example = firstImageMember(path);

@@ -9,7 +9,6 @@
 #include "hostio/file_lock.h"
 #include "hostio/image_sources.h"
 #include "hostio/source.h"
-#include "hostio/zip_archive.h"
 #include "hostio/names.h"
 #include "hostio/write_access.h"
 #include "hostio/writing.h"
@@ -155,13 +154,12 @@ ArchiveImages archiveImages(const QString& path) {
 }
 
 ReadResult readArchiveImage(const QString& path, const QString& member) {
-    hostio::ZipArchive archive;
-    const QString shown = QFileInfo(path).fileName() + QLatin1Char('/') + member;
-    if (const hostio::Result opened = archive.open(nativePath(path)); !opened.ok())
-        return {std::nullopt, Texts::tr("“%1” can't be read: %2").arg(QFileInfo(path).fileName(), fromUtf8(opened.description))};
-    const hostio::ZipArchive::Member* found = archive.find(nativePath(member));
-    if (found == nullptr) return {std::nullopt, Texts::tr("“%1” is no longer in the archive.").arg(shown)};
-    return readResult(hostio::openMember(archive, *found, nativePath(path) + '/' + found->name), shown);
+    const QString archive = QFileInfo(path).fileName();
+    const std::string native = nativePath(path);
+    hostio::Opened opened = hostio::openArchived({native, nativePath(member)}, native + '/' + nativePath(member));
+    // When the archive itself failed to open, the alert names it alone.
+    const bool archiveFailed = !opened.ok() && opened.failure.kind == hostio::SourceFailure::Kind::archiveUnreadable;
+    return readResult(std::move(opened), archiveFailed ? archive : archive + QLatin1Char('/') + member);
 }
 
 QString writeImageFile(const QString& path, const ostrel::Bytes& bytes, hostio::Link link) {

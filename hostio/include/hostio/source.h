@@ -121,6 +121,9 @@ struct Opened {
 /// G64, T64 and Lynx by their signatures, an image by its size.
 [[nodiscard]] Opened openStream(int fd, const std::string& path);
 
+/// The member `where` names, shown as `shownPath`; as openMember reads it.
+[[nodiscard]] Opened openArchived(const ArchivePath& where, const std::string& shownPath);
+
 /// A member of an open archive, shown as `shownPath`, judged by the size the archive
 /// declares before a byte is inflated.
 [[nodiscard]] Opened openMember(ZipArchive& archive, const ZipArchive::Member& member, const std::string& shownPath);
