@@ -329,6 +329,21 @@ private Q_SLOTS:
                      asBytes(other.bytes()));
     }
 
+    void aPathIntoAZipOpensThatImageAsTheChooserWould() {
+        const Disk d;
+        DiskImage other = DiskImage::blank(ostrel::DiskFormat::d64, std::nullopt, ascii("OTHER"), ascii("OT"));
+        test_archives::writeZip(path(QStringLiteral("set.zip")).toStdString(),
+                                {{"one.d64", d.image.bytes()}, {"b/two.d64", other.bytes()}});
+        DiskWindow* view = controller_->openFile(path(QStringLiteral("set.zip")) + QStringLiteral("/b/two.d64"));
+        QVERIFY(view != nullptr);
+        QVERIFY(host_.archiveRequests.isEmpty());
+        QVERIFY(host_.alerts.isEmpty());
+        QCOMPARE(view->windowTitle(), QStringLiteral("two.d64 (converted)[*]"));
+        QCOMPARE(asBytes(view->document()->image().bytes()), asBytes(other.bytes()));
+        // The archive is never written back: Save asks for a new name.
+        QVERIFY(view->document()->filePath().isEmpty());
+    }
+
     void archivesThatCannotBeOpenedSayWhy_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
