@@ -31,7 +31,7 @@ public:
         struct stat info {};
         if (::stat(path.c_str(), &info) != 0) {
             const int error = errno;
-            if (const auto where = splitArchivePath(path)) {
+            if (const auto where = hostio::splitArchivePath(path)) {
                 targets.push_back({SearchTarget::Kind::archive, where->archive, where->member, {}});
                 return;
             }

@@ -30,9 +30,6 @@ struct LoadedImage {
     std::optional<Conversion> conversion;
 };
 
-using hostio::ArchivePath;
-using hostio::splitArchivePath;
-
 /// An image from a file, standard input ("-"), a gzip file or a zip archive's member.
 /// Throws HostError naming the path.
 [[nodiscard]] LoadedImage loadSource(const std::string& path);
