@@ -12,6 +12,13 @@ namespace hostio {
 
 namespace {
 
+/// Drops the loader's message, which the next call would otherwise free: its text is the
+/// system's, and ours names the package.
+void clearError() {
+    while (::dlerror() != nullptr) {
+    }
+}
+
 /// The libraries loaded so far, by SONAME, closed when the program ends.
 class Loaded {
 public:
@@ -27,14 +34,13 @@ public:
         const std::lock_guard lock(mutex_);
         const auto [it, added] = handles_.try_emplace(library.soname, nullptr);
         if (added) it->second = ::dlopen(library.soname, RTLD_NOW | RTLD_LOCAL);
-        // Read and so clear the loader's message: its text is the system's, ours names the package.
-        (void)::dlerror();
+        clearError();
         if (it->second == nullptr) {
             throw MissingLibrary(std::string(library.soname) + " could not be loaded; install the Debian package " +
                                  library.package);
         }
         void* address = ::dlsym(it->second, name);
-        (void)::dlerror();
+        clearError();
         if (address == nullptr) {
             throw MissingLibrary(std::string(library.soname) + " has no " + name + "; install the Debian package " +
                                  library.package);
