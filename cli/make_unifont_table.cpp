@@ -3,9 +3,10 @@
 // machine. Unifont's outlines are its 16-pixel bitmaps, so FreeType at that size gives the
 // bitmaps back exactly.
 //
-// Usage: make_unifont_table OUT.cpp FONT...   (the faces in the order to try them)
+// Usage: make_unifont_table OUT.cpp
 
 // project
+#include "hostio/fonts.h"
 #include "ostrel/petscii.h"
 
 // FreeType
@@ -60,8 +61,8 @@ std::optional<Glyph> render(FT_Face face, char32_t code) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::cerr << "usage: make_unifont_table OUT.cpp FONT...\n";
+    if (argc != 2) {
+        std::cerr << "usage: make_unifont_table OUT.cpp\n";
         return 2;
     }
     FT_Library library = nullptr;
@@ -69,15 +70,20 @@ int main(int argc, char** argv) {
         std::cerr << "make_unifont_table: FreeType could not start\n";
         return 1;
     }
+    // The faces the application draws with, in its order; those not installed are skipped.
     std::vector<FT_Face> faces;
-    for (int i = 2; i < argc; ++i) {
+    for (const char* path : hostio::unifontFiles) {
         FT_Face face = nullptr;
-        if (FT_New_Face(library, argv[i], 0, &face) != 0 || FT_Set_Pixel_Sizes(face, 0, 16) != 0) {
-            std::cerr << "make_unifont_table: cannot read the font " << argv[i]
-                      << " (Debian package fonts-unifont)\n";
-            return 1;
+        if (FT_New_Face(library, path, 0, &face) != 0) continue;
+        if (FT_Set_Pixel_Sizes(face, 0, 16) != 0) {
+            FT_Done_Face(face);
+            continue;
         }
         faces.push_back(face);
+    }
+    if (faces.empty()) {
+        std::cerr << "make_unifont_table: GNU Unifont is not installed (Debian package fonts-unifont)\n";
+        return 1;
     }
 
     // Every character a screen can show in either character set, and the printable ASCII
