@@ -4,6 +4,7 @@
 // std
 #include <map>
 #include <mutex>
+#include <string>
 
 // POSIX
 #include <dlfcn.h>
@@ -61,14 +62,5 @@ Loaded& loaded() {
 } // namespace
 
 void* librarySymbol(const SystemLibrary& library, const char* name) { return loaded().symbol(library, name); }
-
-std::optional<std::string> missingLibrary(const SystemLibrary& library, const char* name) {
-    try {
-        (void)librarySymbol(library, name);
-    } catch (const MissingLibrary& error) {
-        return error.what();
-    }
-    return std::nullopt;
-}
 
 } // namespace hostio

@@ -8,9 +8,6 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-// std
-#include <cstring>
-
 namespace {
 
 TEST(SharedLibraryTest, FunctionsAreThoseOfTheSystemsLibrary) {
@@ -18,7 +15,7 @@ TEST(SharedLibraryTest, FunctionsAreThoseOfTheSystemsLibrary) {
     const auto version = hostio::libraryFunction<decltype(::zlibVersion)>(hostio::zlib, "zlibVersion");
     ASSERT_NE(version, nullptr);
     EXPECT_STREQ(version(), ::zlibVersion());
-    EXPECT_EQ(hostio::missingLibrary(hostio::zlib, "inflate"), std::nullopt);
+    EXPECT_NE(hostio::librarySymbol(hostio::zlib, "inflate"), nullptr);
 }
 
 TEST(SharedLibraryTest, AMissingLibraryOrFunctionNamesThePackage) {
@@ -34,13 +31,14 @@ TEST(SharedLibraryTest, AMissingLibraryOrFunctionNamesThePackage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        EXPECT_EQ(hostio::missingLibrary(c.library, c.function), c.message);
-        // Asked again, the same answer: a failed load is remembered, never a crash.
-        try {
-            (void)hostio::librarySymbol(c.library, c.function);
-            ADD_FAILURE() << "no MissingLibrary";
-        } catch (const hostio::MissingLibrary& error) {
-            EXPECT_STREQ(error.what(), c.message);
+        // Asked twice, the same answer: a failed load is remembered, never a crash.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                (void)hostio::librarySymbol(c.library, c.function);
+                ADD_FAILURE() << "no MissingLibrary";
+            } catch (const hostio::MissingLibrary& error) {
+                EXPECT_STREQ(error.what(), c.message);
+            }
         }
     }
 }

@@ -2,9 +2,7 @@
 
 // std
 #include <bit>
-#include <optional>
 #include <stdexcept>
-#include <string>
 
 namespace hostio {
 
@@ -36,9 +34,5 @@ template <class Function>
 [[nodiscard]] Function* libraryFunction(const SystemLibrary& library, const char* name) {
     return std::bit_cast<Function*>(librarySymbol(library, name));
 }
-
-/// The same, as the description of a failed Result: nothing when the library and the
-/// function are there.
-[[nodiscard]] std::optional<std::string> missingLibrary(const SystemLibrary& library, const char* name);
 
 } // namespace hostio
