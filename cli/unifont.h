@@ -5,10 +5,8 @@
 
 namespace cli {
 
-/// The glyphs of the Unifont files the application uses (fonts-unifont), rendered as the
-/// font's own 16-pixel bitmaps; a source that has none when the files are missing.
+/// The glyphs of GNU Unifont, the font the application draws PETSCII with, built into the
+/// binary: pictures come out the same whatever fonts this computer has.
 [[nodiscard]] ostrel::Glyphs::Source unifontGlyphs();
-/// Whether unifontGlyphs() found a font.
-[[nodiscard]] bool unifontFound();
 
 } // namespace cli

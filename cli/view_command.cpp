@@ -91,11 +91,8 @@ int runView(const Invocation& call) {
                          " --as " + std::string(ostrel::FileViewer::modeName(mode)) +
                          " writes a PNG: give -o OUT.png");
     }
-    const ostrel::Glyphs::Source glyphs = unifontGlyphs();
-    if (!glyphs && (mode == Mode::screen || mode == Mode::sprites))
-        fileLine(*output, "Unifont (fonts-unifont) was not found; the characters are left out");
     const ostrel::FileViewer::Picture picture = ostrel::FileViewer::picture(
-        data, recognition, mode, chosenColours(args, recognition, mode), lowercase, glyphs);
+        data, recognition, mode, chosenColours(args, recognition, mode), lowercase, unifontGlyphs());
     ostrel::Bytes png;
     try {
         png = encodePng(picture.image);

@@ -219,6 +219,17 @@
     </message>
 </context>
 <context>
+    <name>CommandMenus</name>
+    <message>
+        <source>View</source>
+        <translation>Ansehen</translation>
+    </message>
+    <message>
+        <source>Undelete</source>
+        <translation>Zurückholen</translation>
+    </message>
+</context>
+<context>
     <name>CommandTable</name>
     <message>
         <source>Add Files</source>
@@ -1095,14 +1106,6 @@ Gebaut mit Qt %3.</translation>
     <message>
         <source>Can&apos;t read file</source>
         <translation>Datei kann nicht gelesen werden</translation>
-    </message>
-    <message>
-        <source>View</source>
-        <translation>Ansehen</translation>
-    </message>
-    <message>
-        <source>Undelete</source>
-        <translation>Zurückholen</translation>
     </message>
     <message>
         <source>Change Track %1, Sector %2? It is %3.</source>

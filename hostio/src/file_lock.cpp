@@ -3,7 +3,7 @@
 
 // std
 #include <cerrno>
-#include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +16,7 @@
 
 // POSIX
 #include <fcntl.h>
+#include <locale.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -100,13 +101,39 @@ std::optional<std::string_view> lockTimeoutText() {
     return std::string_view(text);
 }
 
-/// Seconds as the variable gives them, read the same way whatever the locale.
+/// Whether `text` is a decimal number: digits with a fraction or an exponent or both, no
+/// sign, no spaces, no hexadecimal.
+bool isDecimal(std::string_view text) {
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t start = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        return i - start;
+    };
+    std::size_t mantissa = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    return i == text.size();
+}
+
+/// Seconds as the variable gives them, read the same way whatever the locale. strtod_l in
+/// the C locale rather than std::from_chars, whose floating-point reader would bring libm
+/// into every program's start.
 std::optional<std::chrono::milliseconds> waitOf(std::string_view text) {
-    double seconds = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds) || seconds < 0 ||
-        seconds >= longestWait)
-        return std::nullopt;
+    if (!isDecimal(text)) return std::nullopt;
+    static const locale_t cLocale = ::newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
+    if (cLocale == static_cast<locale_t>(nullptr)) return std::nullopt;
+    const std::string copy(text);
+    const double seconds = ::strtod_l(copy.c_str(), nullptr, cLocale);
+    if (!std::isfinite(seconds) || seconds < 0 || seconds >= longestWait) return std::nullopt;
     return std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
 }
 

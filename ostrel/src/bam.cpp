@@ -154,9 +154,9 @@ std::optional<DiskImage::CountMismatch> DiskImage::freeCountMismatch() const {
     for (Track t = 1; t <= geometry_.tracks(); ++t) {
         const auto location = bamLocation(t);
         if (!location) continue;
-        int mapped = 0;
-        for (Sector s = 0; s < geometry_.sectors(t); ++s)
-            if (isFree(t, s)) ++mapped;
+        // The track's bitmap counted whole: isFree() would find the track's BAM anew for every
+        // sector, and every listing asks this.
+        const int mapped = freeBits(*location, geometry_.sectors(t));
         const int countedFree = bytes_[location->count];
         if (countedFree == mapped) continue;
         ++mismatch.tracks;

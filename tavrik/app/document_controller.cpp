@@ -8,7 +8,7 @@
 #include "tavrik/document/image_file.h"
 #include "tavrik/window/handbook_window.h"
 #include "tavrik/window/new_disk_window.h"
-#include "tavrik/app/preferences.h"
+#include "tavrik/platform/preferences.h"
 #include "tavrik/app/save_proposal.h"
 #include "tavrik/platform/text.h"
 #include "tavrik/platform/user_prompts.h"

@@ -3,7 +3,7 @@
 #include "tavrik/app/document_controller.h"
 #include "tavrik/platform/fonts.h"
 #include "tavrik/platform/icons.h"
-#include "tavrik/app/preferences.h"
+#include "tavrik/platform/preferences.h"
 #include "tavrik/sheets/qt_prompts.h"
 #include "tavrik/app/screenshot.h"
 #include "tavrik/app/single_instance.h"

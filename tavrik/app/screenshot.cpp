@@ -8,7 +8,7 @@
 #include "tavrik/window/disk_window.h"
 #include "tavrik/platform/icons.h"
 #include "tavrik/window/new_disk_window.h"
-#include "tavrik/app/preferences.h"
+#include "tavrik/platform/preferences.h"
 #include "tavrik/app/viewer_samples.h"
 #include "tavrik/sheets/file_viewer_sheet.h"
 #include "tavrik/sheets/qt_prompts.h"

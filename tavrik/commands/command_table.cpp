@@ -4,7 +4,7 @@
 #include "tavrik/commands/command_texts.h"
 #include "tavrik/commands/disk_commands.h"
 #include "tavrik/platform/icons.h"
-#include "tavrik/app/preferences.h"
+#include "tavrik/platform/preferences.h"
 
 // std
 #include <algorithm>

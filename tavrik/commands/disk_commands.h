@@ -21,8 +21,6 @@
 #include <vector>
 
 class QAction;
-class QMenu;
-class QToolBar;
 class QWidget;
 
 namespace tavrik {
@@ -32,7 +30,12 @@ class Preferences;
 class Selection;
 
 /// Every command of a disk window: its items, made from the command table, when they are
-/// enabled, and what they do.
+/// enabled, and what they do. CommandMenus puts the items into menus and the toolbar.
+///
+/// The bodies live in one file per family, as the command line's do: disk_commands.cpp (the
+/// items, run(), the disk name and Validate), file_commands.cpp (add, import, export),
+/// edit_commands.cpp (rename, delete, lock, move, undelete), view_commands.cpp (view and
+/// the switches), art_commands.cpp (directory art) and sector_commands.cpp (the sector editor).
 ///
 /// The commands act on the document and on the selected entries, never on widgets, so they
 /// run without a window. Each change goes through run(), one undo step under its action
@@ -45,7 +48,6 @@ public:
     /// Prompts are shown over `parent`, the window, when there is one.
     DiskCommands(DiskDocument& document, Selection& selection, UserPrompts& prompts, Preferences& preferences,
                  QWidget* parent = nullptr);
-    ~DiskCommands() override;
 
     /// The item that the toolbar and the window's menus share for the command named `name`
     /// in the command table; null for a command with none, as those only the context menu shows.
@@ -63,26 +65,20 @@ public:
     [[nodiscard]] QAction* lowercaseAction() const { return action("lowercase"); }
     /// Shows or hides the block map in every window; checked while it is shown.
     [[nodiscard]] QAction* blockMapAction() const { return action("blockMap"); }
-    /// Rename…, Edit Disk Name & ID…, Move Up, Move Down, Lower-case Character Set, Validate Disk….
-    [[nodiscard]] QMenu* moreMenu() const { return more_; }
-
-    /// Adds the toolbar's commands to `toolBar`, in the table's order.
-    void fillToolBar(QToolBar& toolBar);
-    /// Adds the commands shown in `menu`, one of the window's menus, a separator between sections.
-    void fillMenu(QMenu& menu, Place place);
-    /// Gives `window` the keys of the commands, so they work while the toolbar is hidden, and
-    /// `table` those that work only while it has the keyboard.
-    void addShortcuts(QWidget& window, QWidget& table);
+    /// The shared items, in the table's order, with their rows, for the menus and the toolbar.
+    [[nodiscard]] const std::vector<std::pair<const CommandRow*, QAction*>>& items() const { return actions_; }
 
     /// Runs `operation` on the document as one undo step; false when it threw and the
     /// failure was shown. Undo and redo select `actedOn`'s files.
     bool run(const QString& actionName, const DiskDocument::Operation& operation,
              const DiskDocument::ActedOn& actedOn = {});
 
-    /// The context menu for the entries with `ids`; null when none of them is listed.
-    /// The caller shows it and owns it.
-    [[nodiscard]] QMenu* contextMenu(const QList<int>& ids, QWidget* parent);
+    /// The listed entries of the current image whose id is in `ids`, in directory order.
+    [[nodiscard]] std::vector<ostrel::DirEntry> listed(const QList<int>& ids) const;
+    /// The scratched file of the slot `id`, when the slot holds one.
+    [[nodiscard]] std::optional<ostrel::ScratchedFile> scratchedFile(int id) const;
 
+    // file_commands.cpp
     /// Asks for host files and adds them.
     void addFiles();
     /// Adds `files` as one undo step named after how many were offered, selects those
@@ -91,18 +87,42 @@ public:
     void importFiles(const std::vector<Transfer::IncomingFile>& files, QStringList failures);
     /// Asks for a folder and writes the entries' files into it as new files.
     void exportFiles(const std::vector<ostrel::DirEntry>& entries);
-    void view(const ostrel::DirEntry& entry);
-    /// The first listed entry whose id is in `ids`, in directory order.
-    void viewFirstOf(const QList<int>& ids);
+
+    // edit_commands.cpp
+    /// Asks, then deletes.
+    void requestDelete(const std::vector<ostrel::DirEntry>& entries);
+    void deleteEntries(const std::vector<ostrel::DirEntry>& entries);
+    void rename(const ostrel::DirEntry& entry);
+    void setLocked(const std::vector<ostrel::DirEntry>& entries, bool locked);
     void move(const ostrel::DirEntry& entry, int step);
     /// Moves the listed entries whose ids are in `ids`, in their order, to the place of the
     /// entry listed at `row`: before it when it is above them, after it when below; at the
     /// end when `row` is past the last. One undo step, and they stay selected.
     void moveRows(const QList<int>& ids, int row);
-    /// Asks, then deletes.
-    void requestDelete(const std::vector<ostrel::DirEntry>& entries);
-    void deleteEntries(const std::vector<ostrel::DirEntry>& entries);
-    void rename(const ostrel::DirEntry& entry);
+    /// Asks which type the whole scratched file in the slot `id` comes back as (scratching
+    /// cleared it), then brings it back, one undo step, and selects it.
+    void undelete(int id);
+
+    // disk_commands.cpp
+    void editHeader();
+    /// Asks, then validates; on a disk where validate would free blocks no file owns, the
+    /// question offers to keep them used (protectFiles()) or to free them (validate()).
+    void requestValidate();
+    void validate();
+    /// Repairs the block map without freeing anything, one undo step named Validate.
+    void protectFiles();
+
+    // view_commands.cpp
+    void view(const ostrel::DirEntry& entry);
+    /// The first listed entry whose id is in `ids`, in directory order.
+    void viewFirstOf(const QList<int>& ids);
+    void viewScratched(const ostrel::ScratchedFile& file);
+    /// Switch the preferences, in every window at once.
+    void switchLowercase();
+    void switchBlockMap();
+    void switchShowScratched();
+
+    // art_commands.cpp
     /// Asks for the line's text, then inserts a line of directory art (a 0-block DEL
     /// entry) after the last of `entries`, or at the end when none is chosen.
     void newArtLine(const std::vector<ostrel::DirEntry>& entries);
@@ -112,21 +132,8 @@ public:
     /// Writes the rows of `entries`, or every art line when fewer than two are chosen, as
     /// text or as a screen .prg where the user says.
     void exportArt(const std::vector<ostrel::DirEntry>& entries);
-    void editHeader();
-    void setLocked(const std::vector<ostrel::DirEntry>& entries, bool locked);
-    /// Asks, then validates; on a disk where validate would free blocks no file owns, the
-    /// question offers to keep them used (protectFiles()) or to free them (validate()).
-    void requestValidate();
-    void validate();
-    /// Repairs the block map without freeing anything, one undo step named Validate.
-    void protectFiles();
-    /// Switch the preferences, in every window at once.
-    void switchLowercase();
-    void switchBlockMap();
-    void switchShowScratched();
-    /// Asks which type the whole scratched file in the slot `id` comes back as (scratching
-    /// cleared it), then brings it back, one undo step, and selects it.
-    void undelete(int id);
+
+    // sector_commands.cpp
     /// Opens the sector editor on `at`.
     void openSector(ostrel::TrackSector at);
     /// Writes the 256 bytes over the sector as one undo step "Edit Sector T/S". Asks first,
@@ -151,15 +158,10 @@ private:
     [[nodiscard]] bool discard(QWidget* parent, ostrel::TrackSector at) override;
     /// The widget prompts are shown over; null without a window.
     [[nodiscard]] QWidget* parentWidget() const;
-    /// The listed entries of the current image whose id is in `ids`, in directory order.
-    [[nodiscard]] std::vector<ostrel::DirEntry> listed(const QList<int>& ids) const;
-    /// The scratched file of the slot `id`, when the slot holds one.
-    [[nodiscard]] std::optional<ostrel::ScratchedFile> scratchedFile(int id) const;
+    /// The listing's last entry, where a batch's first art line goes.
+    [[nodiscard]] static std::optional<ostrel::DirEntry> lastListed(const ostrel::DiskImage& image);
     /// The one selected row's scratched file, while scratched files are shown.
     [[nodiscard]] std::optional<ostrel::ScratchedFile> selectedScratched() const;
-    void viewScratched(const ostrel::ScratchedFile& file);
-    /// View and Undelete for the row of a scratched file; null when `id` holds none.
-    QMenu* scratchedMenu(int id, QWidget* parent);
     /// Inserts the rows as art lines after the last of `entries` (at the end when none), as
     /// one undo step, and selects them.
     void insertArtLines(const QString& actionName, const std::vector<ostrel::Bytes>& rows,
@@ -170,10 +172,12 @@ private:
     Selection& selection_;
     UserPrompts& prompts_;
     Preferences& preferences_;
+    /// A disk name's and a stored file name's length, and the disk ID's.
+    static constexpr int nameLimit = 16;
+    static constexpr int idLimit = 2;
 
     /// The shared items, in the table's order, with their rows.
     std::vector<std::pair<const CommandRow*, QAction*>> actions_;
-    QMenu* more_;
 };
 
 } // namespace tavrik

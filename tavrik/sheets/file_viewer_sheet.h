@@ -5,6 +5,7 @@
 #include "ostrel/file_kinds.h"
 #include "ostrel/file_viewer.h"
 #include "ostrel/types.h"
+#include "tavrik/platform/viewed_file.h"
 
 // Qt
 #include <QDialog>
@@ -27,15 +28,6 @@ namespace tavrik {
 
 class PictureView;
 class UserPrompts;
-
-/// One file handed to the viewer: its entry and its bytes as read when viewing began.
-struct ViewedFile {
-    QUuid id;
-    ostrel::DirEntry entry;
-    ostrel::Bytes data;
-    /// What an entry without data of its own is, shown above the (empty) contents.
-    QString note = {};
-};
 
 /// Shows one file read-only as what the engine recognises it as: a BASIC listing, a
 /// disassembly, printed PETSCII text, a SID tune's header, a picture, character sets,

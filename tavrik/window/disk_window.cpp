@@ -4,6 +4,7 @@
 #include "tavrik/blockmap/block_health_texts.h"
 #include "tavrik/blockmap/block_map_view.h"
 #include "tavrik/window/directory_warning_bar.h"
+#include "tavrik/commands/command_menus.h"
 #include "tavrik/commands/disk_commands.h"
 #include "tavrik/document/disk_document.h"
 #include "tavrik/platform/disk_listing.h"
@@ -15,7 +16,7 @@
 #include "tavrik/window/footer_bar.h"
 #include "tavrik/window/header_banner.h"
 #include "tavrik/platform/icons.h"
-#include "tavrik/app/preferences.h"
+#include "tavrik/platform/preferences.h"
 #include "tavrik/app/window_registry.h"
 #include "tavrik/commands/selection.h"
 #include "tavrik/platform/user_prompts.h"
@@ -147,7 +148,7 @@ QWidget* DiskWindow::buildTableArea() {
     });
     connect(table_, &FileTableView::viewRequested, commands_, [this](int id) { commands_->viewFirstOf({id}); });
     connect(table_, &FileTableView::contextMenuRequested, this, [this](const QList<int>& ids, const QPoint& at) {
-        if (QMenu* menu = commands_->contextMenu(ids, this)) {
+        if (QMenu* menu = CommandMenus::contextMenu(*commands_, ids, this)) {
             menu->setAttribute(Qt::WA_DeleteOnClose);
             menu->popup(at);
         }
@@ -203,7 +204,7 @@ void DiskWindow::buildMenus() {
     saveAsAction_ = file->addAction(tr("Save &As…"), this, &DiskWindow::saveAsRequested);
     saveAsAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     file->addSeparator();
-    commands_->fillMenu(*file, Place::fileMenu);
+    CommandMenus::fillMenu(*file, *commands_, Place::fileMenu);
     file->addSeparator();
     quitAction_ = file->addAction(tr("&Quit"), this, &DiskWindow::quitRequested);
     quitAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -217,9 +218,9 @@ void DiskWindow::buildMenus() {
     edit->addAction(undoAction_);
     edit->addAction(redoAction_);
     edit->addSeparator();
-    commands_->fillMenu(*edit, Place::editMenu);
+    CommandMenus::fillMenu(*edit, *commands_, Place::editMenu);
 
-    commands_->fillMenu(*menuBar()->addMenu(tr("&View")), Place::viewMenu);
+    CommandMenus::fillMenu(*menuBar()->addMenu(tr("&View")), *commands_, Place::viewMenu);
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     QAction* handbook = help->addAction(tr("Tavrik &Handbook"), this, &DiskWindow::handbookRequested);
@@ -240,9 +241,10 @@ void DiskWindow::buildToolBar() {
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     tools->addWidget(spacer);
 
-    commands_->fillToolBar(*tools);
+    moreMenu_ = CommandMenus::moreMenu(*commands_, this);
+    CommandMenus::fillToolBar(*tools, *commands_, *moreMenu_);
     // The toolbar can be hidden from the window's context menu; the shortcuts stay.
-    commands_->addShortcuts(*this, *table_);
+    CommandMenus::addShortcuts(*commands_, *this, *table_);
 }
 
 void DiskWindow::showEvent(QShowEvent* event) {

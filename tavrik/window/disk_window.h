@@ -85,6 +85,8 @@ public:
     [[nodiscard]] FileTableView* table() const { return table_; }
     [[nodiscard]] DiskCommands* commands() const { return commands_; }
     [[nodiscard]] QToolBar* toolBar() const { return toolBar_; }
+    /// The menu the toolbar's More button pops up.
+    [[nodiscard]] QMenu* moreMenu() const { return moreMenu_; }
     [[nodiscard]] FileTableModel* model() const { return model_; }
     [[nodiscard]] BlockMapView* blockMap() const { return blockMap_; }
     [[nodiscard]] QDockWidget* blockMapDock() const { return dock_; }
@@ -153,6 +155,7 @@ private:
     DirectoryWarningBar* directoryWarning_ = nullptr;
     FileTableView* table_ = nullptr;
     DiskCommands* commands_ = nullptr;
+    QMenu* moreMenu_ = nullptr;
     FileTableModel* model_ = nullptr;
     QWidget* placeholder_ = nullptr;
     DropOutline* dropOutline_ = nullptr;

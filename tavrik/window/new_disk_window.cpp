@@ -10,7 +10,7 @@
 #include "tavrik/platform/icons.h"
 #include "tavrik/sheets/limited_field.h"
 #include "tavrik/document/image_file.h"
-#include "tavrik/app/preferences.h"
+#include "tavrik/platform/preferences.h"
 #include "tavrik/platform/text.h"
 
 // Qt

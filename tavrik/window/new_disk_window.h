@@ -1,7 +1,7 @@
 #pragma once
 
 // project
-#include "tavrik/window/new_disk_kind.h"
+#include "tavrik/platform/new_disk_kind.h"
 
 // Qt
 #include <QWidget>

@@ -80,7 +80,7 @@ TEST(ImageAccessTest, ALockTimeoutThatIsNoNumberStopsEveryWriterBeforeItStarts) 
     const ostrel::Bytes before = readBytes(image);
     const std::string advice = "', which is no number of seconds: give one from 0 to below 86400, such as 2.5, or "
                                "unset it to wait 10\n";
-    for (const std::string value : {"abc", "-1", "5s", "86400", "1e9", "inf", "nan", " 2", "0,5", "1\x1B[2J"}) {
+    for (const std::string value : {"abc", "-1", "+1", "5s", "86400", "1e9", "1e", "0x10", ".", "inf", "nan", " 2", "0,5", "1\x1B[2J"}) {
         SCOPED_TRACE(value);
         const RunOptions options{.environment = {{"OSTREL_LOCK_TIMEOUT", value}}};
         std::string shown = value;
@@ -98,7 +98,7 @@ TEST(ImageAccessTest, ALockTimeoutThatIsNoNumberStopsEveryWriterBeforeItStarts) 
         EXPECT_EQ(ostrel({"list", image}, options).status, 0);
     }
     // Usable values, and an empty one as if unset.
-    for (const std::string value : {"0", "2.5", "", "86399"}) {
+    for (const std::string value : {"0", "2.5", ".5", "3.", "1e1", "", "86399"}) {
         SCOPED_TRACE(value);
         const RunResult result = ostrel({"header", image, "--name", "N" + std::to_string(value.size())},
                                         {.environment = {{"OSTREL_LOCK_TIMEOUT", value}}});

@@ -154,6 +154,65 @@ TEST(ViewTest, PicturesAreWrittenAsPngsInThePalette) {
     EXPECT_EQ(decodePng(screen)->height, 400);
 }
 
+/// A disk whose pictures draw every glyph the screen can show, in both character sets, and
+/// sprite numbers of two digits.
+struct DrawnDisk {
+    TempDir dir;
+    std::string path;
+    DrawnDisk() {
+        ostrel::DiskImage image = test_support::blankImage(test_support::layouts()[0]);
+        ostrel::Bytes koalaFile(10003, 0);
+        koalaFile[1] = 0x60;
+        for (std::size_t i = 2; i < koalaFile.size(); ++i) koalaFile[i] = static_cast<std::uint8_t>(i * 7 + i / 320);
+        (void)image.addFile(ascii("KOALA"), ostrel::CBMFileType::prg, koalaFile);
+        // Every screen code, plain and reversed, each in a colour of its own.
+        ostrel::Bytes screen{0x00, 0x04};
+        for (int i = 0; i < 1000; ++i) screen.push_back(static_cast<std::uint8_t>(i % 256));
+        for (int i = 0; i < 1000; ++i) screen.push_back(static_cast<std::uint8_t>((i / 3) % 16));
+        (void)image.addFile(ascii("SCREEN"), ostrel::CBMFileType::prg, screen);
+        ostrel::Bytes sprites{0x00, 0x20};
+        for (int i = 0; i < 12 * 64; ++i) sprites.push_back(static_cast<std::uint8_t>(i * 13));
+        (void)image.addFile(ascii("SPRITES"), ostrel::CBMFileType::prg, sprites);
+        (void)image.addFile(ascii("GAME"), ostrel::CBMFileType::prg,
+                            {0x01, 0x08, 0x0F, 0x08, 0x0A, 0x00, 0x99, '"', 'H', 'I', 0x71, 0xB0, '"', 0x00, 0x00,
+                             0x00});
+        path = saveImage(dir, "drawn.d64", image);
+    }
+};
+
+// The pixels each kind of picture had when the glyphs came from the installed fonts: the
+// built-in glyphs draw them the same, whatever fonts this machine has.
+TEST(ViewTest, PicturesKeepTheirRecordedPixels) {
+    const DrawnDisk disk;
+    const struct {
+        std::vector<std::string> args;
+        std::string expected;
+    } cases[] = {
+        {{"KOALA"}, "koala.png"},
+        {{"SCREEN"}, "screen.png"},
+        {{"screen", "--lowercase"}, "screen-lowercase.png"},
+        {{"SPRITES", "--as", "sprites"}, "sprites.png"},
+        {{"GAME", "--as", "screen"}, "listing-as-screen.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        const fs::path out = disk.dir / c.expected;
+        std::vector<std::string> args{"view", disk.path};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.insert(args.end(), {"-o", out.string()});
+        const RunResult result = ostrel(args);
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        const std::optional<Decoded> drawn = decodePng(out);
+        const std::optional<Decoded> expected = decodePng(fs::path(TAVRIK_TEST_DATA) / "view" / c.expected);
+        ASSERT_TRUE(drawn.has_value());
+        ASSERT_TRUE(expected.has_value());
+        EXPECT_EQ(drawn->width, expected->width);
+        EXPECT_EQ(drawn->height, expected->height);
+        EXPECT_TRUE(drawn->rgb == expected->rgb);
+    }
+}
+
 TEST(ViewTest, WrongRequestsAreRefused) {
     const Disk disk;
     const fs::path png = disk.dir / "x.png";

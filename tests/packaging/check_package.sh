@@ -52,8 +52,9 @@ for file in "${expected[@]}"; do
 done
 
 depends="$(dpkg-deb --field "$deb" Depends)"
-# zlib and minizip come from the system, so that their security updates reach ostrel.
-for dependency in libqt6widgets6 libc6 fonts-unifont zlib1g libminizip1; do
+# zlib, minizip and libpng come from the system, so that their security updates reach
+# ostrel, which loads them when a command needs them.
+for dependency in libqt6widgets6 libc6 fonts-unifont zlib1g libminizip1 libpng16-16; do
   [[ "$depends" == *"$dependency"* ]] || fail "Depends lacks $dependency: $depends"
 done
 
@@ -66,6 +67,12 @@ for size in 16 256; do
     fail "the ${size}x${size} icon is not a ${size}-pixel PNG"
 done
 [[ "$("$work/root/usr/bin/ostrel" --version)" == "ostrel $version" ]] || fail "the unpacked ostrel does not print its version"
+# What every ostrel command maps at start: neither a font rasteriser nor the libraries only
+# some commands load.
+needed="$(readelf --dynamic "$work/root/usr/bin/ostrel" | grep NEEDED || true)"
+for library in libfreetype libpng libz libminizip; do
+  [[ "$needed" != *"$library"* ]] || fail "ostrel maps $library at start: $needed"
+done
 # The manual page sends readers of --json output to the reference the package holds.
 zcat "$work/root/usr/share/man/man1/ostrel.1.gz" | grep -qF '/usr/share/doc/tavrik/ostrel\-json.md' ||
   fail "the manual page does not name /usr/share/doc/tavrik/ostrel-json.md"

@@ -1,6 +1,7 @@
 #pragma once
 
 // project
+#include "tavrik/commands/command_menus.h"
 #include "tavrik/commands/disk_commands.h"
 #include "tavrik/table/file_table_model.h"
 #include "tavrik/window/disk_window.h"
@@ -74,10 +75,10 @@ inline QStringList mnemonicProblems(tavrik::DiskWindow& view) {
                 if (inner->menu() && inner->menu() != view.recentMenu()) checkMnemonics(*inner->menu(), problems);
         }
     }
-    checkMnemonics(*view.commands()->moreMenu(), problems);
+    checkMnemonics(*view.moreMenu(), problems);
     const QList<int> ids{view.model()->entries()[0].id, view.model()->entries()[1].id};
     for (const QList<int>& targets : {QList<int>{ids[0]}, QList<int>{ids[1]}, ids}) {
-        std::unique_ptr<QMenu> menu(view.commands()->contextMenu(targets, &view));
+        std::unique_ptr<QMenu> menu(tavrik::CommandMenus::contextMenu(*view.commands(), targets, &view));
         if (!menu) {
             problems << QStringLiteral("no context menu");
             continue;

@@ -8,7 +8,7 @@
 #include "menu_items.h"
 #include "ostrel/disk_health.h"
 #include "tavrik/app/document_controller.h"
-#include "tavrik/app/preferences.h"
+#include "tavrik/platform/preferences.h"
 #include "tavrik/blockmap/block_health_texts.h"
 #include "tavrik/blockmap/block_map_view.h"
 #include "tavrik/commands/command_texts.h"

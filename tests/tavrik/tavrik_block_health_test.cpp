@@ -14,7 +14,7 @@
 #include "tavrik/window/disk_window.h"
 #include "tavrik/table/file_table_model.h"
 #include "tavrik/table/file_table_view.h"
-#include "tavrik/app/preferences.h"
+#include "tavrik/platform/preferences.h"
 #include "tavrik_test_main.h"
 #include "test_support.h"
 

@@ -6,13 +6,14 @@
 #include "menu_items.h"
 #include "ostrel/disk_error.h"
 #include "ostrel/recovery.h"
+#include "tavrik/commands/command_menus.h"
 #include "tavrik/commands/command_texts.h"
 #include "tavrik/commands/disk_commands.h"
 #include "tavrik/document/disk_document.h"
 #include "tavrik/window/disk_window.h"
 #include "tavrik/table/file_table_model.h"
 #include "tavrik/table/file_table_view.h"
-#include "tavrik/app/preferences.h"
+#include "tavrik/platform/preferences.h"
 #include "tavrik_test_main.h"
 #include "test_support.h"
 
@@ -147,10 +148,10 @@ private Q_SLOTS:
         QCOMPARE(commands().moveUpAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+Up")));
         QCOMPARE(commands().moveDownAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+Down")));
 
-        QCOMPARE(texts(*commands().moreMenu()),
+        QCOMPARE(texts(*view_->moreMenu()),
                  (QStringList{"Rename…", "New Art Line", "Edit Disk Name & ID…", "",
                               "Move Up", "Move Down", "", "Lower-case Character Set", "", "Validate Disk…"}));
-        QVERIFY(commands().moreMenu()->actions().contains(view.lowercaseAction()));
+        QVERIFY(view_->moreMenu()->actions().contains(view.lowercaseAction()));
     }
 
     void enablementFollowsTheSelectionCount_data() {
@@ -254,10 +255,10 @@ private Q_SLOTS:
         QCOMPARE(host_.viewed.size(), 1);
         QCOMPARE(host_.viewed[0].file.data, test_support::patternBytes(700, 2));
 
-        std::unique_ptr<QMenu> lost(commands().contextMenu({last.id}, view_.get()));
+        std::unique_ptr<QMenu> lost(tavrik::CommandMenus::contextMenu(commands(), {last.id}, view_.get()));
         QCOMPARE(texts(*lost), (QStringList{"View", "Undelete"}));
         QVERIFY(!item(*lost, QStringLiteral("Undelete"))->isEnabled());
-        std::unique_ptr<QMenu> whole(commands().contextMenu({data.id}, view_.get()));
+        std::unique_ptr<QMenu> whole(tavrik::CommandMenus::contextMenu(commands(), {data.id}, view_.get()));
         QVERIFY(item(*whole, QStringLiteral("Undelete"))->isEnabled());
         // Cancel on the type question brings nothing back.
         host_.undeleteTypeAnswers << [](ostrel::CBMFileType) { return std::optional<ostrel::CBMFileType>(); };
@@ -337,7 +338,7 @@ private Q_SLOTS:
         QCOMPARE(QSet<int>(both.begin(), both.end()), (QSet<int>{id(0), id(1)}));
         QVERIFY(table->contextTargetsAt(QPoint(5, table->viewport()->height() - 5)).isEmpty());
 
-        std::unique_ptr<QMenu> menu(commands().contextMenu({id(2)}, view_.get()));
+        std::unique_ptr<QMenu> menu(tavrik::CommandMenus::contextMenu(commands(), {id(2)}, view_.get()));
         QCOMPARE(texts(*menu), (QStringList{"View", "Rename…", "Import Directory Art…", "Export Directory Art…", "Export…", "", "Unlock",
                                             "Move Up", "Move Down", "", "Delete"}));
         host_.confirmAnswers = {true};
@@ -348,22 +349,22 @@ private Q_SLOTS:
         // The rows the toolbar acts on stay selected.
         QCOMPARE(view_->selection(), (QSet<int>{id(0), id(1)}));
 
-        menu.reset(commands().contextMenu({id(0), id(1)}, view_.get()));
+        menu.reset(tavrik::CommandMenus::contextMenu(commands(), {id(0), id(1)}, view_.get()));
         QCOMPARE(texts(*menu), (QStringList{"Import Directory Art…", "Export Directory Art…", "Export…", "", "Lock", "", "Delete"}));
-        QVERIFY(!commands().contextMenu({12345}, view_.get()));
+        QVERIFY(!tavrik::CommandMenus::contextMenu(commands(), {12345}, view_.get()));
     }
 
     void lockThenUnlockOnAMixedSet() {
         open(fourFiles());
         // DATA is unlocked, NOTES locked.
         const QList<int> targets{id(1), id(2)};
-        std::unique_ptr<QMenu> menu(commands().contextMenu(targets, view_.get()));
+        std::unique_ptr<QMenu> menu(tavrik::CommandMenus::contextMenu(commands(), targets, view_.get()));
         item(*menu, QStringLiteral("Lock"))->trigger();
         QVERIFY(entry(1).isLocked());
         QVERIFY(entry(2).isLocked());
         QCOMPARE(shownText(*view_->undoAction()), QStringLiteral("Undo Lock"));
 
-        menu.reset(commands().contextMenu(targets, view_.get()));
+        menu.reset(tavrik::CommandMenus::contextMenu(commands(), targets, view_.get()));
         QVERIFY(!item(*menu, QStringLiteral("Lock")));
         item(*menu, QStringLiteral("Unlock"))->trigger();
         QVERIFY(!entry(1).isLocked());

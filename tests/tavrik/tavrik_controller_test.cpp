@@ -8,7 +8,7 @@
 #include "tavrik/table/file_table_view.h"
 #include "tavrik/app/document_controller.h"
 #include "tavrik/window/new_disk_window.h"
-#include "tavrik/app/preferences.h"
+#include "tavrik/platform/preferences.h"
 #include "tavrik_test_main.h"
 #include "test_files.h"
 #include "test_support.h"

@@ -12,7 +12,7 @@
 #include "tavrik/document/disk_document.h"
 #include "tavrik/window/disk_window.h"
 #include "tavrik/app/document_controller.h"
-#include "tavrik/app/preferences.h"
+#include "tavrik/platform/preferences.h"
 #include "tavrik/document/image_file.h"
 #include "tavrik/sheets/archive_chooser.h"
 #include "tavrik_test_main.h"

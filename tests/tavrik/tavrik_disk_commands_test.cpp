@@ -6,12 +6,13 @@
 #include "fake_prompts.h"
 #include "ostrel/directory_art.h"
 #include "ostrel/disk_error.h"
+#include "tavrik/commands/command_menus.h"
 #include "tavrik/sheets/art_import_sheet.h"
 #include "menu_items.h"
 #include "tavrik/commands/command_table.h"
 #include "tavrik/commands/disk_commands.h"
 #include "tavrik/document/disk_document.h"
-#include "tavrik/app/preferences.h"
+#include "tavrik/platform/preferences.h"
 #include "tavrik/commands/selection.h"
 #include "tavrik_test_main.h"
 #include "test_files.h"
@@ -417,16 +418,16 @@ private Q_SLOTS:
     void theWindowMenusAndSwitchesComeFromTheTable() {
         make(fiveFiles());
         QMenu edit;
-        commands_->fillMenu(edit, tavrik::Place::editMenu);
+        tavrik::CommandMenus::fillMenu(edit, *commands_, tavrik::Place::editMenu);
         QCOMPARE(edit.actions().size(), 3);
         QCOMPARE(edit.actions()[0], commands_->action("newArtLine"));
         QVERIFY(edit.actions()[1]->isSeparator());
         QCOMPARE(edit.actions()[2], commands_->deleteAction());
         QMenu file;
-        commands_->fillMenu(file, tavrik::Place::fileMenu);
+        tavrik::CommandMenus::fillMenu(file, *commands_, tavrik::Place::fileMenu);
         QCOMPARE(file.actions(), (QList<QAction*>{commands_->action("importArt"), commands_->action("exportArt")}));
         QMenu view;
-        commands_->fillMenu(view, tavrik::Place::viewMenu);
+        tavrik::CommandMenus::fillMenu(view, *commands_, tavrik::Place::viewMenu);
         QCOMPARE(view.actions(), (QList<QAction*>{commands_->blockMapAction(), commands_->lowercaseAction(),
                                                    commands_->action("showScratched")}));
 
@@ -436,7 +437,7 @@ private Q_SLOTS:
         QVERIFY(!commands_->addFilesAction()->isIconVisibleInMenu());
         QVERIFY(commands_->blockMapAction()->isIconVisibleInMenu());
         const QSet<int> hello = idsOf(document_->image(), {"HELLO"});
-        std::unique_ptr<QMenu> context(commands_->contextMenu(QList<int>(hello.begin(), hello.end()), nullptr));
+        std::unique_ptr<QMenu> context(tavrik::CommandMenus::contextMenu(*commands_, QList<int>(hello.begin(), hello.end()), nullptr));
         QVERIFY(!item(*context, QStringLiteral("Delete"))->icon().isNull());
         QVERIFY(item(*context, QStringLiteral("View"))->icon().isNull());
         // The context menu's items are its own and show no shortcut.
@@ -498,7 +499,7 @@ private Q_SLOTS:
              [&] {
                  // The menu acts on its own targets, not on the selection.
                  const QSet<int> last = idsOf(document_->image(), {"LAST"});
-                 std::unique_ptr<QMenu> menu(commands_->contextMenu(QList<int>(last.begin(), last.end()), nullptr));
+                 std::unique_ptr<QMenu> menu(tavrik::CommandMenus::contextMenu(*commands_, QList<int>(last.begin(), last.end()), nullptr));
                  QVERIFY(menu);
                  QVERIFY(item(*menu, QStringLiteral("Lock")));
                  item(*menu, QStringLiteral("Lock"))->trigger();

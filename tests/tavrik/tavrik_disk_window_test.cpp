@@ -13,7 +13,7 @@
 #include "tavrik/table/file_table_model.h"
 #include "tavrik/table/file_table_view.h"
 #include "tavrik/platform/fonts.h"
-#include "tavrik/app/preferences.h"
+#include "tavrik/platform/preferences.h"
 #include "equal_advances.h"
 #include "tavrik_test_main.h"
 #include "test_support.h"

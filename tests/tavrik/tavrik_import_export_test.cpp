@@ -14,7 +14,7 @@
 #include "tavrik/transfer/drag_and_drop.h"
 #include "tavrik/table/file_table_model.h"
 #include "tavrik/table/file_table_view.h"
-#include "tavrik/app/preferences.h"
+#include "tavrik/platform/preferences.h"
 #include "tavrik/transfer/transfer_payload.h"
 #include "tavrik_test_main.h"
 #include "test_files.h"

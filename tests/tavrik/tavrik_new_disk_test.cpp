@@ -5,7 +5,7 @@
 #include "fake_prompts.h"
 #include "ostrel/disk_image.h"
 #include "tavrik/window/new_disk_window.h"
-#include "tavrik/app/preferences.h"
+#include "tavrik/platform/preferences.h"
 #include "tavrik/platform/text.h"
 #include "tavrik_test_main.h"
 #include "test_files.h"

@@ -6,7 +6,7 @@
 #include "tavrik/window/disk_window.h"
 #include "tavrik/sheets/header_sheet.h"
 #include "tavrik/sheets/name_sheet.h"
-#include "tavrik/app/preferences.h"
+#include "tavrik/platform/preferences.h"
 #include "tavrik/sheets/qt_prompts.h"
 #include "tavrik_test_main.h"
 #include "test_support.h"

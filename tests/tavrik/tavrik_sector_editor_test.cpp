@@ -6,7 +6,7 @@
 #include "menu_items.h"
 #include "ostrel/disk_image.h"
 #include "ostrel/sector_editing.h"
-#include "tavrik/app/preferences.h"
+#include "tavrik/platform/preferences.h"
 #include "tavrik/commands/disk_commands.h"
 #include "tavrik/commands/selection.h"
 #include "tavrik/document/disk_document.h"

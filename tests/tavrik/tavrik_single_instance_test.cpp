@@ -7,7 +7,7 @@
 #include "tavrik/window/disk_window.h"
 #include "tavrik/app/document_controller.h"
 #include "tavrik/window/new_disk_window.h"
-#include "tavrik/app/preferences.h"
+#include "tavrik/platform/preferences.h"
 #include "tavrik/app/single_instance.h"
 #include "tavrik_test_main.h"
 #include "test_support.h"

@@ -8,7 +8,8 @@
 #include "read_only_session.h"
 #include "menu_items.h"
 #include "ostrel/disk_health.h"
-#include "tavrik/app/preferences.h"
+#include "tavrik/commands/command_menus.h"
+#include "tavrik/platform/preferences.h"
 #include "tavrik/blockmap/block_health_texts.h"
 #include "tavrik/blockmap/block_map_layout.h"
 #include "tavrik/blockmap/block_map_view.h"
@@ -23,7 +24,7 @@
 #include "tavrik/sheets/sector_editor_sheet.h"
 #include "tavrik/table/file_table_model.h"
 #include "tavrik/window/disk_window.h"
-#include "tavrik/window/new_disk_kind.h"
+#include "tavrik/platform/new_disk_kind.h"
 #include "tavrik/window/new_disk_window.h"
 #include "tavrik_test_main.h"
 #include "test_support.h"
@@ -261,7 +262,7 @@ private Q_SLOTS:
                 for (int role : {Qt::DisplayRole, Qt::ToolTipRole, Qt::AccessibleTextRole, Qt::AccessibleDescriptionRole})
                     (void)model.index(row, column).data(role);
         for (int row = 0; row < model.rowCount(); ++row)
-            std::unique_ptr<QMenu>(view->commands()->contextMenu({model.index(row, 0).data(tavrik::FileTableModel::entryIdRole).toInt()},
+            std::unique_ptr<QMenu>(tavrik::CommandMenus::contextMenu(*view->commands(), {model.index(row, 0).data(tavrik::FileTableModel::entryIdRole).toInt()},
                                                                   view.get()));
 
         // The questions and sheets of the commands, each answered with Cancel.

@@ -5,7 +5,7 @@
 #include "fake_prompts.h"
 #include "viewed_file.h"
 #include "ostrel/disk_image.h"
-#include "tavrik/app/preferences.h"
+#include "tavrik/platform/preferences.h"
 #include "tavrik/document/disk_document.h"
 #include "tavrik/platform/c64_color.h"
 #include "tavrik/sheets/file_viewer_sheet.h"

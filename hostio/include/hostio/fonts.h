@@ -7,7 +7,8 @@ namespace hostio {
 
 /// Where Debian's fonts-unifont puts the faces that draw every PETSCII character (Unifont
 /// for box drawing and block elements, Unifont Upper for Symbols for Legacy Computing), in
-/// the order to try them. Both front ends draw with them, whatever fontconfig offers.
+/// the order to try them. The application draws with them, whatever fontconfig offers, and
+/// the CLI's glyphs are made from them at build time (cli/make_unifont_table.cpp).
 inline constexpr std::array unifontFiles{
     "/usr/share/fonts/opentype/unifont/unifont.otf",
     "/usr/share/fonts/opentype/unifont/unifont_upper.otf",

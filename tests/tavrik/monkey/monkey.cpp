@@ -19,8 +19,9 @@
 #include "ostrel/disk_error.h"
 #include "ostrel/disk_health.h"
 #include "ostrel/recovery.h"
+#include "tavrik/commands/command_menus.h"
 #include "tavrik/app/document_controller.h"
-#include "tavrik/app/preferences.h"
+#include "tavrik/platform/preferences.h"
 #include "tavrik/blockmap/block_map_view.h"
 #include "tavrik/commands/command_table.h"
 #include "tavrik/commands/disk_commands.h"
@@ -602,7 +603,7 @@ void Episode::command(const std::string& name, const Rows& rows, bool contextMen
         if (QAction* action = view->commands()->action(name)) action->trigger();
         return;
     }
-    std::unique_ptr<QMenu> menu(view->commands()->contextMenu(ids, view));
+    std::unique_ptr<QMenu> menu(tavrik::CommandMenus::contextMenu(*view->commands(), ids, view));
     if (!menu) return;
     for (QAction* item : menu->actions())
         if (item->objectName() == QLatin1String(name.data(), static_cast<qsizetype>(name.size()))) {

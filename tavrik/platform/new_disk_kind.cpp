@@ -1,4 +1,4 @@
-#include "tavrik/window/new_disk_kind.h"
+#include "tavrik/platform/new_disk_kind.h"
 
 // project
 #include "tavrik/platform/text.h"

@@ -1,4 +1,4 @@
-#include "tavrik/app/preferences.h"
+#include "tavrik/platform/preferences.h"
 
 // Qt
 #include <QFileInfo>
