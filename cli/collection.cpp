@@ -31,7 +31,7 @@ public:
         struct stat info {};
         if (::stat(path.c_str(), &info) != 0) {
             const int error = errno;
-            if (const auto where = splitArchivePath(path)) {
+            if (const auto where = hostio::splitArchivePath(path)) {
                 targets.push_back({SearchTarget::Kind::archive, where->archive, where->member, {}});
                 return;
             }
@@ -40,7 +40,7 @@ public:
         }
         if (S_ISDIR(info.st_mode)) {
             folder(path, info);
-        } else if (S_ISREG(info.st_mode) && hostio::isZipName(path)) {
+        } else if (hostio::isArchiveFile(path)) {
             targets.push_back({SearchTarget::Kind::archive, path, {}, {}});
         } else {
             targets.push_back({SearchTarget::Kind::image, path, {}, {}});

@@ -34,7 +34,7 @@ int runConvert(const Invocation& call) {
     const bool toD81 = hostio::hasExtension(target, "d81");
     if (!toD81 && !hostio::hasExtension(target, "d64"))
         throw UsageError("the new image's name ends in .d64 or .d81: " + shellWord(target));
-    if (splitArchivePath(target)) throw HostError(target, "ostrel writes no image into a zip archive");
+    if (hostio::splitArchivePath(target)) throw HostError(target, "ostrel writes no image into a zip archive");
 
     const bool force = args.flag("--force");
     struct stat existing {};

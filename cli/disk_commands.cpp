@@ -195,7 +195,7 @@ int runNew(const Invocation& call) {
     const std::string& path = args.positional()[0];
     if (path == "-") throw UsageError("name the file of the new image");
     if (hostio::isGzipName(path)) throw HostError(path, "ostrel writes no gzip-compressed images; create it uncompressed");
-    if (splitArchivePath(path)) throw HostError(path, "ostrel writes no image into a zip archive");
+    if (hostio::splitArchivePath(path)) throw HostError(path, "ostrel writes no image into a zip archive");
     if (hostio::isConvertedName(path))
         throw HostError(path, "G64, T64 and Lynx files can only be read; name a .d64, .d71 or .d81 image");
     const bool lowercase = args.flag("--lowercase");

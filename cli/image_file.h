@@ -12,7 +12,7 @@
 namespace cli {
 
 /// Reads an image file, standard input for "-", a gzip file or a zip archive's member
-/// (see image_source.h). The size is checked before any byte is read or inflated, so a
+/// (as hostio/source.h opens them). The size is checked before any byte is read or inflated, so a
 /// wrong file of any size costs little; standard input is read up to the size of the
 /// largest G64 or archive. Throws HostError naming the path.
 [[nodiscard]] ostrel::DiskImage loadImage(const std::string& path);

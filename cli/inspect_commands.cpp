@@ -24,9 +24,6 @@
 // std
 #include <map>
 
-// POSIX
-#include <sys/stat.h>
-
 namespace cli {
 
 namespace {
@@ -97,8 +94,7 @@ std::vector<std::string> listedImages(const std::vector<std::string>& paths, std
                                       bool& anyArchive) {
     std::vector<std::string> listed;
     for (const std::string& path : paths) {
-        struct stat info {};
-        if (path == "-" || !hostio::isZipName(path) || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (path == "-" || !hostio::isArchiveFile(path)) {
             listed.push_back(path);
             continue;
         }

@@ -824,6 +824,14 @@ Gebaut mit Qt %3.</translation>
         <source>Another program is changing the file. Try again when it is done.</source>
         <translation>Ein anderes Programm ändert die Datei gerade. Versuchen Sie es erneut, wenn es fertig ist.</translation>
     </message>
+    <message>
+        <source>“%1” is larger than any G64, T64 or Lynx file.</source>
+        <translation>„%1“ ist größer als jede G64-, T64- oder Lynx-Datei.</translation>
+    </message>
+    <message>
+        <source>“%1” is a zip archive; open it to choose its disk images.</source>
+        <translation>„%1“ ist ein Zip-Archiv; öffnen Sie es, um seine Disk-Images zu wählen.</translation>
+    </message>
 </context>
 <context>
     <name>NewDiskKind</name>

@@ -52,7 +52,7 @@ DiskWindow* DocumentController::openFile(const QString& path) { return openFile(
 DiskWindow* DocumentController::openFile(const QString& path, bool reportFailure) {
     const QFileInfo info(path);
     if (DiskWindow* view = registry_.raiseShowing(path)) return view;
-    if (isArchive(path) && info.isFile()) return openArchive(path, reportFailure);
+    if (isArchive(path)) return openArchive(path, reportFailure);
 
     ReadResult read = readImageFile(path);
     if (!read.image) {

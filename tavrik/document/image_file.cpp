@@ -7,9 +7,8 @@
 
 // project
 #include "hostio/file_lock.h"
-#include "hostio/gzip.h"
 #include "hostio/image_sources.h"
-#include "hostio/zip_archive.h"
+#include "hostio/source.h"
 #include "hostio/names.h"
 #include "hostio/write_access.h"
 #include "hostio/writing.h"
@@ -91,36 +90,47 @@ bool opensAsDocument(const QString& path) {
     return hostio::isImageName(native) || hostio::isZipName(native);
 }
 
-bool isArchive(const QString& path) { return hostio::isZipName(nativePath(path)); }
+bool isArchive(const QString& path) { return hostio::isArchiveFile(nativePath(path)); }
 
 namespace {
 
-/// The image in `bytes`, read from a source named `name` (its last component, in the host's
-/// encoding); `shown` names it in messages.
-ReadResult decodeImage(const QString& shown, const std::string& name, ostrel::Bytes bytes, bool wrapped) {
-    if (hostio::isGzipName(name)) {
-        ostrel::Bytes inflated;
-        if (const hostio::Result result = hostio::gunzip(bytes, hostio::largestSourceSize(name), name, inflated);
-            !result.ok())
-            return {std::nullopt, Texts::tr("“%1” can't be read: %2").arg(shown, fromUtf8(result.description))};
-        bytes = std::move(inflated);
-        wrapped = true;
+/// The alert's text for a source that gave no image; `name` is the source as the alert
+/// names it.
+QString failureText(const hostio::SourceFailure& failure, const QString& name) {
+    using Kind = hostio::SourceFailure::Kind;
+    switch (failure.kind) {
+    case Kind::notFound: return Texts::tr("The file “%1” doesn't exist.").arg(name);
+    case Kind::folder:
+    case Kind::folderInArchive: return Texts::tr("“%1” is a folder, not a disk image.").arg(name);
+    case Kind::notRegular: return Texts::tr("“%1” is not a regular file.").arg(name);
+    case Kind::noPermission: return Texts::tr("You don't have permission to read “%1”.").arg(name);
+    case Kind::changed: return Texts::tr("“%1” changed while it was being read.").arg(name);
+    case Kind::tooLargeCompressed: return Texts::tr("“%1” is larger than any compressed disk image.").arg(name);
+    case Kind::notInArchive: return Texts::tr("“%1” is no longer in the archive.").arg(name);
+    case Kind::tooLargeToConvert: return Texts::tr("“%1” is larger than any G64, T64 or Lynx file.").arg(name);
+    case Kind::zipArchive: return Texts::tr("“%1” is a zip archive; open it to choose its disk images.").arg(name);
+    case Kind::memberTooLarge:
+        return fromUtf8(ostrel::DiskError::unrecognizedImage(static_cast<std::int64_t>(failure.size)).description());
+    case Kind::unrecognizedSize:
+    case Kind::notConvertible: return fromUtf8(failure.description);
+    case Kind::cannotOpen:
+    case Kind::unreadable:
+    case Kind::damaged:
+    case Kind::archiveUnreadable:
+    case Kind::streamTooLarge:
+    case Kind::streamLargerThanImage: break;
     }
-    const std::string inner(hostio::withoutGzip(name));
-    try {
-        if (const std::optional<ostrel::SourceFormat> source = hostio::convertedFormat(inner)) {
-            ostrel::ConvertedDisk disk = ostrel::convertToDisk(*source, bytes, inner);
-            return {std::move(disk.image), QString(), std::move(disk.report)};
-        }
-        if (!ostrel::Geometry::detect(bytes.size()))
-            return {std::nullopt,
-                    fromUtf8(ostrel::DiskError::unrecognizedImage(static_cast<std::int64_t>(bytes.size())).description())};
-        std::optional<ostrel::ConversionReport> copied;
-        if (wrapped) copied.emplace();
-        return {ostrel::DiskImage(std::move(bytes)), QString(), std::move(copied)};
-    } catch (const ostrel::DiskError& error) {
-        return {std::nullopt, fromUtf8(error.description())};
-    }
+    return Texts::tr("“%1” can't be read: %2").arg(name, fromUtf8(failure.description));
+}
+
+ReadResult readResult(hostio::Opened opened, const QString& name) {
+    if (!opened.source) return {std::nullopt, failureText(opened.failure, name)};
+    hostio::Source& source = *opened.source;
+    // An image inflated from gzip or taken out of an archive is a new disk as well, with
+    // nothing to report.
+    std::optional<ostrel::ConversionReport> conversion = std::move(source.conversion);
+    if (!conversion && !source.writable()) conversion.emplace();
+    return {std::move(source.image), QString(), std::move(conversion)};
 }
 
 } // namespace
@@ -128,66 +138,28 @@ ReadResult decodeImage(const QString& shown, const std::string& name, ostrel::By
 ReadResult readImageFile(const QString& path) {
     const QFileInfo info(path);
     const QString name = info.fileName().isEmpty() ? path : info.fileName();
-    if (!info.exists()) return {std::nullopt, Texts::tr("The file “%1” doesn't exist.").arg(name)};
-    if (info.isDir())
-        return {std::nullopt, Texts::tr("“%1” is a folder, not a disk image.").arg(name)};
-    if (!info.isFile())
-        return {std::nullopt, Texts::tr("“%1” is not a regular file.").arg(name)};
-    if (!info.isReadable())
-        return {std::nullopt, Texts::tr("You don't have permission to read “%1”.").arg(name)};
-
-    const std::string native = nativePath(info.fileName());
-    const qint64 size = info.size();
-    if (size < 0 || !hostio::plausibleSourceSize(native, static_cast<std::uint64_t>(size))) {
-        if (hostio::isGzipName(native)) return {std::nullopt, Texts::tr("“%1” is larger than any compressed disk image.").arg(name)};
-        return {std::nullopt, fromUtf8(ostrel::DiskError::unrecognizedImage(size).description())};
-    }
-
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, Texts::tr("“%1” can't be read: %2").arg(name, file.errorString())};
-    ostrel::Bytes bytes(static_cast<std::size_t>(size));
-    const qint64 got = file.read(reinterpret_cast<char*>(bytes.data()), size);
-    if (got < 0)
-        return {std::nullopt, Texts::tr("“%1” can't be read: %2").arg(name, file.errorString())};
-    // The file may have changed since its size was taken; the bytes read decide.
-    bytes.resize(static_cast<std::size_t>(got));
-    if (got == size && !file.atEnd()) {
-        char extra = 0;
-        if (file.read(&extra, 1) == 1)
-            return {std::nullopt, Texts::tr("“%1” changed while it was being read.").arg(name)};
-    }
-    return decodeImage(name, native, std::move(bytes), false);
+    return readResult(hostio::openSource(nativePath(path)), name);
 }
 
 ArchiveImages archiveImages(const QString& path) {
-    hostio::ZipArchive archive;
     const QString name = QFileInfo(path).fileName();
-    if (const hostio::Result opened = archive.open(nativePath(path)); !opened.ok())
-        return {{}, Texts::tr("“%1” can't be read: %2").arg(name, fromUtf8(opened.description))};
+    const hostio::ArchiveImages found = hostio::archiveImages(nativePath(path));
+    if (!found.opened.ok()) return {{}, Texts::tr("“%1” can't be read: %2").arg(name, fromUtf8(found.opened.description))};
     ArchiveImages images;
-    for (const hostio::ZipArchive::Member& member : archive.members())
-        if (!member.isFolder() && hostio::isImageName(member.name)) images.members << fromNativePath(member.name);
+    for (const std::string& member : found.members) images.members << fromNativePath(member);
     if (images.members.isEmpty())
-        images.error = archive.complete() ? Texts::tr("“%1” holds no disk image.").arg(name)
-                                          : Texts::tr("“%1” is damaged: its list of files breaks off.").arg(name);
+        images.error = found.complete ? Texts::tr("“%1” holds no disk image.").arg(name)
+                                      : Texts::tr("“%1” is damaged: its list of files breaks off.").arg(name);
     return images;
 }
 
 ReadResult readArchiveImage(const QString& path, const QString& member) {
-    hostio::ZipArchive archive;
-    const QString shown = QFileInfo(path).fileName() + QLatin1Char('/') + member;
-    if (const hostio::Result opened = archive.open(nativePath(path)); !opened.ok())
-        return {std::nullopt, Texts::tr("“%1” can't be read: %2").arg(QFileInfo(path).fileName(), fromUtf8(opened.description))};
-    const hostio::ZipArchive::Member* found = archive.find(nativePath(member));
-    if (found == nullptr) return {std::nullopt, Texts::tr("“%1” is no longer in the archive.").arg(shown)};
-    if (!hostio::plausibleSourceSize(found->name, found->size))
-        return {std::nullopt, fromUtf8(ostrel::DiskError::unrecognizedImage(static_cast<std::int64_t>(found->size)).description())};
-    ostrel::Bytes bytes;
-    if (const hostio::Result read = archive.read(*found, found->size, bytes); !read.ok())
-        return {std::nullopt, Texts::tr("“%1” can't be read: %2").arg(shown, fromUtf8(read.description))};
-    const std::size_t slash = found->name.rfind('/');
-    return decodeImage(shown, slash == std::string::npos ? found->name : found->name.substr(slash + 1), std::move(bytes), true);
+    const QString archive = QFileInfo(path).fileName();
+    const std::string native = nativePath(path);
+    hostio::Opened opened = hostio::openArchived({native, nativePath(member)}, native + '/' + nativePath(member));
+    // When the archive itself failed to open, the alert names it alone.
+    const bool archiveFailed = !opened.ok() && opened.failure.kind == hostio::SourceFailure::Kind::archiveUnreadable;
+    return readResult(std::move(opened), archiveFailed ? archive : archive + QLatin1Char('/') + member);
 }
 
 QString writeImageFile(const QString& path, const ostrel::Bytes& bytes, hostio::Link link) {

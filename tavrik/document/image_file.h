@@ -31,8 +31,9 @@ struct ReadResult {
     std::optional<ostrel::ConversionReport> conversion;
 };
 
-/// Reads an image file; a G64 image, T64 or Lynx archive (by its extension, in any case)
-/// is read into a new disk: the G64 decoded with its failed sectors as error bytes, an
+/// Reads an image as hostio::openSource opens it (a file, or a path into a zip archive),
+/// and words why not. A G64 image, T64 or Lynx archive (by its extension, in any case) is
+/// read into a new disk: the G64 decoded with its failed sectors as error bytes, an
 /// archive's files put onto a D64, or a D81 when they need more room. Any of them may be
 /// gzip-compressed (".d64.gz"): it is inflated first, and never to more than the largest
 /// source it can hold. The size is checked before any byte is read, so a file of a size no
@@ -52,7 +53,7 @@ struct ArchiveImages {
 /// True for a file a window opens: a disk image, a file converted into a new disk, either
 /// gzip-compressed, or a zip archive of them.
 [[nodiscard]] bool opensAsDocument(const QString& path);
-/// True for a zip archive, whose images are opened one by one.
+/// True for a zip archive (an existing file), whose images are opened one by one.
 [[nodiscard]] bool isArchive(const QString& path);
 
 /// What a file held when a window read or wrote it, to tell later whether another program

@@ -4,6 +4,7 @@
 // project
 #include "archive_support.h"
 #include "fake_prompts.h"
+#include "hostio/image_sources.h"
 #include "ostrel/disk_health.h"
 #include "ostrel/error_bytes.h"
 #include "ostrel/g64_fixture.h"
@@ -328,6 +329,21 @@ private Q_SLOTS:
                      asBytes(other.bytes()));
     }
 
+    void aPathIntoAZipOpensThatImageAsTheChooserWould() {
+        const Disk d;
+        DiskImage other = DiskImage::blank(ostrel::DiskFormat::d64, std::nullopt, ascii("OTHER"), ascii("OT"));
+        test_archives::writeZip(path(QStringLiteral("set.zip")).toStdString(),
+                                {{"one.d64", d.image.bytes()}, {"b/two.d64", other.bytes()}});
+        DiskWindow* view = controller_->openFile(path(QStringLiteral("set.zip")) + QStringLiteral("/b/two.d64"));
+        QVERIFY(view != nullptr);
+        QVERIFY(host_.archiveRequests.isEmpty());
+        QVERIFY(host_.alerts.isEmpty());
+        QCOMPARE(view->windowTitle(), QStringLiteral("two.d64 (converted)[*]"));
+        QCOMPARE(asBytes(view->document()->image().bytes()), asBytes(other.bytes()));
+        // The archive is never written back: Save asks for a new name.
+        QVERIFY(view->document()->filePath().isEmpty());
+    }
+
     void archivesThatCannotBeOpenedSayWhy_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
@@ -344,6 +360,16 @@ private Q_SLOTS:
                                           << QString::fromStdString(ostrel::DiskError::unrecognizedImage(5).description());
         QTest::addRow("not a zip") << "fake.zip" << QByteArray("PK but nothing else")
                                    << "“fake.zip” can't be read: not a zip archive, or a damaged one";
+        // Refused by their size before a byte is read: a name read by conversion is judged
+        // as one, compressed or not.
+        const QByteArray pastConversion(static_cast<qsizetype>(ostrel::largestSourceSize + hostio::gzipOverhead + 1), 0);
+        QTest::addRow("G64 past any") << "big.g64" << pastConversion
+                                      << "“big.g64” is larger than any G64, T64 or Lynx file.";
+        QTest::addRow("compressed T64 past any") << "big.t64.gz" << pastConversion
+                                                 << "“big.t64.gz” is larger than any G64, T64 or Lynx file.";
+        QTest::addRow("compressed image past any")
+            << "big.d64.gz" << QByteArray(static_cast<qsizetype>(hostio::largestImageSize() + hostio::gzipOverhead + 1), 0)
+            << "“big.d64.gz” is larger than any compressed disk image.";
     }
 
     void archivesThatCannotBeOpenedSayWhy() {

@@ -34,6 +34,8 @@ public:
     /// zip archive or cannot be read.
     [[nodiscard]] Result open(const std::string& path);
 
+    /// The path it was opened from.
+    [[nodiscard]] const std::string& path() const { return path_; }
     /// In the archive's own order.
     [[nodiscard]] const std::vector<Member>& members() const { return members_; }
     /// The member of exactly that name, or nullptr.
