@@ -3,6 +3,7 @@
 
 // project
 #include "ostrel/ostrel.h"
+#include "qt_benchmark_main.h"
 #include "tavrik/blockmap/block_map_view.h"
 
 // Qt
@@ -64,11 +65,4 @@ BENCHMARK(BM_BlockMapRedrawFullD81)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runQtBenchmarks(argc, argv); }

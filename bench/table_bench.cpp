@@ -4,6 +4,7 @@
 
 // project
 #include "every_kind_d81.h"
+#include "qt_benchmark_main.h"
 #include "ostrel/ostrel.h"
 #include "tavrik/table/file_table_model.h"
 
@@ -73,11 +74,4 @@ BENCHMARK(BM_TableCellsOfEveryRow)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runQtBenchmarks(argc, argv); }
