@@ -87,6 +87,11 @@ QMenu* CommandMenus::contextMenu(DiskCommands& commands, const QList<int>& ids, 
         QAction* item = menu->addAction(CommandTable::text(row));
         item->setObjectName(objectName(row));
         if (row.icon != nullptr && (row.withIcon & Place::contextMenu)) item->setIcon(row.icon());
+        if (row.traits.testFlag(Trait::reorders) && !commands.reorderHold().isEmpty()) {
+            item->setEnabled(false);
+            item->setToolTip(commands.reorderHold());
+            menu->setToolTipsVisible(true);
+        }
         QObject::connect(item, &QAction::triggered, &commands,
                          [&commands, &row, targets] { row.run(commands, targets); });
         previous = &row;

@@ -65,6 +65,11 @@ public:
     [[nodiscard]] QAction* lowercaseAction() const { return action("lowercase"); }
     /// Shows or hides the block map in every window; checked while it is shown.
     [[nodiscard]] QAction* blockMapAction() const { return action("blockMap"); }
+    /// While `reason` is not empty the commands that change the directory's order are
+    /// disabled, with `reason` as their tooltip: the list shows another order than the disk's.
+    void setReorderHold(const QString& reason);
+    [[nodiscard]] const QString& reorderHold() const { return reorderHold_; }
+
     /// The shared items, in the table's order, with their rows, for the menus and the toolbar.
     [[nodiscard]] const std::vector<std::pair<const CommandRow*, QAction*>>& items() const { return actions_; }
 
@@ -178,6 +183,7 @@ private:
 
     /// The shared items, in the table's order, with their rows.
     std::vector<std::pair<const CommandRow*, QAction*>> actions_;
+    QString reorderHold_;
 };
 
 } // namespace tavrik

@@ -332,7 +332,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
         selectRows({0, 1});
         tavrik::FileTableView* table = view_->table();
-        const auto centre = [&](int row) { return table->visualRect(view_->model()->index(row, 1)).center(); };
+        const auto centre = [&](int row) { return table->visualRect(table->model()->index(row, 1)).center(); };
         QCOMPARE(table->contextTargetsAt(centre(2)), QList<int>{id(2)});
         const QList<int> both = table->contextTargetsAt(centre(1));
         QCOMPARE(QSet<int>(both.begin(), both.end()), (QSet<int>{id(0), id(1)}));
@@ -390,7 +390,7 @@ private Q_SLOTS:
         open(fourFiles());
         focusTable();
         view_->table()->selectionModel()->setCurrentIndex(
-            view_->model()->index(0, 1), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            view_->table()->model()->index(0, 1), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         for (int press = 0; press < 2; ++press)
             QTest::keyClick(view_->table(), Qt::Key_Down, Qt::ControlModifier | Qt::AltModifier);
         QCOMPARE(names(document().image()), (QStringList{"DATA", "NOTES", "HELLO", "LAST"}));
