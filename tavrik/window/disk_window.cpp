@@ -140,6 +140,7 @@ QWidget* DiskWindow::buildTableArea() {
     findAction_->setShortcut(QKeySequence::Find);
     connect(findAction_, &QAction::triggered, filterBar_, &FilterBar::focusField);
     addAction(findAction_);
+    commands_->setShownOrder([this] { return table_->shownIds(); });
     table_->setAccessibleName(tr("Files"));
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table_->horizontalHeader()->setStretchLastSection(true);

@@ -517,9 +517,11 @@ private Q_SLOTS:
         QCOMPARE(host_.confirmations[1].title, QStringLiteral("Delete 3 files?"));
         QCOMPARE(names(document().image()), QStringList{"NOTES"});
         QCOMPARE(shownText(*view_->undoAction()), QStringLiteral("Undo Delete Files"));
-        QVERIFY(view_->selection().isEmpty());
+        // The file that followed the first deleted one takes its place in the selection.
+        QCOMPARE(view_->selection(), QSet<int>{id(0)});
 
         // With nothing selected the Delete key asks nothing.
+        view_->setSelection({});
         QTest::keyClick(view_->table(), Qt::Key_Delete);
         QCOMPARE(host_.confirmations.size(), 2);
 

@@ -1,6 +1,6 @@
 // The file table sorted by a column header and filtered by name: the view changes, the disk
 // does not, and every command acts on the entry the user picked wherever its row stands. Also
-// where a drag within the list lands.
+// where a drag within the list lands, and where the selection goes after a delete.
 
 // project
 #include "fake_prompts.h"
@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSettings>
 #include <QUndoStack>
 
@@ -49,6 +50,14 @@ DiskImage fourSorts() {
     image.addFile(ascii("MIKE"), ostrel::CBMFileType::seq, test_support::patternBytes(300, 2));
     image.addFile(ascii("ALPHA"), ostrel::CBMFileType::usr, test_support::patternBytes(700, 3));
     image.addFile(ascii("KILO"), ostrel::CBMFileType::del, test_support::patternBytes(50, 4));
+    return image;
+}
+
+/// `count` small files, FILE 0 to FILE n, to scroll through.
+DiskImage manyFiles(int count) {
+    DiskImage image = test_support::blankImage(test_support::layouts()[0], "MANY", "MA");
+    for (int n = 0; n < count; ++n)
+        image.addFile(ascii("FILE " + std::to_string(n)), ostrel::CBMFileType::prg, test_support::patternBytes(10, n));
     return image;
 }
 
@@ -428,6 +437,53 @@ private Q_SLOTS:
         clickHeader(FileTableModel::nameColumn);
         filter(QStringLiteral("*"));
         QCOMPARE(table().insertionGapAt(centreOf(2)), std::nullopt);
+    }
+
+    void aDeleteSelectsTheNextFileAndKeepsTheListWhereItWas() {
+        open(manyFiles(60));
+        view_->resize(700, 420);
+        showActive();
+        table().setFocus();
+        QScrollBar& scroll = *table().verticalScrollBar();
+        QVERIFY(scroll.maximum() > 20);
+        scroll.setValue(10);
+        const int top = scroll.value();
+        const int pickedRow = table().rowAt(table().viewport()->height() / 2);
+        QVERIFY(pickedRow > 10);
+        clickRow(pickedRow);
+        const QString next = QStringLiteral("FILE %1").arg(pickedRow + 1);
+        host_.confirmAnswers = {true};
+        QTest::keyClick(&table(), Qt::Key_Delete);
+        QCOMPARE(document().image().directory().size(), std::size_t{59});
+        QCOMPARE(view_->selection(), QSet<int>{idOf(next)});
+        QCOMPARE(table().currentIndex().row(), pickedRow);
+        QCOMPARE(scroll.value(), top);
+
+        // The next Delete goes on with the file after.
+        host_.confirmAnswers = {true};
+        QTest::keyClick(&table(), Qt::Key_Delete);
+        QCOMPARE(view_->selection(), QSet<int>{idOf(QStringLiteral("FILE %1").arg(pickedRow + 2))});
+        QCOMPARE(scroll.value(), top);
+
+        // The last file: the one before it takes the selection.
+        view_->setSelection({idOf(QStringLiteral("FILE 59"))});
+        host_.confirmAnswers = {true};
+        QTest::keyClick(&table(), Qt::Key_Delete);
+        QCOMPARE(view_->selection(), QSet<int>{idOf(QStringLiteral("FILE 58"))});
+    }
+
+    void aDeleteInASortedListSelectsTheNextRowShown() {
+        open(fourSorts());
+        showActive();
+        table().setFocus();
+        clickHeader(FileTableModel::nameColumn);
+        clickRow(1);
+        QCOMPARE(view_->selection(), QSet<int>{idOf("KILO")});
+        host_.confirmAnswers = {true};
+        QTest::keyClick(&table(), Qt::Key_Delete);
+        // Below KILO in the list is MIKE, though ALPHA follows it on the disk.
+        QCOMPARE(view_->selection(), QSet<int>{idOf("MIKE")});
+        QCOMPARE(table().currentIndex().row(), 1);
     }
 };
 
