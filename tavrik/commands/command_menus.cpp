@@ -28,6 +28,8 @@ QString objectName(const CommandRow& row) {
 
 QMenu* CommandMenus::moreMenu(const DiskCommands& commands, QWidget* parent) {
     auto* more = new QMenu(CommandTable::text(*CommandTable::find("more")), parent);
+    // A disabled item says why, as Move Up does while the list is sorted.
+    more->setToolTipsVisible(true);
     fillMenu(*more, commands, Place::moreMenu);
     return more;
 }
