@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QSettings>
 #include <QUndoStack>
@@ -240,6 +241,11 @@ private Q_SLOTS:
         clickRow(0);
         QCOMPARE(view_->selection(), QSet<int>{idOf("ALPHA")});
         QCOMPARE(table().selectedIds(), QList<int>{idOf("ALPHA")});
+        // A drag of the row carries that file.
+        const std::unique_ptr<QMimeData> dragged(view_->mimeDataForDrag(table().selectedIds()));
+        QVERIFY(dragged);
+        QCOMPARE(dragged->urls().size(), 1);
+        QCOMPARE(dragged->urls().front().fileName(), QStringLiteral("ALPHA.usr"));
         const QPoint onKilo = table().visualRect(table().model()->index(1, FileTableModel::nameColumn)).center();
         QCOMPARE(table().contextTargetsAt(onKilo), QList<int>{idOf("KILO")});
         // A selection a command sets shows on the row where its file stands: ZETA, the disk's first, is last here.
