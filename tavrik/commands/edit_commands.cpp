@@ -110,7 +110,7 @@ void DiskCommands::editProperties(const ostrel::DirEntry& entry) {
         return QString();
     };
     const std::optional<ostrel::DiskImage::EntryChange> change =
-        prompts_.editProperties(parentWidget(), {entry, DiskListing::listedName(entry, lower), lower, problem});
+        prompts_.editProperties(parentWidget(), {entry, DiskListing::listedName(entry, lower), problem});
     if (!change || *change == ostrel::DiskImage::EntryChange{}) return;
     run(ActionName::changeEntry(petsciiText(entry.name(), lower)),
         [entry, fields = *change](ostrel::DiskImage& image) { (void)image.changeEntry(entry, fields); },

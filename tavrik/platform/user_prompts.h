@@ -78,7 +78,6 @@ public:
     struct PropertiesRequest {
         ostrel::DirEntry entry;
         QString name;
-        bool lowercase = false;
         /// Why a change cannot be written (the engine's words), or empty when it can; the
         /// sheet says why and keeps Change disabled until it can.
         std::function<QString(const ostrel::DiskImage::EntryChange&)> problem;

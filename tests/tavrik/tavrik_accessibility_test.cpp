@@ -153,7 +153,7 @@ private Q_SLOTS:
         tavrik::NewDiskWindow newDisk(prompts_, *preferences_);
         ReadOnlySession session(twoFiles());
         tavrik::SectorEditorSheet sector(session, {18, 1});
-        tavrik::PropertiesSheet properties({view->model()->entries()[0], QStringLiteral("\"HELLO WORLD\""), false, {}});
+        tavrik::PropertiesSheet properties({view->model()->entries()[0], QStringLiteral("\"HELLO WORLD\""), {}});
         properties.linksBox()->setChecked(true);
         for (QWidget* sheet : std::initializer_list<QWidget*>{&rename, &header, &viewer, &newDisk, &sector, &properties}) {
             sheet->show();

@@ -181,7 +181,7 @@ private Q_SLOTS:
             const auto why = image.entryChangeProblem(entry, change);
             return why ? QString::fromStdString(*why) : QString();
         };
-        tavrik::PropertiesSheet sheet({entry, QStringLiteral("\"GAME\""), false, problem});
+        tavrik::PropertiesSheet sheet({entry, QStringLiteral("\"GAME\""), problem});
         sheet.show();
         QCOMPARE(sheet.nameLabel()->text(), QStringLiteral("\"GAME\""));
         QCOMPARE(sheet.typeBox()->currentText(), QStringLiteral("PRG"));

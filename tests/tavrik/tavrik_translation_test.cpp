@@ -278,7 +278,7 @@ private Q_SLOTS:
         view->commands()->openSector({18, 0});
         tavrik::NameSheet rename(QStringLiteral("Rename"), QStringLiteral("Name"), QStringLiteral("HELLO"), 16, false);
         tavrik::HeaderSheet header(QStringLiteral("GERMAN"), QStringLiteral("DE"), false);
-        tavrik::PropertiesSheet properties({entries[0], QStringLiteral("\"HELLO\""), false, {}});
+        tavrik::PropertiesSheet properties({entries[0], QStringLiteral("\"HELLO\""), {}});
         properties.typeByteField()->clear();
         Q_EMIT properties.typeByteField()->textEdited(QString());
         (void)tavrik::CommandTexts::ActionName::changeEntry(QStringLiteral("HELLO"));
