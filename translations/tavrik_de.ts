@@ -331,6 +331,14 @@
         <source>&amp;Validate Disk…</source>
         <translation>Diskette &amp;validieren…</translation>
     </message>
+    <message>
+        <source>Pr&amp;operties…</source>
+        <translation>Eigensc&amp;haften…</translation>
+    </message>
+    <message>
+        <source>Change the file&apos;s type, lock, block count or start</source>
+        <translation>Typ, Sperre, Blockzahl oder Start der Datei ändern</translation>
+    </message>
 </context>
 <context>
     <name>CommandTexts</name>
@@ -746,6 +754,10 @@ Gebaut mit Qt %3.</translation>
             <numerusform>%n weiterer Eintrag mit 0 Blöcken verweist ebenfalls darauf.</numerusform>
             <numerusform>%n weitere Einträge mit 0 Blöcken verweisen ebenfalls darauf.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Change “%1”</source>
+        <translation>„%1“ ändern</translation>
     </message>
 </context>
 <context>
@@ -1670,8 +1682,16 @@ Gebaut mit Qt %3.</translation>
         <translation>Name</translation>
     </message>
     <message>
-        <source>ID</source>
-        <translation>ID</translation>
+        <source>The five characters after the name: the ID, the character between and the DOS type</source>
+        <translation>Die fünf Zeichen nach dem Namen: die ID, das Zeichen dazwischen und der DOS-Typ</translation>
+    </message>
+    <message>
+        <source>ID and DOS type</source>
+        <translation>ID und DOS-Typ</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Ändern</translation>
     </message>
 </context>
 <context>
@@ -1715,6 +1735,93 @@ Gebaut mit Qt %3.</translation>
     <message>
         <source>Space</source>
         <translation>Leertaste</translation>
+    </message>
+</context>
+<context>
+    <name>tavrik::PropertiesSheet</name>
+    <message>
+        <source>Properties</source>
+        <translation>Eigenschaften</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Anderer</translation>
+    </message>
+    <message>
+        <source>Type byte in hexadecimal</source>
+        <translation>Typbyte hexadezimal</translation>
+    </message>
+    <message>
+        <source>The whole type byte in hexadecimal, for odd entries: bit 7 closed, bit 6 locked, bits 0 to 3 the type</source>
+        <translation>Das ganze Typbyte hexadezimal, für ungewöhnliche Einträge: Bit 7 geschlossen, Bit 6 gesperrt, Bits 0 bis 3 der Typ</translation>
+    </message>
+    <message>
+        <source>Byte $</source>
+        <translation>Byte $</translation>
+    </message>
+    <message>
+        <source>&amp;Locked</source>
+        <translation>Ge&amp;sperrt</translation>
+    </message>
+    <message>
+        <source>&amp;Closed</source>
+        <translation>&amp;Geschlossen</translation>
+    </message>
+    <message>
+        <source>An unclosed file, one the drive never finished writing, lists as *PRG</source>
+        <translation>Eine nicht geschlossene Datei, die das Laufwerk nie fertig geschrieben hat, erscheint als *PRG</translation>
+    </message>
+    <message>
+        <source>Blocks</source>
+        <translation>Blöcke</translation>
+    </message>
+    <message>
+        <source>The count the listing shows; release disks set it for their art</source>
+        <translation>Die Zahl, die das Verzeichnis zeigt; Release-Disketten setzen sie für ihre Grafik</translation>
+    </message>
+    <message>
+        <source>&amp;Edit start and record length</source>
+        <translation>Start und Satzlänge &amp;bearbeiten</translation>
+    </message>
+    <message>
+        <source>No block is moved: a new start points the entry at other data, and the file&apos;s chain stays where it is. The block map may then show blocks no file owns.</source>
+        <translation>Es wird kein Block verschoben: Ein neuer Start lässt den Eintrag auf andere Daten zeigen, und die Blockkette der Datei bleibt, wo sie ist. Die Blockkarte zeigt dann womöglich Blöcke, die keiner Datei gehören.</translation>
+    </message>
+    <message>
+        <source>Start track</source>
+        <translation>Startspur</translation>
+    </message>
+    <message>
+        <source>Start sector</source>
+        <translation>Startsektor</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Record length</source>
+        <translation>Satzlänge</translation>
+    </message>
+    <message>
+        <source>A REL file&apos;s record length, 1 to 254 bytes</source>
+        <translation>Die Satzlänge einer REL-Datei, 1 bis 254 Bytes</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Type the type byte as two hexadecimal digits, such as 82.</source>
+        <translation>Das Typbyte als zwei Hexadezimalziffern eingeben, etwa 82.</translation>
     </message>
 </context>
 <context>

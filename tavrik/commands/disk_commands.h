@@ -35,7 +35,7 @@ class Selection;
 ///
 /// The bodies live in one file per family, as the command line's do: disk_commands.cpp (the
 /// items, run(), the disk name and Validate), file_commands.cpp (add, import, export),
-/// edit_commands.cpp (rename, delete, lock, move, undelete), view_commands.cpp (view and
+/// edit_commands.cpp (rename, delete, lock, properties, move, undelete), view_commands.cpp (view and
 /// the switches), art_commands.cpp (directory art) and sector_commands.cpp (the sector editor).
 ///
 /// The commands act on the document and on the selected entries, never on widgets, so they
@@ -108,6 +108,9 @@ public:
     void deleteEntries(const std::vector<ostrel::DirEntry>& entries);
     void rename(const ostrel::DirEntry& entry);
     void setLocked(const std::vector<ostrel::DirEntry>& entries, bool locked);
+    /// The properties sheet: the type, lock and closed bits, block count and, behind a
+    /// warning, the start and record length, written as one undo step "Change “NAME”".
+    void editProperties(const ostrel::DirEntry& entry);
     void move(const ostrel::DirEntry& entry, int step);
     /// Moves the listed entries whose ids are in `ids`, in their order, to the place of the
     /// entry listed at `row`: before it when it is above them, after it when below; at the
@@ -186,9 +189,10 @@ private:
     Selection& selection_;
     UserPrompts& prompts_;
     Preferences& preferences_;
-    /// A disk name's and a stored file name's length, and the disk ID's.
+    /// A disk name's and a stored file name's length, and the ID area's: ID, the byte
+    /// between and DOS type.
     static constexpr int nameLimit = 16;
-    static constexpr int idLimit = 2;
+    static constexpr std::size_t idAreaLimit = 5;
 
     /// The shared items, in the table's order, with their rows.
     std::vector<std::pair<const CommandRow*, QAction*>> actions_;

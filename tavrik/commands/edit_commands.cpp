@@ -5,6 +5,7 @@
 #include "ostrel/recovery.h"
 #include "tavrik/commands/command_texts.h"
 #include "tavrik/commands/selection.h"
+#include "tavrik/platform/disk_listing.h"
 #include "tavrik/platform/text.h"
 #include "tavrik/platform/user_prompts.h"
 
@@ -123,6 +124,25 @@ void DiskCommands::setLocked(const std::vector<ostrel::DirEntry>& entries, bool 
     run(locked ? ActionName::lock() : ActionName::unlock(), [entries, locked](ostrel::DiskImage& image) {
         for (const ostrel::DirEntry& entry : entries) image.setLocked(entry, locked);
     }, {ids, ids});
+}
+
+void DiskCommands::editProperties(const ostrel::DirEntry& entry) {
+    const bool lower = lowercase();
+    // The engine says what the disk cannot hold, while the user types and again on writing.
+    const auto problem = [this, entry](const ostrel::DiskImage::EntryChange& change) {
+        try {
+            if (const auto why = document_.image().entryChangeProblem(entry, change)) return fromUtf8(*why);
+        } catch (const ostrel::DiskError& error) {
+            return fromUtf8(error.description());
+        }
+        return QString();
+    };
+    const std::optional<ostrel::DiskImage::EntryChange> change =
+        prompts_.editProperties(parentWidget(), {entry, DiskListing::listedName(entry, lower), problem});
+    if (!change || *change == ostrel::DiskImage::EntryChange{}) return;
+    run(ActionName::changeEntry(petsciiText(entry.name(), lower)),
+        [entry, fields = *change](ostrel::DiskImage& image) { (void)image.changeEntry(entry, fields); },
+        {{entry.id}, {entry.id}});
 }
 
 void DiskCommands::move(const ostrel::DirEntry& entry, int step) {

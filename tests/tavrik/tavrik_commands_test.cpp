@@ -39,6 +39,7 @@ using tavrik_test::FakePrompts;
 using test_support::ascii;
 
 Q_DECLARE_METATYPE(std::optional<ostrel::CBMFileType>)
+Q_DECLARE_METATYPE(ostrel::Bytes)
 
 namespace {
 
@@ -147,10 +148,11 @@ private Q_SLOTS:
         QCOMPARE(commands().viewAction()->shortcut(), QKeySequence(Qt::Key_Space));
         QCOMPARE(commands().moveUpAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+Up")));
         QCOMPARE(commands().moveDownAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+Down")));
+        QCOMPARE(commands().action("properties")->shortcut(), QKeySequence(QStringLiteral("Alt+Return")));
 
         QCOMPARE(texts(*view_->moreMenu()),
                  (QStringList{"Rename…", "New Art Line", "Edit Disk Name & ID…", "",
-                              "Move Up", "Move Down", "", "Lower-case Character Set", "", "Validate Disk…"}));
+                              "Properties…", "Move Up", "Move Down", "", "Lower-case Character Set", "", "Validate Disk…"}));
         QVERIFY(view_->moreMenu()->actions().contains(view.lowercaseAction()));
     }
 
@@ -340,7 +342,7 @@ private Q_SLOTS:
 
         std::unique_ptr<QMenu> menu(tavrik::CommandMenus::contextMenu(commands(), {id(2)}, view_.get()));
         QCOMPARE(texts(*menu), (QStringList{"View", "Rename…", "Import Directory Art…", "Export Directory Art…", "Export…", "", "Unlock",
-                                            "Move Up", "Move Down", "", "Delete"}));
+                                            "Properties…", "Move Up", "Move Down", "", "Delete"}));
         host_.confirmAnswers = {true};
         item(*menu, QStringLiteral("Delete"))->trigger();
         QCOMPARE(host_.confirmations[0].title, QStringLiteral("Delete \"NOTES\"? It is locked."));
@@ -820,17 +822,18 @@ private Q_SLOTS:
         host_.headerAnswers = {FakePrompts::savesHeader([](auto shown) { return shown; })};
         view_->headerButton()->click();
         QCOMPARE(host_.headerRequests[0].name, QStringLiteral("D·K"));
-        QCOMPARE(host_.headerRequests[0].id, QStringLiteral("ZZ"));
+        // The whole ID area, the 0xA0 between ID and DOS type shown as a space.
+        QCOMPARE(host_.headerRequests[0].id, QStringLiteral("ZZ 2A"));
         QVERIFY(document().image() == before);
 
-        // Only the ID changed: the name keeps its bytes.
+        // Only the ID changed: the name keeps its bytes, and the area the 0xA0 and DOS type.
         host_.headerAnswers = {FakePrompts::savesHeader([](auto shown) {
-            shown.id = QStringLiteral("AB");
+            shown.id.replace(0, 2, QStringLiteral("AB"));
             return shown;
         })};
         commands().editHeaderAction()->trigger();
         QCOMPARE(document().image().diskName(), before.diskName());
-        QCOMPARE(document().image().diskID(), ascii("AB"));
+        QCOMPARE(document().image().idArea(), (ostrel::Bytes{'A', 'B', 0xA0, '2', 'A'}));
         QCOMPARE(shownText(*view_->undoAction()), QStringLiteral("Undo Change Disk Name"));
 
         // A name the user did change is encoded as typed.
@@ -842,7 +845,38 @@ private Q_SLOTS:
         ostrel::Bytes fresh = ascii("FRESH");
         fresh.resize(16, 0xA0);
         QCOMPARE(document().image().diskName(), fresh);
-        QCOMPARE(document().image().diskID(), ascii("AB"));
+        QCOMPARE(document().image().idArea(), (ostrel::Bytes{'A', 'B', 0xA0, '2', 'A'}));
+    }
+
+    void theHeaderSheetChangesTheWholeIDAreaAndKeepsALeadingSpace_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<ostrel::Bytes>("stored");
+        QTest::addColumn<QString>("listed");
+        QTest::addRow("a year after a space") << " 2023" << ostrel::Bytes{' ', '2', '0', '2', '3'} << " 2023";
+        QTest::addRow("all five") << "SJ'91" << ostrel::Bytes{'S', 'J', '\'', '9', '1'} << "SJ'91";
+        QTest::addRow("fewer are filled") << "ab" << ostrel::Bytes{'A', 'B', 0xA0, 0xA0, 0xA0} << "AB   ";
+        QTest::addRow("the DOS type only") << "CM 3D" << ostrel::Bytes{'C', 'M', 0xA0, '3', 'D'} << "CM 3D";
+    }
+
+    void theHeaderSheetChangesTheWholeIDAreaAndKeepsALeadingSpace() {
+        QFETCH(QString, typed);
+        QFETCH(ostrel::Bytes, stored);
+        QFETCH(QString, listed);
+        open(fourFiles());
+        host_.headerAnswers = {FakePrompts::savesHeader([typed](auto shown) {
+            shown.id = typed;
+            return shown;
+        })};
+        commands().editHeader();
+        QCOMPARE(document().image().idArea(), stored);
+        QVERIFY(view_->headerLineText().endsWith(QLatin1String("\" ") + listed));
+        // It opens again as the listing shows it, and saving that unchanged writes nothing.
+        host_.headerAnswers = {FakePrompts::savesHeader([](auto shown) { return shown; })};
+        commands().editHeader();
+        QCOMPARE(host_.headerRequests.last().id, listed);
+        QCOMPARE(document().undoStack()->count(), 1);
+        document().undoStack()->undo();
+        QCOMPARE(document().image().idArea(), (ostrel::Bytes{'C', 'M', 0xA0, '2', 'A'}));
     }
 
     void theLowerCaseSetReachesTheSheetsAndTheConfirmation() {
