@@ -52,7 +52,8 @@ PETSCIIKeyboard::PETSCIIKeyboard(bool lowercase, QWidget* parent) : QWidget(pare
         const ostrel::Byte stored = ostrel::PETSCII::encodeCharacter(text.toStdString(), lowercase);
         if (ostrel::PETSCII::character(stored, lowercase) != character) continue;
         auto* key = new QToolButton(this);
-        key->setText(text);
+        // A button reads "&" as the mark of a mnemonic and would show nothing.
+        key->setText(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")));
         key->setFont(font);
         key->setStyleSheet(style);
         key->setAutoRaise(true);

@@ -118,7 +118,9 @@ private Q_SLOTS:
                 if (c != 0x00A0) expected.insert(QString::fromUcs4(&c, 1));
             }
         QSet<QString> keys;
-        for (std::size_t i = 0; i < keyboard->codes().size(); ++i) keys.insert(keyboard->key(i)->text());
+        // A button's text doubles "&" so that it shows as itself and not as a mnemonic's mark.
+        for (std::size_t i = 0; i < keyboard->codes().size(); ++i)
+            keys.insert(keyboard->key(i)->text().replace(QStringLiteral("&&"), QStringLiteral("&")));
         QCOMPARE(keys, expected);
         QCOMPARE(static_cast<qsizetype>(keyboard->codes().size()), expected.size());
         for (std::size_t i = 0; i < keyboard->codes().size(); ++i) {
@@ -140,6 +142,32 @@ private Q_SLOTS:
         sheet.field()->setText(QString(16, QLatin1Char('X')));
         keyboard->key(0)->click();
         QCOMPARE(sheet.text(), QString(16, QLatin1Char('X')));
+    }
+
+    void everyKeyOfTheKeyboardShowsItsCharacter() {
+        tavrik::NameSheet sheet(QStringLiteral("Rename File"), QStringLiteral("Name"), QString(), 16, false);
+        sheet.show();
+        tavrik::PETSCIIKeyboard* keyboard = sheet.keyboard();
+        const QRgb paper = C64Color::blue().rgb();
+        bool sawAmpersand = false;
+        for (std::size_t i = 0; i < keyboard->codes().size(); ++i) {
+            QToolButton* key = keyboard->key(i);
+            if (keyboard->codes()[i] == 0x20) continue;
+            // A key drawn without ink on it shows nothing to click.
+            const QImage picture = key->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            int ink = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x) ink += picture.pixel(x, y) != paper;
+            QVERIFY2(ink > 0, qPrintable(key->accessibleName()));
+            if (keyboard->codes()[i] == '&') {
+                sawAmpersand = true;
+                QCOMPARE(key->accessibleName(), QStringLiteral("&"));
+                sheet.field()->clear();
+                key->click();
+                QCOMPARE(sheet.text(), QStringLiteral("&"));
+            }
+        }
+        QVERIFY(sawAmpersand);
     }
 
     void returnSavesAndEscapeCancels_data() {
