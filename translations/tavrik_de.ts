@@ -1859,5 +1859,13 @@ Gebaut mit Qt %3.</translation>
         <source>Link bytes: %1</source>
         <translation>Verkettungsbytes: %1</translation>
     </message>
+    <message>
+        <source>Hex</source>
+        <translation>Hex</translation>
+    </message>
+    <message>
+        <source>PETSCII</source>
+        <translation>PETSCII</translation>
+    </message>
 </context>
 </TS>
