@@ -1567,10 +1567,6 @@ Gebaut mit Qt %3.</translation>
         <translation>Kopieren</translation>
     </message>
     <message>
-        <source>Put the picture on the clipboard</source>
-        <translation>Das Bild in die Zwischenablage legen</translation>
-    </message>
-    <message>
         <source>Save Picture…</source>
         <translation>Bild speichern…</translation>
     </message>
@@ -1597,6 +1593,43 @@ Gebaut mit Qt %3.</translation>
     <message>
         <source>It could not be encoded as a PNG.</source>
         <translation>Es ließ sich nicht als PNG kodieren.</translation>
+    </message>
+    <message>
+        <source>Save Text…</source>
+        <translation>Text speichern…</translation>
+    </message>
+    <message>
+        <source>Save the text as a text file on this computer</source>
+        <translation>Den Text als Textdatei auf diesem Computer speichern</translation>
+    </message>
+    <message>
+        <source>Put the picture on the clipboard (%1)</source>
+        <translation>Das Bild in die Zwischenablage legen (%1)</translation>
+    </message>
+    <message>
+        <source>Put the selected text on the clipboard, or all of it when none is selected (%1)</source>
+        <translation>Den ausgewählten Text in die Zwischenablage legen, oder den ganzen, wenn nichts ausgewählt ist (%1)</translation>
+    </message>
+    <message>
+        <source>Save Text</source>
+        <translation>Text speichern</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>file name: the file&apos;s name, then the viewer&apos;s mode</comment>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)</source>
+        <translation>Textdateien (*.txt)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>The text could not be saved</source>
+        <translation>Der Text konnte nicht gespeichert werden</translation>
     </message>
 </context>
 <context>
@@ -1695,7 +1728,7 @@ Gebaut mit Qt %3.</translation>
     </message>
     <message>
         <source>Black</source>
-        <translation></translation>
+        <translation>Schwarz</translation>
     </message>
     <message>
         <source>White</source>
