@@ -37,14 +37,21 @@ ArtLinesSheet::ArtLinesSheet(const UserPrompts::ArtLinesRequest& request, QWidge
     field_->setLineWrapMode(QPlainTextEdit::NoWrap);
     field_->setTabChangesFocus(true);
     field_->setFont(Fonts::monospace(body));
-    field_->setMinimumSize(320, 160);
+    field_->setFixedHeight(140);
     column->addWidget(field_);
 
-    preview_ = new QLabel(this);
+    // However many lines are typed, the sheet keeps its size: the preview scrolls.
+    auto* onDisk = new QLabel(tr("On disk:"), this);
+    column->addWidget(onDisk);
+    preview_ = new QPlainTextEdit(this);
     preview_->setObjectName(QStringLiteral("preview"));
-    preview_->setTextFormat(Qt::PlainText);
+    preview_->setReadOnly(true);
+    preview_->setLineWrapMode(QPlainTextEdit::NoWrap);
     preview_->setFont(Fonts::monospace(std::max(9, body - 2)));
     preview_->setAccessibleName(tr("On disk"));
+    preview_->setFocusPolicy(Qt::NoFocus);
+    preview_->setFixedHeight(100);
+    onDisk->setBuddy(preview_);
     column->addWidget(preview_);
     notice_ = new QLabel(this);
     notice_->setObjectName(QStringLiteral("notice"));
@@ -90,8 +97,7 @@ void ArtLinesSheet::reread() {
     rows_ = read.problem.isEmpty() ? read.rows : std::vector<ostrel::Bytes>{};
     QStringList lines;
     for (const ostrel::Bytes& row : rows_) lines << QLatin1Char('"') + petsciiText(row, request_.lowercase) + QLatin1Char('"');
-    preview_->setText(lines.isEmpty() ? QString() : tr("On disk:") + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
-    preview_->setVisible(!lines.isEmpty());
+    preview_->setPlainText(lines.join(QLatin1Char('\n')));
     QStringList notices;
     if (!read.problem.isEmpty()) notices << read.problem;
     else if (rows_.size() == 1) notices << tr("1 line of art") << read.notices;

@@ -31,8 +31,8 @@ public:
 
     [[nodiscard]] QPlainTextEdit* field() const { return field_; }
     [[nodiscard]] PETSCIIKeyboard* keyboard() const { return keyboard_; }
-    /// Each line as the listing will show it.
-    [[nodiscard]] QLabel* preview() const { return preview_; }
+    /// Each line as the listing will show it, quoted.
+    [[nodiscard]] QPlainTextEdit* preview() const { return preview_; }
     /// What reading cut or left empty, or why the text cannot be read.
     [[nodiscard]] QLabel* notice() const { return notice_; }
     [[nodiscard]] QPushButton* saveButton() const { return save_; }
@@ -47,7 +47,7 @@ private:
     UserPrompts::ArtLinesRequest request_;
     QPlainTextEdit* field_ = nullptr;
     PETSCIIKeyboard* keyboard_ = nullptr;
-    QLabel* preview_ = nullptr;
+    QPlainTextEdit* preview_ = nullptr;
     QLabel* notice_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* save_ = nullptr;

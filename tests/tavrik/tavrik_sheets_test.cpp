@@ -216,7 +216,7 @@ private Q_SLOTS:
             // A control code is stored as itself and previewed as the listing shows it.
             controls.insert(code);
             QCOMPARE(stored, code);
-            QCOMPARE(sheet.preview()->text(), QStringLiteral("On disk:\n\"\u00B7\""));
+            QCOMPARE(sheet.preview()->toPlainText(), QStringLiteral("\"\u00B7\""));
             QVERIFY(!keyboard->key(i)->accessibleName().isEmpty());
             QVERIFY(keyboard->key(i)->toolTip().endsWith(
                 QStringLiteral("($%1)").arg(int(code), 2, 16, QLatin1Char('0')).toUpper()));
@@ -250,7 +250,8 @@ private Q_SLOTS:
         tavrik::ArtLinesSheet sheet(artLinesRequest(false));
         sheet.show();
         QVERIFY(!sheet.saveButton()->isEnabled());
-        QVERIFY(sheet.preview()->isHidden());
+        QCOMPARE(sheet.preview()->toPlainText(), QString());
+        const QSize empty = sheet.size();
         sheet.field()->setFocus();
         QTest::keyClicks(sheet.field(), QStringLiteral("ONE"));
         QTest::keyClick(sheet.field(), Qt::Key_Return);
@@ -261,7 +262,7 @@ private Q_SLOTS:
         QVERIFY(sheet.isVisible());
         QCOMPARE(sheet.rows(), (std::vector<ostrel::Bytes>{test_support::ascii("ONE"), test_support::ascii("TWO"),
                                                            test_support::ascii("0123456789ABCDEF")}));
-        QCOMPARE(sheet.preview()->text(), QStringLiteral("On disk:\n\"ONE\"\n\"TWO\"\n\"0123456789ABCDEF\""));
+        QCOMPARE(sheet.preview()->toPlainText(), QStringLiteral("\"ONE\"\n\"TWO\"\n\"0123456789ABCDEF\""));
         QCOMPARE(sheet.notice()->text(),
                  QStringLiteral("3 lines of art\nrow 3 runs past column 16, the last a name takes: what follows is left out"));
         QVERIFY(sheet.saveButton()->isEnabled());
@@ -274,6 +275,10 @@ private Q_SLOTS:
         QTest::keyClick(sheet.field(), Qt::Key_Backspace);
         QTest::keyClick(sheet.field(), Qt::Key_Backspace);
         QCOMPARE(sheet.rows().size(), std::size_t(3));
+        // Many lines scroll in their fields; the sheet stays the size it was.
+        sheet.field()->setPlainText(QString(QStringLiteral("LINE\n")).repeated(40));
+        QCOMPARE(sheet.rows().size(), std::size_t(40));
+        QCOMPARE(sheet.size().height(), empty.height() + sheet.notice()->height() + 12);
         // Ctrl+Return adds the lines.
         QTest::keyClick(sheet.field(), Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(sheet.result(), int(QDialog::Accepted));
