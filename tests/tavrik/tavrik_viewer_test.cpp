@@ -259,6 +259,12 @@ private Q_SLOTS:
         const QImage copied = QGuiApplication::clipboard()->image();
         QCOMPARE(copied.size(), QSize(320, 200));
         QCOMPARE(QColor(copied.pixel(1, 0)), C64Color::of(ostrel::Palette::yellow));
+        // Ctrl+C copies it too.
+        QGuiApplication::clipboard()->clear();
+        QVERIFY(QTest::qWaitForWindowActive(&sheet));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        // A button's shortcut clicks it once its press has been shown.
+        QTRY_COMPARE(QGuiApplication::clipboard()->image().size(), QSize(320, 200));
 
         // No prompts, no Save Picture…; in a text mode the button saves the text.
         FileViewerSheet without(file(ostrel::CBMFileType::prg, koala()), false);
