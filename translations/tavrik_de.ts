@@ -1072,6 +1072,48 @@ Gebaut mit Qt %3.</translation>
     </message>
 </context>
 <context>
+    <name>tavrik::ArtLinesSheet</name>
+    <message>
+        <source>New Art Line</source>
+        <translation>Neue Grafikzeile</translation>
+    </message>
+    <message>
+        <source>New Art Lines</source>
+        <translation>Neue Grafikzeilen</translation>
+    </message>
+    <message>
+        <source>Each line becomes one line of art, of up to 16 characters.</source>
+        <translation>Jede Zeile wird zu einer Grafikzeile mit bis zu 16 Zeichen.</translation>
+    </message>
+    <message>
+        <source>Lines of art</source>
+        <translation>Grafikzeilen</translation>
+    </message>
+    <message>
+        <source>On disk</source>
+        <translation>Auf der Diskette</translation>
+    </message>
+    <message>
+        <source>Add Lines</source>
+        <translation>Zeilen hinzufügen</translation>
+    </message>
+    <message>
+        <source>On disk:</source>
+        <translation>Auf der Diskette:</translation>
+    </message>
+    <message>
+        <source>1 line of art</source>
+        <translation>1 Grafikzeile</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n lines of art</source>
+        <translation>
+            <numerusform>%n Grafikzeile</numerusform>
+            <numerusform>%n Grafikzeilen</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>tavrik::BlockMapCanvas</name>
     <message>
         <source>Block map</source>
@@ -1166,14 +1208,6 @@ Gebaut mit Qt %3.</translation>
     <message>
         <source>The file wasn&apos;t renamed</source>
         <translation>Die Datei wurde nicht umbenannt</translation>
-    </message>
-    <message>
-        <source>New Art Line</source>
-        <translation>Neue Grafikzeile</translation>
-    </message>
-    <message>
-        <source>Line</source>
-        <translation>Zeile</translation>
     </message>
     <message>
         <source>Import Directory Art</source>
@@ -1580,10 +1614,6 @@ Gebaut mit Qt %3.</translation>
         <translation>Kopieren</translation>
     </message>
     <message>
-        <source>Put the picture on the clipboard</source>
-        <translation>Das Bild in die Zwischenablage legen</translation>
-    </message>
-    <message>
         <source>Save Picture…</source>
         <translation>Bild speichern…</translation>
     </message>
@@ -1610,6 +1640,43 @@ Gebaut mit Qt %3.</translation>
     <message>
         <source>It could not be encoded as a PNG.</source>
         <translation>Es ließ sich nicht als PNG kodieren.</translation>
+    </message>
+    <message>
+        <source>Save Text…</source>
+        <translation>Text speichern…</translation>
+    </message>
+    <message>
+        <source>Save the text as a text file on this computer</source>
+        <translation>Den Text als Textdatei auf diesem Computer speichern</translation>
+    </message>
+    <message>
+        <source>Put the picture on the clipboard (%1)</source>
+        <translation>Das Bild in die Zwischenablage legen (%1)</translation>
+    </message>
+    <message>
+        <source>Put the selected text on the clipboard, or all of it when none is selected (%1)</source>
+        <translation>Den ausgewählten Text in die Zwischenablage legen, oder den ganzen, wenn nichts ausgewählt ist (%1)</translation>
+    </message>
+    <message>
+        <source>Save Text</source>
+        <translation>Text speichern</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>file name: the file&apos;s name, then the viewer&apos;s mode</comment>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)</source>
+        <translation>Textdateien (*.txt)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>The text could not be saved</source>
+        <translation>Der Text konnte nicht gespeichert werden</translation>
     </message>
 </context>
 <context>
@@ -1735,6 +1802,90 @@ Gebaut mit Qt %3.</translation>
     <message>
         <source>Space</source>
         <translation>Leertaste</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>Schwarz</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>Weiß</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>Rot</translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation>Türkis</translation>
+    </message>
+    <message>
+        <source>Purple</source>
+        <translation>Violett</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Grün</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>Blau</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>Gelb</translation>
+    </message>
+    <message>
+        <source>Orange</source>
+        <translation>Orange</translation>
+    </message>
+    <message>
+        <source>Brown</source>
+        <translation>Braun</translation>
+    </message>
+    <message>
+        <source>Light Red</source>
+        <translation>Hellrot</translation>
+    </message>
+    <message>
+        <source>Dark Grey</source>
+        <translation>Dunkelgrau</translation>
+    </message>
+    <message>
+        <source>Grey</source>
+        <translation>Grau</translation>
+    </message>
+    <message>
+        <source>Light Green</source>
+        <translation>Hellgrün</translation>
+    </message>
+    <message>
+        <source>Light Blue</source>
+        <translation>Hellblau</translation>
+    </message>
+    <message>
+        <source>Light Grey</source>
+        <translation>Hellgrau</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>RVS ON</source>
+        <translation>RVS ON</translation>
+    </message>
+    <message>
+        <source>Reverse on</source>
+        <translation>Revers ein</translation>
+    </message>
+    <message>
+        <source>RVS OFF</source>
+        <translation>RVS OFF</translation>
+    </message>
+    <message>
+        <source>Reverse off</source>
+        <translation>Revers aus</translation>
     </message>
 </context>
 <context>
@@ -1904,6 +2055,14 @@ Gebaut mit Qt %3.</translation>
     <message>
         <source>Link bytes: %1</source>
         <translation>Verkettungsbytes: %1</translation>
+    </message>
+    <message>
+        <source>Hex</source>
+        <translation>Hex</translation>
+    </message>
+    <message>
+        <source>PETSCII</source>
+        <translation>PETSCII</translation>
     </message>
 </context>
 </TS>

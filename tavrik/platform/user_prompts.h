@@ -115,6 +115,19 @@ public:
         bool alias = false;
     };
 
+    /// Lines of art typed as text: the rows in order and what reading cut or left empty,
+    /// or why the text cannot be read.
+    struct ArtText {
+        std::vector<ostrel::Bytes> rows;
+        QStringList notices;
+        QString problem;
+    };
+    /// The art lines sheet's set-up: how to read what is typed.
+    struct ArtLinesRequest {
+        std::function<ArtText(const QString& text)> read;
+        bool lowercase = false;
+    };
+
     enum class SaveChanges { save, discard, cancel };
     /// The answer before files are written onto a disk whose BAM marks file blocks free.
     enum class UnprotectedBlocks { validateFirst, addAnyway, cancel };
@@ -166,6 +179,10 @@ public:
     /// nothing when cancelled.
     [[nodiscard]] virtual std::optional<ostrel::DiskImage::EntryChange> editProperties(
         QWidget* parent, const PropertiesRequest& request) = 0;
+    /// The sheet that takes typed lines of art, window-modal: the rows to add, in order, or
+    /// nothing when cancelled.
+    [[nodiscard]] virtual std::optional<std::vector<ostrel::Bytes>> drawArtLines(QWidget* parent,
+                                                                                 const ArtLinesRequest& request) = 0;
     /// The directory art import sheet, window-modal; nothing when cancelled.
     [[nodiscard]] virtual std::optional<ArtImport> importArt(QWidget* parent, const ArtImportRequest& request) = 0;
     /// The file viewer sheet, window-modal, until the user closes it.

@@ -4,6 +4,7 @@
 #include "tavrik/commands/command_texts.h"
 #include "tavrik/sheets/archive_chooser.h"
 #include "tavrik/sheets/art_import_sheet.h"
+#include "tavrik/sheets/art_lines_sheet.h"
 #include "tavrik/sheets/file_viewer_sheet.h"
 #include "tavrik/sheets/header_sheet.h"
 #include "tavrik/document/image_file.h"
@@ -167,6 +168,13 @@ std::optional<QString> QtPrompts::editName(QWidget* parent, const NameRequest& r
     runModal(sheet, parent);
     if (sheet.result() != QDialog::Accepted) return std::nullopt;
     return sheet.text();
+}
+
+std::optional<std::vector<ostrel::Bytes>> QtPrompts::drawArtLines(QWidget* parent, const ArtLinesRequest& request) {
+    ArtLinesSheet sheet(request, parent);
+    runModal(sheet, parent);
+    if (sheet.result() != QDialog::Accepted || sheet.rows().empty()) return std::nullopt;
+    return sheet.rows();
 }
 
 std::optional<UserPrompts::ArtImport> QtPrompts::importArt(QWidget* parent, const ArtImportRequest& request) {

@@ -23,6 +23,7 @@ public:
     void showInformation(QWidget* parent, const QString& title, const QString& message) override;
     bool confirm(QWidget* parent, const Confirmation& confirmation) override;
     std::optional<QString> editName(QWidget* parent, const NameRequest& request) override;
+    std::optional<std::vector<ostrel::Bytes>> drawArtLines(QWidget* parent, const ArtLinesRequest& request) override;
     std::optional<HeaderFields> editHeader(QWidget* parent, const HeaderFields& fields, bool lowercase) override;
     std::optional<ArtImport> importArt(QWidget* parent, const ArtImportRequest& request) override;
     std::optional<ostrel::DiskImage::EntryChange> editProperties(QWidget* parent,

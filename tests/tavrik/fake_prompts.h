@@ -42,6 +42,8 @@ public:
     QList<std::optional<SaveTarget>> saveAnswers;
     /// Answers to importArt(), given the request (which reads the file).
     QList<std::function<std::optional<ArtImport>(const ArtImportRequest&)>> artAnswers;
+    /// Answers to drawArtLines(), given the request (which reads the typed text).
+    QList<std::function<std::optional<std::vector<ostrel::Bytes>>(const ArtLinesRequest&)>> artLinesAnswers;
     QList<SaveChanges> saveChangesAnswers;
     QList<bool> replaceAnswers;
     QList<ChangedFile> changedFileAnswers;
@@ -60,6 +62,7 @@ public:
     QStringList openFolders;
     QList<OpenPanel> chooseRequests;
     QList<ArtImportRequest> artRequests;
+    QList<ArtLinesRequest> artLinesRequests;
     /// The archive's name and its images, for each question.
     QList<QPair<QString, QStringList>> archiveRequests;
     QList<SavePanel> saveRequests;
@@ -167,6 +170,19 @@ public:
         propertiesRequests.append(request);
         if (propertiesAnswers.isEmpty()) return ++unexpected, std::nullopt;
         return propertiesAnswers.takeFirst()(request);
+    }
+    std::optional<std::vector<ostrel::Bytes>> drawArtLines(QWidget*, const ArtLinesRequest& request) override {
+        artLinesRequests.append(request);
+        if (artLinesAnswers.isEmpty()) return ++unexpected, std::nullopt;
+        return artLinesAnswers.takeFirst()(request);
+    }
+    /// The sheet adds the lines the typed text gives, as its Save would: none when it cannot be read.
+    static std::function<std::optional<std::vector<ostrel::Bytes>>(const ArtLinesRequest&)> drawsLines(const QString& text) {
+        return [text](const ArtLinesRequest& request) -> std::optional<std::vector<ostrel::Bytes>> {
+            ArtText read = request.read(text);
+            if (!read.problem.isEmpty() || read.rows.empty()) return std::nullopt;
+            return read.rows;
+        };
     }
 
     std::optional<ArtImport> importArt(QWidget*, const ArtImportRequest& request) override {

@@ -296,7 +296,8 @@ private Q_SLOTS:
         const DiskImage before = document_->image();
         select({QStringLiteral("DATA")});
         // A line repeats another file's name and holds what the drive reads as syntax: art may.
-        host_.nameAnswers = {FakePrompts::saves(QStringLiteral("HELLO,*=")), FakePrompts::saves(QStringLiteral("HELLO,*="))};
+        host_.artLinesAnswers = {FakePrompts::drawsLines(QStringLiteral("HELLO,*="))};
+        host_.nameAnswers = {FakePrompts::saves(QStringLiteral("HELLO,*="))};
         commands_->action("newArtLine")->trigger();
         QCOMPARE(listing(document_->image()),
                  (QStringList{"HELLO PRG", "DATA SEQ", "HELLO,*= DEL", "NOTES USR<", "LAST PRG", "SCRATCH *PRG"}));
@@ -308,16 +309,59 @@ private Q_SLOTS:
         QCOMPARE(int(line.typeByte), 0x80);
         // Renamed, an art line still may repeat a name.
         commands_->rename(line);
-        QCOMPARE(host_.nameRequests.size(), 2);
-        QVERIFY(host_.nameRequests[1].problem(QStringLiteral("HELLO")).isEmpty());
-        QVERIFY(host_.nameRequests[1].problem(QStringLiteral("DATA:2")).isEmpty());
+        QCOMPARE(host_.nameRequests.size(), 1);
+        QVERIFY(host_.nameRequests[0].problem(QStringLiteral("HELLO")).isEmpty());
+        QVERIFY(host_.nameRequests[0].problem(QStringLiteral("DATA:2")).isEmpty());
         document_->undoStack()->undo();
         QCOMPARE(document_->image().bytes(), before.bytes());
 
         // Cancelled, nothing is inserted.
-        host_.nameAnswers = {[](const tavrik::UserPrompts::NameRequest&) { return std::optional<QString>(); }};
+        host_.artLinesAnswers = {[](const tavrik::UserPrompts::ArtLinesRequest&) {
+            return std::optional<std::vector<ostrel::Bytes>>();
+        }};
         commands_->action("newArtLine")->trigger();
         QCOMPARE(document_->image().bytes(), before.bytes());
+        QCOMPARE(host_.unexpected, 0);
+    }
+
+    void newArtLineTakesABlockOfLinesAsOneStep() {
+        make(fiveFiles());
+        const DiskImage before = document_->image();
+        const int steps = document_->undoStack()->count();
+        select({QStringLiteral("DATA")});
+        // Three lines, the second with a colour code and reverse on, the third past 16 columns.
+        host_.artLinesAnswers = {FakePrompts::drawsLines(
+            QStringLiteral("+--------------+\n!{$1C}{$12}RED      !\n+--------------+--CUT"))};
+        commands_->action("newArtLine")->trigger();
+        QCOMPARE(host_.artLinesRequests.size(), 1);
+        QCOMPARE(document_->undoStack()->count(), steps + 1);
+        QCOMPARE(document_->undoStack()->undoText(), QStringLiteral("New Art Line"));
+        const std::vector<DirEntry> listed = document_->image().directory();
+        QCOMPARE(listed.size(), before.directory().size() + 3);
+        const std::vector<ostrel::Bytes> expected{ascii("+--------------+"),
+                                                  ostrel::Bytes{'!', 0x1C, 0x12, 'R', 'E', 'D', ' ', ' ', ' ', ' ', ' ', ' ', '!'},
+                                                  ascii("+--------------+")};
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            ostrel::Bytes name = listed[2 + i].rawName;
+            while (!name.empty() && name.back() == 0xA0) name.pop_back();
+            QCOMPARE(name, expected[i]);
+            QCOMPARE(listed[2 + i].blocks, 0);
+        }
+        QCOMPARE(selection_->ids().size(), qsizetype(3));
+        QCOMPARE(document_->image().blocksFree(), before.blocksFree());
+
+        // What the sheet is told of the same text: the cut, and a character no name can hold.
+        const tavrik::UserPrompts::ArtText cut =
+            host_.artLinesRequests[0].read(QStringLiteral("ONE\nTWO\n0123456789ABCDEFG"));
+        QCOMPARE(cut.rows.size(), std::size_t(3));
+        QCOMPARE(cut.notices, QStringList{QStringLiteral("row 3 runs past column 16, the last a name takes: what follows is left out")});
+        const tavrik::UserPrompts::ArtText refused = host_.artLinesRequests[0].read(QStringLiteral("ONE\nT\u00E9"));
+        QVERIFY(refused.rows.empty());
+        QCOMPARE(refused.problem, QStringLiteral("row 2, column 2: \"\u00E9\" has no PETSCII form"));
+
+        document_->undoStack()->undo();
+        QCOMPARE(document_->image().bytes(), before.bytes());
+        QCOMPARE(host_.unexpected, 0);
     }
 
     void anEntryWithoutDataOfItsOwnViewsAsWhatItIs() {
@@ -332,7 +376,7 @@ private Q_SLOTS:
         make(DiskImage(bytes));
         // A line Tavrik has just made.
         select({QStringLiteral("DATA")});
-        host_.nameAnswers = {FakePrompts::saves(QStringLiteral("*** ART ***"))};
+        host_.artLinesAnswers = {FakePrompts::drawsLines(QStringLiteral("*** ART ***"))};
         commands_->action("newArtLine")->trigger();
         QCOMPARE(listing(document_->image()), (QStringList{"HELLO PRG", "LOOP PRG", "---- PRG", "DATA SEQ", "*** ART *** DEL",
                                                            "NOTES USR<", "LAST PRG", "SCRATCH *PRG"}));

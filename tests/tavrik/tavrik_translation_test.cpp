@@ -18,6 +18,7 @@
 #include "tavrik/document/disk_document.h"
 #include "tavrik/platform/disk_listing.h"
 #include "tavrik/platform/sector_session.h"
+#include "tavrik/sheets/art_lines_sheet.h"
 #include "tavrik/sheets/file_viewer_sheet.h"
 #include "tavrik/sheets/header_sheet.h"
 #include "tavrik/sheets/name_sheet.h"
@@ -287,6 +288,14 @@ private Q_SLOTS:
         tavrik::NewDiskWindow newDisk(prompts_, *preferences_);
         ReadOnlySession session(image);
         tavrik::SectorEditorSheet sector(session, {18, 0});
+        // The art lines sheet with its colour keys, showing lines and what reading cut.
+        tavrik::ArtLinesSheet lines({[](const QString&) {
+                                         return tavrik::UserPrompts::ArtText{{{0x41}, {0x42}}, {QStringLiteral("cut")}, {}};
+                                     },
+                                     false});
+        tavrik::ArtLinesSheet line({[](const QString&) { return tavrik::UserPrompts::ArtText{{{0x41}}, {}, {}}; }, false});
+        // The viewer in a text mode, whose Copy and Save say what they take.
+        viewer.setMode(tavrik::FileViewerSheet::Mode::hex);
 
         // The texts of alerts and confirmations the command tests reach one by one.
         namespace Texts = tavrik::CommandTexts;

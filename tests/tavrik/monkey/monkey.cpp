@@ -915,6 +915,22 @@ Answer nameAnswer(Random& random) {
     }
 }
 
+/// Text typed into the art lines sheet, or Cancel. It draws as nameAnswer() does, so that a
+/// recorded seed's steps stay as they were; "unchanged" saves the sheet's empty text.
+Answer artLinesAnswer(Random& random) {
+    switch (random.weighted({10, 15, 75})) {
+    case 0:
+        return {"name=cancel", [](Episode& e) {
+                    e.prompts().artLinesAnswers << [](const auto&) { return std::optional<std::vector<ostrel::Bytes>>(); };
+                }};
+    case 1: return {"name=unchanged", [](Episode& e) { e.prompts().artLinesAnswers << FakePrompts::drawsLines(QString()); }};
+    default: {
+        const QString text = typedName(random);
+        return {"name=" + quoted(text), [text](Episode& e) { e.prompts().artLinesAnswers << FakePrompts::drawsLines(text); }};
+    }
+    }
+}
+
 Answer headerAnswer(Random& random) {
     if (random.chance(10))
         return {"header=cancel", [](Episode& e) { e.prompts().headerAnswers << FakePrompts::HeaderAnswer([](const auto&) { return std::nullopt; }); }};
@@ -1235,7 +1251,7 @@ const std::vector<CommandChoice>& commandChoices() {
         {"export", 4, [](Random& r) { return std::vector<Answer>{exportFolderAnswer(r), confirmAnswer(r)}; }},
         {"view", 5, [](Random&) { return std::vector<Answer>{}; }},
         {"rename", 8, [](Random& r) { return std::vector<Answer>{nameAnswer(r)}; }},
-        {"newArtLine", 5, [](Random& r) { return std::vector<Answer>{nameAnswer(r)}; }},
+        {"newArtLine", 5, [](Random& r) { return std::vector<Answer>{artLinesAnswer(r)}; }},
         {"importArt", 4, [](Random& r) { return std::vector<Answer>{artFileAnswer(r), artSheetAnswer(r)}; }},
         {"exportArt", 2, [](Random& r) { return std::vector<Answer>{saveTargetAnswer(r, true), replaceAnswer(r)}; }},
         {"editHeader", 4, [](Random& r) { return std::vector<Answer>{headerAnswer(r)}; }},
