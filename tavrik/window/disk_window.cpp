@@ -34,7 +34,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QResizeEvent>
 #include <QScrollArea>
+#include <QStyle>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUndoStack>
@@ -92,14 +94,11 @@ DiskWindow::DiskWindow(DiskDocument* document, Preferences& preferences, UserPro
     setTabOrder(table_, blockMap_->canvas());
     // The keyboard starts in the file list, where the commands act.
     table_->setFocus(Qt::OtherFocusReason);
-    // The least size is the content's, below the menu bar and the toolbar.
-    const int bars = (menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height()) +
-                     toolBar_->sizeHint().height();
-    // On a small screen, or a large scale factor, the window still fits: neither its first
-    // size nor its least size passes the room the screen offers.
+    // The least size is the content's, below the menu bar and the toolbar. On a small
+    // screen, or a large scale factor, the window still fits: its least size never passes
+    // the room the screen offers.
     const QSize room = screen()->availableGeometry().size();
-    setMinimumSize(std::min(560, room.width()), std::min(360 + bars, room.height()));
-    resize(std::min(900, room.width() * 9 / 10), std::min(560, room.height() * 9 / 10));
+    setMinimumSize(std::min(560, room.width()), std::min(360 + barsHeight(), room.height()));
 
     connect(document_, &DiskDocument::imageChanged, this, &DiskWindow::redraw);
     connect(document_, &DiskDocument::modifiedChanged, this, &DiskWindow::updateTitle);
@@ -111,6 +110,51 @@ DiskWindow::DiskWindow(DiskDocument* document, Preferences& preferences, UserPro
 
     updateTitle();
     redraw();
+    // Sized for what it shows, once it shows the disk.
+    resize(firstSize(screen()->availableGeometry()));
+    // The map grows into the room its pane is given.
+    dockScroll_->installEventFilter(this);
+}
+
+int DiskWindow::barsHeight() const {
+    return (menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height()) + toolBar_->sizeHint().height();
+}
+
+int DiskWindow::tableWidth() const {
+    // The columns as they were set: the last one stretches over whatever room is left.
+    const int scrollBar = table_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table_);
+    return columnsWidth_ + 2 * table_->frameWidth() + scrollBar;
+}
+
+QSize DiskWindow::firstSize(const QRect& available) const {
+    const QSize map = blockMap_->baseSize();
+    // The pane's frame and the separator beside it.
+    const int separator = style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
+    const int frame = 2 * style()->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr, dock_);
+    const QSize wanted(tableWidth() + separator + frame + std::max(map.width(), dockScroll_->minimumWidth()),
+                       barsHeight() + frame + map.height());
+    // A title bar and the desktop's panels take some of the screen's room. Beyond what
+    // the contents need, the files get a comfortable width.
+    const QSize room = available.size() * 9 / 10;
+    return wanted.expandedTo(QSize(900, 0)).expandedTo(minimumSize()).boundedTo(room);
+}
+
+int DiskWindow::dockWidth() const {
+    const int frame = 2 * style()->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr, dock_);
+    const int room = width() - tableWidth() - frame;
+    const int wanted = blockMap_->widthFor(dockScroll_->maximumViewportSize().height());
+    return std::clamp(wanted, dockScroll_->minimumWidth(), std::max(dockScroll_->minimumWidth(), std::min(room, dockScroll_->maximumWidth())));
+}
+
+void DiskWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    // A taller window makes room for a larger map: the pane widens to hold it.
+    if (dockSized_ && event->size().height() != event->oldSize().height()) resizeDocks({dock_}, {dockWidth()}, Qt::Horizontal);
+}
+
+bool DiskWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == dockScroll_ && event->type() == QEvent::Resize) blockMap_->fitInto(dockScroll_->maximumViewportSize());
+    return QMainWindow::eventFilter(watched, event);
 }
 
 QWidget* DiskWindow::buildTableArea() {
@@ -133,6 +177,7 @@ QWidget* DiskWindow::buildTableArea() {
                            std::max(54, glyphs.horizontalAdvance(FileTableModel::scratchedLabel()) + 12));
     table_->setColumnWidth(FileTableModel::sizeColumn, 80);
     table_->setColumnWidth(FileTableModel::startColumn, 54);
+    for (int column = 0; column < FileTableModel::columnTotal; ++column) columnsWidth_ += table_->columnWidth(column);
     table_->setMimeDataForDrag([this](const QList<int>& ids) { return mimeDataForDrag(ids); });
     connect(table_, &FileTableView::dropHovering, this, &DiskWindow::setDropTargeted);
     connect(table_, &FileTableView::dropped, this, [this](const QMimeData& data, bool fromThisProcess) {
@@ -251,7 +296,7 @@ void DiskWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!dockSized_) {
         dockSized_ = true;
-        resizeDocks({dock_}, {300}, Qt::Horizontal);
+        resizeDocks({dock_}, {dockWidth()}, Qt::Horizontal);
     }
 }
 
