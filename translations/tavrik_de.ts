@@ -1020,6 +1020,10 @@ Gebaut mit Qt %3.</translation>
         <source>Open All</source>
         <translation>Alle öffnen</translation>
     </message>
+    <message>
+        <source>Disk images</source>
+        <translation>Disk-Images</translation>
+    </message>
 </context>
 <context>
     <name>tavrik::ArtImportSheet</name>
@@ -1057,6 +1061,10 @@ Gebaut mit Qt %3.</translation>
             <numerusform>%n Grafikzeile</numerusform>
             <numerusform>%n Grafikzeilen</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Lines as the listing shows them</source>
+        <translation>Zeilen, wie das Listing sie zeigt</translation>
     </message>
 </context>
 <context>

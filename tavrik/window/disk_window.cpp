@@ -218,6 +218,9 @@ void DiskWindow::buildDock() {
     dockScroll_ = new QScrollArea(dock_);
     dockScroll_->setWidgetResizable(true);
     dockScroll_->setFrameShape(QFrame::NoFrame);
+    // The map inside takes the keyboard and keeps its cell in view; the pane itself would
+    // be a Tab stop that shows nothing and has no name.
+    dockScroll_->setFocusPolicy(Qt::NoFocus);
     dockScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     dockScroll_->setMinimumWidth(250);
     dockScroll_->setMaximumWidth(520);
