@@ -1349,6 +1349,10 @@ Gebaut mit Qt %3.</translation>
         <source>Clear Menu</source>
         <translation>Liste leeren</translation>
     </message>
+    <message>
+        <source>%1 — %2</source>
+        <translation>%1 — %2</translation>
+    </message>
 </context>
 <context>
     <name>tavrik::DocumentController</name>

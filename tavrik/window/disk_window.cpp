@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -53,7 +54,25 @@ namespace {
 /// How long a report stays in the status bar, in milliseconds.
 constexpr int statusTimeout = 6000;
 
+/// `path` with the home folder written as "~", and cut in the middle past 60 characters,
+/// keeping its end, where the name is; "&" doubled, so that a menu shows it rather than take it for
+/// a mnemonic.
+QString shownPath(const QString& path) {
+    QString shown = QDir::toNativeSeparators(path);
+    const QString home = QDir::toNativeSeparators(QDir::homePath());
+    if (!home.isEmpty() && home != QDir::separator() && shown.startsWith(home + QDir::separator()))
+        shown = QLatin1Char('~') + shown.mid(home.size());
+    constexpr qsizetype longest = 60;
+    if (shown.size() > longest) shown = shown.left(20) + QChar(0x2026) + shown.right(longest - 21);
+    return shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 } // namespace
+
+QString DiskWindow::recentItemText(const QString& path) {
+    // The name first, for the eye to find; the folder tells two files of one name apart.
+    return tr("%1 — %2").arg(QFileInfo(path).fileName().replace(QLatin1Char('&'), QStringLiteral("&&")), shownPath(path));
+}
 
 DiskWindow::DiskWindow(DiskDocument* document, Preferences& preferences, UserPrompts& prompts, QWidget* parent)
     : QMainWindow(parent), document_(document), preferences_(preferences), prompts_(prompts),
@@ -407,8 +426,9 @@ void DiskWindow::rebuildRecentMenu() {
     recentMenu_->clear();
     const QStringList files = preferences_.recentFiles();
     for (const QString& path : files) {
-        QAction* item = recentMenu_->addAction(QFileInfo(path).fileName());
-        item->setToolTip(path);
+        QAction* item = recentMenu_->addAction(recentItemText(path));
+        item->setToolTip(QDir::toNativeSeparators(path));
+        item->setStatusTip(QDir::toNativeSeparators(path));
         connect(item, &QAction::triggered, this, [this, path] { Q_EMIT openRecentRequested(path); });
     }
     if (!files.isEmpty()) recentMenu_->addSeparator();

@@ -109,6 +109,8 @@ public:
     [[nodiscard]] QAction* blockMapAction() const;
     [[nodiscard]] QAction* lowercaseAction() const;
     [[nodiscard]] QMenu* recentMenu() const { return recentMenu_; }
+    /// An Open Recent item: "GAME.D64 — ~/disks/GAME.D64".
+    [[nodiscard]] static QString recentItemText(const QString& path);
 
 Q_SIGNALS:
     void newRequested();

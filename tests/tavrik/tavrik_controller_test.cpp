@@ -2,6 +2,7 @@
 
 // project
 #include "fake_prompts.h"
+#include "menu_items.h"
 #include "tavrik/document/disk_document.h"
 #include "tavrik/window/disk_window.h"
 #include "tavrik/table/file_table_model.h"
@@ -136,7 +137,45 @@ private Q_SLOTS:
         QCOMPARE(controller_->windows().size(), 1);
 
         emit view->recentMenu()->aboutToShow();
-        QCOMPARE(view->recentMenu()->actions().value(0)->text(), QStringLiteral("Mixed.D64"));
+        QVERIFY2(view->recentMenu()->actions().value(0)->text().startsWith(QStringLiteral("Mixed.D64 — ")),
+                 qPrintable(view->recentMenu()->actions().value(0)->text()));
+        QCOMPARE(view->recentMenu()->actions().value(0)->toolTip(), QFileInfo(file).absoluteFilePath());
+    }
+
+    void openRecentNamesEachFileWithItsFolder() {
+        const QString home = QDir::homePath();
+        // Oldest first: the menu lists the most recent first.
+        const QStringList paths{
+            QStringLiteral("/srv/a&b/ROCK & ROLL.d64"),
+            QStringLiteral("/media/backup/disks/GAME.D64"),
+            home + QStringLiteral("/disks/GAME.D64"),
+            QStringLiteral("/media/an archive of many disks/sorted by year/1987/GAMES COLLECTION.D64"),
+        };
+        for (const QString& path : paths) preferences_->noteRecentFile(path);
+        DiskWindow* view = controller_->newDocument();
+        QMenu* menu = view->recentMenu();
+        emit menu->aboutToShow();
+        QStringList shown;
+        QStringList tips;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator()) continue;
+            shown << shownText(*action);
+            tips << action->toolTip() + QStringLiteral(" | ") + action->statusTip();
+        }
+        QCOMPARE(shown, (QStringList{
+                            QStringLiteral("GAMES COLLECTION.D64 — /media/an archive of…orted by year/1987/GAMES COLLECTION.D64"),
+                            QStringLiteral("GAME.D64 — ~/disks/GAME.D64"),
+                            QStringLiteral("GAME.D64 — /media/backup/disks/GAME.D64"),
+                            QStringLiteral("ROCK & ROLL.d64 — /srv/a&b/ROCK & ROLL.d64"),
+                            QStringLiteral("Clear Menu"),
+                        }));
+        // The whole path where the pointer rests and in the status bar.
+        for (qsizetype i = 0; i < paths.size(); ++i)
+            QCOMPARE(tips[i], paths[paths.size() - 1 - i] + QStringLiteral(" | ") + paths[paths.size() - 1 - i]);
+        // Choosing one opens that path, not another file of the name.
+        QSignalSpy opened(view, &DiskWindow::openRecentRequested);
+        menu->actions()[2]->trigger();
+        QCOMPARE(opened.value(0).value(0).toString(), paths[1]);
     }
 
     void openStartsInTheFolderLastOpenedFrom() {
