@@ -1353,6 +1353,10 @@ Gebaut mit Qt %3.</translation>
         <source>%1 — %2</source>
         <translation>%1 — %2</translation>
     </message>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
 </context>
 <context>
     <name>tavrik::DocumentController</name>
@@ -1495,6 +1499,37 @@ Gebaut mit Qt %3.</translation>
     </message>
 </context>
 <context>
+    <name>tavrik::FileTableProxy</name>
+    <message>
+        <source>Warnings</source>
+        <translation>Warnungen</translation>
+    </message>
+    <message>
+        <source>Sorted by %1, ascending; the disk keeps its own order.</source>
+        <translation>Sortiert nach %1, aufsteigend; die Diskette behält ihre eigene Reihenfolge.</translation>
+    </message>
+    <message>
+        <source>Sorted by %1, descending; the disk keeps its own order.</source>
+        <translation>Sortiert nach %1, absteigend; die Diskette behält ihre eigene Reihenfolge.</translation>
+    </message>
+    <message>
+        <source>Files cannot be moved while the list is sorted and filtered: clear the filter, and click the sorted column&apos;s header until the disk&apos;s order returns.</source>
+        <translation>Dateien können nicht verschoben werden, solange die Liste sortiert und gefiltert ist: Leeren Sie den Filter und klicken Sie auf den Kopf der sortierten Spalte, bis die Reihenfolge der Diskette zurückkehrt.</translation>
+    </message>
+    <message>
+        <source>Files cannot be moved while the list is sorted: click the sorted column&apos;s header until the disk&apos;s order returns.</source>
+        <translation>Dateien können nicht verschoben werden, solange die Liste sortiert ist: Klicken Sie auf den Kopf der sortierten Spalte, bis die Reihenfolge der Diskette zurückkehrt.</translation>
+    </message>
+    <message>
+        <source>Files cannot be moved while the list is filtered: clear the filter first.</source>
+        <translation>Dateien können nicht verschoben werden, solange die Liste gefiltert ist: Leeren Sie zuerst den Filter.</translation>
+    </message>
+    <message>
+        <source>Click to sort the list by this column; the disk keeps its own order.</source>
+        <translation>Klicken, um die Liste nach dieser Spalte zu sortieren; die Diskette behält ihre eigene Reihenfolge.</translation>
+    </message>
+</context>
+<context>
     <name>tavrik::FileViewerSheet</name>
     <message>
         <source>Hex</source>
@@ -1578,10 +1613,32 @@ Gebaut mit Qt %3.</translation>
     </message>
 </context>
 <context>
+    <name>tavrik::FilterBar</name>
+    <message>
+        <source>Filter by name</source>
+        <translation>Nach Namen filtern</translation>
+    </message>
+    <message>
+        <source>Shows the files whose names hold this text. With * or ? it is a pattern, read as the drive reads one: * for the rest of the name, ? for any one character. %1 goes here, Escape clears it.</source>
+        <translation>Zeigt die Dateien, deren Namen diesen Text enthalten. Mit * oder ? ist er ein Muster, gelesen wie das Laufwerk eines liest: * für den Rest des Namens, ? für ein beliebiges Zeichen. %1 springt hierher, Escape leert das Feld.</translation>
+    </message>
+</context>
+<context>
     <name>tavrik::FooterBar</name>
     <message>
         <source>Validate recounts them.</source>
         <translation>Validieren zählt sie neu.</translation>
+    </message>
+    <message>
+        <source>%1 of 1 file shown</source>
+        <translation>%1 von 1 Datei angezeigt</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n files shown</source>
+        <translation>
+            <numerusform>%1 von %n Datei angezeigt</numerusform>
+            <numerusform>%1 von %n Dateien angezeigt</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -59,6 +59,8 @@ enum class Trait : unsigned {
     /// With no listed entry selected but one scratched file shown and selected, it views
     /// that file.
     viewsScratched = 1U << 3U,
+    /// Changes the order of the directory: it cannot run while the list shows another order.
+    reorders = 1U << 4U,
 };
 Q_DECLARE_FLAGS(Traits, Trait)
 Q_DECLARE_OPERATORS_FOR_FLAGS(Traits)

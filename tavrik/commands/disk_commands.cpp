@@ -81,8 +81,18 @@ QAction* DiskCommands::action(std::string_view name) const {
 void DiskCommands::updateEnablement() {
     const std::vector<ostrel::DirEntry> selected = selection_.entriesIn(document_.image());
     const bool scratched = selected.empty() && selectedScratched().has_value();
-    for (const auto& [row, shared] : actions_)
-        shared->setEnabled(holds(row->when, selected) || (scratched && row->traits.testFlag(Trait::viewsScratched)));
+    for (const auto& [row, shared] : actions_) {
+        const bool held = row->traits.testFlag(Trait::reorders) && !reorderHold_.isEmpty();
+        shared->setEnabled(!held && (holds(row->when, selected) ||
+                                     (scratched && row->traits.testFlag(Trait::viewsScratched))));
+        if (row->traits.testFlag(Trait::reorders)) shared->setToolTip(held ? reorderHold_ : CommandTable::toolTip(*row));
+    }
+}
+
+void DiskCommands::setReorderHold(const QString& reason) {
+    if (reason == reorderHold_) return;
+    reorderHold_ = reason;
+    updateEnablement();
 }
 
 std::optional<ostrel::ScratchedFile> DiskCommands::selectedScratched() const {

@@ -16,6 +16,7 @@
 #include <QStringList>
 
 // std
+#include <functional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -65,6 +66,16 @@ public:
     [[nodiscard]] QAction* lowercaseAction() const { return action("lowercase"); }
     /// Shows or hides the block map in every window; checked while it is shown.
     [[nodiscard]] QAction* blockMapAction() const { return action("blockMap"); }
+    /// While `reason` is not empty the commands that change the directory's order are
+    /// disabled, with `reason` as their tooltip: the list shows another order than the disk's.
+    void setReorderHold(const QString& reason);
+    [[nodiscard]] const QString& reorderHold() const { return reorderHold_; }
+
+    /// The ids of the rows as the user sees them, top to bottom, by which a delete picks the
+    /// row to select next. Without one, the directory's order.
+    using ShownOrder = std::function<QList<int>()>;
+    void setShownOrder(ShownOrder order) { shownOrder_ = std::move(order); }
+
     /// The shared items, in the table's order, with their rows, for the menus and the toolbar.
     [[nodiscard]] const std::vector<std::pair<const CommandRow*, QAction*>>& items() const { return actions_; }
 
@@ -91,6 +102,9 @@ public:
     // edit_commands.cpp
     /// Asks, then deletes.
     void requestDelete(const std::vector<ostrel::DirEntry>& entries);
+    /// Deletes as one undo step. When none of the selection stays, the next row that stays
+    /// after the first deleted one in the shown order is selected, or, when none does, the
+    /// nearest before it.
     void deleteEntries(const std::vector<ostrel::DirEntry>& entries);
     void rename(const ostrel::DirEntry& entry);
     void setLocked(const std::vector<ostrel::DirEntry>& entries, bool locked);
@@ -178,6 +192,8 @@ private:
 
     /// The shared items, in the table's order, with their rows.
     std::vector<std::pair<const CommandRow*, QAction*>> actions_;
+    QString reorderHold_;
+    ShownOrder shownOrder_;
 };
 
 } // namespace tavrik

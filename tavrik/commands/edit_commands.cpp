@@ -19,6 +19,29 @@ namespace tavrik {
 
 namespace ActionName = CommandTexts::ActionName;
 
+namespace {
+
+QList<int> listedIds(const ostrel::DiskImage& image) {
+    QList<int> ids;
+    for (const ostrel::DirEntry& entry : image.directory()) ids.append(entry.id);
+    return ids;
+}
+
+/// The row that takes the first deleted row's place in `order`: the next one that stays,
+/// or, when none after it does, the nearest before it. Every row but the deleted stays shown.
+std::optional<int> neighbourAfterDelete(const QList<int>& order, const QSet<int>& deleted) {
+    const auto found = std::find_if(order.begin(), order.end(), [&](int id) { return deleted.contains(id); });
+    if (found == order.end()) return std::nullopt;
+    const qsizetype first = found - order.begin();
+    for (qsizetype at = first + 1; at < order.size(); ++at)
+        if (!deleted.contains(order[at])) return order[at];
+    for (qsizetype at = first - 1; at >= 0; --at)
+        if (!deleted.contains(order[at])) return order[at];
+    return std::nullopt;
+}
+
+} // namespace
+
 void DiskCommands::rename(const ostrel::DirEntry& entry) {
     const bool lower = lowercase();
     const QString shown = petsciiText(entry.name(), lower);
@@ -80,12 +103,17 @@ void DiskCommands::requestDelete(const std::vector<ostrel::DirEntry>& entries) {
 void DiskCommands::deleteEntries(const std::vector<ostrel::DirEntry>& entries) {
     QSet<int> deleted;
     for (const ostrel::DirEntry& entry : entries) deleted.insert(entry.id);
-    run(CommandTexts::deleteActionName(entries.size()), [entries](ostrel::DiskImage& image) {
+    // Read before the rows go away.
+    const QList<int> order = shownOrder_ ? shownOrder_() : listedIds(document_.image());
+    const bool done = run(CommandTexts::deleteActionName(entries.size()), [entries](ostrel::DiskImage& image) {
         for (const ostrel::DirEntry& entry : entries) image.deleteFile(entry);
     }, {deleted, {}});
     // Failed or not, the given entries leave the selection.
     QSet<int> selection = selection_.ids();
     for (const ostrel::DirEntry& entry : entries) selection.remove(entry.id);
+    // The keyboard goes on from where the files were, as in a file manager.
+    if (done && selection.isEmpty())
+        if (const std::optional<int> next = neighbourAfterDelete(order, deleted)) selection.insert(*next);
     selection_.setIds(selection);
 }
 

@@ -332,7 +332,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
         selectRows({0, 1});
         tavrik::FileTableView* table = view_->table();
-        const auto centre = [&](int row) { return table->visualRect(view_->model()->index(row, 1)).center(); };
+        const auto centre = [&](int row) { return table->visualRect(table->model()->index(row, 1)).center(); };
         QCOMPARE(table->contextTargetsAt(centre(2)), QList<int>{id(2)});
         const QList<int> both = table->contextTargetsAt(centre(1));
         QCOMPARE(QSet<int>(both.begin(), both.end()), (QSet<int>{id(0), id(1)}));
@@ -390,7 +390,7 @@ private Q_SLOTS:
         open(fourFiles());
         focusTable();
         view_->table()->selectionModel()->setCurrentIndex(
-            view_->model()->index(0, 1), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            view_->table()->model()->index(0, 1), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         for (int press = 0; press < 2; ++press)
             QTest::keyClick(view_->table(), Qt::Key_Down, Qt::ControlModifier | Qt::AltModifier);
         QCOMPARE(names(document().image()), (QStringList{"DATA", "NOTES", "HELLO", "LAST"}));
@@ -517,9 +517,11 @@ private Q_SLOTS:
         QCOMPARE(host_.confirmations[1].title, QStringLiteral("Delete 3 files?"));
         QCOMPARE(names(document().image()), QStringList{"NOTES"});
         QCOMPARE(shownText(*view_->undoAction()), QStringLiteral("Undo Delete Files"));
-        QVERIFY(view_->selection().isEmpty());
+        // The file that followed the first deleted one takes its place in the selection.
+        QCOMPARE(view_->selection(), QSet<int>{id(0)});
 
         // With nothing selected the Delete key asks nothing.
+        view_->setSelection({});
         QTest::keyClick(view_->table(), Qt::Key_Delete);
         QCOMPARE(host_.confirmations.size(), 2);
 

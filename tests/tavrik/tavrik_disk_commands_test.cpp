@@ -482,7 +482,8 @@ private Q_SLOTS:
              },
              QStringLiteral("Delete File"),
              {"HELLO PRG", "NOTES USR<", "LAST PRG", "SCRATCH *PRG"},
-             {},
+             // The next file takes the deleted one's place.
+             {"NOTES"},
              1},
             {"rename",
              {"HELLO"},
