@@ -63,7 +63,7 @@ DiskWindow* DocumentController::openFile(const QString& path, bool reportFailure
     DiskWindow* opened = isArchive(path) ? openArchive(path, reportFailure) : openImage(path, reportFailure);
     // As document applications do, the disk takes the place of the empty window the user
     // started from, unless something was done there while the file was read or asked about.
-    if (opened != nullptr && spare && spare != opened && spare->document()->isUntouched() && openDialog(*spare) == nullptr) {
+    if (opened != nullptr && spare && spare != opened && replaceable(spare) == spare) {
         opened->move(spare->pos());
         spare->close();
         opened->raise();
@@ -170,7 +170,8 @@ DiskWindow* DocumentController::addWindow(DiskDocument* document) {
     connect(view, &DiskWindow::newDiskImageRequested, this, &DocumentController::showNewDiskWindow);
     connect(view, &DiskWindow::openRequested, this, [this, view] { open(view); });
     connect(view, &DiskWindow::openRecentRequested, this, [this, view](const QString& path) { openFile(path, view); });
-    connect(view, &DiskWindow::openDocumentRequested, this, [this, view](const QString& path) { openFile(path, false, view); });
+    connect(view, &DiskWindow::openDocumentRequested, this,
+            [this, view](const QString& path) { openFile(path, false, view); });
     connect(view, &DiskWindow::saveRequested, this, [this, view] { save(view); });
     connect(view, &DiskWindow::saveAsRequested, this, [this, view] { saveAs(view); });
     connect(view, &DiskWindow::quitRequested, this, &DocumentController::quit);

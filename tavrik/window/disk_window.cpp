@@ -58,8 +58,8 @@ namespace {
 constexpr int statusTimeout = 6000;
 
 /// `path` with the home folder written as "~", and cut in the middle past 60 characters,
-/// keeping its end, where the name is; "&" doubled, so that a menu shows it rather than take it for
-/// a mnemonic.
+/// keeping its end, where the name is; "&" doubled, so that a menu shows it rather than
+/// take it for a mnemonic.
 QString shownPath(const QString& path) {
     QString shown = QDir::toNativeSeparators(path);
     const QString home = QDir::toNativeSeparators(QDir::homePath());
@@ -74,7 +74,8 @@ QString shownPath(const QString& path) {
 
 QString DiskWindow::recentItemText(const QString& path) {
     // The name first, for the eye to find; the folder tells two files of one name apart.
-    return tr("%1 — %2").arg(QFileInfo(path).fileName().replace(QLatin1Char('&'), QStringLiteral("&&")), shownPath(path));
+    const QString name = QFileInfo(path).fileName().replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return tr("%1 — %2").arg(name, shownPath(path));
 }
 
 DiskWindow::DiskWindow(DiskDocument* document, Preferences& preferences, UserPrompts& prompts, QWidget* parent)
@@ -166,17 +167,20 @@ int DiskWindow::dockWidth() const {
     const int frame = 2 * style()->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr, dock_);
     const int room = width() - tableWidth() - frame;
     const int wanted = blockMap_->widthFor(dockScroll_->maximumViewportSize().height());
-    return std::clamp(wanted, dockScroll_->minimumWidth(), std::max(dockScroll_->minimumWidth(), std::min(room, dockScroll_->maximumWidth())));
+    const int least = dockScroll_->minimumWidth();
+    return std::clamp(wanted, least, std::max(least, std::min(room, dockScroll_->maximumWidth())));
 }
 
 void DiskWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     // A taller window makes room for a larger map: the pane widens to hold it.
-    if (dockSized_ && event->size().height() != event->oldSize().height()) resizeDocks({dock_}, {dockWidth()}, Qt::Horizontal);
+    if (dockSized_ && event->size().height() != event->oldSize().height())
+        resizeDocks({dock_}, {dockWidth()}, Qt::Horizontal);
 }
 
 bool DiskWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == dockScroll_ && event->type() == QEvent::Resize) blockMap_->fitInto(dockScroll_->maximumViewportSize());
+    if (watched == dockScroll_ && event->type() == QEvent::Resize)
+        blockMap_->fitInto(dockScroll_->maximumViewportSize());
     return QMainWindow::eventFilter(watched, event);
 }
 

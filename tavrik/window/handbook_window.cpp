@@ -190,7 +190,8 @@ bool HandbookWindow::findFrom(int from, Direction direction) {
         direction == Direction::backward ? QTextDocument::FindBackward : QTextDocument::FindFlags();
     QTextCursor found = document->find(text, from, flags);
     // Past the end, the search goes on from the other end, once.
-    if (found.isNull()) found = document->find(text, direction == Direction::forward ? 0 : document->characterCount() - 1, flags);
+    if (found.isNull())
+        found = document->find(text, direction == Direction::forward ? 0 : document->characterCount() - 1, flags);
     showFound(!found.isNull());
     if (found.isNull()) return false;
     browser_->setTextCursor(found);
