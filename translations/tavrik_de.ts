@@ -1032,6 +1032,10 @@ Gebaut mit Qt %3.</translation>
         <source>Open All</source>
         <translation>Alle öffnen</translation>
     </message>
+    <message>
+        <source>Disk images</source>
+        <translation>Disk-Images</translation>
+    </message>
 </context>
 <context>
     <name>tavrik::ArtImportSheet</name>
@@ -1069,6 +1073,10 @@ Gebaut mit Qt %3.</translation>
             <numerusform>%n Grafikzeile</numerusform>
             <numerusform>%n Grafikzeilen</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Lines as the listing shows them</source>
+        <translation>Zeilen, wie das Listing sie zeigt</translation>
     </message>
 </context>
 <context>
@@ -1386,6 +1394,10 @@ Gebaut mit Qt %3.</translation>
     <message>
         <source>Clear Menu</source>
         <translation>Liste leeren</translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <translation>%1 — %2</translation>
     </message>
     <message>
         <source>Find</source>
@@ -1721,6 +1733,26 @@ Gebaut mit Qt %3.</translation>
     <message>
         <source>Close</source>
         <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Not found</source>
+        <translation>Nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Search the handbook</source>
+        <translation>Im Handbuch suchen</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Find Next</source>
+        <translation>Weitersuchen</translation>
+    </message>
+    <message>
+        <source>Find Previous</source>
+        <translation>Rückwärts suchen</translation>
     </message>
 </context>
 <context>

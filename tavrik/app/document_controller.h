@@ -37,9 +37,10 @@ public:
     /// An untitled document with a blank D64.
     DiskWindow* newDocument();
     /// Raises the window when the file is already open; shows an alert and gives null when it
-    /// cannot be read.
-    DiskWindow* openFile(const QString& path);
-    void openFiles(const QStringList& paths);
+    /// cannot be read. A new window takes the place of an untouched, empty untitled one:
+    /// `from`, the window the request came from, or without one the only window open.
+    DiskWindow* openFile(const QString& path, DiskWindow* from = nullptr);
+    void openFiles(const QStringList& paths, DiskWindow* from = nullptr);
     /// What a launch of the application asks for: its files, raised, or a new document
     /// when it names none or no window is left open.
     void openFromLaunch(const QStringList& paths);
@@ -72,7 +73,11 @@ Q_SIGNALS:
     void quitAccepted();
 
 private:
-    DiskWindow* openFile(const QString& path, bool reportFailure);
+    DiskWindow* openFile(const QString& path, bool reportFailure, DiskWindow* from);
+    /// Reads an image file that no window shows into a new window.
+    DiskWindow* openImage(const QString& path, bool reportFailure);
+    /// The window a file opened from `from` replaces, if any: see openFile.
+    [[nodiscard]] DiskWindow* replaceable(DiskWindow* from) const;
     /// Opens a zip archive's image, or asks which when it holds several; the last window
     /// opened.
     DiskWindow* openArchive(const QString& path, bool reportFailure);

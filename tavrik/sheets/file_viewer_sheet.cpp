@@ -186,6 +186,7 @@ FileViewerSheet::FileViewerSheet(ViewedFile file, bool lowercase, UserPrompts* p
     content_->installEventFilter(this);
     stack_->addWidget(content_);
     picture_ = new PictureView(stack_);
+    picture_->setAccessibleName(tr("Picture"));
     stack_->addWidget(picture_);
     column->addWidget(stack_, 1);
     column->addWidget(divider(this));

@@ -69,6 +69,11 @@ public:
     /// Lands dropped items, in order: files copied as one undo step, then images opened.
     void handleDrop(const std::vector<DropItem>& items);
 
+    /// The window's size when it opens on a screen with `available` room: the files' columns
+    /// beside the block map with its statistics and legend, all of it unclipped while the
+    /// screen holds it.
+    [[nodiscard]] QSize firstSize(const QRect& available) const;
+
     /// Asked before the window closes; false keeps it open.
     void setCloseGuard(std::function<bool()> guard) { closeGuard_ = std::move(guard); }
 
@@ -112,6 +117,8 @@ public:
     [[nodiscard]] QAction* blockMapAction() const;
     [[nodiscard]] QAction* lowercaseAction() const;
     [[nodiscard]] QMenu* recentMenu() const { return recentMenu_; }
+    /// An Open Recent item: "GAME.D64 — ~/disks/GAME.D64".
+    [[nodiscard]] static QString recentItemText(const QString& path);
 
 Q_SIGNALS:
     void newRequested();
@@ -132,8 +139,18 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// The width of the block map's pane: as wide as its map is at the window's height,
+    /// leaving the files their columns.
+    [[nodiscard]] int dockWidth() const;
+    /// The menu bar's and the toolbar's height.
+    [[nodiscard]] int barsHeight() const;
+    /// The width the files' columns take.
+    [[nodiscard]] int tableWidth() const;
+
     void buildMenus();
     void buildToolBar();
     QWidget* buildTableArea();
@@ -160,6 +177,8 @@ private:
     Selection* selection_;
     bool dropTargeted_ = false;
     bool dockSized_ = false;
+    /// The files' columns together, as wide as they were first set.
+    int columnsWidth_ = 0;
     std::function<bool()> closeGuard_;
 
     HeaderBanner* banner_ = nullptr;
