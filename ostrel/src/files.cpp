@@ -5,13 +5,14 @@
 
 // std
 #include <algorithm>
-#include <unordered_set>
 
 namespace ostrel {
 
 DiskImage::SectorTrace DiskImage::traceChain(Track track, Sector sector) const {
     SectorTrace trace;
-    std::unordered_set<Offset> visited;
+    // One flag per block: a chain is read on every extract and listing, and a hash set's
+    // node per block cost more than the walk itself.
+    std::vector<bool> visited;
     TrackSector current{track, sector};
     while (true) {
         const auto offset = geometry_.offset(current.track, current.sector);
@@ -19,10 +20,13 @@ DiskImage::SectorTrace DiskImage::traceChain(Track track, Sector sector) const {
             trace.broken = DiskError::badTrackSector(current.track, current.sector);
             return trace;
         }
-        if (!visited.insert(*offset).second) {
+        if (visited.empty()) visited.resize(static_cast<std::size_t>(geometry_.totalSectors()));
+        const std::size_t block = static_cast<std::size_t>(*offset / 256);
+        if (visited[block]) {
             trace.broken = DiskError::chainLoop(current.track, current.sector);
             return trace;
         }
+        visited[block] = true;
         trace.sectors.push_back(current);
         const Byte nextTrack = bytes_[*offset];
         if (nextTrack == 0) return trace;
