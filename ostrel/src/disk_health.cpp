@@ -94,8 +94,9 @@ DiskHealth::DiskHealth(const DiskImage& image) {
     firstIndex_[static_cast<std::size_t>(tracks) + 1] = static_cast<int>(blockCount);
 
     blocks_.assign(blockCount, BlockHealth{});
+    const std::vector<bool> free = image.freeMap();
     for (std::size_t i = 0; i < blockCount; ++i) {
-        blocks_[i].used = !image.isFree(pairs_[i].track, pairs_[i].sector);
+        blocks_[i].used = !free[i];
         if (geometry.hasErrorInfo()) blocks_[i].errorByte = bytes[blockCount * 256 + i];
     }
 
@@ -393,8 +394,8 @@ std::vector<bool> DiskHealth::usedAfterValidate(const DiskImage& image) const {
         }
     }
 
-    std::vector<bool> used(pairs_.size());
-    for (std::size_t i = 0; i < used.size(); ++i) used[i] = !copy.isFree(pairs_[i].track, pairs_[i].sector);
+    std::vector<bool> used = copy.freeMap();
+    used.flip();
     return used;
 }
 
