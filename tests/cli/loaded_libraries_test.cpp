@@ -25,7 +25,8 @@ TEST(LoadedLibrariesTest, AMissingLibraryStopsOnlyTheCommandThatNeedsIt) {
     writeBytes(dir / "disk.d64.gz", test_archives::gzipped(bytes));
     test_archives::writeZip(dir / "disks.zip", {{"disk.d64", bytes}});
     const std::string png = (dir / "screen.png").string();
-    const fs::path files = dir / "files";
+    const fs::path hostFile = dir / "hello.txt";
+    writeBytes(hostFile, {'h', 'i'});
 
     const struct {
         const char* library;
@@ -44,9 +45,10 @@ TEST(LoadedLibrariesTest, AMissingLibraryStopsOnlyTheCommandThatNeedsIt) {
          "ostrel: " + (dir / "disks.zip").string() +
              ": cannot read zip archives: libminizip.so.1 could not be loaded; install the Debian package libminizip1\n",
          {}},
-        // A host file's name is trimmed of Unicode's spaces; a listing needs no utf8proc.
-        {"libutf8proc.so.2", {"extract", path, "-o", files.string()},
-         "ostrel: libutf8proc.so.2 could not be loaded; install the Debian package libutf8proc2\n", files / "SCREEN.prg"},
+        // A host file's name is read as text; a listing or an extract needs no utf8proc. Last:
+        // the add that works changes the image.
+        {"libutf8proc.so.2", {"add", path, hostFile.string()},
+         "ostrel: libutf8proc.so.2 could not be loaded; install the Debian package libutf8proc2\n", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.library);
@@ -59,11 +61,15 @@ TEST(LoadedLibrariesTest, AMissingLibraryStopsOnlyTheCommandThatNeedsIt) {
         EXPECT_EQ(refused.out, "");
         EXPECT_EQ(refused.err, c.message);
         EXPECT_TRUE(c.written.empty() || !fs::exists(c.written)) << c.written;
+        EXPECT_EQ(readBytes(path), bytes);
 
         // Nothing else needs the library: it is not loaded at start.
         const RunResult listed = ostrel({"list", path}, options);
         EXPECT_EQ(listed.status, 0) << listed.err;
         EXPECT_NE(listed.out.find("\"SCREEN\""), std::string::npos) << listed.out;
+        const RunResult extracted = ostrel({"extract", path, "-o", (libraries / "files").string()}, options);
+        EXPECT_EQ(extracted.status, 0) << extracted.err;
+        EXPECT_TRUE(fs::exists(libraries / "files" / "SCREEN.prg"));
         // And with the system's library, the command works.
         const RunResult works = ostrel(c.args);
         EXPECT_EQ(works.status, 0) << works.err;
