@@ -145,3 +145,56 @@ std::vector<int> EntryRoles::aliases(int entry) const {
 }
 
 } // namespace ostrel
+
+namespace ostrel {
+
+int blocksValidateFrees(const DiskImage& image) {
+    const Geometry& geometry = image.geometry();
+    const Bytes& bytes = image.bytes();
+    const std::size_t blockCount = static_cast<std::size_t>(geometry.totalSectors());
+    const auto indexOf = [&](TrackSector pair) -> std::optional<std::size_t> {
+        const auto offset = geometry.offset(pair.track, pair.sector);
+        if (!offset) return std::nullopt;
+        return static_cast<std::size_t>(*offset / 256);
+    };
+    // What validate leaves used: the disk's structures and every block of a closed file.
+    std::vector<bool> kept(blockCount, false);
+    std::vector<bool> bam(blockCount, false);
+    for (const Block block : image.structureBlocks())
+        if (const auto i = indexOf({block / 256, block % 256})) kept[*i] = true;
+    for (const TrackSector pair : image.bamSectors())
+        if (const auto i = indexOf(pair)) kept[*i] = bam[*i] = true;
+    // Validate writes the BAM while it reads the directory and the files' links: where those
+    // reads pass a BAM sector (or a VLIR index lies in a structure), only running it tells.
+    const auto fullReport = [&] { return DiskHealth(image).counts().orphaned; };
+    for (const TrackSector pair : image.directorySectors())
+        if (const auto i = indexOf(pair); i && bam[*i]) return fullReport();
+    const std::vector<bool> structure = kept;
+    // A chain walked from a block has had everything after it walked: a later chain stops there.
+    std::vector<bool> chained(blockCount, false);
+    for (const DirEntry& entry : image.directory()) {
+        if (!entry.isClosed()) continue;
+        const auto start = indexOf({entry.firstTrack, entry.firstSector});
+        if (entry.isVLIR() && start && structure[*start]) return fullReport();
+        for (const FilePiece& piece : image.pieces(entry)) {
+            if (piece.kind == FilePiece::Kind::chain) {
+                for (auto i = indexOf(piece.start); i && !chained[*i];
+                     i = bytes[*i * 256] == 0 ? std::nullopt : indexOf({bytes[*i * 256], bytes[*i * 256 + 1]})) {
+                    if (bam[*i]) return fullReport();
+                    chained[*i] = true;
+                    kept[*i] = true;
+                }
+                continue;
+            }
+            const auto first = indexOf(piece.start);
+            const std::size_t length = piece.kind == FilePiece::Kind::run ? static_cast<std::size_t>(piece.length) : 1;
+            for (std::size_t k = 0; first && k < length && *first + k < blockCount; ++k) kept[*first + k] = true;
+        }
+    }
+    const std::vector<bool> free = image.freeMap();
+    int freed = 0;
+    for (std::size_t i = 0; i < blockCount; ++i) freed += !free[i] && !kept[i];
+    return freed;
+}
+
+} // namespace ostrel

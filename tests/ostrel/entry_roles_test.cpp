@@ -1,5 +1,5 @@
-// EntryRoles gives DiskHealth's answers on every disk: release disks, damaged ones and
-// disks built to take each branch of the rule.
+// EntryRoles and blocksValidateFrees give DiskHealth's answers on every disk: release disks,
+// damaged ones and disks built to take each branch of the rule.
 
 // project
 #include "damaged_images.h"
@@ -40,6 +40,7 @@ void expectSameAnswers(const DiskImage& image) {
         EXPECT_EQ(roles.fileOf(e), health.fileOf(e));
         EXPECT_EQ(roles.aliases(e), health.aliases(e));
     }
+    EXPECT_EQ(ostrel::blocksValidateFrees(image), health.counts().orphaned);
 }
 
 std::vector<Bytes> rows(std::initializer_list<const char*> names) {
@@ -133,6 +134,35 @@ TEST(EntryRolesTest, ManyEntriesThatStartAlikeOverOtherPiecesAgreeWithDiskHealth
         bytes[slot + 0x16] = static_cast<Byte>(i % 7);
     }
     expectSameAnswers(DiskImage(std::move(bytes)));
+}
+
+TEST(EntryRolesTest, TheBlocksValidateFreesAreDiskHealths) {
+    for (const auto& layout : test_support::layouts()) {
+        SCOPED_TRACE(layout.label);
+        DiskImage image = test_support::blankImage(layout);
+        (void)image.addFile(ascii("KEPT"), CBMFileType::prg, test_support::patternBytes(3000, 8));
+        const DirEntry open = image.addFile(ascii("OPEN"), CBMFileType::seq, test_support::patternBytes(1500, 9));
+        const DirEntry through = image.addFile(ascii("THROUGH"), CBMFileType::prg, test_support::patternBytes(600, 10));
+        Bytes bytes = image.bytes();
+        // OPEN was never closed: validate frees its blocks.
+        bytes[static_cast<std::size_t>(open.id) + 2] &= 0x7F;
+        DiskImage edited(bytes);
+        // Three blocks no file owns, marked used, as a fast loader leaves them.
+        for (int s = 0; s < 3; ++s) edited.setBit(3, s, false);
+        SCOPED_TRACE("blocks validate frees");
+        expectSameAnswers(edited);
+        EXPECT_GT(ostrel::blocksValidateFrees(edited), 3);
+
+        // A chain through a BAM sector: validate's writes change what it reads next.
+        Bytes linked = edited.bytes();
+        const std::vector<ostrel::TrackSector> chain = edited.sectors(through);
+        const ostrel::TrackSector bam = edited.bamSectors().back();
+        const std::size_t last = *edited.geometry().offset(chain.back().track, chain.back().sector);
+        linked[last] = static_cast<Byte>(bam.track);
+        linked[last + 1] = static_cast<Byte>(bam.sector);
+        SCOPED_TRACE("a chain through the BAM");
+        expectSameAnswers(DiskImage(std::move(linked)));
+    }
 }
 
 } // namespace

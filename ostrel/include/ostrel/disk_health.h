@@ -88,6 +88,11 @@ struct BlockOwner {
     bool operator==(const BlockOwner&) const = default;
 };
 
+/// DiskHealth(image).counts().orphaned, the blocks validate would free, found without the rest
+/// of the report: one walk over the closed files' blocks, for a warning that needs the number
+/// alone. Where validate's own writes could change what it reads, it asks DiskHealth.
+[[nodiscard]] int blocksValidateFrees(const DiskImage& image);
+
 /// The state of a disk block by block: what the BAM says, what validate would make of it,
 /// which files own it and what the drive reported when the image was made.
 ///
