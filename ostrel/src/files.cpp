@@ -41,18 +41,35 @@ std::vector<TrackSector> DiskImage::chain(Track track, Sector sector) const {
 }
 
 Bytes DiskImage::readChain(Track track, Sector sector) const {
-    const auto sectors = chain(track, sector);
-    Bytes data;
-    data.reserve(sectors.size() * 254);
-    for (const auto& ts : sectors) {
-        const auto begin = bytes_.begin() + static_cast<std::ptrdiff_t>(*geometry_.offset(ts.track, ts.sector));
-        if (begin[0] != 0) {
-            data.insert(data.end(), begin + 2, begin + 256);
-        } else if (begin[1] >= 2) {
-            data.insert(data.end(), begin + 2, begin + 1 + begin[1]);
+    // Walked twice over the links alone, with no list of the sectors: once to find where the
+    // chain ends (or the break chain() would throw) and how long it is, once to copy.
+    std::vector<bool> visited(static_cast<std::size_t>(geometry_.totalSectors()));
+    std::size_t length = 0;
+    for (TrackSector at{track, sector};;) {
+        const auto offset = geometry_.offset(at.track, at.sector);
+        if (!offset) throw DiskError::badTrackSector(at.track, at.sector);
+        const auto block = static_cast<std::size_t>(*offset / 256);
+        if (visited[block]) throw DiskError::chainLoop(at.track, at.sector);
+        visited[block] = true;
+        const Byte* here = bytes_.data() + *offset;
+        if (here[0] == 0) {
+            length += here[1] >= 2 ? here[1] - 1u : 0u;
+            break;
         }
+        length += 254;
+        at = {here[0], here[1]};
     }
-    return data;
+    Bytes data;
+    data.reserve(length);
+    for (TrackSector at{track, sector};;) {
+        const Byte* here = bytes_.data() + *geometry_.offset(at.track, at.sector);
+        if (here[0] == 0) {
+            if (here[1] >= 2) data.insert(data.end(), here + 2, here + 1 + here[1]);
+            return data;
+        }
+        data.insert(data.end(), here + 2, here + 256);
+        at = {here[0], here[1]};
+    }
 }
 
 Bytes DiskImage::readFile(const DirEntry& entry) const {
