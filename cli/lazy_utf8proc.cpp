@@ -1,6 +1,8 @@
-// utf8proc's functions for the ostrel binary, loaded on first use: a listing calls none of
-// them, so the binary maps only the C library at start. Each stands in for the function of
-// the same name that the engine calls, and forwards to the library's own.
+// utf8proc's functions for the ostrel binary, loaded on first use: a listing or an extract
+// calls none of them, so the binary maps only the C library at start. Each stands in for the
+// function of the same name that the engine calls, and forwards to the library's own; a
+// function called without a stand-in here maps the library at start again, which the
+// package check refuses.
 
 // project
 #include "hostio/shared_library.h"
@@ -24,25 +26,10 @@ utf8proc_ssize_t utf8proc_iterate(const utf8proc_uint8_t* str, utf8proc_ssize_t 
     return function(str, strlen, codepoint_ref);
 }
 
-utf8proc_bool utf8proc_codepoint_valid(utf8proc_int32_t codepoint) {
-    static auto* const function = real<decltype(utf8proc_codepoint_valid)>("utf8proc_codepoint_valid");
-    return function(codepoint);
-}
-
-utf8proc_ssize_t utf8proc_encode_char(utf8proc_int32_t codepoint, utf8proc_uint8_t* dst) {
-    static auto* const function = real<decltype(utf8proc_encode_char)>("utf8proc_encode_char");
-    return function(codepoint, dst);
-}
-
 utf8proc_bool utf8proc_grapheme_break_stateful(utf8proc_int32_t codepoint1, utf8proc_int32_t codepoint2,
                                                utf8proc_int32_t* state) {
     static auto* const function = real<decltype(utf8proc_grapheme_break_stateful)>("utf8proc_grapheme_break_stateful");
     return function(codepoint1, codepoint2, state);
-}
-
-utf8proc_category_t utf8proc_category(utf8proc_int32_t codepoint) {
-    static auto* const function = real<decltype(utf8proc_category)>("utf8proc_category");
-    return function(codepoint);
 }
 
 } // extern "C"
