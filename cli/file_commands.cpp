@@ -295,8 +295,8 @@ struct ExtractPlan {
 
 ExtractPlan extractPlan(const ostrel::DiskImage& image, const std::vector<ostrel::DirEntry>& matched, bool everyAlias) {
     ExtractPlan plan;
-    const ostrel::DiskHealth health(image);
-    const std::vector<ostrel::DirEntry>& listed = health.entries();
+    const ostrel::EntryRoles roles(image);
+    const std::vector<ostrel::DirEntry>& listed = roles.entries();
     std::vector<int> files;
     for (const ostrel::DirEntry& entry : matched) {
         const auto at = std::find_if(listed.begin(), listed.end(), [&](const ostrel::DirEntry& e) { return e.id == entry.id; });
@@ -305,7 +305,7 @@ ExtractPlan extractPlan(const ostrel::DiskImage& image, const std::vector<ostrel
             continue;
         }
         const int index = static_cast<int>(at - listed.begin());
-        const std::optional<int> file = health.fileOf(index);
+        const std::optional<int> file = roles.fileOf(index);
         if (!file) {
             ++plan.artLines;
         } else if (everyAlias) {

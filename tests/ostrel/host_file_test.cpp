@@ -12,6 +12,9 @@
 // gtest
 #include <gtest/gtest.h>
 
+// utf8proc
+#include <utf8proc.h>
+
 using ostrel::Bytes;
 using ostrel::CBMFileType;
 using ostrel::HostFile;
@@ -203,6 +206,19 @@ TEST(HostFileTest, HostFilename) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
         EXPECT_EQ(HostFile::hostFilename(c.name, c.type, c.lowercase), c.expected);
+    }
+}
+
+TEST(HostFileTest, TheOnlyWhiteSpaceANameShowsIsTheSpaceAndTheNoBreakSpace) {
+    // hostFilename trims plain spaces alone, and so must never meet other white space.
+    for (const bool lowercase : {false, true}) {
+        for (int byte = 0; byte < 256; ++byte) {
+            const char32_t c = ostrel::PETSCII::character(static_cast<ostrel::Byte>(byte), lowercase);
+            const auto category = utf8proc_category(static_cast<utf8proc_int32_t>(c));
+            const bool space = (c >= 0x09 && c <= 0x0D) || c == 0x85 || category == UTF8PROC_CATEGORY_ZS ||
+                               category == UTF8PROC_CATEGORY_ZL || category == UTF8PROC_CATEGORY_ZP;
+            EXPECT_EQ(space, c == 0x20 || c == 0xA0) << byte << (lowercase ? " lower case" : " upper case");
+        }
     }
 }
 

@@ -162,6 +162,8 @@ public:
     [[nodiscard]] std::optional<BAMLocation> bamLocation(Track track) const;
     /// False for a pair off the disk.
     [[nodiscard]] bool isFree(Track track, Sector sector) const;
+    /// isFree() of every block, in the image's sector order, each track's BAM found once.
+    [[nodiscard]] std::vector<bool> freeMap() const;
     /// Changes one bitmap bit only; the caller recounts. Ignores a pair off the disk.
     void setBit(Track track, Sector sector, bool free);
     /// Stores the number of free bits among the track's real sectors in its count byte.

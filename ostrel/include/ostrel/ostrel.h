@@ -9,6 +9,7 @@
 #include "ostrel/directory_art.h"
 #include "ostrel/disk_error.h"
 #include "ostrel/disk_health.h"
+#include "ostrel/entry_roles.h"
 #include "ostrel/disk_image.h"
 #include "ostrel/disk_layout.h"
 #include "ostrel/error_bytes.h"
