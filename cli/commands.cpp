@@ -69,7 +69,8 @@ constexpr OptionSpec newOptions[] = {{"--format", true, "d64 d64x40 d71 d81"}, {
 constexpr OptionSpec artOptions[] = {{"--after", true}, {"--first"},         {"--alias", true}, {"--column", true},
                                      {"--export", true}, {"--from", true},     {"--to", true},    {"--force"},
                                      {"--lowercase"},    {"-q"}};
-constexpr OptionSpec addOptions[] = {{"--as", true},   {"--as-hex", true}, {"--type", true, "del seq prg usr"}, {"--art-line", true},
+constexpr OptionSpec addOptions[] = {{"--as", true},   {"--as-hex", true}, {"--type", true, "del seq prg usr rel"},
+                                     {"--record-length", true}, {"--art-line", true},
                                      {"--replace"},    {"--force"},        {"--lowercase"},
                                      {"-v"},           {"-q"}};
 constexpr OptionSpec extractOptions[] = {
@@ -137,7 +138,8 @@ const std::array table{
             "a symbolic link there is replaced itself, and the file it names is never written.",
             newOptions, noNotes, runNew},
     Command{"add",
-            "IMAGE HOSTFILE...|- [--as NAME|--as-hex HEX] [--type del|seq|prg|usr] [--replace] [--force] "
+            "IMAGE HOSTFILE...|- [--as NAME|--as-hex HEX] [--type del|seq|prg|usr|rel] [--record-length N] "
+            "[--replace] [--force] "
             "[--lowercase] [-v] [-q] | IMAGE --art-line TEXT [--lowercase]",
             "Copy host files onto the disk",
             "A name taken from a host file that is already on the disk gets a number, and a\n"
@@ -149,9 +151,11 @@ const std::array table{
             "the first A0 (the drive reads a name up to there), and the bytes after it are\n"
             "free. HOSTFILE - reads the file from standard input; it then needs --as or\n"
             "--as-hex. --replace replaces the file of the same name in the same write (a\n"
-            "locked one only with --force). PC64 files (.P00, .S00, .U00) are unpacked; a\n"
-            "REL file in one (.R00), which ostrel cannot write yet, and one cut short inside\n"
-            "its header are refused. Files that are refused or do not fit are reported; the\n"
+            "locked one only with --force). PC64 files (.P00, .S00, .U00, .R00) are unpacked;\n"
+            "one cut short inside its header is refused. A REL file (.rel, .R00, or any file\n"
+            "with --type rel) is written with its side sectors; --record-length N (1 to 254)\n"
+            "gives the length of its records, which a .R00 header brings itself, and the last\n"
+            "record is filled with zero bytes. Files that are refused or do not fit are reported; the\n"
             "others are still added. A scratched file that could still be brought back keeps\n"
             "its directory slot and its blocks while any other is free, and so do the blocks\n"
             "of an unclosed file; a warning names the file when an add must take them. A\n"

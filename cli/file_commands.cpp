@@ -28,8 +28,7 @@ namespace {
 
 std::optional<ostrel::CBMFileType> writableType(std::string_view text) {
     const auto type = ostrel::fileTypeFromLabel(text);
-    if (!type || *type == ostrel::CBMFileType::rel || *type == ostrel::CBMFileType::cbm)
-        return std::nullopt;
+    if (!type || *type == ostrel::CBMFileType::cbm) return std::nullopt;
     return type;
 }
 
@@ -52,7 +51,7 @@ struct FileNote {
 
 /// `given` is the name from --as or --as-hex, as it will be stored.
 Incoming incoming(const std::string& path, ostrel::Bytes data, const std::optional<StoredText>& given,
-                  std::optional<ostrel::CBMFileType> forcedType) {
+                  std::optional<ostrel::CBMFileType> forcedType, std::optional<int> recordLength) {
     const std::string component = lastPathComponent(path);
     const std::optional<std::string> text = ostrel::HostFile::nameText(component, data);
     Incoming in{path, ostrel::HostFile::fromHost(component, std::move(data)), given.has_value(), std::nullopt};
@@ -63,6 +62,10 @@ Incoming incoming(const std::string& path, ostrel::Bytes data, const std::option
         in.notice = storedHostName(*text).notice;
     }
     if (forcedType) in.file.type = *forcedType;
+    if (in.file.type != ostrel::CBMFileType::rel)
+        in.file.recordLength.reset();
+    else if (recordLength)
+        in.file.recordLength = recordLength;
     return in;
 }
 
@@ -155,10 +158,13 @@ bool addOne(ostrel::DiskImage& image, const Incoming& in, const AddOptions& opti
     ostrel::DiskImage::AddReport taken;
     ostrel::DirEntry added;
     if (existing && options.replace) {
-        added = image.replaceFile(*existing, file.name, file.type, file.data, taken);
+        added = file.recordLength
+                    ? image.replaceWithRelFile(*existing, file.name, file.data, *file.recordLength, taken)
+                    : image.replaceFile(*existing, file.name, file.type, file.data, taken);
         changes.push_back(addedLine("replaced", added, options.lowercase));
     } else {
-        added = image.addFile(name, file.type, file.data, taken);
+        added = file.recordLength ? image.addRelFile(name, file.data, *file.recordLength, taken)
+                                  : image.addFile(name, file.type, file.data, taken);
         changes.push_back(addedLine("added", added, options.lowercase));
     }
     if (in.notice) notes.push_back({in.path, *in.notice, true});
@@ -174,8 +180,10 @@ int runAdd(const Invocation& call) {
     const Args& args = call.args;
     if (const auto line = args.value("--art-line")) {
         args.expectPositional(1, 1);
-        if (args.value("--as") || args.value("--as-hex") || args.value("--type") || args.flag("--replace"))
-            throw UsageError("--art-line adds a line of art, not a file: --as, --as-hex, --type and --replace do not apply");
+        if (args.value("--as") || args.value("--as-hex") || args.value("--type") || args.value("--record-length") ||
+            args.flag("--replace"))
+            throw UsageError("--art-line adds a line of art, not a file: --as, --as-hex, --type, --record-length and "
+                             "--replace do not apply");
         if (args.positional()[0] == "-") throw UsageError("standard input can only be read; name the image file to change");
         return addArtLine(args.positional()[0], *line, args.flag("--lowercase"), args.flag("--force"), Reporter(args));
     }
@@ -205,7 +213,16 @@ int runAdd(const Invocation& call) {
     std::optional<ostrel::CBMFileType> forcedType;
     if (const auto typeText = args.value("--type")) {
         forcedType = writableType(*typeText);
-        if (!forcedType) throw UsageError("--type must be del, seq, prg or usr");
+        if (!forcedType) throw UsageError("--type must be del, seq, prg, usr or rel");
+    }
+    std::optional<int> recordLength;
+    if (const auto lengthText = args.value("--record-length")) {
+        recordLength = wholeNumber<int>(*lengthText);
+        if (!recordLength || *recordLength < ostrel::minRecordLength || *recordLength > ostrel::maxRecordLength)
+            throw UsageError("--record-length must be a number from 1 to 254");
+        if (forcedType && *forcedType != ostrel::CBMFileType::rel)
+            throw UsageError("--record-length gives the records of a REL file; --type " + *args.value("--type") +
+                             " is no REL file");
     }
 
     std::vector<FileNote> notes;
@@ -223,7 +240,14 @@ int runAdd(const Invocation& call) {
             failed = true;
             continue;
         }
-        files.push_back(incoming(paths[i], std::move(*read.data), given, forcedType));
+        Incoming in = incoming(paths[i], std::move(*read.data), given, forcedType, recordLength);
+        if (in.file.type == ostrel::CBMFileType::rel && !in.file.recordLength) {
+            notes.push_back({paths[i], "not added: a REL file needs the length of its records; give --record-length N "
+                                       "(1 to 254)"});
+            failed = true;
+            continue;
+        }
+        files.push_back(std::move(in));
     }
 
     const auto report = [&](bool withWarnings) {

@@ -105,7 +105,9 @@ void DiskCommands::importFiles(const std::vector<Transfer::IncomingFile>& files,
                                     .front();
                     } else {
                         ostrel::DiskImage::AddReport taken;
-                        entry = image.addFile(image.uniqueName(file.name), file.type, file.data, taken);
+                        entry = file.recordLength
+                                    ? image.addRelFile(image.uniqueName(file.name), file.data, *file.recordLength, taken)
+                                    : image.addFile(image.uniqueName(file.name), file.type, file.data, taken);
                         // A locked file stays locked on its way between windows.
                         if (incoming.typeByte && (*incoming.typeByte & 0x40) != 0) {
                             image.setLocked(entry, true);
