@@ -73,6 +73,7 @@ constexpr OptionSpec addOptions[] = {{"--as", true},   {"--as-hex", true}, {"--t
                                      {"--record-length", true}, {"--art-line", true},
                                      {"--replace"},    {"--force"},        {"--lowercase"},
                                      {"-v"},           {"-q"}};
+constexpr OptionSpec copyOptions[] = {{"--raw-name", true}, {"--force"}, {"--lowercase"}, {"-v"}, {"-q"}};
 constexpr OptionSpec extractOptions[] = {
     {"-o", true, {}, ValueKind::folder}, {"--raw-name", true}, {"--salvage"}, {"--aliases"}, {"--force"}, {"--lowercase"}, {"-q"}};
 constexpr OptionSpec catOptions[] = {{"--raw-name", true}, {"--salvage"}, {"--lowercase"}, {"-q"}};
@@ -167,6 +168,19 @@ const std::array table{
             "another entry has the same name. A warning tells when TEXT runs past the 16\n"
             "characters a name takes.",
             addOptions, writesNote, runAdd},
+    Command{"copy", "SRC DEST [PATTERN...] [--raw-name HEX]... [--force] [--lowercase] [-v] [-q]",
+            "Copy files from one image onto another as they are listed",
+            "Every file when no pattern is given, directory art included, in SRC's order. Each\n"
+            "keeps its exact name bytes, its type, its lock and closed bits, and a REL file its\n"
+            "record length, with side sectors made anew for DEST's layout; a line of directory\n"
+            "art lands as a 0-block entry after the file before it, as another name of its\n"
+            "file's copy when that file comes along. SRC may be anything that list reads (a\n"
+            "zip or gzip file, a G64, T64 or Lynx file); DEST is written as add writes it. A\n"
+            "name DEST already has is refused unless --force is given, which adds a second file\n"
+            "of that name; --force also copies onto a disk whose block map marks blocks of its\n"
+            "files as free. A file that cannot be read or does not fit is reported, and the\n"
+            "others are still copied. -v names each file copied; -q silences the warnings.",
+            copyOptions, namesNote | writesNote, runCopy},
     Command{"extract", "IMAGE [PATTERN...] [--raw-name HEX]... [-o DIR] [--salvage] [--aliases] [--force] [--lowercase] [-q]",
             "Save files from the disk into a folder",
             "Every file when no pattern is given; the path each is saved under is printed,\n"

@@ -11,6 +11,7 @@
 #include "cli/name_match.h"
 #include "cli/output.h"
 #include "cli/typed_names.h"
+#include "ostrel/file_copy.h"
 
 // project
 #include "hostio/names.h"
@@ -121,6 +122,16 @@ std::vector<std::string> overwrittenLines(const ostrel::DirEntry& added, const o
                         (unclosed ? "" : ", which could still have been brought back") + " (no other block was free)");
     }
     return lines;
+}
+
+/// New files could overwrite blocks of files that the block map marks free: refused
+/// unless `force`, naming the command (`verb`) to give it to.
+void refuseUnprotected(const std::string& imagePath, const ostrel::DiskImage& image, bool force, std::string_view verb) {
+    if (const int marked = ostrel::DiskHealth(image).counts().unprotected; marked > 0 && !force)
+        throw HostError(imagePath, "the block map marks " + std::to_string(marked) + (marked == 1 ? " block" : " blocks") +
+                                       " of files on this disk as free, and a new file could overwrite them; run '" +
+                                       validateCommand(imagePath, "--keep-unowned") + "' first, or " +
+                                       std::string(verb) + " with --force");
 }
 
 struct AddOptions {
@@ -268,12 +279,7 @@ int runAdd(const Invocation& call) {
     try {
         // Every file that fits lands; each failure leaves the working copy as it was.
         (void)editImage(imagePath, options.force, [&](ostrel::DiskImage& image) {
-            if (const int marked = ostrel::DiskHealth(image).counts().unprotected; marked > 0 && !options.force)
-                throw HostError(imagePath, "the block map marks " + std::to_string(marked) +
-                                               (marked == 1 ? " block" : " blocks") +
-                                               " of files on this disk as free, and a new file could "
-                                               "overwrite them; run '" +
-                                               validateCommand(imagePath, "--keep-unowned") + "' first, or add with --force");
+            refuseUnprotected(imagePath, image, options.force, "add");
             for (const Incoming& in : files) {
                 try {
                     if (!addOne(image, in, options, notes, changes)) failed = true;
@@ -281,6 +287,91 @@ int runAdd(const Invocation& call) {
                     notes.push_back({in.path, error.what()});
                     failed = true;
                 }
+            }
+        });
+    } catch (const HostError&) {
+        report(false);
+        throw;
+    }
+    report(true);
+    for (const std::string& line : changes) reporter.changed(line);
+    return failed ? exitFailure : exitOk;
+}
+
+int runCopy(const Invocation& call) {
+    const Args& args = call.args;
+    args.expectPositional(2, SIZE_MAX);
+    const Reporter reporter(args);
+    const bool lowercase = args.flag("--lowercase");
+    const bool force = args.flag("--force");
+    const std::string& sourcePath = args.positional()[0];
+    const std::string& destPath = args.positional()[1];
+    if (destPath == "-") throw UsageError("standard input can only be read; name the image file to change");
+    const LoadedImage loaded = loadSource(sourcePath);
+    const ostrel::DiskImage& source = loaded.image;
+    const std::vector<NameSelector> selectors = nameSelectors(args, 2, lowercase);
+    // Files the disk made of the source lacks are files not copied.
+    bool failed = selectors.empty() ? listingIncomplete(loaded) : lostFileSelected(loaded, selectors);
+    tellLosses(reporter, loaded, failed);
+    std::vector<ostrel::DirEntry> entries;
+    for (const ostrel::DirEntry& entry : selectors.empty() ? source.directory()
+                                                           : matchingEntries(sourcePath, source, selectors)) {
+        // A file whose sectors the conversion of a G64 lost would land incomplete.
+        if (!isArtLine(source, entry) && failLostSectors(loaded, entry, lowercase)) {
+            failed = true;
+            continue;
+        }
+        for (const std::string& line : errorByteWarnings(source, entry, lowercase)) reporter.warn(sourcePath, line);
+        entries.push_back(entry);
+    }
+    const ostrel::CopyBatch batch = ostrel::copyBatch(source, entries);
+    for (const ostrel::FileFailure& unread : batch.unread) {
+        errLine("ostrel: " + sourcePath + ": " + quoted(unread.name, lowercase) + ": " + unread.reason);
+        failed = true;
+    }
+    if (batch.files.empty()) {
+        (void)loadImage(destPath);
+        return failed ? exitFailure : exitOk;
+    }
+
+    std::vector<FileNote> notes;
+    std::vector<std::string> changes;
+    const auto report = [&](bool withWarnings) {
+        for (const FileNote& note : notes) {
+            if (!note.warning)
+                fileLine(note.path, note.text);
+            else if (withWarnings)
+                reporter.warn(note.path, note.text);
+        }
+    };
+    try {
+        (void)editImage(destPath, force, [&](ostrel::DiskImage& image) {
+            refuseUnprotected(destPath, image, force, "copy");
+            // Names are kept exactly, so one the disk has is refused as add refuses a name given with --as.
+            std::vector<std::optional<std::string>> refused(batch.files.size());
+            const ostrel::CopyLanding landing =
+                ostrel::landCopies(image, batch.files, [&](const ostrel::DiskImage& disk, const ostrel::CopiedFile& file) {
+                    const std::optional<ostrel::DirEntry> existing = disk.entryNamed(file.name);
+                    if (!existing || force) return std::optional<ostrel::Bytes>(file.name);
+                    refused[static_cast<std::size_t>(&file - batch.files.data())] =
+                        quoted(existing->name(), lowercase) +
+                        " is already on the disk; --force adds a second file of that name";
+                    return std::optional<ostrel::Bytes>();
+                });
+            for (std::size_t i = 0; i < landing.files.size(); ++i) {
+                const ostrel::CopyLanding::Landed& landed = landing.files[i];
+                if (refused[i]) {
+                    notes.push_back({destPath, *refused[i]});
+                    failed = true;
+                }
+                if (landed.error) {
+                    notes.push_back({destPath, quoted(batch.files[i].name, lowercase) + ": " + landed.error->what()});
+                    failed = true;
+                }
+                if (!landed.entry) continue;
+                changes.push_back(addedLine("copied", *landed.entry, lowercase));
+                for (const std::string& line : overwrittenLines(*landed.entry, landed.report, lowercase))
+                    notes.push_back({destPath, line, true});
             }
         });
     } catch (const HostError&) {

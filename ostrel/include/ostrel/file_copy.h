@@ -64,7 +64,7 @@ struct CopyLanding {
 };
 
 /// The name a file (no art line) is stored under, given the disk so far; nothing leaves
-/// it out, for a refusal the caller words itself.
+/// it out, for a refusal the caller words itself. `file` is the batch's own element.
 using CopyName = std::function<std::optional<Bytes>(const DiskImage& image, const CopiedFile& file)>;
 
 /// Puts the files onto `image` in order, as a drag between windows lands them: each file
