@@ -5,6 +5,7 @@
 #include "ostrel/disk_health.h"
 #include "ostrel/file_copy.h"
 #include "ostrel/recovery.h"
+#include "ostrel/sizes.h"
 #include "tavrik/commands/command_texts.h"
 #include "tavrik/commands/selection.h"
 #include "tavrik/platform/disk_listing.h"
@@ -37,7 +38,18 @@ void DiskCommands::addFiles() {
     importFiles(read.files, std::move(read.failures));
 }
 
-void DiskCommands::importFiles(const std::vector<Transfer::IncomingFile>& files, QStringList failures) {
+void DiskCommands::importFiles(const std::vector<Transfer::IncomingFile>& given, QStringList failures) {
+    // A REL file's side sectors need the length of its records; a plain .rel file does not
+    // say it, so the user does, before anything is written.
+    std::vector<Transfer::IncomingFile> files = given;
+    for (Transfer::IncomingFile& incoming : files) {
+        ostrel::HostFile& file = incoming.file;
+        if (incoming.artLine || file.type != ostrel::CBMFileType::rel || file.recordLength) continue;
+        const QString name = incoming.hostName.isEmpty() ? petsciiText(file.name, lowercase()) : incoming.hostName;
+        const std::optional<int> length = prompts_.askRecordLength(parentWidget(), name);
+        if (!length) return;
+        file.recordLength = std::clamp(*length, ostrel::minRecordLength, ostrel::maxRecordLength);
+    }
     QStringList renamed;
     QStringList tookBlocks;
     QSet<int> added;

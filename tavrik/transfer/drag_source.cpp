@@ -55,9 +55,10 @@ QMimeData* mimeDataForDrag(const ostrel::DiskImage& image, const QUuid& source, 
         // Without the file, windows of this process still take the payload.
         if (const std::optional<QString> written = writeTemp(out->filename, out->file.data))
             item.url = QUrl::fromLocalFile(*written);
-        item.payload = TransferPayload{source, out->file.name, static_cast<std::uint8_t>(out->file.type),
-                                       std::move(out->file.data), std::nullopt, std::nullopt, entry->typeByte}
-                           .encoded();
+        TransferPayload payload{source, out->file.name, static_cast<std::uint8_t>(out->file.type),
+                                std::move(out->file.data), std::nullopt, std::nullopt, entry->typeByte};
+        if (entry->fileType() == ostrel::CBMFileType::rel) payload.recordLength = entry->recordLength();
+        item.payload = payload.encoded();
         itemOfEntry[static_cast<std::size_t>(index)] = static_cast<std::uint32_t>(items.size());
         items.push_back(std::move(item));
     }
