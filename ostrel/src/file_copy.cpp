@@ -69,6 +69,7 @@ CopyBatch copyBatch(const DiskImage& image, const std::vector<DirEntry>& entries
         }
         placeOf[index] = batch.files.size();
         batch.files.push_back(std::move(file));
+        batch.entries.push_back(*found);
     }
     return batch;
 }

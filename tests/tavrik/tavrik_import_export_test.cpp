@@ -324,6 +324,21 @@ private Q_SLOTS:
         QCOMPARE(host_.recordLengthAsked, QStringList{});
     }
 
+    void aDraggedFileKeepsTheNameBytesAfterItsFillAndItsWholeTypeByte() {
+        DiskImage sourceImage = threeFiles();
+        const DirEntry loader = sourceImage.addFile(ascii("LOADER\xA0,8,1"), CBMFileType::prg, {1, 8, 0x60});
+        // Locked, and with the bit a replacing save leaves set.
+        const ostrel::Byte typeByte = 0xE2;
+        sourceImage.overwrite(static_cast<std::size_t>(loader.id) + 2, ostrel::ByteView(&typeByte, 1));
+        DiskWindow& a = open(sourceImage);
+        DiskWindow& b = open(test_support::blankImage(test_support::layouts()[0], "TARGET", "TG"));
+        b.handleDrop(dragged(a, {named(a, "LOADER").id}));
+        QVERIFY(host_.alerts.isEmpty());
+        const DirEntry copied = named(b, "LOADER");
+        QCOMPARE(copied.rawName, named(a, "LOADER").rawName);
+        QCOMPARE(int(copied.typeByte), 0xE2);
+    }
+
     void oneFileOfferedNamesTheStepAddFile() {
         DiskWindow& view = open(threeFiles());
         view.commands()->importFiles({{{ascii("NEW"), CBMFileType::usr, {7}}, {}}}, {QStringLiteral("x: earlier")});

@@ -41,6 +41,8 @@ struct CopiedFile {
 /// The entries (listed entries of `image`) ready to land on another disk, in their order.
 struct CopyBatch {
     std::vector<CopiedFile> files;
+    /// The entry each of `files` was read from.
+    std::vector<DirEntry> entries;
     /// The entries that could not be read (a broken chain, a partition), and why.
     std::vector<FileFailure> unread;
     bool operator==(const CopyBatch&) const = default;
