@@ -156,30 +156,31 @@ const std::array table{
             "one cut short inside its header is refused. A REL file (.rel, .R00, or any file\n"
             "with --type rel) is written with its side sectors; --record-length N (1 to 254)\n"
             "gives the length of its records, which a .R00 header brings itself, and the last\n"
-            "record is filled with zero bytes. Files that are refused or do not fit are reported; the\n"
-            "others are still added. A scratched file that could still be brought back keeps\n"
-            "its directory slot and its blocks while any other is free, and so do the blocks\n"
-            "of an unclosed file; a warning names the file when an add must take them. A\n"
-            "disk whose block map marks blocks of its files as free is refused, since the\n"
-            "new file could overwrite them: run 'ostrel validate --keep-unowned' first, or\n"
-            "give --force. -v names each file added; -q silences the warnings. --art-line\n"
-            "adds one line of directory art at the end of the listing, typed as the listing\n"
-            "shows it (see 'ostrel help art'): a 0-block DEL entry, kept exactly even when\n"
-            "another entry has the same name. A warning tells when TEXT runs past the 16\n"
-            "characters a name takes.",
+            "record is filled with zero bytes. Files that are refused or do not fit are\n"
+            "reported; the others are still added. A scratched file that could still be\n"
+            "brought back keeps its directory slot and its blocks while any other is free,\n"
+            "and so do the blocks of an unclosed file; a warning names the file when an add\n"
+            "must take them. A disk whose block map marks blocks of its files as free is\n"
+            "refused, since the new file could overwrite them: run 'ostrel validate\n"
+            "--keep-unowned' first, or give --force. -v names each file added; -q silences\n"
+            "the warnings. --art-line adds one line of directory art at the end of the\n"
+            "listing, typed as the listing shows it (see 'ostrel help art'): a 0-block DEL\n"
+            "entry, kept exactly even when another entry has the same name. A warning tells\n"
+            "when TEXT runs past the 16 characters a name takes.",
             addOptions, writesNote, runAdd},
     Command{"copy", "SRC DEST [PATTERN...] [--raw-name HEX]... [--force] [--lowercase] [-v] [-q]",
             "Copy files from one image onto another as they are listed",
-            "Every file when no pattern is given, directory art included, in SRC's order. Each\n"
-            "keeps its exact name bytes, its type, its lock and closed bits, and a REL file its\n"
-            "record length, with side sectors made anew for DEST's layout; a line of directory\n"
-            "art lands as a 0-block entry after the file before it, as another name of its\n"
-            "file's copy when that file comes along. SRC may be anything that list reads (a\n"
-            "zip or gzip file, a G64, T64 or Lynx file); DEST is written as add writes it. A\n"
-            "name DEST already has is refused unless --force is given, which adds a second file\n"
-            "of that name; --force also copies onto a disk whose block map marks blocks of its\n"
-            "files as free. A file that cannot be read or does not fit is reported, and the\n"
-            "others are still copied. -v names each file copied; -q silences the warnings.",
+            "Every file when no pattern is given, directory art included, in SRC's order.\n"
+            "Each keeps its exact name bytes, its type, its lock and closed bits, and a REL\n"
+            "file its record length, with side sectors made anew for DEST's layout; a line\n"
+            "of directory art lands as a 0-block entry after the file before it, as another\n"
+            "name of its file's copy when that file comes along. SRC may be anything that\n"
+            "list reads (a zip or gzip file, a G64, T64 or Lynx file); DEST is written as add\n"
+            "writes it. A name DEST already has is refused unless --force is given, which\n"
+            "adds a second file of that name; --force also copies onto a disk whose block map\n"
+            "marks blocks of its files as free. A file that cannot be read or does not fit\n"
+            "is reported, and the others are still copied. -v names each file copied; -q\n"
+            "silences the warnings.",
             copyOptions, namesNote | writesNote, runCopy},
     Command{"extract", "IMAGE [PATTERN...] [--raw-name HEX]... [-o DIR] [--salvage] [--aliases] [--force] [--lowercase] [-q]",
             "Save files from the disk into a folder",
