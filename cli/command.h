@@ -95,6 +95,7 @@ int runSector(const Invocation& call);
 int runPoke(const Invocation& call);
 
 int runAdd(const Invocation& call);
+int runCopy(const Invocation& call);
 int runExtract(const Invocation& call);
 int runCat(const Invocation& call);
 int runView(const Invocation& call);

@@ -950,6 +950,22 @@ Gebaut mit Qt %3.</translation>
         <source>&amp;REL</source>
         <translation>&amp;REL</translation>
     </message>
+    <message>
+        <source>Record Length</source>
+        <translation>Datensatzlänge</translation>
+    </message>
+    <message>
+        <source>“%1” is a REL file. How many bytes does each of its records hold (1 to 254)?</source>
+        <translation>„%1“ ist eine REL-Datei. Wie viele Bytes fasst jeder ihrer Datensätze (1 bis 254)?</translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation>&amp;Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
 </context>
 <context>
     <name>SaveProposal</name>

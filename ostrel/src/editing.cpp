@@ -160,6 +160,16 @@ DirEntry DiskImage::replaceFile(const DirEntry& entry, const Bytes& name, CBMFil
 
 DirEntry DiskImage::replaceFile(const DirEntry& entry, const Bytes& name, CBMFileType type, const Bytes& data,
                                 AddReport& report) {
+    return replaceFile(entry, name, type, data, report, std::nullopt);
+}
+
+DirEntry DiskImage::replaceWithRelFile(const DirEntry& entry, const Bytes& name, const Bytes& data, int recordLength,
+                                       AddReport& report) {
+    return replaceFile(entry, name, CBMFileType::rel, data, report, recordLength);
+}
+
+DirEntry DiskImage::replaceFile(const DirEntry& entry, const Bytes& name, CBMFileType type, const Bytes& data,
+                                AddReport& report, std::optional<int> recordLength) {
     const DirEntry fresh = current(entry);
     const auto list = directory();
     const auto found = std::find_if(list.begin(), list.end(), [&](const DirEntry& e) { return e.id == fresh.id; });
@@ -169,7 +179,7 @@ DirEntry DiskImage::replaceFile(const DirEntry& entry, const Bytes& name, CBMFil
     try {
         deleteFile(fresh);
         // The file being replaced is no scratched file to keep: its slot and blocks are free to reuse.
-        const DirEntry added = addFile(name, type, data, report, fresh.id);
+        const DirEntry added = writeFile(name, type, data, report, fresh.id, recordLength);
         moveEntryTo(added, position);
         // The fields moved, the slots did not: the new file now sits in the old one's slot
         // of the listing.

@@ -67,7 +67,7 @@ bool startsAsPC64(ByteView data) {
 }
 
 bool isPC64(const HostName& name, ByteView data) {
-    return isPC64Extension(name.extension) && data.size() >= kPC64HeaderSize &&
+    return (isPC64Extension(name.extension) || isPC64RelExtension(name.extension)) && data.size() >= kPC64HeaderSize &&
            std::equal(kPC64Signature.begin(), kPC64Signature.end(), data.begin());
 }
 
@@ -86,11 +86,11 @@ std::optional<std::string> HostFile::refusal(std::string_view filename, ByteView
     if (data.size() < kPC64HeaderSize)
         return "a PC64 file cut short: " + std::to_string(data.size()) + " of the " + std::to_string(kPC64HeaderSize) +
                " bytes of its header, and no file after it.";
-    if (rel) {
-        // Byte 0x19 of the header is the record length, which the side sectors would need.
+    // Byte 0x19 of the header is the record length, which the side sectors need.
+    if (rel && (data[0x19] < minRecordLength || data[0x19] > maxRecordLength))
         return "a REL file in a PC64 container (records of " + std::to_string(data[0x19]) +
-               " bytes); REL files can't be written yet.";
-    }
+               " bytes); a record holds " + std::to_string(minRecordLength) + " to " +
+               std::to_string(maxRecordLength) + " bytes.";
     return std::nullopt;
 }
 
@@ -117,13 +117,20 @@ HostFile HostFile::fromHost(std::string_view filename, Bytes data) {
         while (nameEnd != nameBegin && *(nameEnd - 1) == 0xA0) --nameEnd;
         HostFile file;
         file.name.assign(nameBegin, nameEnd);
-        file.type = ext[0] == 's' ? CBMFileType::seq : ext[0] == 'u' ? CBMFileType::usr : CBMFileType::prg;
+        file.type = ext[0] == 's'   ? CBMFileType::seq
+                    : ext[0] == 'u' ? CBMFileType::usr
+                    : ext[0] == 'r' ? CBMFileType::rel
+                                    : CBMFileType::prg;
+        if (file.type == CBMFileType::rel) file.recordLength = data[0x19];
         file.data.assign(data.begin() + kPC64HeaderSize, data.end());
         return file;
     }
 
     HostFile file;
-    file.type = ext == "seq" ? CBMFileType::seq : ext == "usr" ? CBMFileType::usr : CBMFileType::prg;
+    file.type = ext == "seq"   ? CBMFileType::seq
+                : ext == "usr" ? CBMFileType::usr
+                : ext == "rel" ? CBMFileType::rel
+                               : CBMFileType::prg;
     file.name = storedName(name.base).bytes;
     file.data = std::move(data);
     return file;

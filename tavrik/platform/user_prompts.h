@@ -211,6 +211,9 @@ public:
     /// `likely`, the type its contents suggest, is chosen at first; nothing on Cancel.
     [[nodiscard]] virtual std::optional<ostrel::CBMFileType> askUndeleteType(QWidget* parent, const QString& name,
                                                                             ostrel::CBMFileType likely) = 0;
+    /// Asked for a REL file from this computer that does not say how long its records are
+    /// (a plain .rel file): 1 to 254 bytes, or nothing on Cancel, which cancels the add.
+    [[nodiscard]] virtual std::optional<int> askRecordLength(QWidget* parent, const QString& fileName) = 0;
 };
 
 } // namespace tavrik

@@ -1,6 +1,7 @@
 #include "tavrik/sheets/qt_prompts.h"
 
 // project
+#include "ostrel/sizes.h"
 #include "tavrik/commands/command_texts.h"
 #include "tavrik/sheets/archive_chooser.h"
 #include "tavrik/sheets/art_import_sheet.h"
@@ -17,6 +18,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -300,6 +302,21 @@ std::optional<ostrel::CBMFileType> QtPrompts::askUndeleteType(QWidget* parent, c
     for (const auto& [button, type] : buttons)
         if (box.clickedButton() == button) return type;
     return std::nullopt;
+}
+
+std::optional<int> QtPrompts::askRecordLength(QWidget* parent, const QString& fileName) {
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(tr("Record Length"));
+    dialog.setLabelText(tr("“%1” is a REL file. How many bytes does each of its records hold (1 to 254)?").arg(fileName));
+    dialog.setInputMode(QInputDialog::IntInput);
+    dialog.setIntRange(ostrel::minRecordLength, ostrel::maxRecordLength);
+    // A common choice for records of text; the user sets the file's own.
+    dialog.setIntValue(64);
+    dialog.setOkButtonText(tr("&Add"));
+    dialog.setCancelButtonText(tr("Cancel"));
+    dialog.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.intValue();
 }
 
 UserPrompts::UnownedBlocks QtPrompts::askValidateUnowned(QWidget* parent, int blocks,

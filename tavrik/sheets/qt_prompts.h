@@ -38,6 +38,7 @@ public:
     ChangedFile askChangedFile(QWidget* parent, const QString& documentName) override;
     std::optional<ostrel::CBMFileType> askUndeleteType(QWidget* parent, const QString& name,
                                                        ostrel::CBMFileType likely) override;
+    std::optional<int> askRecordLength(QWidget* parent, const QString& fileName) override;
 
 private:
     /// `folder` when it is one, else the last folder any panel showed, else home.

@@ -196,7 +196,8 @@ TEST(AddTest, PC64FilesNoDiskShouldTakeAsReadAreRefusedWithTheReasonAndTheOthers
     rel.push_back(0);
     for (const char c : std::string("RECORDS")) rel.push_back(static_cast<ostrel::Byte>(c));
     rel.resize(0x19, 0);
-    rel.insert(rel.end(), {64, 1, 2, 3});
+    // No record has 0 bytes.
+    rel.insert(rel.end(), {0, 1, 2, 3});
     writeBytes(dir / "RECORDS.R00", rel);
     writeBytes(dir / "CUT.P00", ostrel::Bytes(rel.begin(), rel.begin() + 12));
     writeBytes(dir / "fine.prg", {0x01, 0x08, 0xEA});
@@ -205,10 +206,93 @@ TEST(AddTest, PC64FilesNoDiskShouldTakeAsReadAreRefusedWithTheReasonAndTheOthers
     const RunResult result = ostrel({"add", image, relPath, cutPath, (dir / "fine.prg").string()});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "ostrel: " + relPath +
-                              ": not added: a REL file in a PC64 container (records of 64 bytes); REL files can't be written yet.\n"
+                              ": not added: a REL file in a PC64 container (records of 0 bytes); a record holds 1 to 254 bytes.\n"
                               "ostrel: " + cutPath +
                               ": not added: a PC64 file cut short: 12 of the 26 bytes of its header, and no file after it.\n");
     EXPECT_EQ(entryLines(image), (std::vector<std::string>{"1    \"FINE\"             PRG"}));
+}
+
+TEST(AddTest, RelFilesAreWrittenWithTheirRecordLengthAndSideSectors) {
+    TempDir dir;
+    ostrel::Bytes r00 = ascii("C64File");
+    r00.push_back(0);
+    for (const char c : std::string("FROM R00")) r00.push_back(static_cast<ostrel::Byte>(c));
+    r00.resize(0x19, 0);
+    r00.push_back(32);
+    const ostrel::Bytes records = test_support::patternBytes(1000, 7);
+    r00.insert(r00.end(), records.begin(), records.end());
+    writeBytes(dir / "records.r00", r00);
+    writeBytes(dir / "plain.rel", records);
+    writeBytes(dir / "plain.seq", records);
+    const std::string r00Path = (dir / "records.r00").string();
+    const std::string relPath = (dir / "plain.rel").string();
+    const std::string seqPath = (dir / "plain.seq").string();
+    const struct {
+        const char* label;
+        std::vector<std::string> args;
+        std::string name;
+        int recordLength;
+    } written[] = {
+        {"a .R00 header brings its record length", {r00Path}, "FROM R00", 32},
+        {"--record-length overrides it", {r00Path, "--record-length", "100"}, "FROM R00", 100},
+        {"a .rel file with --record-length", {relPath, "--record-length", "254"}, "PLAIN", 254},
+        {"any file with --type rel", {seqPath, "--type", "rel", "--record-length", "3"}, "PLAIN", 3},
+    };
+    for (const auto& layout : test_support::layouts()) {
+        for (const auto& c : written) {
+            SCOPED_TRACE(std::string(layout.label) + ": " + c.label);
+            const char* extension = layout.format == ostrel::DiskFormat::d81   ? "d81"
+                                    : layout.format == ostrel::DiskFormat::d71 ? "d71"
+                                                                               : "d64";
+            const std::string image =
+                saveImage(dir, std::string("disk.") + extension, test_support::blankImage(layout));
+            std::vector<std::string> args{"add", image};
+            args.insert(args.end(), c.args.begin(), c.args.end());
+            const RunResult result = ostrel(args);
+            EXPECT_EQ(result.status, 0) << result.err;
+            EXPECT_EQ(result.err, "");
+            const ostrel::DiskImage disk(readBytes(image));
+            const ostrel::DirEntry entry = entryNamed(disk, c.name);
+            EXPECT_EQ(entry.typeByte, 0x84);
+            EXPECT_EQ(entry.recordLength(), c.recordLength);
+            const ostrel::Bytes stored = ostrel::DiskImage::relRecords(records, c.recordLength);
+            EXPECT_EQ(disk.readFile(entry), stored);
+            // Four or five data blocks and a side sector, and a super side sector on a D81.
+            const int dataBlocks = static_cast<int>(ostrel::blocksFor(stored.size()));
+            EXPECT_EQ(entry.blocks, dataBlocks + 1 + (layout.format == ostrel::DiskFormat::d81 ? 1 : 0));
+            EXPECT_TRUE(ostrel::DiskHealth(disk).counts().isClean());
+            EXPECT_EQ(ostrel({"validate", image}).status, 0);
+            EXPECT_EQ(readBytes(image), disk.bytes());
+        }
+    }
+
+    const std::string image = saveImage(dir, "disk.d64", test_support::blankImage(d64()));
+    const ostrel::Bytes before = readBytes(image);
+    const RunResult noLength = ostrel({"add", image, relPath});
+    EXPECT_EQ(noLength.status, 1);
+    EXPECT_EQ(noLength.err, "ostrel: " + relPath +
+                                ": not added: a REL file needs the length of its records; give --record-length N "
+                                "(1 to 254)\n");
+    EXPECT_EQ(readBytes(image), before);
+    const struct {
+        std::vector<std::string> options;
+        std::string err;
+    } refused[] = {
+        {{"--record-length", "0"}, "ostrel: --record-length must be a number from 1 to 254"},
+        {{"--record-length", "255"}, "ostrel: --record-length must be a number from 1 to 254"},
+        {{"--record-length", "ten"}, "ostrel: --record-length must be a number from 1 to 254"},
+        {{"--record-length", "10", "--type", "seq"},
+         "ostrel: --record-length gives the records of a REL file; --type seq is no REL file"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(::testing::PrintToString(r.options));
+        std::vector<std::string> args{"add", image, relPath};
+        args.insert(args.end(), r.options.begin(), r.options.end());
+        const RunResult result = ostrel(args);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(lines(result.err).at(0), r.err);
+        EXPECT_EQ(readBytes(image), before);
+    }
 }
 
 TEST(AddTest, AsAndTypeOverrideTheHostName) {

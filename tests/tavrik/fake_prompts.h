@@ -57,6 +57,8 @@ public:
     QList<std::function<std::optional<ostrel::DiskImage::EntryChange>(const PropertiesRequest&)>> propertiesAnswers;
     /// Answers to askUndeleteType(), given the type offered first.
     QList<std::function<std::optional<ostrel::CBMFileType>(ostrel::CBMFileType)>> undeleteTypeAnswers;
+    /// Answers to askRecordLength(); nothing cancels.
+    QList<std::optional<int>> recordLengthAnswers;
 
     QList<QStringList> openRequests;
     QStringList openFolders;
@@ -81,6 +83,8 @@ public:
     QList<PropertiesRequest> propertiesRequests;
     /// The name and the type offered first, for each undelete question.
     QList<QPair<QString, ostrel::CBMFileType>> undeleteTypeAsked;
+    /// The file named in each record length question.
+    QStringList recordLengthAsked;
     QList<Viewed> viewed;
     /// The sector each editor opened on.
     QList<ostrel::TrackSector> sectorsShown;
@@ -224,6 +228,12 @@ public:
         undeleteTypeAsked.append({name, likely});
         if (undeleteTypeAnswers.isEmpty()) return ++unexpected, std::nullopt;
         return undeleteTypeAnswers.takeFirst()(likely);
+    }
+
+    std::optional<int> askRecordLength(QWidget*, const QString& fileName) override {
+        recordLengthAsked.append(fileName);
+        if (recordLengthAnswers.isEmpty()) return ++unexpected, std::nullopt;
+        return recordLengthAnswers.takeFirst();
     }
 
     UnownedBlocks askValidateUnowned(QWidget*, int blocks, const QString& directoryWarning) override {

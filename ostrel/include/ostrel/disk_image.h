@@ -242,6 +242,16 @@ public:
     DirEntry addFile(const Bytes& name, CBMFileType type, const Bytes& data);
     /// As addFile, and `report` says what the add took that could still have been brought back.
     DirEntry addFile(const Bytes& name, CBMFileType type, const Bytes& data, AddReport& report);
+    /// The bytes a REL file of `data` stores: whole records of `recordLength`, the last one
+    /// filled with zero bytes; no data at all is one empty record (0xFF, then zero bytes).
+    [[nodiscard]] static Bytes relRecords(const Bytes& data, int recordLength);
+    /// A REL file: the data chain holds relRecords(data, recordLength), and side sectors
+    /// point at its blocks in order (d64 and d71: one chain of at most 6, so 720 data blocks;
+    /// d81: a super side sector ahead of groups of 6). The entry's side-sector pointer and
+    /// record length are set, and its block count includes the side sectors. Throws
+    /// unsupportedFile for a record length outside 1 to 254 or more data blocks than the side
+    /// sectors can point at, and otherwise as addFile; all or nothing.
+    DirEntry addRelFile(const Bytes& name, const Bytes& data, int recordLength, AddReport& report);
 
     // Directory art (art_lines.cpp)
     /// Lines of directory art: entries whose names carry a picture, 0 blocks each, inserted
@@ -273,6 +283,9 @@ public:
     /// As replaceFile; the replaced file's own slot and blocks are never reported.
     DirEntry replaceFile(const DirEntry& entry, const Bytes& name, CBMFileType type, const Bytes& data,
                          AddReport& report);
+    /// As replaceFile, with a REL file written as addRelFile writes it.
+    DirEntry replaceWithRelFile(const DirEntry& entry, const Bytes& name, const Bytes& data, int recordLength,
+                                AddReport& report);
     void rename(const DirEntry& entry, const Bytes& to);
     void setLocked(const DirEntry& entry, bool locked);
     /// Why `change` cannot be written to the entry (a value the disk's layout or the field
@@ -334,8 +347,11 @@ private:
     [[nodiscard]] std::vector<KeptBlock> keptBlocks(std::optional<int> expendable) const;
     /// allocateBlocks, naming in `whose` (when given) the files whose kept blocks it took.
     std::vector<TrackSector> allocate(int count, std::optional<int> expendable, std::vector<DirEntry>* whose);
-    DirEntry addFile(const Bytes& name, CBMFileType type, const Bytes& data, AddReport& report,
-                     std::optional<int> expendable);
+    /// Every add and replace: a REL file when `recordLength` is given.
+    DirEntry writeFile(const Bytes& name, CBMFileType type, const Bytes& data, AddReport& report,
+                       std::optional<int> expendable, std::optional<int> recordLength);
+    DirEntry replaceFile(const DirEntry& entry, const Bytes& name, CBMFileType type, const Bytes& data,
+                         AddReport& report, std::optional<int> recordLength);
     Offset takeSlot(const SlotPlan& plan);
 
     [[nodiscard]] std::optional<Sector> findFree(Track track, int start,

@@ -13,6 +13,7 @@
 #include "ostrel/disk_image.h"
 #include "ostrel/disk_layout.h"
 #include "ostrel/error_bytes.h"
+#include "ostrel/file_copy.h"
 #include "ostrel/file_kinds.h"
 #include "ostrel/file_names.h"
 #include "ostrel/file_viewer.h"
