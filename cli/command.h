@@ -103,6 +103,7 @@ int runDelete(const Invocation& call);
 int runLock(const Invocation& call);
 int runUnlock(const Invocation& call);
 int runRename(const Invocation& call);
+int runSet(const Invocation& call);
 int runMove(const Invocation& call);
 int runUndelete(const Invocation& call);
 int runArt(const Invocation& call);

@@ -82,6 +82,10 @@ constexpr OptionSpec deleteOptions[] = {{"--raw-name", true}, {"--force"}, {"--l
 constexpr OptionSpec lockOptions[] = {{"--raw-name", true}, {"--force"}, {"--lowercase"}, {"-v"}, {"-q"}};
 constexpr OptionSpec renameOptions[] = {{"--raw-name", true}, {"--to-hex", true}, {"--force"},
                                         {"--lowercase"},      {"-v"},              {"-q"}};
+constexpr OptionSpec setOptions[] = {
+    {"--raw-name", true}, {"--type", true, "del seq prg usr rel cbm"}, {"--blocks", true}, {"--locked"}, {"--unlocked"},
+    {"--closed"},         {"--unclosed"},  {"--start", true},  {"--record-length", true}, {"--force"},
+    {"--lowercase"},      {"-v"}};
 constexpr OptionSpec sectorOptions[] = {{"--raw"}, {"--lowercase"}};
 constexpr OptionSpec pokeOptions[] = {{"--force"}};
 constexpr OptionSpec oneNameOptions[] = {{"--raw-name", true}, {"--lowercase"}};
@@ -230,6 +234,21 @@ const std::array table{
             "(the C64 lists 5354415254A02C382C31 as \"START\",8,1). A warning shows a name\n"
             "stored differently from what was typed; -q silences it. -v names the change.",
             renameOptions, namesNote | writesNote, runRename},
+    Command{"set",
+            "IMAGE NAME|--raw-name HEX [--type TYPE|0xNN] [--blocks N] [--locked|--unlocked] [--closed|--unclosed] "
+            "[--start T/S] [--record-length N] [--force] [--lowercase] [-v]",
+            "Change a file's type, lock, block count or start",
+            "Writes the given fields into the file's directory entry and nothing else: no\n"
+            "block is moved, freed or claimed. --type is del, seq, prg, usr, rel or cbm (in any\n"
+            "case), keeping the lock and closed bits, or 0xNN, the whole type byte, for odd\n"
+            "entries; --locked and --closed then apply on top. An unclosed file lists as *PRG.\n"
+            "--blocks sets the count the listing shows (0 to 65535; release disks set it for\n"
+            "their art). --start points the entry at another chain, T/S a sector of the disk\n"
+            "or 0/0 for none; --record-length (1 to 254) is a REL file's. A value the disk\n"
+            "cannot hold (a start off the disk, a type byte of 00, which would empty the slot)\n"
+            "is an error of usage (exit status 2) and nothing is written. The name must pick\n"
+            "one file. -v prints the entry's new listing line.",
+            setOptions, namesNote | writesNote, runSet},
     Command{"move", "IMAGE NAME|--raw-name HEX up|down|N|--to N [--force] [--lowercase]",
             "Move a file's entry within the directory",
             "The entry changes places with the one N places further down (up when N is\n"

@@ -254,6 +254,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         attempt([&] { image.setLocked(pick(entries, choices), choices.next(2) == 1); });
         frame.check(image, "setLocked");
     }
+    if (auto entries = image.directory(); !entries.empty()) {
+        // Any values, those the disk cannot hold among them: a refused change writes nothing.
+        DiskImage::EntryChange change;
+        if (choices.next(2) == 1) change.typeByte = static_cast<std::uint8_t>(choices.next(256));
+        if (choices.next(2) == 1) change.typeCode = static_cast<int>(choices.next(20)) - 2;
+        if (choices.next(2) == 1) change.blocks = static_cast<int>(choices.next(70000)) - 2;
+        if (choices.next(2) == 1)
+            change.start = ostrel::TrackSector{static_cast<int>(choices.next(90)), static_cast<int>(choices.next(45))};
+        if (choices.next(2) == 1) change.recordLength = static_cast<int>(choices.next(260)) - 2;
+        const Before beforeChange(image);
+        try {
+            (void)image.changeEntry(pick(entries, choices), change);
+        } catch (const DiskError&) {
+            if (!beforeChange.unchanged(image)) violated("failed changeEntry changed the image");
+        }
+        frame.check(image, "changeEntry");
+    }
     image.setHeader(choices.name(), choices.name());
     frame.check(image, "setHeader");
     image.setIDArea(choices.name());

@@ -305,35 +305,52 @@
         <translation>Diskette &amp;validieren…</translation>
     </message>
     <message>
+        <source>Pr&amp;operties…</source>
+        <translation>Eigensc&amp;haften…</translation>
+    </message>
+    <message>
+        <source>Change the file&apos;s type, lock, block count or start</source>
+        <translation>Typ, Sperre, Blockzahl oder Start der Datei ändern</translation>
+    </message>
+    <message>
         <source>Add &amp;Files…</source>
         <translation>Dateien &amp;hinzufügen…</translation>
     </message>
     <message>
-        <source>Rena&amp;me…</source><translation>&amp;Umbenennen…</translation>
+        <source>Rena&amp;me…</source>
+        <translation>&amp;Umbenennen…</translation>
     </message>
     <message>
-        <source>Unloc&amp;k</source><translation>Ents&amp;perren</translation>
+        <source>Unloc&amp;k</source>
+        <translation>Ents&amp;perren</translation>
     </message>
     <message>
-        <source>Undele&amp;te</source><translation>Wieder&amp;herstellen</translation>
+        <source>Undele&amp;te</source>
+        <translation>W&amp;iederherstellen</translation>
     </message>
     <message>
-        <source>Bring back the selected scratched file</source><translation>Die ausgewählte gelöschte Datei wiederherstellen</translation>
+        <source>Bring back the selected scratched file</source>
+        <translation>Die ausgewählte gelöschte Datei wiederherstellen</translation>
     </message>
     <message>
-        <source>&amp;Sector Editor…</source><translation>&amp;Sektor-Editor…</translation>
+        <source>&amp;Sector Editor…</source>
+        <translation>&amp;Sektor-Editor…</translation>
     </message>
     <message>
-        <source>Show and change the bytes of any sector, from the selected file&apos;s first</source><translation>Die Bytes eines beliebigen Sektors zeigen und ändern, beginnend mit dem ersten der ausgewählten Datei</translation>
+        <source>Show and change the bytes of any sector, from the selected file&apos;s first</source>
+        <translation>Die Bytes eines beliebigen Sektors zeigen und ändern, beginnend mit dem ersten der ausgewählten Datei</translation>
     </message>
     <message>
-        <source>&amp;Run in Emulator</source><translation>Im E&amp;mulator starten</translation>
+        <source>&amp;Run in Emulator</source>
+        <translation>Im E&amp;mulator starten</translation>
     </message>
     <message>
-        <source>Start the emulator named in Preferences on this disk and the selected file</source><translation>Den in den Einstellungen genannten Emulator mit dieser Diskette und der ausgewählten Datei starten</translation>
+        <source>Start the emulator named in Preferences on this disk and the selected file</source>
+        <translation>Den in den Einstellungen genannten Emulator mit dieser Diskette und der ausgewählten Datei starten</translation>
     </message>
     <message>
-        <source>Pre&amp;ferences…</source><translation>Einstellun&amp;gen…</translation>
+        <source>Pre&amp;ferences…</source>
+        <translation>Einstellun&amp;gen…</translation>
     </message>
 </context>
 <context>
@@ -750,6 +767,10 @@ Gebaut mit Qt %3.</translation>
             <numerusform>%n weiterer Eintrag mit 0 Blöcken verweist ebenfalls darauf.</numerusform>
             <numerusform>%n weitere Einträge mit 0 Blöcken verweisen ebenfalls darauf.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Change “%1”</source>
+        <translation>„%1“ ändern</translation>
     </message>
 </context>
 <context>
@@ -1260,37 +1281,48 @@ Gebaut mit Qt %3.</translation>
         <translation>Kein Emulator eingerichtet</translation>
     </message>
     <message>
-        <source>Name the emulator and how to start it in Preferences, for example “x64sc -autostart {image}:{file}”.</source><translation>Nennen Sie in den Einstellungen den Emulator und wie er gestartet wird, zum Beispiel „x64sc -autostart {image}:{file}“.</translation>
+        <source>Name the emulator and how to start it in Preferences, for example “x64sc -autostart {image}:{file}”.</source>
+        <translation>Nennen Sie in den Einstellungen den Emulator und wie er gestartet wird, zum Beispiel „x64sc -autostart {image}:{file}“.</translation>
     </message>
     <message>
-        <source>Open Preferences</source><translation>Einstellungen öffnen</translation>
+        <source>Open Preferences</source>
+        <translation>Einstellungen öffnen</translation>
     </message>
     <message>
-        <source>Couldn&apos;t start the emulator</source><translation>Der Emulator konnte nicht gestartet werden</translation>
+        <source>Couldn&apos;t start the emulator</source>
+        <translation>Der Emulator konnte nicht gestartet werden</translation>
     </message>
     <message>
-        <source>No copy of the disk could be made in %1: %2</source><translation>In %1 konnte keine Kopie der Diskette angelegt werden: %2</translation>
+        <source>No copy of the disk could be made in %1: %2</source>
+        <translation>In %1 konnte keine Kopie der Diskette angelegt werden: %2</translation>
     </message>
     <message>
-        <source>The emulator&apos;s command line in Preferences has a quote that is not closed.</source><translation>In der Befehlszeile des Emulators in den Einstellungen ist ein Anführungszeichen nicht geschlossen.</translation>
+        <source>The emulator&apos;s command line in Preferences has a quote that is not closed.</source>
+        <translation>In der Befehlszeile des Emulators in den Einstellungen ist ein Anführungszeichen nicht geschlossen.</translation>
     </message>
     <message>
-        <source>There is no program “%1”. Check the emulator&apos;s command line in Preferences.</source><translation>Es gibt kein Programm „%1“. Prüfen Sie die Befehlszeile des Emulators in den Einstellungen.</translation>
+        <source>There is no program “%1”. Check the emulator&apos;s command line in Preferences.</source>
+        <translation>Es gibt kein Programm „%1“. Prüfen Sie die Befehlszeile des Emulators in den Einstellungen.</translation>
     </message>
     <message>
-        <source>“%1” could not be started: %2</source><translation>„%1“ konnte nicht gestartet werden: %2</translation>
+        <source>“%1” could not be started: %2</source>
+        <translation>„%1“ konnte nicht gestartet werden: %2</translation>
     </message>
     <message>
-        <source>“%1” crashed.</source><translation>„%1“ ist abgestürzt.</translation>
+        <source>“%1” crashed.</source>
+        <translation>„%1“ ist abgestürzt.</translation>
     </message>
     <message>
-        <source>“%1” ended with exit status %2.</source><translation>„%1“ endete mit dem Status %2.</translation>
+        <source>“%1” ended with exit status %2.</source>
+        <translation>„%1“ endete mit dem Status %2.</translation>
     </message>
     <message>
-        <source>The emulator failed</source><translation>Der Emulator ist gescheitert</translation>
+        <source>The emulator failed</source>
+        <translation>Der Emulator ist gescheitert</translation>
     </message>
     <message>
-        <source>Started %1 on “%2”.</source><translation>%1 mit „%2“ gestartet.</translation>
+        <source>Started %1 on “%2”.</source>
+        <translation>%1 mit „%2“ gestartet.</translation>
     </message>
 </context>
 <context>
@@ -1381,6 +1413,10 @@ Gebaut mit Qt %3.</translation>
     <message>
         <source>Clear Menu</source>
         <translation>Liste leeren</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
     </message>
     <message>
         <source>&amp;Disk</source>
@@ -1528,6 +1564,37 @@ Gebaut mit Qt %3.</translation>
     </message>
 </context>
 <context>
+    <name>tavrik::FileTableProxy</name>
+    <message>
+        <source>Warnings</source>
+        <translation>Warnungen</translation>
+    </message>
+    <message>
+        <source>Sorted by %1, ascending; the disk keeps its own order.</source>
+        <translation>Sortiert nach %1, aufsteigend; die Diskette behält ihre eigene Reihenfolge.</translation>
+    </message>
+    <message>
+        <source>Sorted by %1, descending; the disk keeps its own order.</source>
+        <translation>Sortiert nach %1, absteigend; die Diskette behält ihre eigene Reihenfolge.</translation>
+    </message>
+    <message>
+        <source>Files cannot be moved while the list is sorted and filtered: clear the filter, and click the sorted column&apos;s header until the disk&apos;s order returns.</source>
+        <translation>Dateien können nicht verschoben werden, solange die Liste sortiert und gefiltert ist: Leeren Sie den Filter und klicken Sie auf den Kopf der sortierten Spalte, bis die Reihenfolge der Diskette zurückkehrt.</translation>
+    </message>
+    <message>
+        <source>Files cannot be moved while the list is sorted: click the sorted column&apos;s header until the disk&apos;s order returns.</source>
+        <translation>Dateien können nicht verschoben werden, solange die Liste sortiert ist: Klicken Sie auf den Kopf der sortierten Spalte, bis die Reihenfolge der Diskette zurückkehrt.</translation>
+    </message>
+    <message>
+        <source>Files cannot be moved while the list is filtered: clear the filter first.</source>
+        <translation>Dateien können nicht verschoben werden, solange die Liste gefiltert ist: Leeren Sie zuerst den Filter.</translation>
+    </message>
+    <message>
+        <source>Click to sort the list by this column; the disk keeps its own order.</source>
+        <translation>Klicken, um die Liste nach dieser Spalte zu sortieren; die Diskette behält ihre eigene Reihenfolge.</translation>
+    </message>
+</context>
+<context>
     <name>tavrik::FileViewerSheet</name>
     <message>
         <source>Hex</source>
@@ -1611,10 +1678,32 @@ Gebaut mit Qt %3.</translation>
     </message>
 </context>
 <context>
+    <name>tavrik::FilterBar</name>
+    <message>
+        <source>Filter by name</source>
+        <translation>Nach Namen filtern</translation>
+    </message>
+    <message>
+        <source>Shows the files whose names hold this text. With * or ? it is a pattern, read as the drive reads one: * for the rest of the name, ? for any one character. %1 goes here, Escape clears it.</source>
+        <translation>Zeigt die Dateien, deren Namen diesen Text enthalten. Mit * oder ? ist er ein Muster, gelesen wie das Laufwerk eines liest: * für den Rest des Namens, ? für ein beliebiges Zeichen. %1 springt hierher, Escape leert das Feld.</translation>
+    </message>
+</context>
+<context>
     <name>tavrik::FooterBar</name>
     <message>
         <source>Validate recounts them.</source>
         <translation>Validieren zählt sie neu.</translation>
+    </message>
+    <message>
+        <source>%1 of 1 file shown</source>
+        <translation>%1 von 1 Datei angezeigt</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n files shown</source>
+        <translation>
+            <numerusform>%1 von %n Datei angezeigt</numerusform>
+            <numerusform>%1 von %n Dateien angezeigt</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1658,8 +1747,16 @@ Gebaut mit Qt %3.</translation>
         <translation>Name</translation>
     </message>
     <message>
-        <source>ID</source>
-        <translation>ID</translation>
+        <source>The five characters after the name: the ID, the character between and the DOS type</source>
+        <translation>Die fünf Zeichen nach dem Namen: die ID, das Zeichen dazwischen und der DOS-Typ</translation>
+    </message>
+    <message>
+        <source>ID and DOS type</source>
+        <translation>ID und DOS-Typ</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Ändern</translation>
     </message>
 </context>
 <context>
@@ -1712,13 +1809,103 @@ Gebaut mit Qt %3.</translation>
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <source>&amp;Emulator:</source><translation>&amp;Emulator:</translation>
+        <source>&amp;Emulator:</source>
+        <translation>&amp;Emulator:</translation>
     </message>
     <message>
-        <source>A quote is not closed.</source><translation>Ein Anführungszeichen ist nicht geschlossen.</translation>
+        <source>Run in Emulator (%1) starts this command. {image} stands for the disk image, {file} for the selected file&apos;s name (* when none is selected); without {image} the image comes last. Words are split as a shell splits them, so quote one that holds blanks; no shell runs it.</source>
+        <translation>„Im Emulator starten“ (%1) führt diesen Befehl aus. {image} steht für das Disk-Image, {file} für den Namen der ausgewählten Datei (* wenn keine ausgewählt ist); ohne {image} kommt das Image zuletzt. Die Wörter werden getrennt, wie eine Shell sie trennt; setzen Sie also eines mit Leerzeichen in Anführungszeichen. Eine Shell führt den Befehl nicht aus.</translation>
     </message>
     <message>
-        <source>Run in Emulator (%1) starts this command. {image} stands for the disk image, {file} for the selected file&apos;s name (* when none is selected); without {image} the image comes last. Words are split as a shell splits them, so quote one that holds blanks; no shell runs it.</source><translation>„Im Emulator starten“ (%1) führt diesen Befehl aus. {image} steht für das Disk-Image, {file} für den Namen der ausgewählten Datei (* wenn keine ausgewählt ist); ohne {image} kommt das Image zuletzt. Die Wörter werden getrennt, wie eine Shell sie trennt; setzen Sie also eines mit Leerzeichen in Anführungszeichen. Eine Shell führt den Befehl nicht aus.</translation>
+        <source>A quote is not closed.</source>
+        <translation>Ein Anführungszeichen ist nicht geschlossen.</translation>
+    </message>
+</context>
+<context>
+    <name>tavrik::PropertiesSheet</name>
+    <message>
+        <source>Properties</source>
+        <translation>Eigenschaften</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Anderer</translation>
+    </message>
+    <message>
+        <source>Type byte in hexadecimal</source>
+        <translation>Typbyte hexadezimal</translation>
+    </message>
+    <message>
+        <source>The whole type byte in hexadecimal, for odd entries: bit 7 closed, bit 6 locked, bits 0 to 3 the type</source>
+        <translation>Das ganze Typbyte hexadezimal, für ungewöhnliche Einträge: Bit 7 geschlossen, Bit 6 gesperrt, Bits 0 bis 3 der Typ</translation>
+    </message>
+    <message>
+        <source>Byte $</source>
+        <translation>Byte $</translation>
+    </message>
+    <message>
+        <source>&amp;Locked</source>
+        <translation>Ge&amp;sperrt</translation>
+    </message>
+    <message>
+        <source>&amp;Closed</source>
+        <translation>&amp;Geschlossen</translation>
+    </message>
+    <message>
+        <source>An unclosed file, one the drive never finished writing, lists as *PRG</source>
+        <translation>Eine nicht geschlossene Datei, die das Laufwerk nie fertig geschrieben hat, erscheint als *PRG</translation>
+    </message>
+    <message>
+        <source>Blocks</source>
+        <translation>Blöcke</translation>
+    </message>
+    <message>
+        <source>The count the listing shows; release disks set it for their art</source>
+        <translation>Die Zahl, die das Verzeichnis zeigt; Release-Disketten setzen sie für ihre Grafik</translation>
+    </message>
+    <message>
+        <source>&amp;Edit start and record length</source>
+        <translation>Start und Satzlänge &amp;bearbeiten</translation>
+    </message>
+    <message>
+        <source>No block is moved: a new start points the entry at other data, and the file&apos;s chain stays where it is. The block map may then show blocks no file owns.</source>
+        <translation>Es wird kein Block verschoben: Ein neuer Start lässt den Eintrag auf andere Daten zeigen, und die Blockkette der Datei bleibt, wo sie ist. Die Blockkarte zeigt dann womöglich Blöcke, die keiner Datei gehören.</translation>
+    </message>
+    <message>
+        <source>Start track</source>
+        <translation>Startspur</translation>
+    </message>
+    <message>
+        <source>Start sector</source>
+        <translation>Startsektor</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Record length</source>
+        <translation>Satzlänge</translation>
+    </message>
+    <message>
+        <source>A REL file&apos;s record length, 1 to 254 bytes</source>
+        <translation>Die Satzlänge einer REL-Datei, 1 bis 254 Bytes</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Type the type byte as two hexadecimal digits, such as 82.</source>
+        <translation>Das Typbyte als zwei Hexadezimalziffern eingeben, etwa 82.</translation>
     </message>
 </context>
 <context>

@@ -28,6 +28,8 @@ QString objectName(const CommandRow& row) {
 
 QMenu* CommandMenus::moreMenu(const DiskCommands& commands, QWidget* parent) {
     auto* more = new QMenu(CommandTable::text(*CommandTable::find("more")), parent);
+    // A disabled item says why, as Move Up does while the list is sorted.
+    more->setToolTipsVisible(true);
     fillMenu(*more, commands, Place::moreMenu);
     return more;
 }
@@ -87,6 +89,11 @@ QMenu* CommandMenus::contextMenu(DiskCommands& commands, const QList<int>& ids, 
         QAction* item = menu->addAction(CommandTable::text(row));
         item->setObjectName(objectName(row));
         if (row.icon != nullptr && (row.withIcon & Place::contextMenu)) item->setIcon(row.icon());
+        if (row.traits.testFlag(Trait::reorders) && !commands.reorderHold().isEmpty()) {
+            item->setEnabled(false);
+            item->setToolTip(commands.reorderHold());
+            menu->setToolTipsVisible(true);
+        }
         QObject::connect(item, &QAction::triggered, &commands,
                          [&commands, &row, targets] { row.run(commands, targets); });
         previous = &row;

@@ -60,9 +60,11 @@ enum class Trait : unsigned {
     /// With no listed entry selected but one scratched file shown and selected, it views
     /// that file.
     viewsScratched = 1U << 3U,
+    /// Changes the order of the directory: it cannot run while the list shows another order.
+    reorders = 1U << 4U,
     /// Acts on the one selected scratched file, shown below the live ones, and only while it
     /// is whole; it never acts on listed entries.
-    actsOnScratched = 1U << 4U,
+    actsOnScratched = 1U << 5U,
 };
 Q_DECLARE_FLAGS(Traits, Trait)
 Q_DECLARE_OPERATORS_FOR_FLAGS(Traits)

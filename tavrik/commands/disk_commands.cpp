@@ -3,6 +3,8 @@
 // project
 #include "ostrel/disk_error.h"
 #include "ostrel/disk_health.h"
+#include "ostrel/listing.h"
+#include "ostrel/petscii.h"
 #include "ostrel/recovery.h"
 #include "tavrik/blockmap/block_health_texts.h"
 #include "tavrik/commands/command_texts.h"
@@ -100,11 +102,21 @@ void DiskCommands::updateEnablement() {
     // Only a whole file comes back; the others say why in the Type column's tooltip.
     const bool whole = file && file->state == ostrel::ScratchedFile::State::whole;
     for (const auto& [row, shared] : actions_) {
-        if (row->traits.testFlag(Trait::actsOnScratched))
+        if (row->traits.testFlag(Trait::actsOnScratched)) {
             shared->setEnabled(whole);
-        else
-            shared->setEnabled(holds(row->when, selected) || (file && row->traits.testFlag(Trait::viewsScratched)));
+            continue;
+        }
+        const bool held = row->traits.testFlag(Trait::reorders) && !reorderHold_.isEmpty();
+        shared->setEnabled(!held && (holds(row->when, selected) ||
+                                     (file && row->traits.testFlag(Trait::viewsScratched))));
+        if (row->traits.testFlag(Trait::reorders)) shared->setToolTip(held ? reorderHold_ : CommandTable::toolTip(*row));
     }
+}
+
+void DiskCommands::setReorderHold(const QString& reason) {
+    if (reason == reorderHold_) return;
+    reorderHold_ = reason;
+    updateEnablement();
 }
 
 std::optional<ostrel::ScratchedFile> DiskCommands::selectedScratched() const {
@@ -156,18 +168,31 @@ bool DiskCommands::run(const QString& actionName, const DiskDocument::Operation&
 void DiskCommands::editHeader() {
     const ostrel::DiskImage& image = document_.image();
     const ostrel::Bytes storedName = image.diskName();
-    const ostrel::Bytes storedID = image.diskID();
+    const ostrel::Bytes storedArea = image.idArea();
     const UserPrompts::HeaderFields shown{petsciiText(DiskListing::trimmed(storedName), lowercase()),
-                                            petsciiText(storedID, lowercase())};
+                                          fromUtf8(ostrel::Listing::idAreaText(storedArea, lowercase()))};
     const std::optional<UserPrompts::HeaderFields> edited = prompts_.editHeader(parentWidget(), shown, lowercase());
     if (!edited) return;
     const bool nameEdited = edited->name != shown.name;
-    const bool idEdited = edited->id != shown.id;
-    if (!nameEdited && !idEdited) return;
+    const bool areaEdited = edited->id != shown.id;
+    if (!nameEdited && !areaEdited) return;
     // A field left as it was keeps its stored bytes, fill and all.
     const ostrel::Bytes name = nameEdited ? petsciiBytes(edited->name, nameLimit, lowercase()) : storedName;
-    const ostrel::Bytes id = idEdited ? petsciiBytes(edited->id, idLimit, lowercase()) : storedID;
-    run(ActionName::changeDiskName(), [name, id](ostrel::DiskImage& disk) { disk.setHeader(name, id); });
+    ostrel::Bytes area = storedArea;
+    if (areaEdited) {
+        // Each character as it was keeps its byte: the 0xA0 between ID and DOS type shows as
+        // a space, and typing elsewhere must not turn it into one. What is cut off is 0xA0.
+        const std::vector<std::string> was = ostrel::PETSCII::characters(toUtf8(shown.id));
+        const std::vector<std::string> now = ostrel::PETSCII::characters(toUtf8(edited->id));
+        area.assign(idAreaLimit, 0xA0);
+        for (std::size_t i = 0; i < now.size() && i < area.size(); ++i)
+            area[i] = i < was.size() && now[i] == was[i] ? storedArea[i]
+                                                          : ostrel::PETSCII::encodeCharacter(now[i], lowercase());
+    }
+    run(ActionName::changeDiskName(), [name, area](ostrel::DiskImage& disk) {
+        disk.setHeader(name, ostrel::Bytes(area.begin(), area.begin() + 2));
+        disk.setIDArea(area);
+    });
 }
 
 void DiskCommands::requestValidate() {

@@ -8,6 +8,7 @@
 #include "tavrik/sheets/header_sheet.h"
 #include "tavrik/document/image_file.h"
 #include "tavrik/sheets/name_sheet.h"
+#include "tavrik/sheets/properties_sheet.h"
 #include "tavrik/sheets/sector_editor_sheet.h"
 
 // Qt
@@ -181,6 +182,14 @@ std::optional<UserPrompts::HeaderFields> QtPrompts::editHeader(QWidget* parent, 
     runModal(sheet, parent);
     if (sheet.result() != QDialog::Accepted) return std::nullopt;
     return HeaderFields{sheet.name(), sheet.id()};
+}
+
+std::optional<ostrel::DiskImage::EntryChange> QtPrompts::editProperties(QWidget* parent,
+                                                                        const PropertiesRequest& request) {
+    PropertiesSheet sheet(request, parent);
+    runModal(sheet, parent);
+    if (sheet.result() != QDialog::Accepted) return std::nullopt;
+    return sheet.change();
 }
 
 void QtPrompts::showFile(QWidget* parent, const ViewedFile& file, bool lowercase) {

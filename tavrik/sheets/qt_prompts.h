@@ -25,6 +25,8 @@ public:
     std::optional<QString> editName(QWidget* parent, const NameRequest& request) override;
     std::optional<HeaderFields> editHeader(QWidget* parent, const HeaderFields& fields, bool lowercase) override;
     std::optional<ArtImport> importArt(QWidget* parent, const ArtImportRequest& request) override;
+    std::optional<ostrel::DiskImage::EntryChange> editProperties(QWidget* parent,
+                                                                 const PropertiesRequest& request) override;
     void showFile(QWidget* parent, const ViewedFile& file, bool lowercase) override;
     void showAbout(QWidget* parent) override;
     void editSector(QWidget* parent, SectorSession& session, ostrel::TrackSector at) override;

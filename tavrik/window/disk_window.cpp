@@ -12,7 +12,9 @@
 #include "tavrik/window/drop_outline.h"
 #include "tavrik/window/empty_disk_placeholder.h"
 #include "tavrik/table/file_table_model.h"
+#include "tavrik/table/file_table_proxy.h"
 #include "tavrik/table/file_table_view.h"
+#include "tavrik/window/filter_bar.h"
 #include "tavrik/window/footer_bar.h"
 #include "tavrik/window/header_banner.h"
 #include "tavrik/platform/icons.h"
@@ -30,6 +32,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
@@ -89,7 +92,8 @@ DiskWindow::DiskWindow(DiskDocument* document, Preferences& preferences, UserPro
     // Tab goes from the header to the files and on to the block map; inside the table the
     // arrows move, so Tab leaves it.
     table_->setTabKeyNavigation(false);
-    setTabOrder(banner_->headerButton(), table_);
+    setTabOrder(banner_->headerButton(), filterBar_->field());
+    setTabOrder(filterBar_->field(), table_);
     setTabOrder(table_, blockMap_->canvas());
     // The keyboard starts in the file list, where the commands act.
     table_->setFocus(Qt::OtherFocusReason);
@@ -115,12 +119,29 @@ DiskWindow::DiskWindow(DiskDocument* document, Preferences& preferences, UserPro
 }
 
 QWidget* DiskWindow::buildTableArea() {
-    auto* area = new QWidget(this);
+    auto* outer = new QWidget(this);
+    auto* column = new QVBoxLayout(outer);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    filterBar_ = new FilterBar(outer);
+    column->addWidget(filterBar_);
+    auto* area = new QWidget(outer);
+    column->addWidget(area, 1);
     auto* stack = new QGridLayout(area);
     stack->setContentsMargins(0, 0, 0, 0);
 
     model_ = new FileTableModel(this);
     table_ = new FileTableView(*model_, *selection_, area);
+    connect(filterBar_, &FilterBar::textChanged, table_, &FileTableView::setFilterText);
+    connect(filterBar_, &FilterBar::dismissed, table_, [this] { table_->setFocus(Qt::ShortcutFocusReason); });
+    connect(table_, &FileTableView::arrangementChanged, this, &DiskWindow::showArrangement);
+    // Ctrl+F from anywhere in the window, as in any document application.
+    findAction_ = new QAction(tr("Find"), this);
+    findAction_->setObjectName(QStringLiteral("find"));
+    findAction_->setShortcut(QKeySequence::Find);
+    connect(findAction_, &QAction::triggered, filterBar_, &FilterBar::focusField);
+    addAction(findAction_);
+    commands_->setShownOrder([this] { return table_->shownIds(); });
     table_->setAccessibleName(tr("Files"));
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table_->horizontalHeader()->setStretchLastSection(true);
@@ -162,7 +183,7 @@ QWidget* DiskWindow::buildTableArea() {
     dropOutline_ = new DropOutline(area);
     dropOutline_->hide();
     stack->addWidget(dropOutline_, 0, 0);
-    return area;
+    return outer;
 }
 
 void DiskWindow::buildDock() {
@@ -315,6 +336,8 @@ QString DiskWindow::formatBadgeText() const { return banner_->formatBadgeText();
 QString DiskWindow::directoryWarningText() const { return directoryWarning_->warning(); }
 QString DiskWindow::blocksFreeText() const { return footer_->blocksFreeText(); }
 QString DiskWindow::footerDetailsText() const { return footer_->detailsText(); }
+QString DiskWindow::shownFilesText() const { return footer_->shownText(); }
+QString DiskWindow::sortNoteText() const { return filterBar_->sortNote(); }
 QPushButton* DiskWindow::headerButton() const { return banner_->headerButton(); }
 bool DiskWindow::isPlaceholderShown() const { return !placeholder_->isHidden(); }
 bool DiskWindow::isDropOutlineShown() const { return !dropOutline_->isHidden(); }
@@ -333,7 +356,15 @@ void DiskWindow::redraw() {
     const int fileCount = static_cast<int>(model_->entries().size());
     placeholder_->setVisible(fileCount == 0);
     footer_->setImage(image, fileCount);
+    showArrangement();
     redrawBlockMap();
+}
+
+void DiskWindow::showArrangement() {
+    const FileTableProxy& proxy = table_->proxy();
+    filterBar_->setSortNote(proxy.sortNote());
+    footer_->setShown(proxy.shownFiles(), proxy.allFiles(), proxy.isFiltered());
+    commands_->setReorderHold(proxy.reorderHold());
 }
 
 void DiskWindow::redrawBlockMap() {

@@ -31,6 +31,7 @@ class DiskDocument;
 class DropOutline;
 class FileTableModel;
 class FileTableView;
+class FilterBar;
 class FooterBar;
 class HeaderBanner;
 class UserPrompts;
@@ -78,6 +79,13 @@ public:
     [[nodiscard]] QString formatBadgeText() const;
     [[nodiscard]] QString blocksFreeText() const;
     [[nodiscard]] QString footerDetailsText() const;
+    /// "3 of 12 files shown" while a filter hides files; empty otherwise.
+    [[nodiscard]] QString shownFilesText() const;
+    /// How the list is sorted, as the note above it says; empty while it is in the disk's order.
+    [[nodiscard]] QString sortNoteText() const;
+    [[nodiscard]] FilterBar* filterBar() const { return filterBar_; }
+    /// Focuses the filter field (Ctrl+F).
+    [[nodiscard]] QAction* findAction() const { return findAction_; }
     [[nodiscard]] bool isPlaceholderShown() const;
     [[nodiscard]] bool isDropOutlineShown() const;
     [[nodiscard]] bool isBlockMapShown() const;
@@ -134,6 +142,9 @@ private:
 
     void redraw();
     void redrawBlockMap();
+    /// The sort note, the count of files shown and whether files can be moved, after the
+    /// list was sorted, filtered or listed again.
+    void showArrangement();
     void updateTitle();
     void rebuildRecentMenu();
 
@@ -155,6 +166,7 @@ private:
     HeaderBanner* banner_ = nullptr;
     DirectoryWarningBar* directoryWarning_ = nullptr;
     FileTableView* table_ = nullptr;
+    FilterBar* filterBar_ = nullptr;
     DiskCommands* commands_ = nullptr;
     QMenu* moreMenu_ = nullptr;
     FileTableModel* model_ = nullptr;
@@ -174,6 +186,7 @@ private:
     QAction* quitAction_ = nullptr;
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
+    QAction* findAction_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     QToolBar* toolBar_ = nullptr;
 };

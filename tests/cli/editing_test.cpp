@@ -1,4 +1,4 @@
-// Commands that write an image: new, add, delete, lock, unlock, rename, move, header,
+// Commands that write an image: new, add, delete, lock, unlock, rename, set, move, header,
 // validate, and the rules every write follows.
 
 // project
@@ -696,6 +696,103 @@ TEST(EditTest, RenameAndMoveChangeTheDirectory) {
                                      "1    \"C\"                PRG",
                                      "1    \"A VERY LONG NEW \" PRG",
                                  }));
+}
+
+TEST(SetTest, ChangesTheFieldsOfTheOneEntryNamed) {
+    struct Case {
+        std::vector<std::string> options;
+        /// The listing after the change: A, B and C.
+        std::vector<std::string> listed;
+    };
+    const std::vector<Case> cases{
+        {{"B", "--type", "seq", "--blocks", "12"},
+         {"1    \"A\"                PRG", "12   \"B\"                SEQ", "1    \"C\"                PRG"}},
+        {{"#2", "--locked", "--unclosed"},
+         {"1    \"A\"                PRG", "1    \"B\"                PRG", "1    \"C\"               *PRG<"}},
+        {{"--raw-name", "41", "--type", "0x13", "--closed"},
+         {"1    \"A\"                USR", "1    \"B\"                PRG", "1    \"C\"                PRG"}},
+        {{"A", "--type", "0xc9", "--blocks", "0"},
+         {"0    \"A\"                ??\?<", "1    \"B\"                PRG", "1    \"C\"                PRG"}},
+        {{"C*", "--type", "REL", "--record-length", "64"},
+         {"1    \"A\"                PRG", "1    \"B\"                PRG", "1    \"C\"                REL"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.options));
+        TempDir dir;
+        const std::string image = threeFiles(dir);
+        std::vector<std::string> args{"set", image};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const RunResult result = ostrel(args);
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(entryLines(image), c.listed);
+    }
+
+    // The start moves no block: the BAM is as it was, and -v prints the new line.
+    TempDir dir;
+    const std::string image = threeFiles(dir);
+    const ostrel::DiskImage before(readBytes(image));
+    const RunResult moved = ostrel({"set", image, "A", "--start", "0/0", "-v"});
+    ASSERT_EQ(moved.status, 0) << moved.err;
+    EXPECT_EQ(moved.out, "changed 1    \"A\"                PRG\n");
+    const ostrel::DiskImage after(readBytes(image));
+    EXPECT_EQ(after.directory().at(0).firstTrack, 0);
+    EXPECT_EQ(after.directory().at(0).firstSector, 0);
+    const ostrel::ByteView bamBefore = before.sector(18, 0);
+    const ostrel::ByteView bamAfter = after.sector(18, 0);
+    EXPECT_TRUE(std::equal(bamBefore.begin(), bamBefore.end(), bamAfter.begin()));
+    // The same values again change no byte, and nothing is written.
+    const ino_t written = inode(image);
+    EXPECT_EQ(ostrel({"set", image, "A", "--start", "0/0", "--type", "prg", "-v"}).out, "");
+    EXPECT_EQ(inode(image), written);
+}
+
+TEST(SetTest, RefusalsLeaveTheImageByteIdentical) {
+    TempDir dir;
+    const std::string image = threeFiles(dir);
+    const ostrel::Bytes before = readBytes(image);
+    const std::string usage =
+        "usage: ostrel set IMAGE NAME|--raw-name HEX [--type TYPE|0xNN] [--blocks N] [--locked|--unlocked] "
+        "[--closed|--unclosed] [--start T/S] [--record-length N] [--force] [--lowercase] [-v]";
+    const struct {
+        std::vector<std::string> options;
+        int status;
+        std::string err;
+    } refused[] = {
+        {{"A", "--start", "36/0"}, 2, image + ": The start 36/0 is off the disk: its tracks are 1 to 35."},
+        {{"A", "--start", "18/19"}, 2, image + ": The start 18/19 is off the disk: track 18 has sectors 0 to 18."},
+        {{"A", "--type", "0x00"}, 2,
+         image + ": A type byte of 00 marks an empty slot, and the entry would leave the listing; Delete scratches a file."},
+        {{"A", "--blocks", "65536"}, 2, image + ": A block count is 0 to 65535, not 65536."},
+        {{"A", "--record-length", "64"}, 2, image + ": Only a REL file has a record length."},
+        {{"A", "--type", "rel", "--record-length", "255"}, 2, image + ": A record length is 1 to 254 bytes, not 255."},
+        {{"A"}, 2,
+         "give what to change: --type, --blocks, --locked or --unlocked, --closed or --unclosed, --start or "
+         "--record-length"},
+        {{"A", "--locked", "--unlocked"}, 2, "--locked and --unlocked exclude each other"},
+        {{"A", "--closed", "--unclosed"}, 2, "--closed and --unclosed exclude each other"},
+        {{"A", "--type", "prgx"}, 2, "--type takes del, seq, prg, usr, rel, cbm or a type byte 0x00 to 0xFF, not prgx"},
+        {{"A", "--type", "0x100"}, 2, "--type takes del, seq, prg, usr, rel, cbm or a type byte 0x00 to 0xFF, not 0x100"},
+        {{"A", "--blocks", "12b"}, 2, "--blocks takes a whole number, not 12b"},
+        {{"A", "--start", "17"}, 2, "--start is given as TRACK/SECTOR, such as 17/0, not 17"},
+        {{"?", "--locked"}, 1, image + ": \"?\" matches 3 files; name one exactly, or by '#N' as 'list --json' numbers them"},
+        {{"#3", "--locked"}, 1, image + ": no entry '#3': the directory holds 3 files, counted from '#0'"},
+        {{"Z", "--locked"}, 1, image + ": no file matches \"Z\""},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(::testing::PrintToString(r.options));
+        std::vector<std::string> args{"set", image};
+        args.insert(args.end(), r.options.begin(), r.options.end());
+        const RunResult result = ostrel(args);
+        EXPECT_EQ(result.status, r.status);
+        const std::vector<std::string> err = lines(result.err);
+        EXPECT_EQ(err.at(0), "ostrel: " + r.err);
+        if (r.status == 2) {
+            EXPECT_EQ(err.at(1), usage);
+        }
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(readBytes(image), before);
+    }
 }
 
 TEST(EditTest, AnEditThatChangesNoByteDoesNotWrite) {

@@ -51,6 +51,8 @@ public:
     QList<LockedFiles> lockedAnswers;
     QList<NameAnswer> nameAnswers;
     QList<HeaderAnswer> headerAnswers;
+    /// Answers to editProperties(), given the request.
+    QList<std::function<std::optional<ostrel::DiskImage::EntryChange>(const PropertiesRequest&)>> propertiesAnswers;
     /// Answers to askUndeleteType(), given the type offered first.
     QList<std::function<std::optional<ostrel::CBMFileType>(ostrel::CBMFileType)>> undeleteTypeAnswers;
 
@@ -73,6 +75,7 @@ public:
     QList<Confirmation> confirmations;
     QList<NameRequest> nameRequests;
     QList<HeaderFields> headerRequests;
+    QList<PropertiesRequest> propertiesRequests;
     /// The name and the type offered first, for each undelete question.
     QList<QPair<QString, ostrel::CBMFileType>> undeleteTypeAsked;
     QList<Viewed> viewed;
@@ -158,6 +161,12 @@ public:
         headerRequests.append(fields);
         if (headerAnswers.isEmpty()) return ++unexpected, std::nullopt;
         return headerAnswers.takeFirst()(fields);
+    }
+
+    std::optional<ostrel::DiskImage::EntryChange> editProperties(QWidget*, const PropertiesRequest& request) override {
+        propertiesRequests.append(request);
+        if (propertiesAnswers.isEmpty()) return ++unexpected, std::nullopt;
+        return propertiesAnswers.takeFirst()(request);
     }
 
     std::optional<ArtImport> importArt(QWidget*, const ArtImportRequest& request) override {

@@ -17,6 +17,7 @@
 #include "tavrik/sheets/file_viewer_sheet.h"
 #include "tavrik/sheets/header_sheet.h"
 #include "tavrik/sheets/name_sheet.h"
+#include "tavrik/sheets/properties_sheet.h"
 #include "tavrik/sheets/sector_editor_sheet.h"
 #include "tavrik/table/file_table_model.h"
 #include "tavrik/table/file_table_view.h"
@@ -28,6 +29,7 @@
 
 // Qt
 #include <QAccessible>
+#include <QCheckBox>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSettings>
@@ -151,7 +153,9 @@ private Q_SLOTS:
         tavrik::NewDiskWindow newDisk(prompts_, *preferences_);
         ReadOnlySession session(twoFiles());
         tavrik::SectorEditorSheet sector(session, {18, 1});
-        for (QWidget* sheet : std::initializer_list<QWidget*>{&rename, &header, &viewer, &newDisk, &sector}) {
+        tavrik::PropertiesSheet properties({view->model()->entries()[0], QStringLiteral("\"HELLO WORLD\""), {}});
+        properties.linksBox()->setChecked(true);
+        for (QWidget* sheet : std::initializer_list<QWidget*>{&rename, &header, &viewer, &newDisk, &sector, &properties}) {
             sheet->show();
             QVERIFY(QTest::qWaitForWindowExposed(sheet));
             QCOMPARE(unnamed(QAccessible::queryAccessibleInterface(sheet)).join(QLatin1Char('|')), QString());

@@ -42,6 +42,7 @@ using tavrik_test::FakePrompts;
 using test_support::ascii;
 
 Q_DECLARE_METATYPE(std::optional<ostrel::CBMFileType>)
+Q_DECLARE_METATYPE(ostrel::Bytes)
 
 namespace {
 
@@ -173,10 +174,11 @@ private Q_SLOTS:
         QCOMPARE(commands().viewAction()->shortcut(), QKeySequence(Qt::Key_Space));
         QCOMPARE(commands().moveUpAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+Up")));
         QCOMPARE(commands().moveDownAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+Down")));
+        QCOMPARE(commands().action("properties")->shortcut(), QKeySequence(QStringLiteral("Alt+Return")));
 
         QCOMPARE(texts(*view_->moreMenu()),
                  (QStringList{"Rename…", "New Art Line", "Edit Disk Name & ID…", "",
-                              "Move Up", "Move Down", "", "Lower-case Character Set", "", "Validate Disk…"}));
+                              "Properties…", "Move Up", "Move Down", "", "Lower-case Character Set", "", "Validate Disk…"}));
         QVERIFY(view_->moreMenu()->actions().contains(view.lowercaseAction()));
     }
 
@@ -204,6 +206,7 @@ private Q_SLOTS:
             {"importArt", "File", ""},            {"exportArt", "File", ""},
             {"rename", "Edit", "F2"},             {"newArtLine", "Edit", "Ctrl+Shift+L"},
             {"lock", "Edit", "Ctrl+L"},           {"unlock", "Edit", "Ctrl+L"},
+            {"properties", "Edit", "Alt+Return"},
             {"moveUp", "Edit", "Ctrl+Alt+Up"},    {"moveDown", "Edit", "Ctrl+Alt+Down"},
             {"delete", "Edit", "Del"},            {"undelete", "Edit", ""},
             {"preferences", "Edit", "Ctrl+,"},    {"view", "View", "Space"},
@@ -234,9 +237,9 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("enabled");
         QTest::addRow("none") << QStringList{} << QStringList{};
         QTest::addRow("an unlocked file") << QStringList{"HELLO"}
-                                          << QStringList{"export", "view", "rename", "lock", "moveUp", "moveDown", "delete"};
+                                          << QStringList{"export", "view", "rename", "lock", "properties", "moveUp", "moveDown", "delete"};
         QTest::addRow("a locked file") << QStringList{"NOTES"}
-                                       << QStringList{"export", "view", "rename", "unlock", "moveUp", "moveDown", "delete"};
+                                       << QStringList{"export", "view", "rename", "unlock", "properties", "moveUp", "moveDown", "delete"};
         QTest::addRow("locked and unlocked") << QStringList{"HELLO", "NOTES"} << QStringList{"export", "lock", "delete"};
         QTest::addRow("a whole scratched file") << QStringList{"GONE"} << QStringList{"view", "undelete"};
         QTest::addRow("a lost scratched file") << QStringList{"LOST"} << QStringList{"view"};
@@ -479,7 +482,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
         selectRows({0, 1});
         tavrik::FileTableView* table = view_->table();
-        const auto centre = [&](int row) { return table->visualRect(view_->model()->index(row, 1)).center(); };
+        const auto centre = [&](int row) { return table->visualRect(table->model()->index(row, 1)).center(); };
         QCOMPARE(table->contextTargetsAt(centre(2)), QList<int>{id(2)});
         const QList<int> both = table->contextTargetsAt(centre(1));
         QCOMPARE(QSet<int>(both.begin(), both.end()), (QSet<int>{id(0), id(1)}));
@@ -487,7 +490,7 @@ private Q_SLOTS:
 
         std::unique_ptr<QMenu> menu(tavrik::CommandMenus::contextMenu(commands(), {id(2)}, view_.get()));
         QCOMPARE(texts(*menu), (QStringList{"View", "Rename…", "Import Directory Art…", "Export Directory Art…", "Export…", "", "Unlock",
-                                            "Move Up", "Move Down", "", "Delete", "", "Run in Emulator"}));
+                                            "Properties…", "Move Up", "Move Down", "", "Delete", "", "Run in Emulator"}));
         host_.confirmAnswers = {true};
         item(*menu, QStringLiteral("Delete"))->trigger();
         QCOMPARE(host_.confirmations[0].title, QStringLiteral("Delete \"NOTES\"? It is locked."));
@@ -537,7 +540,7 @@ private Q_SLOTS:
         open(fourFiles());
         focusTable();
         view_->table()->selectionModel()->setCurrentIndex(
-            view_->model()->index(0, 1), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            view_->table()->model()->index(0, 1), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         for (int press = 0; press < 2; ++press)
             QTest::keyClick(view_->table(), Qt::Key_Down, Qt::ControlModifier | Qt::AltModifier);
         QCOMPARE(names(document().image()), (QStringList{"DATA", "NOTES", "HELLO", "LAST"}));
@@ -664,9 +667,11 @@ private Q_SLOTS:
         QCOMPARE(host_.confirmations[1].title, QStringLiteral("Delete 3 files?"));
         QCOMPARE(names(document().image()), QStringList{"NOTES"});
         QCOMPARE(shownText(*view_->undoAction()), QStringLiteral("Undo Delete Files"));
-        QVERIFY(view_->selection().isEmpty());
+        // The file that followed the first deleted one takes its place in the selection.
+        QCOMPARE(view_->selection(), QSet<int>{id(0)});
 
         // With nothing selected the Delete key asks nothing.
+        view_->setSelection({});
         QTest::keyClick(view_->table(), Qt::Key_Delete);
         QCOMPARE(host_.confirmations.size(), 2);
 
@@ -965,17 +970,18 @@ private Q_SLOTS:
         host_.headerAnswers = {FakePrompts::savesHeader([](auto shown) { return shown; })};
         view_->headerButton()->click();
         QCOMPARE(host_.headerRequests[0].name, QStringLiteral("D·K"));
-        QCOMPARE(host_.headerRequests[0].id, QStringLiteral("ZZ"));
+        // The whole ID area, the 0xA0 between ID and DOS type shown as a space.
+        QCOMPARE(host_.headerRequests[0].id, QStringLiteral("ZZ 2A"));
         QVERIFY(document().image() == before);
 
-        // Only the ID changed: the name keeps its bytes.
+        // Only the ID changed: the name keeps its bytes, and the area the 0xA0 and DOS type.
         host_.headerAnswers = {FakePrompts::savesHeader([](auto shown) {
-            shown.id = QStringLiteral("AB");
+            shown.id.replace(0, 2, QStringLiteral("AB"));
             return shown;
         })};
         commands().editHeaderAction()->trigger();
         QCOMPARE(document().image().diskName(), before.diskName());
-        QCOMPARE(document().image().diskID(), ascii("AB"));
+        QCOMPARE(document().image().idArea(), (ostrel::Bytes{'A', 'B', 0xA0, '2', 'A'}));
         QCOMPARE(shownText(*view_->undoAction()), QStringLiteral("Undo Change Disk Name"));
 
         // A name the user did change is encoded as typed.
@@ -987,7 +993,38 @@ private Q_SLOTS:
         ostrel::Bytes fresh = ascii("FRESH");
         fresh.resize(16, 0xA0);
         QCOMPARE(document().image().diskName(), fresh);
-        QCOMPARE(document().image().diskID(), ascii("AB"));
+        QCOMPARE(document().image().idArea(), (ostrel::Bytes{'A', 'B', 0xA0, '2', 'A'}));
+    }
+
+    void theHeaderSheetChangesTheWholeIDAreaAndKeepsALeadingSpace_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<ostrel::Bytes>("stored");
+        QTest::addColumn<QString>("listed");
+        QTest::addRow("a year after a space") << " 2023" << ostrel::Bytes{' ', '2', '0', '2', '3'} << " 2023";
+        QTest::addRow("all five") << "SJ'91" << ostrel::Bytes{'S', 'J', '\'', '9', '1'} << "SJ'91";
+        QTest::addRow("fewer are filled") << "ab" << ostrel::Bytes{'A', 'B', 0xA0, 0xA0, 0xA0} << "AB   ";
+        QTest::addRow("the DOS type only") << "CM 3D" << ostrel::Bytes{'C', 'M', 0xA0, '3', 'D'} << "CM 3D";
+    }
+
+    void theHeaderSheetChangesTheWholeIDAreaAndKeepsALeadingSpace() {
+        QFETCH(QString, typed);
+        QFETCH(ostrel::Bytes, stored);
+        QFETCH(QString, listed);
+        open(fourFiles());
+        host_.headerAnswers = {FakePrompts::savesHeader([typed](auto shown) {
+            shown.id = typed;
+            return shown;
+        })};
+        commands().editHeader();
+        QCOMPARE(document().image().idArea(), stored);
+        QVERIFY(view_->headerLineText().endsWith(QLatin1String("\" ") + listed));
+        // It opens again as the listing shows it, and saving that unchanged writes nothing.
+        host_.headerAnswers = {FakePrompts::savesHeader([](auto shown) { return shown; })};
+        commands().editHeader();
+        QCOMPARE(host_.headerRequests.last().id, listed);
+        QCOMPARE(document().undoStack()->count(), 1);
+        document().undoStack()->undo();
+        QCOMPARE(document().image().idArea(), (ostrel::Bytes{'C', 'M', 0xA0, '2', 'A'}));
     }
 
     void theLowerCaseSetReachesTheSheetsAndTheConfirmation() {

@@ -123,6 +123,102 @@ private Q_SLOTS:
         QCOMPARE(host_.unexpected, 0);
     }
 
+    void propertiesChangeTheEntryAsOneUndoStep() {
+        using Change = DiskImage::EntryChange;
+        const struct {
+            const char* file;
+            Change change;
+            std::string label;
+            int blocks;
+        } cases[] = {
+            {"HELLO", {.typeCode = 1}, "SEQ", 2},
+            {"NOTES", {.locked = false}, "USR", 2},
+            {"DATA", {.closed = false}, "*SEQ", 3},
+            {"HELLO", {.typeByte = ostrel::Byte{0xC9}}, "???" "<", 2},
+            {"LAST", {.blocks = 2023}, "PRG", 2023},
+            {"HELLO", {.start = ostrel::TrackSector{0, 0}}, "PRG", 2},
+            {"DATA", {.typeCode = 4, .recordLength = 64}, "REL", 3},
+        };
+        for (const auto& c : cases) {
+            const std::string trace = std::string(c.file) + " " + c.label;
+            make(fiveFiles());
+            host_ = FakePrompts();
+            const DiskImage before = document_->image();
+            const std::vector<DirEntry> listed = before.directory();
+            const DirEntry entry = *std::find_if(listed.begin(), listed.end(),
+                                                 [&](const DirEntry& e) { return text(e.name()) == QLatin1String(c.file); });
+            // While the sheet is open, the engine finds nothing wrong with the change.
+            QString problem = QStringLiteral("not asked");
+            host_.propertiesAnswers = {[&c, &problem](const tavrik::UserPrompts::PropertiesRequest& request) {
+                problem = request.problem(c.change);
+                return std::optional<DiskImage::EntryChange>(c.change);
+            }};
+            commands_->editProperties(entry);
+            QCOMPARE(problem, QString());
+            QVERIFY2(host_.propertiesRequests.size() == 1, trace.c_str());
+            QCOMPARE(host_.propertiesRequests[0].entry, entry);
+            QCOMPARE(host_.propertiesRequests[0].name, QStringLiteral("\"%1\"").arg(QLatin1String(c.file)));
+            QCOMPARE(document_->undoStack()->count(), 1);
+            QCOMPARE(document_->undoStack()->undoText(), QStringLiteral("Change “%1”").arg(QLatin1String(c.file)));
+            const DirEntry changed = document_->image().entry(entry.id);
+            QCOMPARE(changed.typeLabel(), c.label);
+            QCOMPARE(changed.blocks, c.blocks);
+            // Only the entry's slot changed: no block moved, the BAM is as it was.
+            const DiskImage after = document_->image();
+            for (std::size_t i = 0; i < before.bytes().size(); ++i)
+                if (before.bytes()[i] != after.bytes()[i]) {
+                    QVERIFY2(i >= static_cast<std::size_t>(entry.id) && i < static_cast<std::size_t>(entry.id) + 32,
+                             trace.c_str());
+                }
+            document_->undoStack()->undo();
+            QVERIFY2(document_->image() == before, trace.c_str());
+            document_->undoStack()->redo();
+            QVERIFY2(document_->image() == after, trace.c_str());
+            QVERIFY(host_.alerts.isEmpty());
+        }
+    }
+
+    void propertiesWriteNothingUnchangedCancelledOrRefused() {
+        make(fiveFiles());
+        const DiskImage before = document_->image();
+        const DirEntry hello = before.directory().front();
+        host_.propertiesAnswers = {[](const auto&) { return std::optional<DiskImage::EntryChange>(); },
+                                   [](const auto&) { return std::optional<DiskImage::EntryChange>(DiskImage::EntryChange{}); }};
+        commands_->editProperties(hello);
+        commands_->editProperties(hello);
+        QCOMPARE(document_->undoStack()->count(), 0);
+        QVERIFY(document_->image() == before);
+
+        // The sheet hears why a value cannot be written, in the engine's words.
+        const DiskImage::EntryChange offDisk{.blocks = 5, .start = ostrel::TrackSector{36, 0}};
+        const QString why = QStringLiteral("The start 36/0 is off the disk: its tracks are 1 to 35.");
+        QCOMPARE(host_.propertiesRequests[0].problem(offDisk), why);
+        QCOMPARE(host_.propertiesRequests[0].problem({.blocks = 5}), QString());
+        // A refused change that gets past the sheet writes nothing, and says why.
+        host_.propertiesAnswers = {[offDisk](const auto&) { return std::optional<DiskImage::EntryChange>(offDisk); }};
+        commands_->editProperties(hello);
+        QCOMPARE(host_.alerts.size(), 1);
+        QCOMPARE(host_.alerts[0].title, QStringLiteral("Change “HELLO” failed"));
+        QCOMPARE(host_.alerts[0].message, why);
+        QCOMPARE(document_->undoStack()->count(), 0);
+        QVERIFY(document_->image() == before);
+    }
+
+    void propertiesIsACommandForOneEntry() {
+        make(fiveFiles());
+        QAction* properties = commands_->action("properties");
+        QVERIFY(properties != nullptr);
+        QCOMPARE(properties->shortcut(), QKeySequence(QStringLiteral("Alt+Return")));
+        select({"HELLO", "DATA"});
+        QVERIFY(!properties->isEnabled());
+        select({"DATA"});
+        QVERIFY(properties->isEnabled());
+        host_.propertiesAnswers = {[](const auto&) { return std::optional<DiskImage::EntryChange>(); }};
+        properties->trigger();
+        QCOMPARE(host_.propertiesRequests.size(), 1);
+        QCOMPARE(text(host_.propertiesRequests[0].entry.name()), QStringLiteral("DATA"));
+    }
+
     void theSelectionSignalsOnlyAChange() {
         make(fiveFiles());
         QSignalSpy changed(selection_.get(), &Selection::changed);
@@ -425,7 +521,7 @@ private Q_SLOTS:
             for (const QAction* action : menu.actions()) list << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
             return list;
         };
-        QCOMPARE(names(edit), (QStringList{"rename", "newArtLine", "-", "lock", "unlock", "moveUp", "moveDown", "-",
+        QCOMPARE(names(edit), (QStringList{"rename", "newArtLine", "-", "lock", "unlock", "properties", "moveUp", "moveDown", "-",
                                            "delete", "undelete", "-", "preferences"}));
         QCOMPARE(edit.actions()[0], commands_->renameAction());
         QMenu file;
@@ -492,7 +588,8 @@ private Q_SLOTS:
              },
              QStringLiteral("Delete File"),
              {"HELLO PRG", "NOTES USR<", "LAST PRG", "SCRATCH *PRG"},
-             {},
+             // The next file takes the deleted one's place.
+             {"NOTES"},
              1},
             {"rename",
              {"HELLO"},

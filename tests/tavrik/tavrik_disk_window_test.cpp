@@ -303,8 +303,8 @@ private Q_SLOTS:
         auto view = windowFor(new DiskDocument(image, QString()), preferences);
 
         QItemSelectionModel* selection = view->table()->selectionModel();
-        selection->select(view->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        selection->select(view->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        selection->select(view->table()->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        selection->select(view->table()->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         QCOMPARE(view->selection(), (QSet<int>{a.id, b.id}));
         QSet<int> expected;
         for (const auto& at : image.sectors(a)) expected.insert(at.block());
@@ -357,7 +357,7 @@ private Q_SLOTS:
         auto view = windowFor(document, preferences);
         QTableView* table = view->table();
         // As a click on the second row leaves it: current and selected.
-        table->selectionModel()->setCurrentIndex(view->model()->index(1, 0),
+        table->selectionModel()->setCurrentIndex(table->model()->index(1, 0),
                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         const int b = view->model()->entries()[1].id;
         QCOMPARE(view->selection(), QSet<int>{b});

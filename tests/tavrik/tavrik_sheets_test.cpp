@@ -10,6 +10,7 @@
 #include "tavrik/sheets/petscii_keyboard.h"
 #include "ostrel/petscii.h"
 #include "tavrik/sheets/petscii_preview.h"
+#include "tavrik/sheets/properties_sheet.h"
 #include "equal_advances.h"
 #include "tavrik_test_main.h"
 #include "test_support.h"
@@ -18,6 +19,9 @@
 #include <QSet>
 #include <QToolButton>
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSpinBox>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
@@ -168,6 +172,86 @@ private Q_SLOTS:
         }
     }
 
+    void propertiesSheetCollectsOnlyWhatChanged() {
+        using Change = ostrel::DiskImage::EntryChange;
+        ostrel::DiskImage image = test_support::blankImage(test_support::layouts()[0]);
+        const ostrel::DirEntry entry =
+            image.addFile(test_support::ascii("GAME"), ostrel::CBMFileType::prg, test_support::patternBytes(300, 1));
+        const auto problem = [&image, entry](const Change& change) {
+            const auto why = image.entryChangeProblem(entry, change);
+            return why ? QString::fromStdString(*why) : QString();
+        };
+        tavrik::PropertiesSheet sheet({entry, QStringLiteral("\"GAME\""), problem});
+        sheet.show();
+        QCOMPARE(sheet.nameLabel()->text(), QStringLiteral("\"GAME\""));
+        QCOMPARE(sheet.typeBox()->currentText(), QStringLiteral("PRG"));
+        QCOMPARE(sheet.typeByteField()->text(), QStringLiteral("82"));
+        QVERIFY(sheet.closedBox()->isChecked());
+        QVERIFY(!sheet.lockedBox()->isChecked());
+        QCOMPARE(sheet.blocksField()->value(), 2);
+        QCOMPARE(sheet.changeButton()->text(), QStringLiteral("Change"));
+        // Nothing edited: nothing to change.
+        QVERIFY(!sheet.changeButton()->isEnabled());
+        QVERIFY(sheet.change() == Change{});
+
+        // A type chosen by name rewrites the type byte's low bits; one typed in hex for an odd
+        // entry shows in the box and the check boxes.
+        sheet.typeBox()->setFocus();
+        QTest::keyClick(sheet.typeBox(), Qt::Key_Down);
+        QCOMPARE(sheet.typeBox()->currentText(), QStringLiteral("USR"));
+        QCOMPARE(sheet.typeByteField()->text(), QStringLiteral("83"));
+        QVERIFY(sheet.change() == (Change{.typeByte = ostrel::Byte{0x83}}));
+        QVERIFY(sheet.changeButton()->isEnabled());
+        sheet.typeByteField()->clear();
+        QTest::keyClicks(sheet.typeByteField(), QStringLiteral("c"));
+        QVERIFY(sheet.problemLabel()->isVisible());
+        QCOMPARE(sheet.problemLabel()->text(), QStringLiteral("Type the type byte as two hexadecimal digits, such as 82."));
+        QVERIFY(!sheet.changeButton()->isEnabled());
+        QTest::keyClicks(sheet.typeByteField(), QStringLiteral("9"));
+        QCOMPARE(sheet.typeBox()->currentText(), QStringLiteral("Other"));
+        QVERIFY(sheet.lockedBox()->isChecked());
+        QVERIFY(sheet.closedBox()->isChecked());
+        QVERIFY(!sheet.problemLabel()->isVisible());
+        QVERIFY(sheet.change() == (Change{.typeByte = ostrel::Byte{0xC9}}));
+        sheet.lockedBox()->click();
+        QCOMPARE(sheet.typeByteField()->text(), QStringLiteral("89"));
+        // A type byte of 00 is refused in the engine's words.
+        sheet.typeByteField()->setText(QStringLiteral("00"));
+        Q_EMIT sheet.typeByteField()->textEdited(sheet.typeByteField()->text());
+        QCOMPARE(sheet.problemLabel()->text(), QString::fromStdString(*image.entryChangeProblem(entry, {.typeByte = ostrel::Byte{0}})));
+        QVERIFY(!sheet.changeButton()->isEnabled());
+        sheet.typeByteField()->setText(QStringLiteral("84"));
+        Q_EMIT sheet.typeByteField()->textEdited(sheet.typeByteField()->text());
+        QCOMPARE(sheet.typeBox()->currentText(), QStringLiteral("REL"));
+
+        // The start and record length wait behind their warning.
+        QVERIFY(!sheet.startTrackField()->isVisible());
+        QVERIFY(!sheet.linksWarning()->isVisible());
+        sheet.linksBox()->click();
+        QVERIFY(sheet.linksWarning()->isVisible());
+        QVERIFY(sheet.linksWarning()->text().startsWith(QStringLiteral("No block is moved")));
+        QVERIFY(sheet.startTrackField()->isVisible());
+        QVERIFY(sheet.recordLengthField()->isEnabled());
+        sheet.startTrackField()->setValue(36);
+        QCOMPARE(sheet.problemLabel()->text(), QStringLiteral("The start 36/0 is off the disk: its tracks are 1 to 35."));
+        QVERIFY(!sheet.changeButton()->isEnabled());
+        sheet.startTrackField()->setValue(19);
+        sheet.recordLengthField()->setValue(64);
+        sheet.blocksField()->setValue(2023);
+        QVERIFY(!sheet.problemLabel()->isVisible());
+        QVERIFY(sheet.change() == (Change{.typeByte = ostrel::Byte{0x84}, .blocks = 2023,
+                                          .start = ostrel::TrackSector{19, 0}, .recordLength = 64}));
+        // Closed again, the warning's fields keep their stored values.
+        sheet.linksBox()->click();
+        QVERIFY(sheet.change() == (Change{.typeByte = ostrel::Byte{0x84}, .blocks = 2023}));
+        // Only a REL file has a record length to edit.
+        sheet.typeByteField()->setText(QStringLiteral("82"));
+        Q_EMIT sheet.typeByteField()->textEdited(sheet.typeByteField()->text());
+        QVERIFY(!sheet.recordLengthField()->isEnabled());
+        sheet.changeButton()->click();
+        QCOMPARE(sheet.result(), int(QDialog::Accepted));
+    }
+
     void headerSheetCutsNameAndID() {
         tavrik::HeaderSheet sheet(QStringLiteral("GAMES"), QStringLiteral("G1"), true);
         sheet.show();
@@ -176,10 +260,14 @@ private Q_SLOTS:
         QCOMPARE(sheet.id(), QStringLiteral("G1"));
         QCOMPARE(sheet.preview()->text(), QStringLiteral("On disk: \"GAMES\"  (5/16)"));
 
+        // The ID field holds the whole ID area: ID, the character between and DOS type.
         sheet.idField()->clear();
         QGuiApplication::clipboard()->setText(QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
         sheet.idField()->paste();
-        QCOMPARE(sheet.id(), QStringLiteral("AB"));
+        QCOMPARE(sheet.id(), QStringLiteral("ABCDE"));
+        sheet.idField()->setText(QStringLiteral(" 2023"));
+        QCOMPARE(sheet.id(), QStringLiteral(" 2023"));
+        QCOMPARE(sheet.saveButton()->text(), QStringLiteral("Change"));
         // The preview follows the name only.
         QCOMPARE(sheet.preview()->text(), QStringLiteral("On disk: \"GAMES\"  (5/16)"));
         sheet.nameField()->setText(QStringLiteral("a name far longer than sixteen"));

@@ -21,6 +21,7 @@
 #include "tavrik/sheets/file_viewer_sheet.h"
 #include "tavrik/sheets/header_sheet.h"
 #include "tavrik/sheets/name_sheet.h"
+#include "tavrik/sheets/properties_sheet.h"
 #include "tavrik/sheets/sector_editor_sheet.h"
 #include "tavrik/table/file_table_model.h"
 #include "tavrik/window/disk_window.h"
@@ -32,6 +33,7 @@
 // Qt
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QSettings>
@@ -270,11 +272,16 @@ private Q_SLOTS:
         view->commands()->requestDelete(entries);
         view->commands()->rename(entries[0]);
         view->commands()->editHeader();
+        view->commands()->editProperties(entries[0]);
         view->commands()->requestValidate();
         view->commands()->exportArt({});
         view->commands()->openSector({18, 0});
         tavrik::NameSheet rename(QStringLiteral("Rename"), QStringLiteral("Name"), QStringLiteral("HELLO"), 16, false);
         tavrik::HeaderSheet header(QStringLiteral("GERMAN"), QStringLiteral("DE"), false);
+        tavrik::PropertiesSheet properties({entries[0], QStringLiteral("\"HELLO\""), {}});
+        properties.typeByteField()->clear();
+        Q_EMIT properties.typeByteField()->textEdited(QString());
+        (void)tavrik::CommandTexts::ActionName::changeEntry(QStringLiteral("HELLO"));
         tavrik::ViewedFile file{QUuid::createUuid(), entries[0], test_support::patternBytes(300, 1)};
         tavrik::FileViewerSheet viewer(file, false);
         tavrik::NewDiskWindow newDisk(prompts_, *preferences_);

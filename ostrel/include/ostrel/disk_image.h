@@ -9,6 +9,7 @@
 // std
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace ostrel {
@@ -85,6 +86,27 @@ public:
         /// the blocks were taken.
         std::vector<DirEntry> blocksOf;
         bool operator==(const AddReport&) const = default;
+    };
+
+    /// The fields of one directory entry that an edit of its properties sets; each left
+    /// empty keeps its stored byte. Nothing here moves a block: a new start or type only
+    /// makes the entry name other blocks.
+    struct EntryChange {
+        /// The whole type byte, for odd entries; typeCode, locked and closed apply on top.
+        std::optional<Byte> typeByte{};
+        /// Bits 0–3: 0 DEL, 1 SEQ, 2 PRG, 3 USR, 4 REL, 5 CBM, 6–15 the unnamed codes.
+        std::optional<int> typeCode{};
+        /// Bit 6.
+        std::optional<bool> locked{};
+        /// Bit 7; an unclosed file lists as "*PRG".
+        std::optional<bool> closed{};
+        /// The block count the listing shows, 0 to 65535.
+        std::optional<int> blocks{};
+        /// Where the chain starts: a sector of the disk, or 0/0 for none (directory art).
+        std::optional<TrackSector> start{};
+        /// Byte 0x17 of a REL file, 1 to 254.
+        std::optional<int> recordLength{};
+        bool operator==(const EntryChange&) const = default;
     };
 
     /// Recognises the layout by size alone; throws unrecognizedImage.
@@ -251,6 +273,13 @@ public:
                          AddReport& report);
     void rename(const DirEntry& entry, const Bytes& to);
     void setLocked(const DirEntry& entry, bool locked);
+    /// Why `change` cannot be written to the entry (a value the disk's layout or the field
+    /// cannot hold), in words for the user; nothing when it can. Throws staleEntry.
+    [[nodiscard]] std::optional<std::string> entryChangeProblem(const DirEntry& entry, const EntryChange& change) const;
+    /// Writes the changed fields into the entry's slot and nothing else: no block moves and
+    /// the BAM stays as it is. Throws unsupportedFile with entryChangeProblem()'s words, or
+    /// staleEntry; the image is unchanged then. The entry as it now reads.
+    DirEntry changeEntry(const DirEntry& entry, const EntryChange& change);
     /// Exchanges the entry with the one `by` places further down; past either end is a no-op.
     void moveEntry(const DirEntry& entry, int by);
     /// Puts the entry at `position` of directory() (taken into 0 … count − 1); the entries
