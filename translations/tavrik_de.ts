@@ -219,29 +219,10 @@
     </message>
 </context>
 <context>
-    <name>CommandMenus</name>
-    <message>
-        <source>View</source>
-        <translation>Ansehen</translation>
-    </message>
-    <message>
-        <source>Undelete</source>
-        <translation>Zurückholen</translation>
-    </message>
-</context>
-<context>
     <name>CommandTable</name>
-    <message>
-        <source>Add Files</source>
-        <translation>Dateien hinzufügen</translation>
-    </message>
     <message>
         <source>Copy files from this computer onto this disk</source>
         <translation>Dateien von diesem Computer auf diese Diskette kopieren</translation>
-    </message>
-    <message>
-        <source>Export</source>
-        <translation>Exportieren</translation>
     </message>
     <message>
         <source>Save the selected files to a folder on this computer</source>
@@ -254,10 +235,6 @@
     <message>
         <source>Show a BASIC listing or hex dump</source>
         <translation>Als BASIC-Listing oder Hex-Dump ansehen</translation>
-    </message>
-    <message>
-        <source>&amp;Rename…</source>
-        <translation>&amp;Umbenennen…</translation>
     </message>
     <message>
         <source>&amp;New Art Line</source>
@@ -286,10 +263,6 @@
     <message>
         <source>&amp;Lock</source>
         <translation>&amp;Sperren</translation>
-    </message>
-    <message>
-        <source>&amp;Unlock</source>
-        <translation>Ent&amp;sperren</translation>
     </message>
     <message>
         <source>Move U&amp;p</source>
@@ -338,6 +311,46 @@
     <message>
         <source>Change the file&apos;s type, lock, block count or start</source>
         <translation>Typ, Sperre, Blockzahl oder Start der Datei ändern</translation>
+    </message>
+    <message>
+        <source>Add &amp;Files…</source>
+        <translation>Dateien &amp;hinzufügen…</translation>
+    </message>
+    <message>
+        <source>Rena&amp;me…</source>
+        <translation>&amp;Umbenennen…</translation>
+    </message>
+    <message>
+        <source>Unloc&amp;k</source>
+        <translation>Ents&amp;perren</translation>
+    </message>
+    <message>
+        <source>Undele&amp;te</source>
+        <translation>W&amp;iederherstellen</translation>
+    </message>
+    <message>
+        <source>Bring back the selected scratched file</source>
+        <translation>Die ausgewählte gelöschte Datei wiederherstellen</translation>
+    </message>
+    <message>
+        <source>&amp;Sector Editor…</source>
+        <translation>&amp;Sektor-Editor…</translation>
+    </message>
+    <message>
+        <source>Show and change the bytes of any sector, from the selected file&apos;s first</source>
+        <translation>Die Bytes eines beliebigen Sektors zeigen und ändern, beginnend mit dem ersten der ausgewählten Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Run in Emulator</source>
+        <translation>Im E&amp;mulator starten</translation>
+    </message>
+    <message>
+        <source>Start the emulator named in Preferences on this disk and the selected file</source>
+        <translation>Den in den Einstellungen genannten Emulator mit dieser Diskette und der ausgewählten Datei starten</translation>
+    </message>
+    <message>
+        <source>Pre&amp;ferences…</source>
+        <translation>Einstellun&amp;gen…</translation>
     </message>
 </context>
 <context>
@@ -1321,6 +1334,54 @@ Gebaut mit Qt %3.</translation>
         <source>View What Can Be Read</source>
         <translation>Lesbares anzeigen</translation>
     </message>
+    <message>
+        <source>No emulator is set up</source>
+        <translation>Kein Emulator eingerichtet</translation>
+    </message>
+    <message>
+        <source>Name the emulator and how to start it in Preferences, for example “x64sc -autostart {image}:{file}”.</source>
+        <translation>Nennen Sie in den Einstellungen den Emulator und wie er gestartet wird, zum Beispiel „x64sc -autostart {image}:{file}“.</translation>
+    </message>
+    <message>
+        <source>Open Preferences</source>
+        <translation>Einstellungen öffnen</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t start the emulator</source>
+        <translation>Der Emulator konnte nicht gestartet werden</translation>
+    </message>
+    <message>
+        <source>No copy of the disk could be made in %1: %2</source>
+        <translation>In %1 konnte keine Kopie der Diskette angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>The emulator&apos;s command line in Preferences has a quote that is not closed.</source>
+        <translation>In der Befehlszeile des Emulators in den Einstellungen ist ein Anführungszeichen nicht geschlossen.</translation>
+    </message>
+    <message>
+        <source>There is no program “%1”. Check the emulator&apos;s command line in Preferences.</source>
+        <translation>Es gibt kein Programm „%1“. Prüfen Sie die Befehlszeile des Emulators in den Einstellungen.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be started: %2</source>
+        <translation>„%1“ konnte nicht gestartet werden: %2</translation>
+    </message>
+    <message>
+        <source>“%1” crashed.</source>
+        <translation>„%1“ ist abgestürzt.</translation>
+    </message>
+    <message>
+        <source>“%1” ended with exit status %2.</source>
+        <translation>„%1“ endete mit dem Status %2.</translation>
+    </message>
+    <message>
+        <source>The emulator failed</source>
+        <translation>Der Emulator ist gescheitert</translation>
+    </message>
+    <message>
+        <source>Started %1 on “%2”.</source>
+        <translation>%1 mit „%2“ gestartet.</translation>
+    </message>
 </context>
 <context>
     <name>tavrik::DiskDocument</name>
@@ -1418,6 +1479,10 @@ Gebaut mit Qt %3.</translation>
     <message>
         <source>Find</source>
         <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>&amp;Disk</source>
+        <translation>D&amp;iskette</translation>
     </message>
 </context>
 <context>
@@ -1934,6 +1999,25 @@ Gebaut mit Qt %3.</translation>
     <message>
         <source>Reverse off</source>
         <translation>Revers aus</translation>
+    </message>
+</context>
+<context>
+    <name>tavrik::PreferencesWindow</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>&amp;Emulator:</source>
+        <translation>&amp;Emulator:</translation>
+    </message>
+    <message>
+        <source>Run in Emulator (%1) starts this command. {image} stands for the disk image, {file} for the selected file&apos;s name (* when none is selected); without {image} the image comes last. Words are split as a shell splits them, so quote one that holds blanks; no shell runs it.</source>
+        <translation>„Im Emulator starten“ (%1) führt diesen Befehl aus. {image} steht für das Disk-Image, {file} für den Namen der ausgewählten Datei (* wenn keine ausgewählt ist); ohne {image} kommt das Image zuletzt. Die Wörter werden getrennt, wie eine Shell sie trennt; setzen Sie also eines mit Leerzeichen in Anführungszeichen. Eine Shell führt den Befehl nicht aus.</translation>
+    </message>
+    <message>
+        <source>A quote is not closed.</source>
+        <translation>Ein Anführungszeichen ist nicht geschlossen.</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 #include "tavrik/window/disk_window.h"
 #include "tavrik/document/image_file.h"
 #include "tavrik/window/handbook_window.h"
+#include "tavrik/window/preferences_window.h"
 #include "tavrik/window/new_disk_window.h"
 #include "tavrik/platform/preferences.h"
 #include "tavrik/app/save_proposal.h"
@@ -33,6 +34,7 @@ DocumentController::~DocumentController() {
     for (DiskWindow* view : registry_.windows()) delete view;
     delete newDiskWindow_.data();
     delete handbook_.data();
+    delete preferencesWindow_.data();
 }
 
 QStringList DocumentController::openFilters() { return SaveProposal::openFilters(); }
@@ -176,6 +178,7 @@ DiskWindow* DocumentController::addWindow(DiskDocument* document) {
     connect(view, &DiskWindow::saveAsRequested, this, [this, view] { saveAs(view); });
     connect(view, &DiskWindow::quitRequested, this, &DocumentController::quit);
     connect(view, &DiskWindow::handbookRequested, this, &DocumentController::showHandbook);
+    connect(view, &DiskWindow::preferencesRequested, this, &DocumentController::showPreferences);
     connect(view, &DiskWindow::aboutRequested, this, [this, view] { prompts_.showAbout(view); });
     connect(view, &DiskWindow::closed, this, [this, view] {
         registry_.remove(view);
@@ -351,6 +354,17 @@ HandbookWindow* DocumentController::showHandbook() {
     handbook_->raise();
     handbook_->activateWindow();
     return handbook_;
+}
+
+PreferencesWindow* DocumentController::showPreferences() {
+    if (!preferencesWindow_) {
+        preferencesWindow_ = new PreferencesWindow(preferences_);
+        preferencesWindow_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    preferencesWindow_->show();
+    preferencesWindow_->raise();
+    preferencesWindow_->activateWindow();
+    return preferencesWindow_;
 }
 
 NewDiskWindow* DocumentController::showNewDiskWindow() {

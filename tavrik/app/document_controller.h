@@ -19,6 +19,7 @@ class DiskDocument;
 class DiskWindow;
 class UserPrompts;
 class HandbookWindow;
+class PreferencesWindow;
 class NewDiskWindow;
 class Preferences;
 
@@ -58,6 +59,8 @@ public:
     NewDiskWindow* showNewDiskWindow();
     /// Help ▸ Tavrik Handbook: one window for the whole program, raised when already open.
     HandbookWindow* showHandbook();
+    /// Edit ▸ Preferences…: one window for all disk windows, raised when it is open.
+    PreferencesWindow* showPreferences();
     [[nodiscard]] NewDiskWindow* newDiskWindow() const;
 
     [[nodiscard]] QList<DiskWindow*> windows() const { return registry_.windows(); }
@@ -105,6 +108,7 @@ private:
     WindowRegistry registry_;
     QPointer<NewDiskWindow> newDiskWindow_;
     QPointer<HandbookWindow> handbook_;
+    QPointer<PreferencesWindow> preferencesWindow_;
     DocumentWatcher watcher_;
     /// Quit has had every window's answer and is closing them.
     bool quitting_ = false;

@@ -105,10 +105,10 @@ QMenu* CommandMenus::scratchedMenu(DiskCommands& commands, int id, QWidget* pare
     const std::optional<ostrel::ScratchedFile> file = commands.scratchedFile(id);
     if (!file) return nullptr;
     auto* menu = new QMenu(parent);
-    QAction* view = menu->addAction(tr("View"));
+    QAction* view = menu->addAction(CommandTable::text(*CommandTable::find("view")));
     view->setObjectName(QStringLiteral("viewScratched"));
     QObject::connect(view, &QAction::triggered, &commands, [&commands, found = *file] { commands.viewScratched(found); });
-    QAction* back = menu->addAction(tr("Undelete"));
+    QAction* back = menu->addAction(CommandTable::text(*CommandTable::find("undelete")));
     back->setObjectName(QStringLiteral("undelete"));
     // Only a whole file comes back; the others say why in the Type column's tooltip.
     back->setEnabled(file->state == ostrel::ScratchedFile::State::whole);

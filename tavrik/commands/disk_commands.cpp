@@ -29,8 +29,17 @@ namespace ActionName = CommandTexts::ActionName;
 namespace {
 
 /// The places whose items are the shared ones; the context menu makes its own.
-constexpr Places sharedPlaces = Place::toolBar | Place::moreMenu | Place::editMenu | Place::viewMenu | Place::fileMenu;
-constexpr Places windowMenus = Place::moreMenu | Place::editMenu | Place::viewMenu;
+constexpr Places sharedPlaces =
+    Place::toolBar | Place::moreMenu | Place::editMenu | Place::viewMenu | Place::fileMenu | Place::diskMenu;
+constexpr Places windowMenus = Place::moreMenu | Place::editMenu | Place::viewMenu | Place::fileMenu | Place::diskMenu;
+
+/// The text without its mnemonic marks and a trailing "…", as a toolbar button shows it.
+QString buttonText(QString text) {
+    if (text.endsWith(QChar(0x2026))) text.chop(1);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == QLatin1Char('&')) text.remove(i, 1);
+    return text;
+}
 
 } // namespace
 
@@ -40,6 +49,7 @@ DiskCommands::DiskCommands(DiskDocument& document, Selection& selection, UserPro
     for (const CommandRow& row : CommandTable::rows()) {
         if (!(row.where & sharedPlaces) || row.traits.testFlag(Trait::opensMoreMenu)) continue;
         auto* action = new QAction(CommandTable::text(row), this);
+        action->setIconText(buttonText(CommandTable::text(row)));
         action->setObjectName(QLatin1String(row.name.data(), static_cast<qsizetype>(row.name.size())));
         if (row.icon != nullptr) {
             action->setIcon(row.icon());
@@ -50,6 +60,12 @@ DiskCommands::DiskCommands(DiskDocument& document, Selection& selection, UserPro
         if (const QString tip = CommandTable::toolTip(row); !tip.isEmpty()) action->setToolTip(tip);
         action->setCheckable(row.checked != nullptr);
         connect(action, &QAction::triggered, this, [this, &row] {
+            if (row.traits.testFlag(Trait::actsOnScratched)) {
+                if (const std::optional<ostrel::ScratchedFile> file = selectedScratched();
+                    file && file->state == ostrel::ScratchedFile::State::whole)
+                    row.run(*this, {file->entry});
+                return;
+            }
             const std::vector<ostrel::DirEntry> selected = selection_.entriesIn(document_.image());
             if (holds(row.when, selected))
                 row.run(*this, selected);
@@ -82,11 +98,17 @@ QAction* DiskCommands::action(std::string_view name) const {
 
 void DiskCommands::updateEnablement() {
     const std::vector<ostrel::DirEntry> selected = selection_.entriesIn(document_.image());
-    const bool scratched = selected.empty() && selectedScratched().has_value();
+    const std::optional<ostrel::ScratchedFile> file = selected.empty() ? selectedScratched() : std::nullopt;
+    // Only a whole file comes back; the others say why in the Type column's tooltip.
+    const bool whole = file && file->state == ostrel::ScratchedFile::State::whole;
     for (const auto& [row, shared] : actions_) {
+        if (row->traits.testFlag(Trait::actsOnScratched)) {
+            shared->setEnabled(whole);
+            continue;
+        }
         const bool held = row->traits.testFlag(Trait::reorders) && !reorderHold_.isEmpty();
         shared->setEnabled(!held && (holds(row->when, selected) ||
-                                     (scratched && row->traits.testFlag(Trait::viewsScratched))));
+                                     (file && row->traits.testFlag(Trait::viewsScratched))));
         if (row->traits.testFlag(Trait::reorders)) shared->setToolTip(held ? reorderHold_ : CommandTable::toolTip(*row));
     }
 }

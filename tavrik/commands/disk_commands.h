@@ -153,6 +153,17 @@ public:
     // sector_commands.cpp
     /// Opens the sector editor on `at`.
     void openSector(ostrel::TrackSector at);
+    /// Opens the sector editor on the first block of the first of `entries`, or on the
+    /// disk's header when none is chosen or its first block is off the disk.
+    void openSectorEditor(const std::vector<ostrel::DirEntry>& entries);
+
+    // emulator_commands.cpp
+    /// Starts the emulator that Preferences name on this disk and the first of `entries`
+    /// (see EmulatorCommand). It gets the saved image, or a copy made in a folder of its own
+    /// in the temporary folder while the document has changes or no file; the copy goes
+    /// when the emulator ends. A program that cannot start or ends with a failure gives an
+    /// alert with what it wrote to its error output; none configured offers Preferences.
+    void runInEmulator(const std::vector<ostrel::DirEntry>& entries);
     /// Writes the 256 bytes over the sector as one undo step "Edit Sector T/S". Asks first,
     /// over `parent` (the editor), when they change the link bytes or the sector is one of
     /// the disk's own structures, naming what it is; true when written.
@@ -161,6 +172,8 @@ public:
 Q_SIGNALS:
     /// A short report of what a command did, for the window's status bar.
     void statusMessage(const QString& text);
+    /// Edit ▸ Preferences…, or the offer of Run in Emulator when no emulator is set.
+    void preferencesRequested();
 
 private:
     /// Enables each shared item by the selected entries.

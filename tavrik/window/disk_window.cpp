@@ -86,6 +86,7 @@ DiskWindow::DiskWindow(DiskDocument* document, Preferences& preferences, UserPro
     setWindowIcon(Icons::application());
 
     commands_ = new DiskCommands(*document_, *selection_, prompts, preferences_, this);
+    connect(commands_, &DiskCommands::preferencesRequested, this, &DiskWindow::preferencesRequested);
     // The status bar shows only while it has something to say.
     statusBar()->hide();
     connect(statusBar(), &QStatusBar::messageChanged, statusBar(),
@@ -313,6 +314,8 @@ void DiskWindow::buildMenus() {
     CommandMenus::fillMenu(*edit, *commands_, Place::editMenu);
 
     CommandMenus::fillMenu(*menuBar()->addMenu(tr("&View")), *commands_, Place::viewMenu);
+    // What acts on the disk as a whole, beside the files' commands in File and Edit.
+    CommandMenus::fillMenu(*menuBar()->addMenu(tr("&Disk")), *commands_, Place::diskMenu);
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     QAction* handbook = help->addAction(tr("Tavrik &Handbook"), this, &DiskWindow::handbookRequested);

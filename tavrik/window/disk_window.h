@@ -129,6 +129,7 @@ Q_SIGNALS:
     void saveAsRequested();
     void quitRequested();
     void handbookRequested();
+    void preferencesRequested();
     void aboutRequested();
     /// A disk image dropped on the window, to open as a document of its own; a failure
     /// to open it is not reported.

@@ -208,7 +208,7 @@ private Q_SLOTS:
         auto view = window(twoFiles());
         QStringList titles;
         for (QAction* top : view->menuBar()->actions()) titles << shownText(*top);
-        QCOMPARE(titles, (QStringList{"File", "Edit", "View", "Help"}));
+        QCOMPARE(titles, (QStringList{"File", "Edit", "View", "Disk", "Help"}));
         // The menus, the More menu and the context menus of one unlocked file, of a locked one, of both.
         QCOMPARE(mnemonicProblems(*view).join(QLatin1Char('|')), QString());
     }

@@ -19,7 +19,9 @@
 
 // Qt
 #include <QAction>
+#include <QMap>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
@@ -29,6 +31,7 @@
 
 // std
 #include <memory>
+#include <tuple>
 
 using ostrel::DirEntry;
 using ostrel::DiskImage;
@@ -64,6 +67,29 @@ QStringList names(const DiskImage& image) {
         list << QString::fromLatin1(reinterpret_cast<const char*>(entry.name().data()),
                                     static_cast<qsizetype>(entry.name().size()));
     return list;
+}
+
+/// The items of the window's menu bar, by object name, each with the title of its menu.
+QMap<QString, QPair<QString, QAction*>> menuBarItems(const DiskWindow& view) {
+    QMap<QString, QPair<QString, QAction*>> found;
+    for (QAction* top : view.menuBar()->actions())
+        if (const QMenu* menu = top->menu())
+            for (QAction* action : menu->actions())
+                if (!action->objectName().isEmpty()) found.insert(action->objectName(), {shownText(*top), action});
+    return found;
+}
+
+/// HELLO, DATA, NOTES (locked) and LAST listed; GONE scratched and whole, LOST scratched
+/// with its first block taken since.
+DiskImage withScratched() {
+    DiskImage image = fourFiles();
+    const DirEntry gone = image.addFile(ascii("GONE"), ostrel::CBMFileType::prg, test_support::patternBytes(400, 5));
+    const DirEntry lost = image.addFile(ascii("LOST"), ostrel::CBMFileType::prg, test_support::patternBytes(400, 6));
+    image.deleteFile(gone);
+    image.deleteFile(lost);
+    image.setBit(lost.firstTrack, lost.firstSector, false);
+    image.recount(lost.firstTrack);
+    return image;
 }
 
 /// Menu item texts as shown, separators as "".
@@ -154,6 +180,128 @@ private Q_SLOTS:
                  (QStringList{"Rename…", "New Art Line", "Edit Disk Name & ID…", "",
                               "Properties…", "Move Up", "Move Down", "", "Lower-case Character Set", "", "Validate Disk…"}));
         QVERIFY(view_->moreMenu()->actions().contains(view.lowercaseAction()));
+    }
+
+    void everyCommandIsInTheMenuBarWithItsShortcut() {
+        DiskWindow& view = open(fourFiles());
+        const QMap<QString, QPair<QString, QAction*>> items = menuBarItems(view);
+        QStringList missing;
+        for (const tavrik::CommandRow& row : tavrik::CommandTable::rows()) {
+            const QString name = QString::fromLatin1(row.name.data(), static_cast<qsizetype>(row.name.size()));
+            // The More button only opens a menu, and the context menu's Export… is Export.
+            if (row.traits.testFlag(tavrik::Trait::opensMoreMenu) || name == QStringLiteral("exportTargets")) continue;
+            if (!items.contains(name)) {
+                missing << name;
+                continue;
+            }
+            QAction* action = items[name].second;
+            QCOMPARE(action, commands().action(row.name));
+            QCOMPARE(action->shortcut(), row.shortcut);
+        }
+        QCOMPARE(missing.join(QLatin1Char(',')), QString());
+
+        // Where each stands, and what the menus show beside them.
+        const QList<std::tuple<const char*, QString, QString>> placed{
+            {"addFiles", "File", "Ctrl+I"},       {"export", "File", "Ctrl+E"},
+            {"importArt", "File", ""},            {"exportArt", "File", ""},
+            {"rename", "Edit", "F2"},             {"newArtLine", "Edit", "Ctrl+Shift+L"},
+            {"lock", "Edit", "Ctrl+L"},           {"unlock", "Edit", "Ctrl+L"},
+            {"properties", "Edit", "Alt+Return"},
+            {"moveUp", "Edit", "Ctrl+Alt+Up"},    {"moveDown", "Edit", "Ctrl+Alt+Down"},
+            {"delete", "Edit", "Del"},            {"undelete", "Edit", ""},
+            {"preferences", "Edit", "Ctrl+,"},    {"view", "View", "Space"},
+            {"blockMap", "View", ""},             {"lowercase", "View", ""},
+            {"showScratched", "View", ""},        {"editHeader", "Disk", ""},
+            {"validate", "Disk", ""},             {"sectorEditor", "Disk", "Ctrl+G"},
+            {"runInEmulator", "Disk", "Ctrl+R"},
+        };
+        QStringList expected;
+        QStringList actual;
+        for (const auto& [name, menu, keys] : placed) {
+            expected << QStringLiteral("%1: %2 %3").arg(QLatin1String(name), menu, keys);
+            const QPair<QString, QAction*> found = items.value(QLatin1String(name));
+            actual << QStringLiteral("%1: %2 %3")
+                          .arg(QLatin1String(name), found.first,
+                               found.second ? found.second->shortcut().toString(QKeySequence::NativeText) : QString());
+        }
+        QCOMPARE(actual, expected);
+        QCOMPARE(texts(*view.menuBar()->actions()[3]->menu()),
+                 (QStringList{"Edit Disk Name & ID…", "", "Validate Disk…", "Sector Editor…", "", "Run in Emulator"}));
+        // The toolbar names its buttons as before, without the menus' "…".
+        QCOMPARE(commands().addFilesAction()->iconText(), QStringLiteral("Add Files"));
+        QCOMPARE(commands().exportAction()->iconText(), QStringLiteral("Export"));
+    }
+
+    void menuBarEnablingFollowsTheSelection_data() {
+        QTest::addColumn<QStringList>("selected");
+        QTest::addColumn<QStringList>("enabled");
+        QTest::addRow("none") << QStringList{} << QStringList{};
+        QTest::addRow("an unlocked file") << QStringList{"HELLO"}
+                                          << QStringList{"export", "view", "rename", "lock", "properties", "moveUp", "moveDown", "delete"};
+        QTest::addRow("a locked file") << QStringList{"NOTES"}
+                                       << QStringList{"export", "view", "rename", "unlock", "properties", "moveUp", "moveDown", "delete"};
+        QTest::addRow("locked and unlocked") << QStringList{"HELLO", "NOTES"} << QStringList{"export", "lock", "delete"};
+        QTest::addRow("a whole scratched file") << QStringList{"GONE"} << QStringList{"view", "undelete"};
+        QTest::addRow("a lost scratched file") << QStringList{"LOST"} << QStringList{"view"};
+    }
+
+    void menuBarEnablingFollowsTheSelection() {
+        QFETCH(QStringList, selected);
+        QFETCH(QStringList, enabled);
+        preferences_->setShowScratched(true);
+        DiskWindow& view = open(withScratched());
+        std::vector<DirEntry> candidates = view.model()->entries();
+        for (const ostrel::ScratchedFile& file : ostrel::scratchedFiles(document().image())) candidates.push_back(file.entry);
+        QSet<int> ids;
+        for (const DirEntry& entry : candidates)
+            if (selected.contains(QString::fromLatin1(reinterpret_cast<const char*>(entry.name().data()),
+                                                      static_cast<qsizetype>(entry.name().size()))))
+                ids.insert(entry.id);
+        QCOMPARE(ids.size(), selected.size());
+        view.setSelection(ids);
+        // Whatever is selected, these act on the disk or the window as a whole.
+        enabled << QStringList{"addFiles",  "newArtLine", "importArt",    "exportArt",     "editHeader",  "blockMap",
+                               "lowercase", "showScratched", "validate",  "sectorEditor", "runInEmulator", "preferences"};
+        QStringList shown;
+        for (const auto& [menu, action] : menuBarItems(view))
+            if (action->isEnabled() && !action->menu()) shown << action->objectName();
+        // The Help menu's items are the window's own, always enabled.
+        shown.removeAll(QStringLiteral("handbook"));
+        shown.removeAll(QStringLiteral("about"));
+        shown.sort();
+        enabled.sort();
+        QCOMPARE(shown, enabled);
+    }
+
+    void menuBarCommandsActOnTheSelection() {
+        preferences_->setShowScratched(true);
+        DiskWindow& view = open(withScratched());
+        const QMap<QString, QPair<QString, QAction*>> items = menuBarItems(view);
+        // Edit ▸ Lock, and its key, which unlocks once all are locked.
+        selectRows({0});
+        items["lock"].second->trigger();
+        QVERIFY(document().image().directory()[0].isLocked());
+        focusTable();
+        QTest::keyClick(view_->table(), Qt::Key_L, Qt::ControlModifier);
+        QVERIFY(!document().image().directory()[0].isLocked());
+        QTest::keyClick(view_->table(), Qt::Key_L, Qt::ControlModifier);
+        QVERIFY(document().image().directory()[0].isLocked());
+
+        // Disk ▸ Sector Editor… opens on the selected file's first block, or on the header.
+        items["sectorEditor"].second->trigger();
+        view.setSelection({});
+        QTest::keyClick(view_->table(), Qt::Key_G, Qt::ControlModifier);
+        const DirEntry hello = document().image().directory()[0];
+        QCOMPARE(host_.sectorsShown, (QList<ostrel::TrackSector>{{hello.firstTrack, hello.firstSector}, {18, 0}}));
+
+        // Edit ▸ Undelete brings back the scratched file selected.
+        const int gone = ostrel::scratchedFiles(document().image()).at(0).entry.id;
+        view.setSelection({gone});
+        host_.undeleteTypeAnswers << [](ostrel::CBMFileType likely) { return std::optional(likely); };
+        items["undelete"].second->trigger();
+        QCOMPARE(names(document().image()), (QStringList{"HELLO", "DATA", "NOTES", "LAST", "GONE"}));
+        QCOMPARE(document().image().readFile(document().image().directory()[4]), test_support::patternBytes(400, 5));
+        QVERIFY(!items["undelete"].second->isEnabled());
     }
 
     void enablementFollowsTheSelectionCount_data() {
@@ -342,7 +490,7 @@ private Q_SLOTS:
 
         std::unique_ptr<QMenu> menu(tavrik::CommandMenus::contextMenu(commands(), {id(2)}, view_.get()));
         QCOMPARE(texts(*menu), (QStringList{"View", "Rename…", "Import Directory Art…", "Export Directory Art…", "Export…", "", "Unlock",
-                                            "Properties…", "Move Up", "Move Down", "", "Delete"}));
+                                            "Properties…", "Move Up", "Move Down", "", "Delete", "", "Run in Emulator"}));
         host_.confirmAnswers = {true};
         item(*menu, QStringLiteral("Delete"))->trigger();
         QCOMPARE(host_.confirmations[0].title, QStringLiteral("Delete \"NOTES\"? It is locked."));
@@ -352,7 +500,7 @@ private Q_SLOTS:
         QCOMPARE(view_->selection(), (QSet<int>{id(0), id(1)}));
 
         menu.reset(tavrik::CommandMenus::contextMenu(commands(), {id(0), id(1)}, view_.get()));
-        QCOMPARE(texts(*menu), (QStringList{"Import Directory Art…", "Export Directory Art…", "Export…", "", "Lock", "", "Delete"}));
+        QCOMPARE(texts(*menu), (QStringList{"Import Directory Art…", "Export Directory Art…", "Export…", "", "Lock", "", "Delete", "", "Run in Emulator"}));
         QVERIFY(!tavrik::CommandMenus::contextMenu(commands(), {12345}, view_.get()));
     }
 

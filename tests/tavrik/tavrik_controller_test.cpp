@@ -3,8 +3,10 @@
 // project
 #include "fake_prompts.h"
 #include "menu_items.h"
+#include "tavrik/commands/disk_commands.h"
 #include "tavrik/document/disk_document.h"
 #include "tavrik/window/disk_window.h"
+#include "tavrik/window/preferences_window.h"
 #include "tavrik/table/file_table_model.h"
 #include "tavrik/table/file_table_view.h"
 #include "tavrik/app/document_controller.h"
@@ -21,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
@@ -122,6 +125,27 @@ private Q_SLOTS:
         QCOMPARE(first->closeAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+W")));
         QCOMPARE(first->quitAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
         QCOMPARE(controller_->windows().size(), 2);
+    }
+
+    void preferencesOpenOnceForEveryWindow() {
+        DiskWindow* first = controller_->newDocument();
+        DiskWindow* second = controller_->newDocument();
+        first->commands()->action("preferences")->trigger();
+        const QList<tavrik::PreferencesWindow*> open = [] {
+            QList<tavrik::PreferencesWindow*> found;
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* window = qobject_cast<tavrik::PreferencesWindow*>(widget); window && window->isVisible())
+                    found << window;
+            return found;
+        }();
+        QCOMPARE(open.size(), 1);
+        // Run in Emulator with none set offers them; the window already open comes up again.
+        host_.confirmAnswers = {true};
+        second->commands()->action("runInEmulator")->trigger();
+        QCOMPARE(host_.confirmations.size(), 1);
+        QCOMPARE(controller_->showPreferences(), open.front());
+        open.front()->emulatorField()->setText(QStringLiteral("x64sc {image}"));
+        QCOMPARE(preferences_->emulatorCommand(), QStringLiteral("x64sc {image}"));
     }
 
     void openingShowsTheFileAndRemembersIt() {

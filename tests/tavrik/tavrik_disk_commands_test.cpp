@@ -559,17 +559,27 @@ private Q_SLOTS:
         make(fiveFiles());
         QMenu edit;
         tavrik::CommandMenus::fillMenu(edit, *commands_, tavrik::Place::editMenu);
-        QCOMPARE(edit.actions().size(), 3);
-        QCOMPARE(edit.actions()[0], commands_->action("newArtLine"));
-        QVERIFY(edit.actions()[1]->isSeparator());
-        QCOMPARE(edit.actions()[2], commands_->deleteAction());
+        // Separators stand between the table's sections.
+        const auto names = [](const QMenu& menu) {
+            QStringList list;
+            for (const QAction* action : menu.actions()) list << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
+            return list;
+        };
+        QCOMPARE(names(edit), (QStringList{"rename", "newArtLine", "-", "lock", "unlock", "properties", "moveUp", "moveDown", "-",
+                                           "delete", "undelete", "-", "preferences"}));
+        QCOMPARE(edit.actions()[0], commands_->renameAction());
         QMenu file;
         tavrik::CommandMenus::fillMenu(file, *commands_, tavrik::Place::fileMenu);
-        QCOMPARE(file.actions(), (QList<QAction*>{commands_->action("importArt"), commands_->action("exportArt")}));
+        QCOMPARE(names(file), (QStringList{"addFiles", "export", "importArt", "exportArt"}));
+        QCOMPARE(file.actions()[0], commands_->addFilesAction());
         QMenu view;
         tavrik::CommandMenus::fillMenu(view, *commands_, tavrik::Place::viewMenu);
-        QCOMPARE(view.actions(), (QList<QAction*>{commands_->blockMapAction(), commands_->lowercaseAction(),
-                                                   commands_->action("showScratched")}));
+        QCOMPARE(view.actions(), (QList<QAction*>{commands_->viewAction(), view.actions()[1], commands_->blockMapAction(),
+                                                   commands_->lowercaseAction(), commands_->action("showScratched")}));
+        QVERIFY(view.actions()[1]->isSeparator());
+        QMenu disk;
+        tavrik::CommandMenus::fillMenu(disk, *commands_, tavrik::Place::diskMenu);
+        QCOMPARE(names(disk), (QStringList{"editHeader", "-", "validate", "sectorEditor", "-", "runInEmulator"}));
 
         // Icons stay on the toolbar, but for the block map's in the View menu and Delete's in
         // the context menu.

@@ -198,7 +198,7 @@ private Q_SLOTS:
         auto view = window(damagedDisk());
         QStringList titles;
         for (QAction* top : view->menuBar()->actions()) titles << shownText(*top);
-        QCOMPARE(titles, (QStringList{"Datei", "Bearbeiten", "Ansicht", "Hilfe"}));
+        QCOMPARE(titles, (QStringList{"Datei", "Bearbeiten", "Ansicht", "Diskette", "Hilfe"}));
         QCOMPARE(toolBarText(*view->toolBar(), view->commands()->addFilesAction()), QStringLiteral("Dateien hinzufügen"));
         QCOMPARE(toolBarText(*view->toolBar(), view->commands()->deleteAction()), QStringLiteral("Löschen"));
         QCOMPARE(shownText(*view->saveAsAction()), QStringLiteral("Speichern unter…"));

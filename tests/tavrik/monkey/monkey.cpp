@@ -821,10 +821,17 @@ void Episode::checkWindow(Tracked& t) {
     const bool oneScratched = selected.empty() && preferences_->showScratched() && ids.size() == 1 &&
                               std::any_of(scratched.begin(), scratched.end(),
                                           [&](const ostrel::ScratchedFile& file) { return file.entry.id == *ids.begin(); });
+    // Undelete brings back only a whole file.
+    const bool oneWhole = oneScratched && std::any_of(scratched.begin(), scratched.end(), [&](const ostrel::ScratchedFile& file) {
+                              return file.entry.id == *ids.begin() && file.state == ostrel::ScratchedFile::State::whole;
+                          });
     for (const tavrik::CommandRow& row : tavrik::CommandTable::rows()) {
         const QAction* action = view.commands()->action(row.name);
         if (action == nullptr) continue;
-        const bool runs = tavrik::holds(row.when, selected) || (oneScratched && row.traits.testFlag(tavrik::Trait::viewsScratched));
+        const bool runs = row.traits.testFlag(tavrik::Trait::actsOnScratched)
+                              ? oneWhole
+                              : tavrik::holds(row.when, selected) ||
+                                    (oneScratched && row.traits.testFlag(tavrik::Trait::viewsScratched));
         if (action->isEnabled() != runs) failHere("the item " + std::string(row.name) + (runs ? " is disabled" : " is enabled"));
     }
 
