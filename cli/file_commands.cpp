@@ -525,7 +525,7 @@ int runCat(const Invocation& call) {
     // Salvage names the break itself; the failed sectors are not read at all then.
     const bool lost = !salvaging && warnOfErrorBytes(reporter, loaded, entry, lowercase);
     const ostrel::Bytes data = salvaging ? salvageEntry(path, image, entry, lowercase) : readEntry(path, image, entry, lowercase);
-    std::fwrite(data.data(), 1, data.size(), stdout);
+    out({reinterpret_cast<const char*>(data.data()), data.size()});
     return lost ? exitFailure : exitOk;
 }
 

@@ -8,7 +8,10 @@
 
 namespace cli {
 
-void out(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+void out(std::string_view text) {
+    // An empty view may carry no pointer at all, which fwrite must not be given.
+    if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stdout);
+}
 
 void errLine(std::string_view text) {
     // Every line here is for people; a name in it may come from anywhere.
