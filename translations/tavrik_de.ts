@@ -747,6 +747,14 @@ Gebaut mit Qt %3.</translation>
             <numerusform>%n weitere Einträge mit 0 Blöcken verweisen ebenfalls darauf.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>chain broken at %1, %2 of %3 can be read: %4</source>
+        <translation>Kette bei %1 unterbrochen, %2 von %3 lassen sich lesen: %4</translation>
+    </message>
+    <message>
+        <source>chain broken at %1, %2 of about %3 can be read: %4</source>
+        <translation>Kette bei %1 unterbrochen, %2 von etwa %3 lassen sich lesen: %4</translation>
+    </message>
 </context>
 <context>
     <name>DiskListing</name>
@@ -1450,10 +1458,6 @@ Gebaut mit Qt %3.</translation>
         <translation>Gelöscht, vollständig: Sie lässt sich zurückholen.</translation>
     </message>
     <message>
-        <source>Scratched, partly overwritten: block %1/%2 is %3; %4 bytes can be read before it.</source>
-        <translation>Gelöscht, teilweise überschrieben: Block %1/%2 ist %3; davor lassen sich %4 Bytes lesen.</translation>
-    </message>
-    <message>
         <source>Scratched, lost: block %1/%2 is %3.</source>
         <translation>Gelöscht, verloren: Block %1/%2 ist %3.</translation>
     </message>
@@ -1480,6 +1484,10 @@ Gebaut mit Qt %3.</translation>
     <message>
         <source>Start</source>
         <translation>Start</translation>
+    </message>
+    <message>
+        <source>Scratched, partly overwritten: block %1/%2 is %3; %4 can be read before it.</source>
+        <translation>Gelöscht, teilweise überschrieben: Block %1/%2 ist %3; davor lassen sich %4 lesen.</translation>
     </message>
 </context>
 <context>

@@ -26,6 +26,13 @@ bool namesAFile(const DiskImage& image, const DirEntry& entry) {
 
 std::string quotedName(const DirEntry& entry) { return "\"" + PETSCII::display(entry.name(), false) + "\""; }
 
+/// A sentence made a clause of a longer line: its full stop would stand before the ";"
+/// that follows it.
+std::string clause(std::string sentence) {
+    if (!sentence.empty() && sentence.back() == '.') sentence.pop_back();
+    return sentence;
+}
+
 /// Why the block cannot be given back, or nothing when it is free for the taking.
 std::optional<std::string> conflictAt(const DiskImage& image, const DiskHealth& health, TrackSector at) {
     for (const BlockOwner& owner : health.owners(at)) {
@@ -56,7 +63,7 @@ ScratchedFile judge(const DiskImage& image, const DiskHealth& health, const DirE
     if (!file.conflict && trace.broken) {
         file.state = trace.sectors.size() <= 1 ? ScratchedFile::State::lost : ScratchedFile::State::partlyOverwritten;
         file.conflict = TrackSector{trace.broken->track(), trace.broken->sector()};
-        file.why = std::string("the chain breaks: ") + trace.broken->what();
+        file.why = "the chain breaks: " + clause(trace.broken->what());
         // The block whose link fails is the last one read whole.
         file.readable = trace.sectors.empty() ? 0 : (trace.sectors.size() - 1) * blockDataBytes;
     }
@@ -213,7 +220,7 @@ std::string grouped(std::size_t count) {
 
 std::string Salvage::breakLine() const {
     if (!brokeAt) return {};
-    return "chain broken at " + std::to_string(brokeAt->track) + "/" + std::to_string(brokeAt->sector) + ": " + why + "; " +
+    return "chain broken at " + std::to_string(brokeAt->track) + "/" + std::to_string(brokeAt->sector) + ": " + clause(why) + "; " +
            grouped(bytes.size()) + " of about " + grouped(expected) + " bytes";
 }
 

@@ -49,6 +49,19 @@ QString aboutText() {
 QString salvageTitle() { return Texts::tr("Save what can be read?"); }
 QString viewSalvageTitle() { return Texts::tr("View what can be read?"); }
 
+QString salvageLine(const ostrel::DiskImage& image, const ostrel::DirEntry& entry, const ostrel::Salvage& read,
+                    bool lowercase) {
+    const QString at = QStringLiteral("%1/%2").arg(read.brokeAt->track).arg(read.brokeAt->sector);
+    const QString readable = DiskListing::byteCountText(static_cast<qint64>(read.bytes.size()));
+    const std::optional<int> size = image.fileSize(entry);
+    const QString line =
+        size ? Texts::tr("chain broken at %1, %2 of %3 can be read: %4")
+                   .arg(at, readable, DiskListing::byteCountText(*size), fromUtf8(read.why))
+             : Texts::tr("chain broken at %1, %2 of about %3 can be read: %4")
+                   .arg(at, readable, DiskListing::byteCountText(static_cast<qint64>(read.expected)), fromUtf8(read.why));
+    return petsciiText(entry.name(), lowercase) + QStringLiteral(": ") + line;
+}
+
 QString addActionName(std::size_t count) {
     return count == 1 ? Texts::tr("Add File") : Texts::tr("Add Files");
 }

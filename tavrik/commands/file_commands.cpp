@@ -215,7 +215,7 @@ void DiskCommands::exportFiles(const std::vector<ostrel::DirEntry>& selected) {
         try {
             reads.push_back(ostrel::salvage(image, entry));
             if (reads.back()->brokeAt)
-                breaks << petsciiText(entry.name(), lower) + QStringLiteral(": ") + fromUtf8(reads.back()->breakLine());
+                breaks << CommandTexts::salvageLine(image, entry, *reads.back(), lower);
         } catch (const ostrel::DiskError& error) {
             reads.emplace_back();
             failures << petsciiText(entry.name(), lower) + QStringLiteral(": ") + fromUtf8(error.description());
@@ -231,7 +231,7 @@ void DiskCommands::exportFiles(const std::vector<ostrel::DirEntry>& selected) {
         const QString name = petsciiText(entry.name(), lower);
         const bool broken = reads[i]->brokeAt.has_value();
         if (broken && !saveBroken) {
-            failures << name + QStringLiteral(": ") + fromUtf8(reads[i]->breakLine());
+            failures << CommandTexts::salvageLine(image, entry, *reads[i], lower);
             continue;
         }
         const QString filename = fromUtf8(ostrel::HostFile::hostFilename(entry.name(), entry.fileType(), lower));
@@ -241,7 +241,7 @@ void DiskCommands::exportFiles(const std::vector<ostrel::DirEntry>& selected) {
             continue;
         }
         ++written;
-        if (broken) salvaged << name + QStringLiteral(": ") + fromUtf8(reads[i]->breakLine());
+        if (broken) salvaged << CommandTexts::salvageLine(image, entry, *reads[i], lower);
     }
     if (!salvaged.isEmpty())
         prompts_.showInformation(parentWidget(), tr("Saved what could be read"), salvaged.join(QLatin1Char('\n')));

@@ -50,7 +50,7 @@ void DiskCommands::view(const ostrel::DirEntry& entry) {
             prompts_.showAlert(parentWidget(), tr("Can't read file"), fromUtf8(error.description()));
             return;
         }
-        const QString broken = petsciiText(entry.name(), lowercase()) + QStringLiteral(": ") + fromUtf8(read->breakLine());
+        const QString broken = CommandTexts::salvageLine(document_.image(), entry, *read, lowercase());
         if (!prompts_.confirm(parentWidget(), {CommandTexts::viewSalvageTitle(), broken, tr("View What Can Be Read"), false}))
             return;
         file.data = std::move(read->bytes);

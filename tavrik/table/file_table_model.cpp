@@ -186,11 +186,12 @@ QVariant FileTableModel::scratchedData(std::size_t row, int column, int role) co
         switch (file.state) {
         case ostrel::ScratchedFile::State::whole: return tr("Scratched, whole: it can be undeleted.");
         case ostrel::ScratchedFile::State::partlyOverwritten:
-            return tr("Scratched, partly overwritten: block %1/%2 is %3; %4 bytes can be read before it.")
+            // The size as the Size column gives it.
+            return tr("Scratched, partly overwritten: block %1/%2 is %3; %4 can be read before it.")
                 .arg(file.conflict->track)
                 .arg(file.conflict->sector)
                 .arg(QString::fromStdString(file.why))
-                .arg(file.readable);
+                .arg(DiskListing::byteCountText(static_cast<qint64>(file.readable)));
         case ostrel::ScratchedFile::State::lost:
             return tr("Scratched, lost: block %1/%2 is %3.")
                 .arg(file.conflict->track)
