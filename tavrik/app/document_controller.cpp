@@ -1,6 +1,7 @@
 #include "tavrik/app/document_controller.h"
 
 // project
+#include "hostio/image_sources.h"
 #include "hostio/write_access.h"
 #include "ostrel/disk_error.h"
 #include "tavrik/document/disk_document.h"
@@ -63,7 +64,7 @@ DiskWindow* DocumentController::openFile(const QString& path, bool reportFailure
         return nullptr;
     }
     preferences_.noteRecentFile(info.absoluteFilePath());
-    if (read.conversion) return addConverted(info.fileName(), std::move(*read.image), *read.conversion);
+    if (read.conversion) return addConverted(info.fileName(), std::move(*read.image), *read.conversion, read.converted);
     return addWindow(new DiskDocument(std::move(*read.image), info.absoluteFilePath()));
 }
 
@@ -89,16 +90,18 @@ DiskWindow* DocumentController::openArchive(const QString& path, bool reportFail
             (void)fail(info.fileName() + QLatin1Char('/') + member, read.error);
             continue;
         }
-        last = addConverted(name, std::move(*read.image), read.conversion.value_or(ostrel::ConversionReport{}));
+        last = addConverted(name, std::move(*read.image), read.conversion.value_or(ostrel::ConversionReport{}),
+                            read.converted);
     }
     return last;
 }
 
 DiskWindow* DocumentController::addConverted(const QString& fileName, ostrel::DiskImage image,
-                                           const ostrel::ConversionReport& report) {
+                                           const ostrel::ConversionReport& report, bool converted) {
     // A new disk, untitled: the source is never written, so Save asks for a disk image's name.
     auto* document = new DiskDocument(std::move(image), QString());
-    document->setUntitledName(tr("%1 (converted)").arg(fileName));
+    document->setUntitledName(converted ? tr("%1 (converted)").arg(fileName)
+                                        : fromNativePath(std::string(hostio::withoutGzip(nativePath(fileName)))));
     document->setConvertedFrom(fileName);
     DiskWindow* view = addWindow(document);
     // What the block map cannot show: files left behind, names and faults the reading changed.

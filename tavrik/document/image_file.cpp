@@ -128,9 +128,10 @@ ReadResult readResult(hostio::Opened opened, const QString& name) {
     hostio::Source& source = *opened.source;
     // An image inflated from gzip or taken out of an archive is a new disk as well, with
     // nothing to report.
+    const bool converted = source.conversion.has_value();
     std::optional<ostrel::ConversionReport> conversion = std::move(source.conversion);
     if (!conversion && !source.writable()) conversion.emplace();
-    return {std::move(source.image), QString(), std::move(conversion)};
+    return {std::move(source.image), QString(), std::move(conversion), converted};
 }
 
 } // namespace
