@@ -64,17 +64,6 @@
         <translation>Die Verzeichniskette läuft bei %1 im Kreis; womöglich werden nicht alle Einträge angezeigt.</translation>
     </message>
     <message>
-        <source>The free count of 1 track disagrees with its bitmap: %1 counted free, %2 free in the bitmap.</source>
-        <translation>Die Zahl freier Blöcke einer Spur stimmt nicht mit ihrer Bitmap überein: %1 als frei gezählt, %2 frei in der Bitmap.</translation>
-    </message>
-    <message numerus="yes">
-        <source>The free counts of %n tracks disagree with their bitmaps: %1 counted free, %2 free in the bitmaps.</source>
-        <translation>
-            <numerusform>Die Zahl freier Blöcke von %n Spur stimmt nicht mit ihrer Bitmap überein: %1 als frei gezählt, %2 frei in der Bitmap.</numerusform>
-            <numerusform>Die Zahlen freier Blöcke von %n Spuren stimmen nicht mit ihren Bitmaps überein: %1 als frei gezählt, %2 frei in den Bitmaps.</numerusform>
-        </translation>
-    </message>
-    <message>
         <source>1 block</source>
         <translation>1 Block</translation>
     </message>
@@ -188,6 +177,24 @@
         <translation>
             <numerusform>Die Kette verlässt die Diskette nach %n Block: Verweis auf %1.</numerusform>
             <numerusform>Die Kette verlässt die Diskette nach %n Blöcken: Verweis auf %1.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The free count of track %1 disagrees with its bitmap: %2 counted free, %3 free in the bitmap.</source>
+        <translation>Die Zahl freier Blöcke von Spur %1 stimmt nicht mit ihrer Bitmap überein: %2 als frei gezählt, %3 frei in der Bitmap.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 and %n more</source>
+        <translation>
+            <numerusform>%1 und %n weitere</numerusform>
+            <numerusform>%1 und %n weitere</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The free counts of %n tracks (%1) disagree with their bitmaps: %2 counted free, %3 free in the bitmaps.</source>
+        <translation>
+            <numerusform>Die Zahl freier Blöcke von %n Spur (%1) stimmt nicht mit ihrer Bitmap überein: %2 als frei gezählt, %3 frei in der Bitmap.</numerusform>
+            <numerusform>Die Zahlen freier Blöcke von %n Spuren (%1) stimmen nicht mit ihren Bitmaps überein: %2 als frei gezählt, %3 frei in den Bitmaps.</numerusform>
         </translation>
     </message>
 </context>

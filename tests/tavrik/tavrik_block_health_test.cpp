@@ -212,12 +212,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("warning");
         // Track 1 of a blank D64 has 21 free blocks, track 2 as many.
         QTest::addRow("counts add up") << QList<int>{21, 21} << QString();
-        QTest::addRow("one track") << QList<int>{0, 21}
-                                   << "The free count of 1 track disagrees with its bitmap: 0 blocks counted free, 21 "
+        QTest::addRow("one track") << QList<int>{21, 0}
+                                   << "The free count of track 2 disagrees with its bitmap: 0 blocks counted free, 21 "
                                       "free in the bitmap.";
         QTest::addRow("two tracks") << QList<int>{1, 30}
-                                    << "The free counts of 2 tracks disagree with their bitmaps: 31 blocks counted "
-                                       "free, 42 free in the bitmaps.";
+                                    << "The free counts of 2 tracks (1, 2) disagree with their bitmaps: 31 blocks "
+                                       "counted free, 42 free in the bitmaps.";
+        // Past eight, the rest are counted rather than named.
+        QTest::addRow("ten tracks") << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 21}
+                                    << "The free counts of 10 tracks (1, 2, 3, 4, 5, 6, 7, 8 and 2 more) disagree with "
+                                       "their bitmaps: 0 blocks counted free, 210 free in the bitmaps.";
     }
 
     void freeCountsTheBitmapsContradictAreFlagged() {
@@ -225,8 +229,8 @@ private Q_SLOTS:
         QFETCH(QString, warning);
         ostrel::Bytes bytes = test_support::blankImage(test_support::layouts()[0]).bytes();
         const std::size_t bam = test_support::sectorOffset(ostrel::DiskFormat::d64, 18, 0);
-        bytes[bam + 4] = static_cast<ostrel::Byte>(counts[0]);
-        bytes[bam + 8] = static_cast<ostrel::Byte>(counts[1]);
+        for (qsizetype t = 0; t < counts.size(); ++t)
+            bytes[bam + 4 * static_cast<std::size_t>(t + 1)] = static_cast<ostrel::Byte>(counts[t]);
         tavrik::Preferences preferences;
         auto view = windowFor(DiskImage(bytes), preferences);
         QCOMPARE(view->blockMap()->warningText(), warning.isEmpty() ? QString() : QStringLiteral("\u26A0 ") + warning);
