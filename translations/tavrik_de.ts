@@ -48,10 +48,6 @@
         <translation>auch belegt von %1</translation>
     </message>
     <message>
-        <source>and %1 more</source>
-        <translation>und %1 weitere</translation>
-    </message>
-    <message>
         <source>marked free but used by %1</source>
         <translation>als frei markiert, aber von %1 belegt</translation>
     </message>
@@ -195,6 +191,13 @@
         <translation>
             <numerusform>Die Zahl freier Blöcke von %n Spur (%1) stimmt nicht mit ihrer Bitmap überein: %2 als frei gezählt, %3 frei in der Bitmap.</numerusform>
             <numerusform>Die Zahlen freier Blöcke von %n Spuren (%1) stimmen nicht mit ihren Bitmaps überein: %2 als frei gezählt, %3 frei in den Bitmaps.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>und %n weiterer</numerusform>
+            <numerusform>und %n weitere</numerusform>
         </translation>
     </message>
 </context>
@@ -481,10 +484,6 @@ Gebaut mit Qt %3.</translation>
         </translation>
     </message>
     <message>
-        <source>%1 and %2 more</source>
-        <translation>%1 und %2 weitere</translation>
-    </message>
-    <message>
         <source>%1 It is locked.</source>
         <translation>%1 Sie ist gesperrt.</translation>
     </message>
@@ -510,10 +509,6 @@ Gebaut mit Qt %3.</translation>
     <message>
         <source>Rebuilds the block map from the directory, like the drive&apos;s VALIDATE command. Unclosed (*) files are removed.</source>
         <translation>Baut die Blockkarte aus dem Verzeichnis neu auf, wie der VALIDATE-Befehl des Laufwerks. Nicht geschlossene Dateien (*) werden entfernt.</translation>
-    </message>
-    <message>
-        <source>%1 blocks free (was %2).</source>
-        <translation>%1 Blöcke frei (vorher %2).</translation>
     </message>
     <message>
         <source>1 block free (was %1).</source>
@@ -587,10 +582,6 @@ Gebaut mit Qt %3.</translation>
     <message>
         <source>“%1” is already on the disk.</source>
         <translation>„%1“ ist schon auf der Diskette.</translation>
-    </message>
-    <message>
-        <source>%1 · %2 bytes</source>
-        <translation>%1 · %2 Bytes</translation>
     </message>
     <message>
         <source>A directory-art line: it holds no data of its own.</source>
@@ -762,13 +753,34 @@ Gebaut mit Qt %3.</translation>
         <source>chain broken at %1, %2 of about %3 can be read: %4</source>
         <translation>Kette bei %1 unterbrochen, %2 von etwa %3 lassen sich lesen: %4</translation>
     </message>
+    <message numerus="yes">
+        <source>%1 and %n more</source>
+        <translation>
+            <numerusform>%1 und %n weitere</numerusform>
+            <numerusform>%1 und %n weitere</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n blocks free (was %1).</source>
+        <translation>
+            <numerusform>%n Block frei (vorher %1).</numerusform>
+            <numerusform>%n Blöcke frei (vorher %1).</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 · 1 byte</source>
+        <translation>%1 · 1 Byte</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 · %n bytes</source>
+        <translation>
+            <numerusform>%1 · %n Byte</numerusform>
+            <numerusform>%1 · %n Bytes</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>DiskListing</name>
-    <message>
-        <source>%1 tracks</source>
-        <translation>%1 Spuren</translation>
-    </message>
     <message>
         <source>1 file</source>
         <translation>1 Datei</translation>
@@ -787,6 +799,13 @@ Gebaut mit Qt %3.</translation>
     <message>
         <source>1 byte</source>
         <translation>1 Byte</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tracks</source>
+        <translation>
+            <numerusform>%n Spur</numerusform>
+            <numerusform>%n Spuren</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -902,10 +921,6 @@ Gebaut mit Qt %3.</translation>
         <translation>„Überschreiben“ ersetzt die Datei durch die Diskette dieses Fensters. „Neu laden“ zeigt die Datei, wie sie jetzt ist, und verwirft die Änderungen dieses Fensters.</translation>
     </message>
     <message>
-        <source>The block map marks %1 blocks of files on this disk as free. Writing now may overwrite them.</source>
-        <translation>Die Blockkarte markiert %1 Blöcke von Dateien auf dieser Diskette als frei. Wird jetzt geschrieben, können sie überschrieben werden.</translation>
-    </message>
-    <message>
         <source>Validate First</source>
         <translation>Erst validieren</translation>
     </message>
@@ -952,6 +967,17 @@ Gebaut mit Qt %3.</translation>
     <message>
         <source>&amp;REL</source>
         <translation>&amp;REL</translation>
+    </message>
+    <message>
+        <source>The block map marks 1 block of a file on this disk as free. Writing now may overwrite it.</source>
+        <translation>Die Blockkarte markiert 1 Block einer Datei auf dieser Diskette als frei. Wird jetzt geschrieben, kann er überschrieben werden.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The block map marks %n blocks of files on this disk as free. Writing now may overwrite them.</source>
+        <translation>
+            <numerusform>Die Blockkarte markiert %n Block von Dateien auf dieser Diskette als frei. Wird jetzt geschrieben, kann er überschrieben werden.</numerusform>
+            <numerusform>Die Blockkarte markiert %n Blöcke von Dateien auf dieser Diskette als frei. Wird jetzt geschrieben, können sie überschrieben werden.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "ostrel/host_file.h"
 #include "ostrel/disk_layout.h"
 #include "ostrel/file_names.h"
+#include "ostrel/listing.h"
 #include "ostrel/petscii.h"
 #include "ostrel/sizes.h"
 
@@ -120,8 +121,8 @@ std::optional<std::string> HostFile::refusal(std::string_view filename, ByteView
                " bytes of its header, and no file after it.";
     if (rel) {
         // Byte 0x19 of the header is the record length, which the side sectors would need.
-        return "a REL file in a PC64 container (records of " + std::to_string(data[0x19]) +
-               " bytes); REL files can't be written yet.";
+        return "a REL file in a PC64 container (records of " + Listing::counted(data[0x19], "byte", "bytes") +
+               "); REL files can't be written yet.";
     }
     return std::nullopt;
 }

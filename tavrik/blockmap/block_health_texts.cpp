@@ -71,7 +71,7 @@ QString blockToolTip(const ostrel::DiskHealth& health, ostrel::TrackSector at, b
         lines.append((alias ? Texts::tr("also listed as %1") : Texts::tr("also used by %1"))
                          .arg(nameOf(health, owners[i].entry, lowercase)));
     }
-    if (owners.size() > named) lines.append(Texts::tr("and %1 more").arg(owners.size() - named));
+    if (owners.size() > named) lines.append(Texts::tr("and %n more", nullptr, static_cast<int>(owners.size() - named)));
     if (block.unprotected && !owners.empty())
         lines.append(Texts::tr("marked free but used by %1").arg(nameOf(health, owners.front().entry, lowercase)));
     if (block.orphaned) lines.append(Texts::tr("marked used but no file owns it"));

@@ -39,7 +39,7 @@ QString blocksFreeLine(const ostrel::DiskImage& image) { return fromUtf8(ostrel:
 QString footerDetails(const ostrel::DiskImage& image, int fileCount) {
     QStringList parts;
     parts << fromUtf8(std::string(ostrel::drive(image.format()))) + separator +
-                 Texts::tr("%1 tracks").arg(image.geometry().tracks());
+                 Texts::tr("%n tracks", nullptr, image.geometry().tracks());
     parts << (fileCount == 1 ? Texts::tr("1 file") : Texts::tr("%n files", nullptr, fileCount));
     if (image.geometry().hasErrorInfo()) parts << Texts::tr("error info");
     return parts.join(separator);

@@ -113,6 +113,8 @@ TEST(HostFileTest, FromHostTreatsNearMissesAsPlainFiles) {
 TEST(HostFileTest, RefusalNamesContainersThatFromHostWouldMisread) {
     Bytes rel = pc64(ascii("RECORDS"), patternBytes(254, 5));
     rel[0x19] = 64;
+    Bytes oneByteRecords = rel;
+    oneByteRecords[0x19] = 1;
     const Bytes game = pc64(ascii("GAME"), patternBytes(100, 4));
     struct Case {
         std::string filename;
@@ -124,6 +126,7 @@ TEST(HostFileTest, RefusalNamesContainersThatFromHostWouldMisread) {
     const Case cases[] = {
         {"records.r00", rel, "a REL file in a PC64 container (records of 64 bytes); REL files can't be written yet."},
         {"RECORDS.R07", rel, "a REL file in a PC64 container (records of 64 bytes); REL files can't be written yet."},
+        {"records.r00", oneByteRecords, "a REL file in a PC64 container (records of 1 byte); REL files can't be written yet."},
         {"game.p00", Bytes(game.begin(), game.begin() + 25), cut + "25" + after},
         {"game.s00", Bytes(game.begin(), game.begin() + 5), cut + "5" + after},
         {"game.r00", Bytes(game.begin(), game.begin() + 20), cut + "20" + after},
