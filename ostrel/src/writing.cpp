@@ -108,7 +108,7 @@ DirEntry DiskImage::addFile(const Bytes& name, CBMFileType type, const Bytes& da
 DirEntry DiskImage::addFile(const Bytes& name, CBMFileType type, const Bytes& data, AddReport& report,
                             std::optional<int> expendable) {
     if (type == CBMFileType::rel || type == CBMFileType::cbm) {
-        throw DiskError::unsupportedFile(std::string(label(type)) + " files can't be written yet.");
+        throw DiskError::unsupportedFile(Message{MessageId::typeNotWritable, {}, {std::string(label(type))}, {}});
     }
     const std::size_t needed = blocksFor(data.size());
     // No disk holds more than a few thousand blocks; a clamp keeps the count an int.

@@ -1,0 +1,65 @@
+#include "ostrel/message.h"
+#include "ostrel/error_bytes.h"
+
+namespace ostrel {
+
+namespace {
+
+constexpr const char* kDamaged = " \u2014 the image may be damaged.";
+
+std::string pairText(const Message& m, std::size_t first) {
+    return std::to_string(m.number(first)) + "/" + std::to_string(m.number(first + 1));
+}
+
+std::string quotedEnglish(const Message& m) { return m.quoted() ? englishText(*m.quoted()) : std::string(); }
+
+/// A sentence made a clause of a longer line: its full stop would stand before what follows.
+std::string clause(std::string sentence) {
+    if (!sentence.empty() && sentence.back() == '.') sentence.pop_back();
+    return sentence;
+}
+
+} // namespace
+
+std::string englishText(const Message& m) {
+    using std::to_string;
+    switch (m.id) {
+    case MessageId::unrecognizedImage:
+        return "Not a D64, D71 or D81 image (" + to_string(m.number(0)) + (m.number(0) == 1 ? " byte)." : " bytes).");
+    case MessageId::badTrackSector: return "Illegal track or sector (" + pairText(m, 0) + ")" + kDamaged;
+    case MessageId::chainLoop: return "The sector chain loops back on itself at " + pairText(m, 0) + kDamaged;
+    case MessageId::diskFull:
+        return "Disk full: needs " + to_string(m.number(0)) + (m.number(0) == 1 ? " block" : " blocks") + ", only " +
+               to_string(m.number(1)) + " free.";
+    case MessageId::formatMismatch: return "This image must be saved with the ." + m.text(0) + " extension.";
+    case MessageId::directoryFull: return "The directory is full.";
+    case MessageId::staleEntry: return "The directory changed since this file was selected.";
+    case MessageId::partitionNotFile: return m.text(0) + " is a 1581 partition, not a file.";
+    case MessageId::vlirNotFile: return m.text(0) + " is a GEOS VLIR file and can't be extracted as a plain file.";
+    case MessageId::typeNotWritable: return m.text(0) + " files can't be written yet.";
+    case MessageId::noScratchedFile: return "This slot holds no scratched file.";
+    case MessageId::notWhole:
+        return m.text(0) + " is " + m.text(1) + ": block " + pairText(m, 0) + " is " + quotedEnglish(m) + ".";
+    case MessageId::sideFieldsOffDisk: return m.text(0) + ": its side fields name no sector of the disk.";
+    case MessageId::sideSectorsBreak: return m.text(0) + ": its side sectors break: " + quotedEnglish(m);
+    case MessageId::sideBlockTaken:
+        return m.text(0) + ": block " + pairText(m, 0) + " of its side fields is " + quotedEnglish(m) + ".";
+    case MessageId::pastSectorEnd:
+        return to_string(m.number(0)) + (m.number(0) == 1 ? " byte" : " bytes") + " from offset " +
+               to_string(m.number(1)) + (m.number(0) == 1 ? " runs" : " run") + " past the end of sector " + m.text(0) +
+               ", which holds 256.";
+    case MessageId::blockUsedBy: return "used by " + m.text(0);
+    case MessageId::blockIsStructure: return "a sector of the disk's header, BAM or directory";
+    case MessageId::blockMarkedUsed: return "marked used in the BAM";
+    case MessageId::chainBreaks: return "the chain breaks: " + clause(quotedEnglish(m));
+    case MessageId::driveError: return errorText(static_cast<Byte>(m.number(0)));
+    case MessageId::blocksFree: return to_string(m.number(0)) + " BLOCKS FREE.";
+    case MessageId::lastBlockUsed:
+        return "last block, " + to_string(m.number(0)) + (m.number(0) == 1 ? " byte used" : " bytes used");
+    case MessageId::nextLink: return "next: " + pairText(m, 0);
+    case MessageId::nextLinkOffDisk: return "next: " + pairText(m, 0) + " (off the disk)";
+    }
+    return {};
+}
+
+} // namespace ostrel
