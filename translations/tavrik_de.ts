@@ -809,6 +809,155 @@ Gebaut mit Qt %3.</translation>
     </message>
 </context>
 <context>
+    <name>EngineTexts</name>
+    <message>
+        <source>whole</source>
+        <comment>a scratched file&apos;s state</comment>
+        <translation>vollständig</translation>
+    </message>
+    <message>
+        <source>partly overwritten</source>
+        <comment>a scratched file&apos;s state</comment>
+        <translation>teilweise überschrieben</translation>
+    </message>
+    <message>
+        <source>lost</source>
+        <comment>a scratched file&apos;s state</comment>
+        <translation>verloren</translation>
+    </message>
+    <message>
+        <source>Not a D64, D71 or D81 image (1 byte).</source>
+        <translation>Kein D64-, D71- oder D81-Abbild (1 Byte).</translation>
+    </message>
+    <message numerus="yes">
+        <source>Not a D64, D71 or D81 image (%1 bytes).</source>
+        <translation>
+            <numerusform>Kein D64-, D71- oder D81-Abbild (%1 Byte).</numerusform>
+            <numerusform>Kein D64-, D71- oder D81-Abbild (%1 Bytes).</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Illegal track or sector (%1) — the image may be damaged.</source>
+        <translation>Unzulässige Spur oder unzulässiger Sektor (%1) — das Abbild ist womöglich beschädigt.</translation>
+    </message>
+    <message>
+        <source>The sector chain loops back on itself at %1 — the image may be damaged.</source>
+        <translation>Die Sektorkette führt bei %1 auf sich selbst zurück — das Abbild ist womöglich beschädigt.</translation>
+    </message>
+    <message>
+        <source>Disk full: needs 1 block, only %1 free.</source>
+        <translation>Diskette voll: 1 Block nötig, nur %1 frei.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Disk full: needs %n blocks, only %1 free.</source>
+        <translation>
+            <numerusform>Diskette voll: %n Block nötig, nur %1 frei.</numerusform>
+            <numerusform>Diskette voll: %n Blöcke nötig, nur %1 frei.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>This image must be saved with the .%1 extension.</source>
+        <translation>Dieses Abbild muss mit der Endung .%1 gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>The directory is full.</source>
+        <translation>Das Verzeichnis ist voll.</translation>
+    </message>
+    <message>
+        <source>The directory changed since this file was selected.</source>
+        <translation>Das Verzeichnis hat sich geändert, seit diese Datei ausgewählt wurde.</translation>
+    </message>
+    <message>
+        <source>%1 is a 1581 partition, not a file.</source>
+        <translation>%1 ist eine 1581-Partition, keine Datei.</translation>
+    </message>
+    <message>
+        <source>%1 is a GEOS VLIR file and can&apos;t be extracted as a plain file.</source>
+        <translation>%1 ist eine GEOS-VLIR-Datei und lässt sich nicht als einfache Datei auslesen.</translation>
+    </message>
+    <message>
+        <source>%1 files can&apos;t be written yet.</source>
+        <translation>%1-Dateien lassen sich noch nicht schreiben.</translation>
+    </message>
+    <message>
+        <source>This slot holds no scratched file.</source>
+        <translation>Dieser Verzeichniseintrag enthält keine gelöschte Datei.</translation>
+    </message>
+    <message>
+        <source>%1 is %2: block %3 is %4.</source>
+        <translation>%1 ist %2: Block %3 ist %4.</translation>
+    </message>
+    <message>
+        <source>%1: its side fields name no sector of the disk.</source>
+        <translation>%1: Seine Seitenfelder nennen keinen Sektor der Diskette.</translation>
+    </message>
+    <message>
+        <source>%1: its side sectors break: %2</source>
+        <translation>%1: Seine Seitensektoren brechen ab: %2</translation>
+    </message>
+    <message>
+        <source>%1: block %2 of its side fields is %3.</source>
+        <translation>%1: Block %2 seiner Seitenfelder ist %3.</translation>
+    </message>
+    <message>
+        <source>1 byte from offset %1 runs past the end of sector %2, which holds 256.</source>
+        <translation>1 Byte ab Versatz %1 reicht über das Ende von Sektor %2 hinaus, der 256 fasst.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n bytes from offset %1 run past the end of sector %2, which holds 256.</source>
+        <translation>
+            <numerusform>%n Byte ab Versatz %1 reicht über das Ende von Sektor %2 hinaus, der 256 fasst.</numerusform>
+            <numerusform>%n Bytes ab Versatz %1 reichen über das Ende von Sektor %2 hinaus, der 256 fasst.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>used by %1</source>
+        <translation>von %1 belegt</translation>
+    </message>
+    <message>
+        <source>a sector of the disk&apos;s header, BAM or directory</source>
+        <translation>ein Sektor von Kopf, BAM oder Verzeichnis der Diskette</translation>
+    </message>
+    <message>
+        <source>marked used in the BAM</source>
+        <translation>in der BAM als belegt markiert</translation>
+    </message>
+    <message>
+        <source>the chain breaks: %1</source>
+        <translation>die Kette bricht ab: %1</translation>
+    </message>
+    <message>
+        <source>error code $%1</source>
+        <translation>Fehlercode $%1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n BLOCKS FREE.</source>
+        <translation>
+            <numerusform>%n BLOCK FREI.</numerusform>
+            <numerusform>%n BLÖCKE FREI.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>last block, 1 byte used</source>
+        <translation>letzter Block, 1 Byte belegt</translation>
+    </message>
+    <message numerus="yes">
+        <source>last block, %n bytes used</source>
+        <translation>
+            <numerusform>letzter Block, %n Byte belegt</numerusform>
+            <numerusform>letzter Block, %n Bytes belegt</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>next: %1</source>
+        <translation>weiter: %1</translation>
+    </message>
+    <message>
+        <source>next: %1 (off the disk)</source>
+        <translation>weiter: %1 (außerhalb der Diskette)</translation>
+    </message>
+</context>
+<context>
     <name>ImageFile</name>
     <message>
         <source>“%1” can&apos;t be read: %2</source>

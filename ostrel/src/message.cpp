@@ -39,11 +39,11 @@ std::string englishText(const Message& m) {
     case MessageId::typeNotWritable: return m.text(0) + " files can't be written yet.";
     case MessageId::noScratchedFile: return "This slot holds no scratched file.";
     case MessageId::notWhole:
-        return m.text(0) + " is " + m.text(1) + ": block " + pairText(m, 0) + " is " + quotedEnglish(m) + ".";
+        return m.text(0) + " is " + m.text(1) + ": block " + pairText(m, 0) + " is " + clause(quotedEnglish(m)) + ".";
     case MessageId::sideFieldsOffDisk: return m.text(0) + ": its side fields name no sector of the disk.";
     case MessageId::sideSectorsBreak: return m.text(0) + ": its side sectors break: " + quotedEnglish(m);
     case MessageId::sideBlockTaken:
-        return m.text(0) + ": block " + pairText(m, 0) + " of its side fields is " + quotedEnglish(m) + ".";
+        return m.text(0) + ": block " + pairText(m, 0) + " of its side fields is " + clause(quotedEnglish(m)) + ".";
     case MessageId::pastSectorEnd:
         return to_string(m.number(0)) + (m.number(0) == 1 ? " byte" : " bytes") + " from offset " +
                to_string(m.number(1)) + (m.number(0) == 1 ? " runs" : " run") + " past the end of sector " + m.text(0) +

@@ -11,6 +11,7 @@
 #include "tavrik/window/new_disk_window.h"
 #include "tavrik/platform/preferences.h"
 #include "tavrik/app/save_proposal.h"
+#include "tavrik/platform/engine_texts.h"
 #include "tavrik/platform/text.h"
 #include "tavrik/platform/user_prompts.h"
 
@@ -212,7 +213,7 @@ bool DocumentController::writeTo(DiskWindow* view, const QString& path) {
     try {
         bytes = document->snapshot(extensionOf(path));
     } catch (const ostrel::DiskError& error) {
-        prompts_.showAlert(view, title, fromUtf8(error.description()));
+        prompts_.showAlert(view, title, EngineTexts::errorText(error));
         return false;
     }
     // The document's own file is saved where it is, also when it was opened through a link;

@@ -10,6 +10,7 @@
 #include "tavrik/commands/command_texts.h"
 #include "tavrik/commands/selection.h"
 #include "tavrik/platform/preferences.h"
+#include "tavrik/platform/engine_texts.h"
 #include "tavrik/platform/text.h"
 #include "tavrik/platform/user_prompts.h"
 
@@ -54,7 +55,7 @@ void DiskCommands::importArt(const std::vector<ostrel::DirEntry>& entries) {
             if (rows.empty()) return {{}, tr("The file holds no line of art.")};
             return {std::move(rows), {}};
         } catch (const ostrel::DiskError& error) {
-            return {{}, fromUtf8(error.description())};
+            return {{}, EngineTexts::errorText(error)};
         }
     };
     // Lines may load the one selected file, when it is a file and not art itself.
@@ -105,7 +106,7 @@ void DiskCommands::exportArt(const std::vector<ostrel::DirEntry>& entries) {
             bytes.assign(shown.begin(), shown.end());
         }
     } catch (const ostrel::DiskError& error) {
-        prompts_.showAlert(parentWidget(), title, fromUtf8(error.description()));
+        prompts_.showAlert(parentWidget(), title, EngineTexts::errorText(error));
         return;
     }
     if (const hostio::Result written = hostio::writeAtomically(nativePath(path), bytes, hostio::Existing::replace,

@@ -4,6 +4,7 @@
 #include "ostrel/file_names.h"
 #include "ostrel/petscii.h"
 #include "tavrik/platform/disk_listing.h"
+#include "tavrik/platform/engine_texts.h"
 #include "tavrik/platform/text.h"
 
 // Qt
@@ -56,9 +57,10 @@ QString salvageLine(const ostrel::DiskImage& image, const ostrel::DirEntry& entr
     const std::optional<int> size = image.fileSize(entry);
     const QString line =
         size ? Texts::tr("chain broken at %1, %2 of %3 can be read: %4")
-                   .arg(at, readable, DiskListing::byteCountText(*size), fromUtf8(read.why))
+                   .arg(at, readable, DiskListing::byteCountText(*size), EngineTexts::text(read.reason))
              : Texts::tr("chain broken at %1, %2 of about %3 can be read: %4")
-                   .arg(at, readable, DiskListing::byteCountText(static_cast<qint64>(read.expected)), fromUtf8(read.why));
+                   .arg(at, readable, DiskListing::byteCountText(static_cast<qint64>(read.expected)),
+                        EngineTexts::text(read.reason));
     return petsciiText(entry.name(), lowercase) + QStringLiteral(": ") + line;
 }
 

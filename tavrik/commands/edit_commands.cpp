@@ -5,6 +5,7 @@
 #include "ostrel/recovery.h"
 #include "tavrik/commands/command_texts.h"
 #include "tavrik/commands/selection.h"
+#include "tavrik/platform/engine_texts.h"
 #include "tavrik/platform/text.h"
 #include "tavrik/platform/user_prompts.h"
 
@@ -59,7 +60,7 @@ void DiskCommands::requestDelete(const std::vector<ostrel::DirEntry>& entries) {
         effect = document_.image().deleteEffect(entries);
     } catch (const ostrel::DiskError& error) {
         prompts_.showAlert(parentWidget(), CommandTexts::failedTitle(CommandTexts::deleteActionName(entries.size())),
-                           fromUtf8(error.description()));
+                           EngineTexts::errorText(error));
         return;
     }
     const QString message = CommandTexts::deleteMessage(effect, entries.size(), lowercase());

@@ -8,6 +8,7 @@
 #include "tavrik/commands/selection.h"
 #include "tavrik/platform/disk_listing.h"
 #include "tavrik/platform/preferences.h"
+#include "tavrik/platform/engine_texts.h"
 #include "tavrik/platform/text.h"
 #include "tavrik/platform/user_prompts.h"
 #include "tavrik/transfer/transfer.h"
@@ -122,7 +123,7 @@ void DiskCommands::importFiles(const std::vector<Transfer::IncomingFile>& files,
                     previous = entry;
                     outcome.added.insert(entry.id);
                 } catch (const ostrel::DiskError& error) {
-                    outcome.failures << petsciiText(file.name, lower) + QStringLiteral(": ") + fromUtf8(error.description());
+                    outcome.failures << petsciiText(file.name, lower) + QStringLiteral(": ") + EngineTexts::errorText(error);
                 }
             }
         };
@@ -218,7 +219,7 @@ void DiskCommands::exportFiles(const std::vector<ostrel::DirEntry>& selected) {
                 breaks << CommandTexts::salvageLine(image, entry, *reads.back(), lower);
         } catch (const ostrel::DiskError& error) {
             reads.emplace_back();
-            failures << petsciiText(entry.name(), lower) + QStringLiteral(": ") + fromUtf8(error.description());
+            failures << petsciiText(entry.name(), lower) + QStringLiteral(": ") + EngineTexts::errorText(error);
         }
     }
     const bool saveBroken =

@@ -6,6 +6,7 @@
 #include "ostrel/recovery.h"
 #include "tavrik/commands/command_texts.h"
 #include "tavrik/platform/preferences.h"
+#include "tavrik/platform/engine_texts.h"
 #include "tavrik/platform/text.h"
 #include "tavrik/platform/user_prompts.h"
 #include "tavrik/platform/viewed_file.h"
@@ -47,7 +48,7 @@ void DiskCommands::view(const ostrel::DirEntry& entry) {
             read.reset();
         }
         if (!read || !read->brokeAt || read->bytes.empty()) {
-            prompts_.showAlert(parentWidget(), tr("Can't read file"), fromUtf8(error.description()));
+            prompts_.showAlert(parentWidget(), tr("Can't read file"), EngineTexts::errorText(error));
             return;
         }
         const QString broken = CommandTexts::salvageLine(document_.image(), entry, *read, lowercase());

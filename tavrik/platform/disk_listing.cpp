@@ -4,6 +4,7 @@
 #include "ostrel/disk_error.h"
 #include "ostrel/geometry.h"
 #include "ostrel/listing.h"
+#include "tavrik/platform/engine_texts.h"
 #include "tavrik/platform/text.h"
 
 // Qt
@@ -34,7 +35,7 @@ QString formatBadge(const ostrel::DiskImage& image) {
     return fromUtf8(std::string(ostrel::fileExtension(image.format()))).toUpper();
 }
 
-QString blocksFreeLine(const ostrel::DiskImage& image) { return fromUtf8(ostrel::Listing::blocksFreeLine(image)); }
+QString blocksFreeLine(const ostrel::DiskImage& image) { return EngineTexts::text(ostrel::Listing::blocksFreeMessage(image)); }
 
 QString footerDetails(const ostrel::DiskImage& image, int fileCount) {
     QStringList parts;

@@ -6,6 +6,7 @@
 #include "tavrik/platform/c64_color.h"
 #include "tavrik/platform/disk_listing.h"
 #include "tavrik/platform/fonts.h"
+#include "tavrik/platform/engine_texts.h"
 #include "tavrik/platform/text.h"
 #include "ostrel/petscii.h"
 
@@ -190,13 +191,13 @@ QVariant FileTableModel::scratchedData(std::size_t row, int column, int role) co
             return tr("Scratched, partly overwritten: block %1/%2 is %3; %4 can be read before it.")
                 .arg(file.conflict->track)
                 .arg(file.conflict->sector)
-                .arg(QString::fromStdString(file.why))
+                .arg(EngineTexts::text(file.reason))
                 .arg(DiskListing::byteCountText(static_cast<qint64>(file.readable)));
         case ostrel::ScratchedFile::State::lost:
             return tr("Scratched, lost: block %1/%2 is %3.")
                 .arg(file.conflict->track)
                 .arg(file.conflict->sector)
-                .arg(QString::fromStdString(file.why));
+                .arg(EngineTexts::text(file.reason));
         }
         return {};
     case Qt::AccessibleTextRole:
