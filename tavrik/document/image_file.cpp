@@ -111,8 +111,8 @@ QString failureText(const hostio::SourceFailure& failure, const QString& name) {
     case Kind::tooLargeToConvert: return Texts::tr("“%1” is larger than any G64, T64 or Lynx file.").arg(name);
     case Kind::zipArchive: return Texts::tr("“%1” is a zip archive; open it to choose its disk images.").arg(name);
     case Kind::memberTooLarge:
-        return EngineTexts::errorText(ostrel::DiskError::unrecognizedImage(static_cast<std::int64_t>(failure.size)));
     case Kind::unrecognizedSize:
+        return EngineTexts::errorText(ostrel::DiskError::unrecognizedImage(static_cast<std::int64_t>(failure.size)));
     case Kind::notConvertible: return fromUtf8(failure.description);
     case Kind::cannotOpen:
     case Kind::unreadable:

@@ -16,6 +16,7 @@
 #include "tavrik/commands/command_texts.h"
 #include "tavrik/commands/disk_commands.h"
 #include "tavrik/document/disk_document.h"
+#include "tavrik/document/image_file.h"
 #include "tavrik/platform/disk_listing.h"
 #include "tavrik/platform/engine_texts.h"
 #include "tavrik/commands/selection.h"
@@ -37,6 +38,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTranslator>
@@ -280,6 +282,14 @@ private Q_SLOTS:
         QCOMPARE(prompts_.alerts[0].message,
                  QStringLiteral("Unzulässige Spur oder unzulässiger Sektor (99/%1) — das Abbild ist womöglich beschädigt.")
                      .arg(game.firstSector));
+        // A file of no image's size, as the open alert words it.
+        QTemporaryDir folder;
+        const QString notADisk = folder.filePath(QStringLiteral("bad.d64"));
+        QFile file(notADisk);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(QByteArray(1000, 'x')), qint64(1000));
+        file.close();
+        QCOMPARE(tavrik::readImageFile(notADisk).error, QStringLiteral("Kein D64-, D71- oder D81-Abbild (1000 Bytes)."));
         // The footer's drive line too.
         QCOMPARE(tavrik::DiskListing::blocksFreeLine(document.image()), QStringLiteral("662 BLÖCKE FREI."));
     }
