@@ -956,6 +956,35 @@ Gebaut mit Qt %3.</translation>
         <source>next: %1 (off the disk)</source>
         <translation>weiter: %1 (außerhalb der Diskette)</translation>
     </message>
+    <message>
+        <source>%1 of 1 sector could not be read (the disk holds zeros or damaged bytes in their place)</source>
+        <translation>%1 von 1 Sektor konnte nicht gelesen werden (die Diskette enthält an seiner Stelle Nullen oder beschädigte Bytes)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n sectors could not be read (the disk holds zeros or damaged bytes in their place)</source>
+        <translation>
+            <numerusform>%1 von %n Sektor konnten nicht gelesen werden (die Diskette enthält an ihrer Stelle Nullen oder beschädigte Bytes)</numerusform>
+            <numerusform>%1 von %n Sektoren konnten nicht gelesen werden (die Diskette enthält an ihrer Stelle Nullen oder beschädigte Bytes)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n files are not on the disk</source>
+        <translation>
+            <numerusform>%1 von %n Datei sind nicht auf der Diskette</numerusform>
+            <numerusform>%1 von %n Dateien sind nicht auf der Diskette</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 of 1 file is not on the disk</source>
+        <translation>1 von 1 Datei ist nicht auf der Diskette</translation>
+    </message>
+    <message numerus="yes">
+        <source>1 of %n files is not on the disk</source>
+        <translation>
+            <numerusform>1 von %n Datei ist nicht auf der Diskette</numerusform>
+            <numerusform>1 von %n Dateien ist nicht auf der Diskette</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ImageFile</name>

@@ -53,6 +53,12 @@ std::string englishText(const Message& m) {
     case MessageId::blockMarkedUsed: return "marked used in the BAM";
     case MessageId::chainBreaks: return "the chain breaks: " + clause(quotedEnglish(m));
     case MessageId::driveError: return errorText(static_cast<Byte>(m.number(0)));
+    case MessageId::sectorsNotRead:
+        return to_string(m.number(0)) + " of " + to_string(m.number(1)) + (m.number(1) == 1 ? " sector" : " sectors") +
+               " could not be read (the disk holds zeros or damaged bytes in their place)";
+    case MessageId::filesNotOnDisk:
+        return to_string(m.number(0)) + " of " + to_string(m.number(1)) + (m.number(1) == 1 ? " file" : " files") +
+               (m.number(0) == 1 ? " is" : " are") + " not on the disk";
     case MessageId::blocksFree: return to_string(m.number(0)) + " BLOCKS FREE.";
     case MessageId::lastBlockUsed:
         return "last block, " + to_string(m.number(0)) + (m.number(0) == 1 ? " byte used" : " bytes used");

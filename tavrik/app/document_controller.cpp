@@ -110,7 +110,7 @@ DiskWindow* DocumentController::addConverted(const QString& fileName, ostrel::Di
     // directory perhaps, is told at once.
     QStringList lines;
     if (!report.lostSectors.empty()) {
-        lines << fromUtf8(report.lossLine().value_or(std::string()));
+        if (const std::optional<ostrel::Message> loss = report.lossMessage()) lines << EngineTexts::text(*loss);
         if (report.listingLost(view->document()->image()))
             lines << tr("The header or the directory is among them, so files may be missing.");
         lines << tr("The block map shows them in red, as read errors.");

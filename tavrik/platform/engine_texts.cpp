@@ -96,6 +96,17 @@ QString text(const Message& m) {
         if (const auto description = ostrel::errorCodeDescription(code)) return fromUtf8(std::string(*description));
         return Texts::tr("error code $%1").arg(QString::number(code, 16).toUpper().rightJustified(2, QLatin1Char('0')));
     }
+    case MessageId::sectorsNotRead:
+        return (m.number(1) == 1 ? Texts::tr("%1 of 1 sector could not be read (the disk holds zeros or damaged bytes in "
+                                             "their place)")
+                                 : Texts::tr("%1 of %n sectors could not be read (the disk holds zeros or damaged bytes "
+                                             "in their place)",
+                                             nullptr, count(m.number(1))))
+            .arg(n);
+    case MessageId::filesNotOnDisk:
+        if (n != 1) return Texts::tr("%1 of %n files are not on the disk", nullptr, count(m.number(1))).arg(n);
+        return m.number(1) == 1 ? Texts::tr("1 of 1 file is not on the disk")
+                                : Texts::tr("1 of %n files is not on the disk", nullptr, count(m.number(1)));
     case MessageId::blocksFree:
         // The drive lists "1 BLOCKS FREE." too: the line is its listing's, in its words.
         return Texts::tr("%n BLOCKS FREE.", nullptr, count(n));

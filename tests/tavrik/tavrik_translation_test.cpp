@@ -259,6 +259,13 @@ private Q_SLOTS:
             if (german[static_cast<qsizetype>(i)] == english)
                 QFAIL(qPrintable(QStringLiteral("no German text for: ") + english));
         }
+        // Each singular and plural the engine words reads the same in Tavrik's English.
+        for (const std::vector<std::int64_t>& numbers : {std::vector<std::int64_t>{1, 1}, {1, 2}, {2, 5}, {0, 0}})
+            for (const ostrel::MessageId id : ostrel::allMessageIds) {
+                ostrel::Message message = sample(id);
+                message.numbers = numbers;
+                QCOMPARE(tavrik::EngineTexts::text(message), QString::fromStdString(ostrel::englishText(message)));
+            }
         QVERIFY(QCoreApplication::installTranslator(german_.get()));
         QCOMPARE(german.value(static_cast<qsizetype>(std::find(ostrel::allMessageIds.begin(), ostrel::allMessageIds.end(),
                                                                ostrel::MessageId::notWhole) -

@@ -34,6 +34,9 @@ enum class MessageId {
     blockMarkedUsed,
     chainBreaks,         ///< inner: the error
     driveError,          ///< numbers: the error byte ("23 READ ERROR (checksum error in data block)")
+    // What a converted disk lacks of its source (ConversionReport::lossMessage).
+    sectorsNotRead,      ///< numbers: sectors lost, sectors of the source
+    filesNotOnDisk,      ///< numbers: files lost, files of the source
     // Listing words.
     blocksFree,          ///< numbers: the count
     lastBlockUsed,       ///< numbers: the bytes in use
@@ -49,6 +52,7 @@ inline constexpr std::array allMessageIds{
     MessageId::sideFieldsOffDisk, MessageId::sideSectorsBreak, MessageId::sideBlockTaken, MessageId::pastSectorEnd,
     MessageId::blockUsedBy,       MessageId::blockIsStructure, MessageId::blockMarkedUsed, MessageId::chainBreaks,
     MessageId::driveError,
+    MessageId::sectorsNotRead,    MessageId::filesNotOnDisk,
     MessageId::blocksFree,        MessageId::lastBlockUsed,  MessageId::nextLink,       MessageId::nextLinkOffDisk,
 };
 
