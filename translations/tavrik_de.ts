@@ -985,6 +985,81 @@ Gebaut mit Qt %3.</translation>
             <numerusform>1 von %n Dateien ist nicht auf der Diskette</numerusform>
         </translation>
     </message>
+    <message>
+        <source>BASIC program</source>
+        <translation>BASIC-Programm</translation>
+    </message>
+    <message>
+        <source>Machine code program, started by SYS %1</source>
+        <translation>Maschinenprogramm, gestartet mit SYS %1</translation>
+    </message>
+    <message>
+        <source>Koala Painter picture</source>
+        <translation>Koala-Painter-Bild</translation>
+    </message>
+    <message>
+        <source>Doodle picture</source>
+        <translation>Doodle-Bild</translation>
+    </message>
+    <message>
+        <source>Art Studio picture</source>
+        <translation>Art-Studio-Bild</translation>
+    </message>
+    <message>
+        <source>Advanced Art Studio picture</source>
+        <translation>Advanced-Art-Studio-Bild</translation>
+    </message>
+    <message>
+        <source>Hires bitmap picture</source>
+        <translation>Hires-Bitmap-Bild</translation>
+    </message>
+    <message>
+        <source>Multicolour bitmap picture</source>
+        <translation>Multicolor-Bitmap-Bild</translation>
+    </message>
+    <message>
+        <source>Two character sets</source>
+        <translation>Zwei Zeichensätze</translation>
+    </message>
+    <message>
+        <source>Character set</source>
+        <translation>Zeichensatz</translation>
+    </message>
+    <message>
+        <source>1 sprite</source>
+        <translation>1 Sprite</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n sprites</source>
+        <translation>
+            <numerusform>%n Sprite</numerusform>
+            <numerusform>%n Sprites</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>PETSCII screen</source>
+        <translation>PETSCII-Bildschirm</translation>
+    </message>
+    <message>
+        <source>PETSCII text</source>
+        <translation>PETSCII-Text</translation>
+    </message>
+    <message>
+        <source>SID tune “%1” by %2</source>
+        <translation>SID-Musikstück „%1“ von %2</translation>
+    </message>
+    <message>
+        <source>SID tune “%1”</source>
+        <translation>SID-Musikstück „%1“</translation>
+    </message>
+    <message>
+        <source>SID tune by %1</source>
+        <translation>SID-Musikstück von %1</translation>
+    </message>
+    <message>
+        <source>SID tune</source>
+        <translation>SID-Musikstück</translation>
+    </message>
 </context>
 <context>
     <name>ImageFile</name>

@@ -118,6 +118,34 @@ QString text(const Message& m) {
     return fromUtf8(ostrel::englishText(m));
 }
 
+QString kindText(const ostrel::FileKinds::Recognition& r) {
+    using Kind = ostrel::FileKinds::Kind;
+    switch (r.kind) {
+    case Kind::unknown: return {};
+    case Kind::basic: return Texts::tr("BASIC program");
+    case Kind::machineCode: return Texts::tr("Machine code program, started by SYS %1").arg(r.stub ? r.stub->target : 0);
+    case Kind::koala: return Texts::tr("Koala Painter picture");
+    case Kind::doodle: return Texts::tr("Doodle picture");
+    case Kind::artStudio: return Texts::tr("Art Studio picture");
+    case Kind::advancedArtStudio: return Texts::tr("Advanced Art Studio picture");
+    case Kind::hiresBitmap: return Texts::tr("Hires bitmap picture");
+    case Kind::multicolourBitmap: return Texts::tr("Multicolour bitmap picture");
+    case Kind::charset: return r.count == 2 ? Texts::tr("Two character sets") : Texts::tr("Character set");
+    case Kind::sprites: return r.count == 1 ? Texts::tr("1 sprite") : Texts::tr("%n sprites", nullptr, r.count);
+    case Kind::screen: return Texts::tr("PETSCII screen");
+    case Kind::text: return Texts::tr("PETSCII text");
+    case Kind::sid: {
+        const QString title = r.sid ? fromUtf8(r.sid->title) : QString();
+        const QString author = r.sid ? fromUtf8(r.sid->author) : QString();
+        if (!title.isEmpty() && !author.isEmpty()) return Texts::tr("SID tune \u201C%1\u201D by %2").arg(title, author);
+        if (!title.isEmpty()) return Texts::tr("SID tune \u201C%1\u201D").arg(title);
+        if (!author.isEmpty()) return Texts::tr("SID tune by %1").arg(author);
+        return Texts::tr("SID tune");
+    }
+    }
+    return fromUtf8(ostrel::FileKinds::description(r));
+}
+
 QString errorText(const ostrel::DiskError& error) {
     return error.message() ? text(*error.message()) : fromUtf8(error.description());
 }

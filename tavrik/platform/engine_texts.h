@@ -2,6 +2,7 @@
 
 // project
 #include "ostrel/disk_error.h"
+#include "ostrel/file_kinds.h"
 #include "ostrel/message.h"
 
 // Qt
@@ -16,5 +17,9 @@ namespace tavrik::EngineTexts {
 /// The error's description in the user's language; a text the engine gives no identity
 /// yet stays as the engine words it.
 [[nodiscard]] QString errorText(const ostrel::DiskError& error);
+
+/// What a file was recognised as, in the user's language: ostrel::FileKinds::description's
+/// words, "BASIC program", "2 sprites", "SID tune “TITLE” by AUTHOR".
+[[nodiscard]] QString kindText(const ostrel::FileKinds::Recognition& recognition);
 
 } // namespace tavrik::EngineTexts

@@ -47,8 +47,7 @@ QString FileTableModel::kindOf(const ostrel::DiskImage& image, const ostrel::Dir
     if (entry.blocks == 0) return {};
     try {
         const ostrel::Bytes data = image.readFile(entry);
-        return QString::fromStdString(ostrel::FileKinds::description(
-            ostrel::FileKinds::recognise(data, entry.fileType() == ostrel::CBMFileType::prg)));
+        return EngineTexts::kindText(ostrel::FileKinds::recognise(data, entry.fileType() == ostrel::CBMFileType::prg));
     } catch (const ostrel::DiskError&) {
         return {};
     }

@@ -274,6 +274,36 @@ private Q_SLOTS:
                                 "17/0 auf sich selbst zurück — das Abbild ist womöglich beschädigt."));
     }
 
+    void fileKindsReadInGermanAndInTheEnginesEnglish() {
+        using Kind = ostrel::FileKinds::Kind;
+        ostrel::FileKinds::Recognition tune;
+        tune.kind = Kind::sid;
+        tune.sid.emplace();
+        tune.sid->title = "COMMANDO";
+        tune.sid->author = "ROB HUBBARD";
+        std::vector<ostrel::FileKinds::Recognition> kinds{tune};
+        for (const Kind kind : {Kind::basic, Kind::machineCode, Kind::koala, Kind::doodle, Kind::artStudio,
+                                Kind::advancedArtStudio, Kind::hiresBitmap, Kind::multicolourBitmap, Kind::charset,
+                                Kind::sprites, Kind::screen, Kind::text, Kind::sid})
+            for (const int count : {1, 2}) {
+                ostrel::FileKinds::Recognition r;
+                r.kind = kind;
+                r.count = count;
+                kinds.push_back(r);
+            }
+        QStringList german;
+        for (const auto& r : kinds) german << tavrik::EngineTexts::kindText(r);
+        QCOMPARE(german.first(), QStringLiteral("SID-Musikstück „COMMANDO“ von ROB HUBBARD"));
+        QCoreApplication::removeTranslator(german_.get());
+        for (std::size_t i = 0; i < kinds.size(); ++i) {
+            const QString english = tavrik::EngineTexts::kindText(kinds[i]);
+            QCOMPARE(english, QString::fromStdString(ostrel::FileKinds::description(kinds[i])));
+            if (german[static_cast<qsizetype>(i)] == english)
+                QFAIL(qPrintable(QStringLiteral("no German text for: ") + english));
+        }
+        QVERIFY(QCoreApplication::installTranslator(german_.get()));
+    }
+
     void anEngineErrorReachesAGermanAlertInGerman() {
         // GAME's directory entry starts it on track 99: nothing of it can be read.
         DiskImage image = test_support::blankImage(test_support::layouts()[0], "GERMAN", "DE");
