@@ -1060,6 +1060,57 @@ Gebaut mit Qt %3.</translation>
         <source>SID tune</source>
         <translation>SID-Musikstück</translation>
     </message>
+    <message>
+        <source>Not a G64 disk image: it does not begin with &quot;GCR-1541&quot;.</source>
+        <translation>Kein G64-Diskettenabbild: Es beginnt nicht mit „GCR-1541“.</translation>
+    </message>
+    <message>
+        <source>This G64 image has version %1; only version 0 can be read.</source>
+        <translation>Dieses G64-Abbild hat Version %1; nur Version 0 lässt sich lesen.</translation>
+    </message>
+    <message>
+        <source>This G64 image lists no tracks.</source>
+        <translation>Dieses G64-Abbild nennt keine Spuren.</translation>
+    </message>
+    <message>
+        <source>This G64 image is cut short: its track tables need %1 bytes, the file has %2.</source>
+        <translation>Dieses G64-Abbild ist abgeschnitten: Seine Spurtabellen brauchen %1 Bytes, die Datei hat %2.</translation>
+    </message>
+    <message>
+        <source>Not a T64 tape archive: 1 byte is too few for its header.</source>
+        <translation>Kein T64-Bandarchiv: 1 Byte ist zu wenig für seinen Kopf.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Not a T64 tape archive: %n bytes are too few for its header.</source>
+        <translation>
+            <numerusform>Kein T64-Bandarchiv: %n Byte ist zu wenig für seinen Kopf.</numerusform>
+            <numerusform>Kein T64-Bandarchiv: %n Bytes sind zu wenig für seinen Kopf.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Not a T64 tape archive: it does not begin with &quot;C64&quot;.</source>
+        <translation>Kein T64-Bandarchiv: Es beginnt nicht mit „C64“.</translation>
+    </message>
+    <message>
+        <source>Not a Lynx archive: its BASIC loader is cut short.</source>
+        <translation>Kein Lynx-Archiv: Sein BASIC-Lader ist abgeschnitten.</translation>
+    </message>
+    <message>
+        <source>Not a Lynx archive: its BASIC loader is damaged.</source>
+        <translation>Kein Lynx-Archiv: Sein BASIC-Lader ist beschädigt.</translation>
+    </message>
+    <message>
+        <source>Not a Lynx archive: it has no Lynx directory.</source>
+        <translation>Kein Lynx-Archiv: Es hat kein Lynx-Verzeichnis.</translation>
+    </message>
+    <message>
+        <source>The directory of this Lynx archive is damaged.</source>
+        <translation>Das Verzeichnis dieses Lynx-Archivs ist beschädigt.</translation>
+    </message>
+    <message>
+        <source>The directory of this Lynx archive is damaged at entry %1.</source>
+        <translation>Das Verzeichnis dieses Lynx-Archivs ist bei Eintrag %1 beschädigt.</translation>
+    </message>
 </context>
 <context>
     <name>ImageFile</name>

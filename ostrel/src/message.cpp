@@ -48,6 +48,23 @@ std::string englishText(const Message& m) {
         return to_string(m.number(0)) + (m.number(0) == 1 ? " byte" : " bytes") + " from offset " +
                to_string(m.number(1)) + (m.number(0) == 1 ? " runs" : " run") + " past the end of sector " + m.text(0) +
                ", which holds 256.";
+    case MessageId::notG64Signature: return "Not a G64 disk image: it does not begin with \"GCR-1541\".";
+    case MessageId::g64Version:
+        return "This G64 image has version " + to_string(m.number(0)) + "; only version 0 can be read.";
+    case MessageId::g64NoTracks: return "This G64 image lists no tracks.";
+    case MessageId::g64CutShort:
+        return "This G64 image is cut short: its track tables need " + to_string(m.number(0)) + " bytes, the file has " +
+               to_string(m.number(1)) + ".";
+    case MessageId::t64TooShort:
+        return "Not a T64 tape archive: " + to_string(m.number(0)) + (m.number(0) == 1 ? " byte is" : " bytes are") +
+               " too few for its header.";
+    case MessageId::t64Signature: return "Not a T64 tape archive: it does not begin with \"C64\".";
+    case MessageId::lynxLoaderCutShort: return "Not a Lynx archive: its BASIC loader is cut short.";
+    case MessageId::lynxLoaderDamaged: return "Not a Lynx archive: its BASIC loader is damaged.";
+    case MessageId::lynxNoDirectory: return "Not a Lynx archive: it has no Lynx directory.";
+    case MessageId::lynxDirectoryDamaged: return "The directory of this Lynx archive is damaged.";
+    case MessageId::lynxEntryDamaged:
+        return "The directory of this Lynx archive is damaged at entry " + to_string(m.number(0)) + ".";
     case MessageId::blockUsedBy: return "used by " + m.text(0);
     case MessageId::blockIsStructure: return "a sector of the disk's header, BAM or directory";
     case MessageId::blockMarkedUsed: return "marked used in the BAM";

@@ -86,6 +86,23 @@ QString text(const Message& m) {
                        : Texts::tr("%n bytes from offset %1 run past the end of sector %2, which holds 256.", nullptr,
                                    count(n)))
             .arg(QString::number(m.number(1)), textAt(m, 0));
+    case MessageId::notG64Signature: return Texts::tr("Not a G64 disk image: it does not begin with \"GCR-1541\".");
+    case MessageId::g64Version: return Texts::tr("This G64 image has version %1; only version 0 can be read.").arg(n);
+    case MessageId::g64NoTracks: return Texts::tr("This G64 image lists no tracks.");
+    case MessageId::g64CutShort:
+        return Texts::tr("This G64 image is cut short: its track tables need %1 bytes, the file has %2.")
+            .arg(n)
+            .arg(m.number(1));
+    case MessageId::t64TooShort:
+        return n == 1 ? Texts::tr("Not a T64 tape archive: 1 byte is too few for its header.")
+                      : Texts::tr("Not a T64 tape archive: %n bytes are too few for its header.", nullptr, count(n));
+    case MessageId::t64Signature: return Texts::tr("Not a T64 tape archive: it does not begin with \"C64\".");
+    case MessageId::lynxLoaderCutShort: return Texts::tr("Not a Lynx archive: its BASIC loader is cut short.");
+    case MessageId::lynxLoaderDamaged: return Texts::tr("Not a Lynx archive: its BASIC loader is damaged.");
+    case MessageId::lynxNoDirectory: return Texts::tr("Not a Lynx archive: it has no Lynx directory.");
+    case MessageId::lynxDirectoryDamaged: return Texts::tr("The directory of this Lynx archive is damaged.");
+    case MessageId::lynxEntryDamaged:
+        return Texts::tr("The directory of this Lynx archive is damaged at entry %1.").arg(n);
     case MessageId::blockUsedBy: return Texts::tr("used by %1").arg(textAt(m, 0));
     case MessageId::blockIsStructure: return Texts::tr("a sector of the disk's header, BAM or directory");
     case MessageId::blockMarkedUsed: return Texts::tr("marked used in the BAM");

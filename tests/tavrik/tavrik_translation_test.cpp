@@ -327,6 +327,13 @@ private Q_SLOTS:
         QCOMPARE(file.write(QByteArray(1000, 'x')), qint64(1000));
         file.close();
         QCOMPARE(tavrik::readImageFile(notADisk).error, QStringLiteral("Kein D64-, D71- oder D81-Abbild (1000 Bytes)."));
+        // And a tape archive that is none, which the engine refuses while converting it.
+        const QString notATape = folder.filePath(QStringLiteral("bad.t64"));
+        QFile tape(notATape);
+        QVERIFY(tape.open(QIODevice::WriteOnly));
+        QCOMPARE(tape.write(QByteArray(1000, 'x')), qint64(1000));
+        tape.close();
+        QCOMPARE(tavrik::readImageFile(notATape).error, QStringLiteral("Kein T64-Bandarchiv: Es beginnt nicht mit „C64“."));
         // The footer's drive line too.
         QCOMPARE(tavrik::DiskListing::blocksFreeLine(document.image()), QStringLiteral("662 BLÖCKE FREI."));
     }

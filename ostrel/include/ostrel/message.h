@@ -28,6 +28,18 @@ enum class MessageId {
     sideSectorsBreak,    ///< texts: the quoted name; inner: the error
     sideBlockTaken,      ///< texts: the quoted name; numbers: track, sector; inner: why
     pastSectorEnd,       ///< numbers: byte count, offset; texts: the sector "17/5"
+    // Why a G64, T64 or Lynx file cannot be converted.
+    notG64Signature,
+    g64Version,          ///< numbers: the version
+    g64NoTracks,
+    g64CutShort,         ///< numbers: bytes its tables need, bytes the file has
+    t64TooShort,         ///< numbers: the bytes there are
+    t64Signature,
+    lynxLoaderCutShort,
+    lynxLoaderDamaged,
+    lynxNoDirectory,
+    lynxDirectoryDamaged,
+    lynxEntryDamaged,    ///< numbers: the entry, from 1
     // Why a scratched file's block cannot be given back (ScratchedFile::reason).
     blockUsedBy,         ///< texts: the quoted name of the file that holds it
     blockIsStructure,
@@ -49,6 +61,10 @@ inline constexpr std::array allMessageIds{
     MessageId::unrecognizedImage, MessageId::badTrackSector, MessageId::chainLoop,      MessageId::diskFull,
     MessageId::formatMismatch,    MessageId::directoryFull,  MessageId::staleEntry,     MessageId::partitionNotFile,
     MessageId::vlirNotFile,       MessageId::typeNotWritable, MessageId::noScratchedFile, MessageId::notWhole,
+    MessageId::notG64Signature,   MessageId::g64Version,     MessageId::g64NoTracks,    MessageId::g64CutShort,
+    MessageId::t64TooShort,       MessageId::t64Signature,   MessageId::lynxLoaderCutShort,
+    MessageId::lynxLoaderDamaged, MessageId::lynxNoDirectory, MessageId::lynxDirectoryDamaged,
+    MessageId::lynxEntryDamaged,
     MessageId::sideFieldsOffDisk, MessageId::sideSectorsBreak, MessageId::sideBlockTaken, MessageId::pastSectorEnd,
     MessageId::blockUsedBy,       MessageId::blockIsStructure, MessageId::blockMarkedUsed, MessageId::chainBreaks,
     MessageId::driveError,
