@@ -1111,6 +1111,21 @@ Gebaut mit Qt %3.</translation>
         <source>The directory of this Lynx archive is damaged at entry %1.</source>
         <translation>Das Verzeichnis dieses Lynx-Archivs ist bei Eintrag %1 beschädigt.</translation>
     </message>
+    <message>
+        <source>a PC64 file cut short: %1 of the %2 bytes of its header, and no file after it.</source>
+        <translation>eine abgeschnittene PC64-Datei: %1 der %2 Bytes ihres Kopfes und keine Datei danach.</translation>
+    </message>
+    <message>
+        <source>a REL file in a PC64 container (records of 1 byte); REL files can&apos;t be written yet.</source>
+        <translation>eine REL-Datei in einem PC64-Container (Datensätze von 1 Byte); REL-Dateien lassen sich noch nicht schreiben.</translation>
+    </message>
+    <message numerus="yes">
+        <source>a REL file in a PC64 container (records of %n bytes); REL files can&apos;t be written yet.</source>
+        <translation>
+            <numerusform>eine REL-Datei in einem PC64-Container (Datensätze von %n Byte); REL-Dateien lassen sich noch nicht schreiben.</numerusform>
+            <numerusform>eine REL-Datei in einem PC64-Container (Datensätze von %n Bytes); REL-Dateien lassen sich noch nicht schreiben.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ImageFile</name>

@@ -113,16 +113,22 @@ std::optional<std::string> HostFile::nameText(std::string_view filename, ByteVie
 }
 
 std::optional<std::string> HostFile::refusal(std::string_view filename, ByteView data) {
+    const std::optional<Message> why = refusalMessage(filename, data);
+    return why ? std::optional(englishText(*why)) : std::nullopt;
+}
+
+std::optional<Message> HostFile::refusalMessage(std::string_view filename, ByteView data) {
     const HostName name = splitHostName(filename);
     const bool rel = isPC64RelExtension(name.extension);
     if ((!rel && !isPC64Extension(name.extension)) || !startsAsPC64(data)) return std::nullopt;
     if (data.size() < kPC64HeaderSize)
-        return "a PC64 file cut short: " + std::to_string(data.size()) + " of the " + std::to_string(kPC64HeaderSize) +
-               " bytes of its header, and no file after it.";
+        return Message{MessageId::pc64CutShort,
+                       {static_cast<std::int64_t>(data.size()), static_cast<std::int64_t>(kPC64HeaderSize)},
+                       {},
+                       {}};
     if (rel) {
         // Byte 0x19 of the header is the record length, which the side sectors would need.
-        return "a REL file in a PC64 container (records of " + Listing::counted(data[0x19], "byte", "bytes") +
-               "); REL files can't be written yet.";
+        return Message{MessageId::pc64Rel, {data[0x19]}, {}, {}};
     }
     return std::nullopt;
 }

@@ -65,6 +65,12 @@ std::string englishText(const Message& m) {
     case MessageId::lynxDirectoryDamaged: return "The directory of this Lynx archive is damaged.";
     case MessageId::lynxEntryDamaged:
         return "The directory of this Lynx archive is damaged at entry " + to_string(m.number(0)) + ".";
+    case MessageId::pc64CutShort:
+        return "a PC64 file cut short: " + to_string(m.number(0)) + " of the " + to_string(m.number(1)) +
+               " bytes of its header, and no file after it.";
+    case MessageId::pc64Rel:
+        return "a REL file in a PC64 container (records of " + to_string(m.number(0)) +
+               (m.number(0) == 1 ? " byte" : " bytes") + "); REL files can't be written yet.";
     case MessageId::blockUsedBy: return "used by " + m.text(0);
     case MessageId::blockIsStructure: return "a sector of the disk's header, BAM or directory";
     case MessageId::blockMarkedUsed: return "marked used in the BAM";
