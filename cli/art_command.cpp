@@ -12,7 +12,7 @@
 // project
 #include "hostio/names.h"
 #include "ostrel/directory_art.h"
-#include "ostrel/disk_health.h"
+#include "ostrel/entry_roles.h"
 #include "ostrel/listing.h"
 
 // std
@@ -76,8 +76,8 @@ int exportArt(const Args& args, const std::string& path, const std::string& out)
     if (!asText && !hostio::hasExtension(out, "prg")) throw UsageError("--export writes a .txt or a .prg file, not " + out);
     const bool lowercase = args.flag("--lowercase");
     const ostrel::DiskImage image = loadWarning(path, Reporter(args)).image;
-    const ostrel::DiskHealth health(image);
-    const std::vector<ostrel::DirEntry>& listing = health.entries();
+    const ostrel::EntryRoles roles(image);
+    const std::vector<ostrel::DirEntry>& listing = roles.entries();
     std::vector<ostrel::Bytes> rows;
     const auto from = args.value("--from");
     const auto to = args.value("--to");
@@ -91,7 +91,7 @@ int exportArt(const Args& args, const std::string& path, const std::string& out)
         for (std::size_t i = first; i <= last; ++i) rows.push_back(listing[i].rawName);
     } else {
         for (std::size_t i = 0; i < listing.size(); ++i)
-            if (health.isArtLine(static_cast<int>(i))) rows.push_back(listing[i].rawName);
+            if (roles.isArtLine(static_cast<int>(i))) rows.push_back(listing[i].rawName);
     }
     if (rows.empty()) throw HostError(path, "holds no line of art (no 0-block DEL line or alias)");
     // The fill is no part of the picture; an 0xA0 inside a name is, and stays.

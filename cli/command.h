@@ -95,6 +95,7 @@ int runSector(const Invocation& call);
 int runPoke(const Invocation& call);
 
 int runAdd(const Invocation& call);
+int runCopy(const Invocation& call);
 int runExtract(const Invocation& call);
 int runCat(const Invocation& call);
 int runView(const Invocation& call);
@@ -103,6 +104,7 @@ int runDelete(const Invocation& call);
 int runLock(const Invocation& call);
 int runUnlock(const Invocation& call);
 int runRename(const Invocation& call);
+int runSet(const Invocation& call);
 int runMove(const Invocation& call);
 int runUndelete(const Invocation& call);
 int runArt(const Invocation& call);

@@ -69,9 +69,11 @@ constexpr OptionSpec newOptions[] = {{"--format", true, "d64 d64x40 d71 d81"}, {
 constexpr OptionSpec artOptions[] = {{"--after", true}, {"--first"},         {"--alias", true}, {"--column", true},
                                      {"--export", true}, {"--from", true},     {"--to", true},    {"--force"},
                                      {"--lowercase"},    {"-q"}};
-constexpr OptionSpec addOptions[] = {{"--as", true},   {"--as-hex", true}, {"--type", true, "del seq prg usr"}, {"--art-line", true},
+constexpr OptionSpec addOptions[] = {{"--as", true},   {"--as-hex", true}, {"--type", true, "del seq prg usr rel"},
+                                     {"--record-length", true}, {"--art-line", true},
                                      {"--replace"},    {"--force"},        {"--lowercase"},
                                      {"-v"},           {"-q"}};
+constexpr OptionSpec copyOptions[] = {{"--raw-name", true}, {"--force"}, {"--lowercase"}, {"-v"}, {"-q"}};
 constexpr OptionSpec extractOptions[] = {
     {"-o", true, {}, ValueKind::folder}, {"--raw-name", true}, {"--salvage"}, {"--aliases"}, {"--force"}, {"--lowercase"}, {"-q"}};
 constexpr OptionSpec catOptions[] = {{"--raw-name", true}, {"--salvage"}, {"--lowercase"}, {"-q"}};
@@ -82,6 +84,10 @@ constexpr OptionSpec deleteOptions[] = {{"--raw-name", true}, {"--force"}, {"--l
 constexpr OptionSpec lockOptions[] = {{"--raw-name", true}, {"--force"}, {"--lowercase"}, {"-v"}, {"-q"}};
 constexpr OptionSpec renameOptions[] = {{"--raw-name", true}, {"--to-hex", true}, {"--force"},
                                         {"--lowercase"},      {"-v"},              {"-q"}};
+constexpr OptionSpec setOptions[] = {
+    {"--raw-name", true}, {"--type", true, "del seq prg usr rel cbm"}, {"--blocks", true}, {"--locked"}, {"--unlocked"},
+    {"--closed"},         {"--unclosed"},  {"--start", true},  {"--record-length", true}, {"--force"},
+    {"--lowercase"},      {"-v"}};
 constexpr OptionSpec sectorOptions[] = {{"--raw"}, {"--lowercase"}};
 constexpr OptionSpec pokeOptions[] = {{"--force"}};
 constexpr OptionSpec oneNameOptions[] = {{"--raw-name", true}, {"--lowercase"}};
@@ -137,7 +143,8 @@ const std::array table{
             "a symbolic link there is replaced itself, and the file it names is never written.",
             newOptions, noNotes, runNew},
     Command{"add",
-            "IMAGE HOSTFILE...|- [--as NAME|--as-hex HEX] [--type del|seq|prg|usr] [--replace] [--force] "
+            "IMAGE HOSTFILE...|- [--as NAME|--as-hex HEX] [--type del|seq|prg|usr|rel] [--record-length N] "
+            "[--replace] [--force] "
             "[--lowercase] [-v] [-q] | IMAGE --art-line TEXT [--lowercase]",
             "Copy host files onto the disk",
             "A name taken from a host file that is already on the disk gets a number, and a\n"
@@ -149,20 +156,36 @@ const std::array table{
             "the first A0 (the drive reads a name up to there), and the bytes after it are\n"
             "free. HOSTFILE - reads the file from standard input; it then needs --as or\n"
             "--as-hex. --replace replaces the file of the same name in the same write (a\n"
-            "locked one only with --force). PC64 files (.P00, .S00, .U00) are unpacked; a\n"
-            "REL file in one (.R00), which ostrel cannot write yet, and one cut short inside\n"
-            "its header are refused. Files that are refused or do not fit are reported; the\n"
-            "others are still added. A scratched file that could still be brought back keeps\n"
-            "its directory slot and its blocks while any other is free, and so do the blocks\n"
-            "of an unclosed file; a warning names the file when an add must take them. A\n"
-            "disk whose block map marks blocks of its files as free is refused, since the\n"
-            "new file could overwrite them: run 'ostrel validate --keep-unowned' first, or\n"
-            "give --force. -v names each file added; -q silences the warnings. --art-line\n"
-            "adds one line of directory art at the end of the listing, typed as the listing\n"
-            "shows it (see 'ostrel help art'): a 0-block DEL entry, kept exactly even when\n"
-            "another entry has the same name. A warning tells when TEXT runs past the 16\n"
-            "characters a name takes.",
+            "locked one only with --force). PC64 files (.P00, .S00, .U00, .R00) are unpacked;\n"
+            "one cut short inside its header is refused. A REL file (.rel, .R00, or any file\n"
+            "with --type rel) is written with its side sectors; --record-length N (1 to 254)\n"
+            "gives the length of its records, which a .R00 header brings itself, and the last\n"
+            "record is filled with zero bytes. Files that are refused or do not fit are\n"
+            "reported; the others are still added. A scratched file that could still be\n"
+            "brought back keeps its directory slot and its blocks while any other is free,\n"
+            "and so do the blocks of an unclosed file; a warning names the file when an add\n"
+            "must take them. A disk whose block map marks blocks of its files as free is\n"
+            "refused, since the new file could overwrite them: run 'ostrel validate\n"
+            "--keep-unowned' first, or give --force. -v names each file added; -q silences\n"
+            "the warnings. --art-line adds one line of directory art at the end of the\n"
+            "listing, typed as the listing shows it (see 'ostrel help art'): a 0-block DEL\n"
+            "entry, kept exactly even when another entry has the same name. A warning tells\n"
+            "when TEXT runs past the 16 characters a name takes.",
             addOptions, writesNote, runAdd},
+    Command{"copy", "SRC DEST [PATTERN...] [--raw-name HEX]... [--force] [--lowercase] [-v] [-q]",
+            "Copy files from one image onto another as they are listed",
+            "Every file when no pattern is given, directory art included, in SRC's order.\n"
+            "Each keeps its exact name bytes, its type, its lock and closed bits, and a REL\n"
+            "file its record length, with side sectors made anew for DEST's layout; a line\n"
+            "of directory art lands as a 0-block entry after the file before it, as another\n"
+            "name of its file's copy when that file comes along. SRC may be anything that\n"
+            "list reads (a zip or gzip file, a G64, T64 or Lynx file); DEST is written as add\n"
+            "writes it. A name DEST already has is refused unless --force is given, which\n"
+            "adds a second file of that name; --force also copies onto a disk whose block map\n"
+            "marks blocks of its files as free. A file that cannot be read or does not fit\n"
+            "is reported, and the others are still copied. -v names each file copied; -q\n"
+            "silences the warnings.",
+            copyOptions, namesNote | writesNote, runCopy},
     Command{"extract", "IMAGE [PATTERN...] [--raw-name HEX]... [-o DIR] [--salvage] [--aliases] [--force] [--lowercase] [-q]",
             "Save files from the disk into a folder",
             "Every file when no pattern is given; the path each is saved under is printed,\n"
@@ -230,6 +253,21 @@ const std::array table{
             "(the C64 lists 5354415254A02C382C31 as \"START\",8,1). A warning shows a name\n"
             "stored differently from what was typed; -q silences it. -v names the change.",
             renameOptions, namesNote | writesNote, runRename},
+    Command{"set",
+            "IMAGE NAME|--raw-name HEX [--type TYPE|0xNN] [--blocks N] [--locked|--unlocked] [--closed|--unclosed] "
+            "[--start T/S] [--record-length N] [--force] [--lowercase] [-v]",
+            "Change a file's type, lock, block count or start",
+            "Writes the given fields into the file's directory entry and nothing else: no\n"
+            "block is moved, freed or claimed. --type is del, seq, prg, usr, rel or cbm (in any\n"
+            "case), keeping the lock and closed bits, or 0xNN, the whole type byte, for odd\n"
+            "entries; --locked and --closed then apply on top. An unclosed file lists as *PRG.\n"
+            "--blocks sets the count the listing shows (0 to 65535; release disks set it for\n"
+            "their art). --start points the entry at another chain, T/S a sector of the disk\n"
+            "or 0/0 for none; --record-length (1 to 254) is a REL file's. A value the disk\n"
+            "cannot hold (a start off the disk, a type byte of 00, which would empty the slot)\n"
+            "is an error of usage (exit status 2) and nothing is written. The name must pick\n"
+            "one file. -v prints the entry's new listing line.",
+            setOptions, namesNote | writesNote, runSet},
     Command{"move", "IMAGE NAME|--raw-name HEX up|down|N|--to N [--force] [--lowercase]",
             "Move a file's entry within the directory",
             "The entry changes places with the one N places further down (up when N is\n"

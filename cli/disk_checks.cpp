@@ -99,10 +99,10 @@ std::vector<std::string> errorByteWarnings(const ostrel::DiskImage& image, const
 }
 
 bool isArtLine(const ostrel::DiskImage& image, const ostrel::DirEntry& entry) {
-    const ostrel::DiskHealth health(image);
-    const auto& listed = health.entries();
+    const ostrel::EntryRoles roles(image);
+    const auto& listed = roles.entries();
     const auto at = std::find_if(listed.begin(), listed.end(), [&](const ostrel::DirEntry& e) { return e.id == entry.id; });
-    return at != listed.end() && health.role(static_cast<int>(at - listed.begin())) == ostrel::EntryRole::artLine;
+    return at != listed.end() && roles.role(static_cast<int>(at - listed.begin())) == ostrel::EntryRole::artLine;
 }
 
 } // namespace cli

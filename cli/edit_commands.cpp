@@ -1,4 +1,4 @@
-// Commands that change directory entries: delete, lock, unlock, rename, move.
+// Commands that change directory entries: delete, lock, unlock, rename, set, move.
 
 // project
 #include "cli/args.h"
@@ -78,6 +78,53 @@ int parsePosition(const std::string& text) {
     return *position;
 }
 
+/// A whole number for an option; the engine says which values the field holds.
+int numberOption(const std::string& option, const std::string& text) {
+    const std::optional<int> number = wholeNumber<int>(text);
+    if (!number) throw UsageError(option + " takes a whole number, not " + text);
+    return *number;
+}
+
+/// One of a pair of switches that exclude each other, or nothing when neither is given.
+std::optional<bool> switchPair(const Args& args, const std::string& on, const std::string& off) {
+    if (args.flag(on) && args.flag(off)) throw UsageError(on + " and " + off + " exclude each other");
+    if (args.flag(on)) return true;
+    if (args.flag(off)) return false;
+    return std::nullopt;
+}
+
+/// What set's options change; a type given as 0xNN is the whole type byte.
+ostrel::DiskImage::EntryChange entryChange(const Args& args) {
+    ostrel::DiskImage::EntryChange change;
+    if (const auto type = args.value("--type")) {
+        if (type->starts_with("0x") || type->starts_with("0X")) {
+            const std::optional<unsigned> byte = wholeNumber<unsigned>(std::string_view(*type).substr(2), 16);
+            if (!byte || *byte > 0xFF || type->size() > 4)
+                throw UsageError("--type takes del, seq, prg, usr, rel, cbm or a type byte 0x00 to 0xFF, not " + *type);
+            change.typeByte = static_cast<ostrel::Byte>(*byte);
+        } else if (const auto named = ostrel::fileTypeFromLabel(*type)) {
+            change.typeCode = static_cast<int>(*named);
+        } else {
+            throw UsageError("--type takes del, seq, prg, usr, rel, cbm or a type byte 0x00 to 0xFF, not " + *type);
+        }
+    }
+    change.locked = switchPair(args, "--locked", "--unlocked");
+    change.closed = switchPair(args, "--closed", "--unclosed");
+    if (const auto blocks = args.value("--blocks")) change.blocks = numberOption("--blocks", *blocks);
+    if (const auto start = args.value("--start")) {
+        const std::size_t slash = start->find('/');
+        const auto track = slash == std::string::npos ? std::nullopt : wholeNumber<int>(std::string_view(*start).substr(0, slash));
+        const auto sector = slash == std::string::npos ? std::nullopt : wholeNumber<int>(std::string_view(*start).substr(slash + 1));
+        if (!track || !sector) throw UsageError("--start is given as TRACK/SECTOR, such as 17/0, not " + *start);
+        change.start = ostrel::TrackSector{*track, *sector};
+    }
+    if (const auto length = args.value("--record-length")) change.recordLength = numberOption("--record-length", *length);
+    if (change == ostrel::DiskImage::EntryChange{})
+        throw UsageError("give what to change: --type, --blocks, --locked or --unlocked, --closed or --unclosed, "
+                         "--start or --record-length");
+    return change;
+}
+
 } // namespace
 
 int runDelete(const Invocation& call) {
@@ -140,6 +187,26 @@ int runRename(const Invocation& call) {
     const Reporter reporter(args);
     if (newName.notice) reporter.warn(path, *newName.notice);
     if (!change.empty()) reporter.changed(change);
+    return exitOk;
+}
+
+int runSet(const Invocation& call) {
+    const Args& args = call.args;
+    const std::size_t names = namePositionals(args);
+    args.expectPositional(1 + names, 1 + names);
+    const bool lowercase = args.flag("--lowercase");
+    const std::string& path = args.positional()[0];
+    const ostrel::DiskImage::EntryChange change = entryChange(args);
+    const NameSelector selector = oneNameSelector(args, 1, lowercase);
+    std::string line;
+    (void)editImage(path, args.flag("--force"), [&](ostrel::DiskImage& image) {
+        const ostrel::DirEntry entry = findOneEntry(path, image, selector);
+        // A value the disk cannot hold is a mistyped argument, as a sector off the disk is.
+        if (const auto why = image.entryChangeProblem(entry, change)) throw UsageError(shownPath(path) + ": " + *why);
+        const ostrel::DirEntry changed = image.changeEntry(entry, change);
+        if (changed != entry) line = "changed " + ostrel::Listing::entryLine(changed, lowercase);
+    });
+    if (!line.empty()) Reporter(args).changed(line);
     return exitOk;
 }
 

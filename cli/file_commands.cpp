@@ -11,6 +11,7 @@
 #include "cli/name_match.h"
 #include "cli/output.h"
 #include "cli/typed_names.h"
+#include "ostrel/file_copy.h"
 
 // project
 #include "hostio/names.h"
@@ -28,8 +29,7 @@ namespace {
 
 std::optional<ostrel::CBMFileType> writableType(std::string_view text) {
     const auto type = ostrel::fileTypeFromLabel(text);
-    if (!type || *type == ostrel::CBMFileType::rel || *type == ostrel::CBMFileType::cbm)
-        return std::nullopt;
+    if (!type || *type == ostrel::CBMFileType::cbm) return std::nullopt;
     return type;
 }
 
@@ -52,7 +52,7 @@ struct FileNote {
 
 /// `given` is the name from --as or --as-hex, as it will be stored.
 Incoming incoming(const std::string& path, ostrel::Bytes data, const std::optional<StoredText>& given,
-                  std::optional<ostrel::CBMFileType> forcedType) {
+                  std::optional<ostrel::CBMFileType> forcedType, std::optional<int> recordLength) {
     const std::string component = lastPathComponent(path);
     const std::optional<std::string> text = ostrel::HostFile::nameText(component, data);
     Incoming in{path, ostrel::HostFile::fromHost(component, std::move(data)), given.has_value(), std::nullopt};
@@ -63,6 +63,10 @@ Incoming incoming(const std::string& path, ostrel::Bytes data, const std::option
         in.notice = storedHostName(*text).notice;
     }
     if (forcedType) in.file.type = *forcedType;
+    if (in.file.type != ostrel::CBMFileType::rel)
+        in.file.recordLength.reset();
+    else if (recordLength)
+        in.file.recordLength = recordLength;
     return in;
 }
 
@@ -120,6 +124,16 @@ std::vector<std::string> overwrittenLines(const ostrel::DirEntry& added, const o
     return lines;
 }
 
+/// New files could overwrite blocks of files that the block map marks free: refused
+/// unless `force`, naming the command (`verb`) to give it to.
+void refuseUnprotected(const std::string& imagePath, const ostrel::DiskImage& image, bool force, std::string_view verb) {
+    if (const int marked = ostrel::DiskHealth(image).counts().unprotected; marked > 0 && !force)
+        throw HostError(imagePath, "the block map marks " + std::to_string(marked) + (marked == 1 ? " block" : " blocks") +
+                                       " of files on this disk as free, and a new file could overwrite them; run '" +
+                                       validateCommand(imagePath, "--keep-unowned") + "' first, or " +
+                                       std::string(verb) + " with --force");
+}
+
 struct AddOptions {
     bool replace = false;
     bool force = false;
@@ -155,10 +169,13 @@ bool addOne(ostrel::DiskImage& image, const Incoming& in, const AddOptions& opti
     ostrel::DiskImage::AddReport taken;
     ostrel::DirEntry added;
     if (existing && options.replace) {
-        added = image.replaceFile(*existing, file.name, file.type, file.data, taken);
+        added = file.recordLength
+                    ? image.replaceWithRelFile(*existing, file.name, file.data, *file.recordLength, taken)
+                    : image.replaceFile(*existing, file.name, file.type, file.data, taken);
         changes.push_back(addedLine("replaced", added, options.lowercase));
     } else {
-        added = image.addFile(name, file.type, file.data, taken);
+        added = file.recordLength ? image.addRelFile(name, file.data, *file.recordLength, taken)
+                                  : image.addFile(name, file.type, file.data, taken);
         changes.push_back(addedLine("added", added, options.lowercase));
     }
     if (in.notice) notes.push_back({in.path, *in.notice, true});
@@ -174,8 +191,10 @@ int runAdd(const Invocation& call) {
     const Args& args = call.args;
     if (const auto line = args.value("--art-line")) {
         args.expectPositional(1, 1);
-        if (args.value("--as") || args.value("--as-hex") || args.value("--type") || args.flag("--replace"))
-            throw UsageError("--art-line adds a line of art, not a file: --as, --as-hex, --type and --replace do not apply");
+        if (args.value("--as") || args.value("--as-hex") || args.value("--type") || args.value("--record-length") ||
+            args.flag("--replace"))
+            throw UsageError("--art-line adds a line of art, not a file: --as, --as-hex, --type, --record-length and "
+                             "--replace do not apply");
         if (args.positional()[0] == "-") throw UsageError("standard input can only be read; name the image file to change");
         return addArtLine(args.positional()[0], *line, args.flag("--lowercase"), args.flag("--force"), Reporter(args));
     }
@@ -205,7 +224,16 @@ int runAdd(const Invocation& call) {
     std::optional<ostrel::CBMFileType> forcedType;
     if (const auto typeText = args.value("--type")) {
         forcedType = writableType(*typeText);
-        if (!forcedType) throw UsageError("--type must be del, seq, prg or usr");
+        if (!forcedType) throw UsageError("--type must be del, seq, prg, usr or rel");
+    }
+    std::optional<int> recordLength;
+    if (const auto lengthText = args.value("--record-length")) {
+        recordLength = wholeNumber<int>(*lengthText);
+        if (!recordLength || *recordLength < ostrel::minRecordLength || *recordLength > ostrel::maxRecordLength)
+            throw UsageError("--record-length must be a number from 1 to 254");
+        if (forcedType && *forcedType != ostrel::CBMFileType::rel)
+            throw UsageError("--record-length gives the records of a REL file; --type " + *args.value("--type") +
+                             " is no REL file");
     }
 
     std::vector<FileNote> notes;
@@ -223,7 +251,14 @@ int runAdd(const Invocation& call) {
             failed = true;
             continue;
         }
-        files.push_back(incoming(paths[i], std::move(*read.data), given, forcedType));
+        Incoming in = incoming(paths[i], std::move(*read.data), given, forcedType, recordLength);
+        if (in.file.type == ostrel::CBMFileType::rel && !in.file.recordLength) {
+            notes.push_back({paths[i], "not added: a REL file needs the length of its records; give --record-length N "
+                                       "(1 to 254)"});
+            failed = true;
+            continue;
+        }
+        files.push_back(std::move(in));
     }
 
     const auto report = [&](bool withWarnings) {
@@ -244,12 +279,7 @@ int runAdd(const Invocation& call) {
     try {
         // Every file that fits lands; each failure leaves the working copy as it was.
         (void)editImage(imagePath, options.force, [&](ostrel::DiskImage& image) {
-            if (const int marked = ostrel::DiskHealth(image).counts().unprotected; marked > 0 && !options.force)
-                throw HostError(imagePath, "the block map marks " + std::to_string(marked) +
-                                               (marked == 1 ? " block" : " blocks") +
-                                               " of files on this disk as free, and a new file could "
-                                               "overwrite them; run '" +
-                                               validateCommand(imagePath, "--keep-unowned") + "' first, or add with --force");
+            refuseUnprotected(imagePath, image, options.force, "add");
             for (const Incoming& in : files) {
                 try {
                     if (!addOne(image, in, options, notes, changes)) failed = true;
@@ -257,6 +287,91 @@ int runAdd(const Invocation& call) {
                     notes.push_back({in.path, error.what()});
                     failed = true;
                 }
+            }
+        });
+    } catch (const HostError&) {
+        report(false);
+        throw;
+    }
+    report(true);
+    for (const std::string& line : changes) reporter.changed(line);
+    return failed ? exitFailure : exitOk;
+}
+
+int runCopy(const Invocation& call) {
+    const Args& args = call.args;
+    args.expectPositional(2, SIZE_MAX);
+    const Reporter reporter(args);
+    const bool lowercase = args.flag("--lowercase");
+    const bool force = args.flag("--force");
+    const std::string& sourcePath = args.positional()[0];
+    const std::string& destPath = args.positional()[1];
+    if (destPath == "-") throw UsageError("standard input can only be read; name the image file to change");
+    const LoadedImage loaded = loadSource(sourcePath);
+    const ostrel::DiskImage& source = loaded.image;
+    const std::vector<NameSelector> selectors = nameSelectors(args, 2, lowercase);
+    // Files the disk made of the source lacks are files not copied.
+    bool failed = selectors.empty() ? listingIncomplete(loaded) : lostFileSelected(loaded, selectors);
+    tellLosses(reporter, loaded, failed);
+    std::vector<ostrel::DirEntry> entries;
+    for (const ostrel::DirEntry& entry : selectors.empty() ? source.directory()
+                                                           : matchingEntries(sourcePath, source, selectors)) {
+        // A file whose sectors the conversion of a G64 lost would land incomplete.
+        if (!isArtLine(source, entry) && failLostSectors(loaded, entry, lowercase)) {
+            failed = true;
+            continue;
+        }
+        for (const std::string& line : errorByteWarnings(source, entry, lowercase)) reporter.warn(sourcePath, line);
+        entries.push_back(entry);
+    }
+    const ostrel::CopyBatch batch = ostrel::copyBatch(source, entries);
+    for (const ostrel::FileFailure& unread : batch.unread) {
+        errLine("ostrel: " + sourcePath + ": " + quoted(unread.name, lowercase) + ": " + unread.reason);
+        failed = true;
+    }
+    if (batch.files.empty()) {
+        (void)loadImage(destPath);
+        return failed ? exitFailure : exitOk;
+    }
+
+    std::vector<FileNote> notes;
+    std::vector<std::string> changes;
+    const auto report = [&](bool withWarnings) {
+        for (const FileNote& note : notes) {
+            if (!note.warning)
+                fileLine(note.path, note.text);
+            else if (withWarnings)
+                reporter.warn(note.path, note.text);
+        }
+    };
+    try {
+        (void)editImage(destPath, force, [&](ostrel::DiskImage& image) {
+            refuseUnprotected(destPath, image, force, "copy");
+            // Names are kept exactly, so one the disk has is refused as add refuses a name given with --as.
+            std::vector<std::optional<std::string>> refused(batch.files.size());
+            const ostrel::CopyLanding landing =
+                ostrel::landCopies(image, batch.files, [&](const ostrel::DiskImage& disk, const ostrel::CopiedFile& file) {
+                    const std::optional<ostrel::DirEntry> existing = disk.entryNamed(file.name);
+                    if (!existing || force) return std::optional<ostrel::Bytes>(file.name);
+                    refused[static_cast<std::size_t>(&file - batch.files.data())] =
+                        quoted(existing->name(), lowercase) +
+                        " is already on the disk; --force adds a second file of that name";
+                    return std::optional<ostrel::Bytes>();
+                });
+            for (std::size_t i = 0; i < landing.files.size(); ++i) {
+                const ostrel::CopyLanding::Landed& landed = landing.files[i];
+                if (refused[i]) {
+                    notes.push_back({destPath, *refused[i]});
+                    failed = true;
+                }
+                if (landed.error) {
+                    notes.push_back({destPath, quoted(batch.files[i].name, lowercase) + ": " + landed.error->what()});
+                    failed = true;
+                }
+                if (!landed.entry) continue;
+                changes.push_back(addedLine("copied", *landed.entry, lowercase));
+                for (const std::string& line : overwrittenLines(*landed.entry, landed.report, lowercase))
+                    notes.push_back({destPath, line, true});
             }
         });
     } catch (const HostError&) {
@@ -295,8 +410,8 @@ struct ExtractPlan {
 
 ExtractPlan extractPlan(const ostrel::DiskImage& image, const std::vector<ostrel::DirEntry>& matched, bool everyAlias) {
     ExtractPlan plan;
-    const ostrel::DiskHealth health(image);
-    const std::vector<ostrel::DirEntry>& listed = health.entries();
+    const ostrel::EntryRoles roles(image);
+    const std::vector<ostrel::DirEntry>& listed = roles.entries();
     std::vector<int> files;
     for (const ostrel::DirEntry& entry : matched) {
         const auto at = std::find_if(listed.begin(), listed.end(), [&](const ostrel::DirEntry& e) { return e.id == entry.id; });
@@ -305,7 +420,7 @@ ExtractPlan extractPlan(const ostrel::DiskImage& image, const std::vector<ostrel
             continue;
         }
         const int index = static_cast<int>(at - listed.begin());
-        const std::optional<int> file = health.fileOf(index);
+        const std::optional<int> file = roles.fileOf(index);
         if (!file) {
             ++plan.artLines;
         } else if (everyAlias) {

@@ -112,14 +112,14 @@ void searchImage(const FindQuery& query, const LoadedImage& loaded, SearchResult
     if (!incomplete) ++result.searched;
     const std::vector<ostrel::DirEntry> directory = loaded.image.directory();
     // Made for the first match only: most images hold none.
-    std::optional<ostrel::DiskHealth> health;
+    std::optional<ostrel::EntryRoles> roles;
     for (std::size_t index = 0; index < directory.size(); ++index) {
         const ostrel::DirEntry& entry = directory[index];
         if (!matches(query, loaded.image, entry, index)) continue;
         result.matched = true;
         if (query.json) {
-            if (!health) health.emplace(loaded.image);
-            const bool artLine = health->role(static_cast<int>(index)) == ostrel::EntryRole::artLine;
+            if (!roles) roles.emplace(loaded.image);
+            const bool artLine = roles->role(static_cast<int>(index)) == ostrel::EntryRole::artLine;
             const auto line = imageObject(loaded.path, entryJson(loaded.image, entry, index, query.lowercase, artLine));
             result.lines.push_back({false, jsonLine(line)});
         } else {

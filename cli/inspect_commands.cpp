@@ -33,7 +33,7 @@ namespace {
 void warnOfDamage(const Reporter& reporter, const std::string& path, const ostrel::DiskImage& image) {
     if (const auto loop = directoryLoopWarning(image)) reporter.warn(path, *loop);
     if (const auto mismatch = image.freeCountMismatch())
-        reporter.warn(path, countMismatchWarning(*mismatch, path, ostrel::DiskHealth(image).counts().orphaned));
+        reporter.warn(path, countMismatchWarning(*mismatch, path, ostrel::blocksValidateFrees(image)));
 }
 
 /// The scratched files that still name a file: state, blocks, start, name; a note says

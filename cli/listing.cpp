@@ -47,11 +47,11 @@ nlohmann::ordered_json listingJson(const ostrel::DiskImage& image, bool lowercas
     const ostrel::Bytes diskName = trimmed(image.diskName());
     nlohmann::ordered_json entries = nlohmann::ordered_json::array();
     const std::vector<ostrel::DirEntry> directory = image.directory();
-    const ostrel::DiskHealth health(image);
+    const ostrel::EntryRoles roles(image);
     for (std::size_t index = 0; index < directory.size(); ++index) {
         nlohmann::ordered_json entry = entryJson(image, directory[index], index, lowercase,
-                                                 health.role(static_cast<int>(index)) == ostrel::EntryRole::artLine);
-        const auto alias = health.aliasOf(static_cast<int>(index));
+                                                 roles.role(static_cast<int>(index)) == ostrel::EntryRole::artLine);
+        const auto alias = roles.aliasOf(static_cast<int>(index));
         entry["aliasOf"] = alias ? nlohmann::ordered_json(*alias) : nlohmann::ordered_json();
         entries.push_back(std::move(entry));
     }

@@ -22,7 +22,7 @@ using ostrel::Listing::trimmed;
 
 [[nodiscard]] nlohmann::ordered_json listingJson(const ostrel::DiskImage& image, bool lowercase);
 /// One entry of listingJson's "entries"; `index` is its place in the directory. A line of
-/// directory art (DiskHealth::role()) holds no data: its size is 0, wherever it points.
+/// directory art (EntryRoles::role()) holds no data: its size is 0, wherever it points.
 [[nodiscard]] nlohmann::ordered_json entryJson(const ostrel::DiskImage& image, const ostrel::DirEntry& entry,
                                                std::size_t index, bool lowercase, bool artLine);
 

@@ -13,9 +13,6 @@ namespace cli {
 
 namespace {
 
-/// Longer than any name, so that a too-long pattern matches nothing instead of being cut.
-constexpr int maxPatternBytes = 255;
-
 std::optional<std::size_t> parseIndex(std::string_view digits) { return wholeNumber<std::size_t>(digits); }
 
 bool isIndexText(std::string_view text) {
@@ -24,39 +21,6 @@ bool isIndexText(std::string_view text) {
 }
 
 } // namespace
-
-NamePattern::NamePattern(std::string text, bool lowercase) : text_(std::move(text)) {
-    std::string_view rest = text_;
-    while (!rest.empty()) {
-        const auto wildcard = rest.find_first_of("*?");
-        for (const ostrel::Byte b :
-             ostrel::PETSCII::encode(rest.substr(0, wildcard), maxPatternBytes, lowercase))
-            tokens_.push_back(b);
-        if (wildcard == std::string_view::npos) break;
-        tokens_.push_back(rest[wildcard] == '*' ? restOfName : anyByte);
-        rest.remove_prefix(wildcard + 1);
-    }
-}
-
-bool NamePattern::matches(const ostrel::Bytes& name) const {
-    std::size_t at = 0;
-    for (const int token : tokens_) {
-        if (token == restOfName) return true;
-        if (at == name.size()) return false;
-        if (token != anyByte && name[at] != token) return false;
-        ++at;
-    }
-    return at == name.size();
-}
-
-bool NamePattern::equalsLiterally(const ostrel::Bytes& name) const {
-    if (name.size() != tokens_.size()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const int token = tokens_[i] == restOfName ? '*' : tokens_[i] == anyByte ? '?' : tokens_[i];
-        if (name[i] != token) return false;
-    }
-    return true;
-}
 
 NameSelector NameSelector::typed(const std::string& text, bool lowercase) {
     if (!isIndexText(text)) return {Kind::pattern, NamePattern(text, lowercase)};

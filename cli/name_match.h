@@ -13,25 +13,8 @@ namespace cli {
 
 class Args;
 
-/// A typed name read with the drive's wildcards: "*" matches the rest of the name and
-/// "?" any one byte. Everything else is PETSCII.encode of the text.
-class NamePattern {
-public:
-    NamePattern(std::string text, bool lowercase);
-
-    [[nodiscard]] bool matches(const ostrel::Bytes& name) const;
-    /// True when the name equals the pattern with its wildcards taken as plain characters.
-    [[nodiscard]] bool equalsLiterally(const ostrel::Bytes& name) const;
-    [[nodiscard]] const std::string& text() const { return text_; }
-
-private:
-    static constexpr int anyByte = -1;
-    static constexpr int restOfName = -2;
-
-    std::string text_;
-    /// A byte value, anyByte or restOfName.
-    std::vector<int> tokens_;
-};
+/// The drive's wildcards, as the engine reads them.
+using NamePattern = ostrel::NamePattern;
 
 /// How the user named files: a typed name or pattern, "#N" for the entry at index N of
 /// the listing (from 0), or --raw-name with the name bytes in hexadecimal.

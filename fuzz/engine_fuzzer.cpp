@@ -1,7 +1,8 @@
 // Runs every editing operation on an image described by the input and aborts when one of the
 // engine's promises breaks: the image keeps its length, the error bytes are never touched, a
-// failed addFile changes nothing, listings stay consistent, and a second validate changes
-// nothing wherever what validate reads shares no byte with what it writes.
+// failed addFile or addRelFile changes nothing, copies land safely, listings stay consistent,
+// and a second validate changes nothing wherever what validate reads shares no byte with what
+// it writes.
 //
 // Each run edits one image in place; reading, rendering and the BAM queries on their own are
 // the read fuzzer's work.
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <unordered_set>
 #include <utility>
@@ -231,6 +233,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     frame.check(image, "addFile");
 
+    const Before beforeRel(image);
+    try {
+        Bytes records(choices.next(3000));
+        for (auto& b : records) b = static_cast<std::uint8_t>(choices.next(256));
+        DiskImage::AddReport report;
+        // Lengths past 254 and 0 are refusals to check too.
+        (void)image.addRelFile(image.uniqueName(choices.name()), records, static_cast<int>(choices.next(256)), report);
+    } catch (const DiskError&) {
+        if (!beforeRel.unchanged(image)) violated("failed addRelFile changed the image");
+    }
+    frame.check(image, "addRelFile");
+
+    {
+        // Every entry read for a copy and landed on a copy of the disk, whatever its bytes say.
+        DiskImage target = image;
+        const ostrel::CopyBatch batch = ostrel::copyBatch(image, image.directory());
+        const ostrel::CopyLanding landing =
+            ostrel::landCopies(target, batch.files, [](const DiskImage& disk, const ostrel::CopiedFile& file) {
+                return std::optional<Bytes>(disk.uniqueName(file.name));
+            });
+        if (landing.files.size() != batch.files.size()) violated("landCopies lost a file's outcome");
+        frame.check(target, "landCopies");
+    }
+
     if (auto entries = image.directory(); !entries.empty()) {
         attempt([&] { image.deleteFile(pick(entries, choices)); });
         frame.check(image, "deleteFile");
@@ -253,6 +279,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (auto entries = image.directory(); !entries.empty()) {
         attempt([&] { image.setLocked(pick(entries, choices), choices.next(2) == 1); });
         frame.check(image, "setLocked");
+    }
+    if (auto entries = image.directory(); !entries.empty()) {
+        // Any values, those the disk cannot hold among them: a refused change writes nothing.
+        DiskImage::EntryChange change;
+        if (choices.next(2) == 1) change.typeByte = static_cast<std::uint8_t>(choices.next(256));
+        if (choices.next(2) == 1) change.typeCode = static_cast<int>(choices.next(20)) - 2;
+        if (choices.next(2) == 1) change.blocks = static_cast<int>(choices.next(70000)) - 2;
+        if (choices.next(2) == 1)
+            change.start = ostrel::TrackSector{static_cast<int>(choices.next(90)), static_cast<int>(choices.next(45))};
+        if (choices.next(2) == 1) change.recordLength = static_cast<int>(choices.next(260)) - 2;
+        const Before beforeChange(image);
+        try {
+            (void)image.changeEntry(pick(entries, choices), change);
+        } catch (const DiskError&) {
+            if (!beforeChange.unchanged(image)) violated("failed changeEntry changed the image");
+        }
+        frame.check(image, "changeEntry");
     }
     image.setHeader(choices.name(), choices.name());
     frame.check(image, "setHeader");

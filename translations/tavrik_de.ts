@@ -229,29 +229,10 @@
     </message>
 </context>
 <context>
-    <name>CommandMenus</name>
-    <message>
-        <source>View</source>
-        <translation>Ansehen</translation>
-    </message>
-    <message>
-        <source>Undelete</source>
-        <translation>Zurückholen</translation>
-    </message>
-</context>
-<context>
     <name>CommandTable</name>
-    <message>
-        <source>Add Files</source>
-        <translation>Dateien hinzufügen</translation>
-    </message>
     <message>
         <source>Copy files from this computer onto this disk</source>
         <translation>Dateien von diesem Computer auf diese Diskette kopieren</translation>
-    </message>
-    <message>
-        <source>Export</source>
-        <translation>Exportieren</translation>
     </message>
     <message>
         <source>Save the selected files to a folder on this computer</source>
@@ -264,10 +245,6 @@
     <message>
         <source>Show a BASIC listing or hex dump</source>
         <translation>Als BASIC-Listing oder Hex-Dump ansehen</translation>
-    </message>
-    <message>
-        <source>&amp;Rename…</source>
-        <translation>&amp;Umbenennen…</translation>
     </message>
     <message>
         <source>&amp;New Art Line</source>
@@ -296,10 +273,6 @@
     <message>
         <source>&amp;Lock</source>
         <translation>&amp;Sperren</translation>
-    </message>
-    <message>
-        <source>&amp;Unlock</source>
-        <translation>Ent&amp;sperren</translation>
     </message>
     <message>
         <source>Move U&amp;p</source>
@@ -340,6 +313,54 @@
     <message>
         <source>&amp;Validate Disk…</source>
         <translation>Diskette &amp;validieren…</translation>
+    </message>
+    <message>
+        <source>Add &amp;Files…</source>
+        <translation>Dateien &amp;hinzufügen…</translation>
+    </message>
+    <message>
+        <source>Rena&amp;me…</source>
+        <translation>&amp;Umbenennen…</translation>
+    </message>
+    <message>
+        <source>Unloc&amp;k</source>
+        <translation>Ents&amp;perren</translation>
+    </message>
+    <message>
+        <source>Pr&amp;operties…</source>
+        <translation>Eigensc&amp;haften…</translation>
+    </message>
+    <message>
+        <source>Change the file&apos;s type, lock, block count or start</source>
+        <translation>Typ, Sperre, Blockzahl oder Start der Datei ändern</translation>
+    </message>
+    <message>
+        <source>Undele&amp;te</source>
+        <translation>W&amp;iederherstellen</translation>
+    </message>
+    <message>
+        <source>Bring back the selected scratched file</source>
+        <translation>Die ausgewählte gelöschte Datei wiederherstellen</translation>
+    </message>
+    <message>
+        <source>&amp;Sector Editor…</source>
+        <translation>&amp;Sektor-Editor…</translation>
+    </message>
+    <message>
+        <source>Show and change the bytes of any sector, from the selected file&apos;s first</source>
+        <translation>Die Bytes eines beliebigen Sektors zeigen und ändern, beginnend mit dem ersten der ausgewählten Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Run in Emulator</source>
+        <translation>Im E&amp;mulator starten</translation>
+    </message>
+    <message>
+        <source>Start the emulator named in Preferences on this disk and the selected file</source>
+        <translation>Den in den Einstellungen genannten Emulator mit dieser Diskette und der ausgewählten Datei starten</translation>
+    </message>
+    <message>
+        <source>Pre&amp;ferences…</source>
+        <translation>Einstellun&amp;gen…</translation>
     </message>
 </context>
 <context>
@@ -778,6 +799,10 @@ Gebaut mit Qt %3.</translation>
             <numerusform>%1 · %n Bytes</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Change “%1”</source>
+        <translation>„%1“ ändern</translation>
+    </message>
 </context>
 <context>
     <name>DiskListing</name>
@@ -1116,14 +1141,14 @@ Gebaut mit Qt %3.</translation>
         <translation>eine abgeschnittene PC64-Datei: %1 der %2 Bytes ihres Kopfes und keine Datei danach.</translation>
     </message>
     <message>
-        <source>a REL file in a PC64 container (records of 1 byte); REL files can&apos;t be written yet.</source>
-        <translation>eine REL-Datei in einem PC64-Container (Datensätze von 1 Byte); REL-Dateien lassen sich noch nicht schreiben.</translation>
+        <source>a REL file in a PC64 container (records of 1 byte); a record holds %1 to %2 bytes.</source>
+        <translation>eine REL-Datei in einem PC64-Container (Datensätze von 1 Byte); ein Datensatz fasst %1 bis %2 Bytes.</translation>
     </message>
     <message numerus="yes">
-        <source>a REL file in a PC64 container (records of %n bytes); REL files can&apos;t be written yet.</source>
+        <source>a REL file in a PC64 container (records of %n bytes); a record holds %1 to %2 bytes.</source>
         <translation>
-            <numerusform>eine REL-Datei in einem PC64-Container (Datensätze von %n Byte); REL-Dateien lassen sich noch nicht schreiben.</numerusform>
-            <numerusform>eine REL-Datei in einem PC64-Container (Datensätze von %n Bytes); REL-Dateien lassen sich noch nicht schreiben.</numerusform>
+            <numerusform>eine REL-Datei in einem PC64-Container (Datensätze von %n Byte); ein Datensatz fasst %1 bis %2 Bytes.</numerusform>
+            <numerusform>eine REL-Datei in einem PC64-Container (Datensätze von %n Bytes); ein Datensatz fasst %1 bis %2 Bytes.</numerusform>
         </translation>
     </message>
 </context>
@@ -1298,6 +1323,22 @@ Gebaut mit Qt %3.</translation>
             <numerusform>Die Blockkarte markiert %n Blöcke von Dateien auf dieser Diskette als frei. Wird jetzt geschrieben, können sie überschrieben werden.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Record Length</source>
+        <translation>Datensatzlänge</translation>
+    </message>
+    <message>
+        <source>“%1” is a REL file. How many bytes does each of its records hold (1 to 254)?</source>
+        <translation>„%1“ ist eine REL-Datei. Wie viele Bytes fasst jeder ihrer Datensätze (1 bis 254)?</translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation>&amp;Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
 </context>
 <context>
     <name>SaveProposal</name>
@@ -1380,6 +1421,10 @@ Gebaut mit Qt %3.</translation>
         <source>Open All</source>
         <translation>Alle öffnen</translation>
     </message>
+    <message>
+        <source>Disk images</source>
+        <translation>Disk-Images</translation>
+    </message>
 </context>
 <context>
     <name>tavrik::ArtImportSheet</name>
@@ -1410,6 +1455,52 @@ Gebaut mit Qt %3.</translation>
     <message>
         <source>Import</source>
         <translation>Importieren</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n lines of art</source>
+        <translation>
+            <numerusform>%n Grafikzeile</numerusform>
+            <numerusform>%n Grafikzeilen</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Lines as the listing shows them</source>
+        <translation>Zeilen, wie das Listing sie zeigt</translation>
+    </message>
+</context>
+<context>
+    <name>tavrik::ArtLinesSheet</name>
+    <message>
+        <source>New Art Line</source>
+        <translation>Neue Grafikzeile</translation>
+    </message>
+    <message>
+        <source>New Art Lines</source>
+        <translation>Neue Grafikzeilen</translation>
+    </message>
+    <message>
+        <source>Each line becomes one line of art, of up to 16 characters.</source>
+        <translation>Jede Zeile wird zu einer Grafikzeile mit bis zu 16 Zeichen.</translation>
+    </message>
+    <message>
+        <source>Lines of art</source>
+        <translation>Grafikzeilen</translation>
+    </message>
+    <message>
+        <source>On disk:</source>
+        <translation>Auf der Diskette:</translation>
+    </message>
+    <message>
+        <source>On disk</source>
+        <translation>Auf der Diskette</translation>
+    </message>
+    <message>
+        <source>Add Lines</source>
+        <translation>Zeilen hinzufügen</translation>
+    </message>
+    <message>
+        <source>1 line of art</source>
+        <translation>1 Grafikzeile</translation>
     </message>
     <message numerus="yes">
         <source>%n lines of art</source>
@@ -1516,14 +1607,6 @@ Gebaut mit Qt %3.</translation>
         <translation>Die Datei wurde nicht umbenannt</translation>
     </message>
     <message>
-        <source>New Art Line</source>
-        <translation>Neue Grafikzeile</translation>
-    </message>
-    <message>
-        <source>Line</source>
-        <translation>Zeile</translation>
-    </message>
-    <message>
         <source>Import Directory Art</source>
         <translation>Verzeichnisgrafik importieren</translation>
     </message>
@@ -1610,6 +1693,54 @@ Gebaut mit Qt %3.</translation>
     <message>
         <source>View What Can Be Read</source>
         <translation>Lesbares anzeigen</translation>
+    </message>
+    <message>
+        <source>No emulator is set up</source>
+        <translation>Kein Emulator eingerichtet</translation>
+    </message>
+    <message>
+        <source>Name the emulator and how to start it in Preferences, for example “x64sc -autostart {image}:{file}”.</source>
+        <translation>Nennen Sie in den Einstellungen den Emulator und wie er gestartet wird, zum Beispiel „x64sc -autostart {image}:{file}“.</translation>
+    </message>
+    <message>
+        <source>Open Preferences</source>
+        <translation>Einstellungen öffnen</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t start the emulator</source>
+        <translation>Der Emulator konnte nicht gestartet werden</translation>
+    </message>
+    <message>
+        <source>No copy of the disk could be made in %1: %2</source>
+        <translation>In %1 konnte keine Kopie der Diskette angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>The emulator&apos;s command line in Preferences has a quote that is not closed.</source>
+        <translation>In der Befehlszeile des Emulators in den Einstellungen ist ein Anführungszeichen nicht geschlossen.</translation>
+    </message>
+    <message>
+        <source>There is no program “%1”. Check the emulator&apos;s command line in Preferences.</source>
+        <translation>Es gibt kein Programm „%1“. Prüfen Sie die Befehlszeile des Emulators in den Einstellungen.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be started: %2</source>
+        <translation>„%1“ konnte nicht gestartet werden: %2</translation>
+    </message>
+    <message>
+        <source>“%1” crashed.</source>
+        <translation>„%1“ ist abgestürzt.</translation>
+    </message>
+    <message>
+        <source>“%1” ended with exit status %2.</source>
+        <translation>„%1“ endete mit dem Status %2.</translation>
+    </message>
+    <message>
+        <source>The emulator failed</source>
+        <translation>Der Emulator ist gescheitert</translation>
+    </message>
+    <message>
+        <source>Started %1 on “%2”.</source>
+        <translation>%1 mit „%2“ gestartet.</translation>
     </message>
 </context>
 <context>
@@ -1700,6 +1831,18 @@ Gebaut mit Qt %3.</translation>
     <message>
         <source>Clear Menu</source>
         <translation>Liste leeren</translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <translation>%1 — %2</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>&amp;Disk</source>
+        <translation>D&amp;iskette</translation>
     </message>
 </context>
 <context>
@@ -1843,6 +1986,37 @@ Gebaut mit Qt %3.</translation>
     </message>
 </context>
 <context>
+    <name>tavrik::FileTableProxy</name>
+    <message>
+        <source>Warnings</source>
+        <translation>Warnungen</translation>
+    </message>
+    <message>
+        <source>Sorted by %1, ascending; the disk keeps its own order.</source>
+        <translation>Sortiert nach %1, aufsteigend; die Diskette behält ihre eigene Reihenfolge.</translation>
+    </message>
+    <message>
+        <source>Sorted by %1, descending; the disk keeps its own order.</source>
+        <translation>Sortiert nach %1, absteigend; die Diskette behält ihre eigene Reihenfolge.</translation>
+    </message>
+    <message>
+        <source>Files cannot be moved while the list is sorted and filtered: clear the filter, and click the sorted column&apos;s header until the disk&apos;s order returns.</source>
+        <translation>Dateien können nicht verschoben werden, solange die Liste sortiert und gefiltert ist: Leeren Sie den Filter und klicken Sie auf den Kopf der sortierten Spalte, bis die Reihenfolge der Diskette zurückkehrt.</translation>
+    </message>
+    <message>
+        <source>Files cannot be moved while the list is sorted: click the sorted column&apos;s header until the disk&apos;s order returns.</source>
+        <translation>Dateien können nicht verschoben werden, solange die Liste sortiert ist: Klicken Sie auf den Kopf der sortierten Spalte, bis die Reihenfolge der Diskette zurückkehrt.</translation>
+    </message>
+    <message>
+        <source>Files cannot be moved while the list is filtered: clear the filter first.</source>
+        <translation>Dateien können nicht verschoben werden, solange die Liste gefiltert ist: Leeren Sie zuerst den Filter.</translation>
+    </message>
+    <message>
+        <source>Click to sort the list by this column; the disk keeps its own order.</source>
+        <translation>Klicken, um die Liste nach dieser Spalte zu sortieren; die Diskette behält ihre eigene Reihenfolge.</translation>
+    </message>
+</context>
+<context>
     <name>tavrik::FileViewerSheet</name>
     <message>
         <source>Hex</source>
@@ -1893,10 +2067,6 @@ Gebaut mit Qt %3.</translation>
         <translation>Kopieren</translation>
     </message>
     <message>
-        <source>Put the picture on the clipboard</source>
-        <translation>Das Bild in die Zwischenablage legen</translation>
-    </message>
-    <message>
         <source>Save Picture…</source>
         <translation>Bild speichern…</translation>
     </message>
@@ -1924,12 +2094,71 @@ Gebaut mit Qt %3.</translation>
         <source>It could not be encoded as a PNG.</source>
         <translation>Es ließ sich nicht als PNG kodieren.</translation>
     </message>
+    <message>
+        <source>Save Text…</source>
+        <translation>Text speichern…</translation>
+    </message>
+    <message>
+        <source>Save the text as a text file on this computer</source>
+        <translation>Den Text als Textdatei auf diesem Computer speichern</translation>
+    </message>
+    <message>
+        <source>Put the picture on the clipboard (%1)</source>
+        <translation>Das Bild in die Zwischenablage legen (%1)</translation>
+    </message>
+    <message>
+        <source>Put the selected text on the clipboard, or all of it when none is selected (%1)</source>
+        <translation>Den ausgewählten Text in die Zwischenablage legen, oder den ganzen, wenn nichts ausgewählt ist (%1)</translation>
+    </message>
+    <message>
+        <source>Save Text</source>
+        <translation>Text speichern</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>file name: the file&apos;s name, then the viewer&apos;s mode</comment>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)</source>
+        <translation>Textdateien (*.txt)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>The text could not be saved</source>
+        <translation>Der Text konnte nicht gespeichert werden</translation>
+    </message>
+</context>
+<context>
+    <name>tavrik::FilterBar</name>
+    <message>
+        <source>Filter by name</source>
+        <translation>Nach Namen filtern</translation>
+    </message>
+    <message>
+        <source>Shows the files whose names hold this text. With * or ? it is a pattern, read as the drive reads one: * for the rest of the name, ? for any one character. %1 goes here, Escape clears it.</source>
+        <translation>Zeigt die Dateien, deren Namen diesen Text enthalten. Mit * oder ? ist er ein Muster, gelesen wie das Laufwerk eines liest: * für den Rest des Namens, ? für ein beliebiges Zeichen. %1 springt hierher, Escape leert das Feld.</translation>
+    </message>
 </context>
 <context>
     <name>tavrik::FooterBar</name>
     <message>
         <source>Validate recounts them.</source>
         <translation>Validieren zählt sie neu.</translation>
+    </message>
+    <message>
+        <source>%1 of 1 file shown</source>
+        <translation>%1 von 1 Datei angezeigt</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n files shown</source>
+        <translation>
+            <numerusform>%1 von %n Datei angezeigt</numerusform>
+            <numerusform>%1 von %n Dateien angezeigt</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1945,6 +2174,26 @@ Gebaut mit Qt %3.</translation>
     <message>
         <source>Close</source>
         <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Not found</source>
+        <translation>Nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Search the handbook</source>
+        <translation>Im Handbuch suchen</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Find Next</source>
+        <translation>Weitersuchen</translation>
+    </message>
+    <message>
+        <source>Find Previous</source>
+        <translation>Rückwärts suchen</translation>
     </message>
 </context>
 <context>
@@ -1973,8 +2222,16 @@ Gebaut mit Qt %3.</translation>
         <translation>Name</translation>
     </message>
     <message>
-        <source>ID</source>
-        <translation>ID</translation>
+        <source>The five characters after the name: the ID, the character between and the DOS type</source>
+        <translation>Die fünf Zeichen nach dem Namen: die ID, das Zeichen dazwischen und der DOS-Typ</translation>
+    </message>
+    <message>
+        <source>ID and DOS type</source>
+        <translation>ID und DOS-Typ</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Ändern</translation>
     </message>
 </context>
 <context>
@@ -2018,6 +2275,196 @@ Gebaut mit Qt %3.</translation>
     <message>
         <source>Space</source>
         <translation>Leertaste</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>Schwarz</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>Weiß</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>Rot</translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation>Türkis</translation>
+    </message>
+    <message>
+        <source>Purple</source>
+        <translation>Violett</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Grün</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>Blau</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>Gelb</translation>
+    </message>
+    <message>
+        <source>Orange</source>
+        <translation>Orange</translation>
+    </message>
+    <message>
+        <source>Brown</source>
+        <translation>Braun</translation>
+    </message>
+    <message>
+        <source>Light Red</source>
+        <translation>Hellrot</translation>
+    </message>
+    <message>
+        <source>Dark Grey</source>
+        <translation>Dunkelgrau</translation>
+    </message>
+    <message>
+        <source>Grey</source>
+        <translation>Grau</translation>
+    </message>
+    <message>
+        <source>Light Green</source>
+        <translation>Hellgrün</translation>
+    </message>
+    <message>
+        <source>Light Blue</source>
+        <translation>Hellblau</translation>
+    </message>
+    <message>
+        <source>Light Grey</source>
+        <translation>Hellgrau</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>RVS ON</source>
+        <translation>RVS ON</translation>
+    </message>
+    <message>
+        <source>Reverse on</source>
+        <translation>Revers ein</translation>
+    </message>
+    <message>
+        <source>RVS OFF</source>
+        <translation>RVS OFF</translation>
+    </message>
+    <message>
+        <source>Reverse off</source>
+        <translation>Revers aus</translation>
+    </message>
+</context>
+<context>
+    <name>tavrik::PreferencesWindow</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>&amp;Emulator:</source>
+        <translation>&amp;Emulator:</translation>
+    </message>
+    <message>
+        <source>Run in Emulator (%1) starts this command. {image} stands for the disk image, {file} for the selected file&apos;s name (* when none is selected); without {image} the image comes last. Words are split as a shell splits them, so quote one that holds blanks; no shell runs it.</source>
+        <translation>„Im Emulator starten“ (%1) führt diesen Befehl aus. {image} steht für das Disk-Image, {file} für den Namen der ausgewählten Datei (* wenn keine ausgewählt ist); ohne {image} kommt das Image zuletzt. Die Wörter werden getrennt, wie eine Shell sie trennt; setzen Sie also eines mit Leerzeichen in Anführungszeichen. Eine Shell führt den Befehl nicht aus.</translation>
+    </message>
+    <message>
+        <source>A quote is not closed.</source>
+        <translation>Ein Anführungszeichen ist nicht geschlossen.</translation>
+    </message>
+</context>
+<context>
+    <name>tavrik::PropertiesSheet</name>
+    <message>
+        <source>Properties</source>
+        <translation>Eigenschaften</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Anderer</translation>
+    </message>
+    <message>
+        <source>Type byte in hexadecimal</source>
+        <translation>Typbyte hexadezimal</translation>
+    </message>
+    <message>
+        <source>The whole type byte in hexadecimal, for odd entries: bit 7 closed, bit 6 locked, bits 0 to 3 the type</source>
+        <translation>Das ganze Typbyte hexadezimal, für ungewöhnliche Einträge: Bit 7 geschlossen, Bit 6 gesperrt, Bits 0 bis 3 der Typ</translation>
+    </message>
+    <message>
+        <source>Byte $</source>
+        <translation>Byte $</translation>
+    </message>
+    <message>
+        <source>&amp;Locked</source>
+        <translation>Ge&amp;sperrt</translation>
+    </message>
+    <message>
+        <source>&amp;Closed</source>
+        <translation>&amp;Geschlossen</translation>
+    </message>
+    <message>
+        <source>An unclosed file, one the drive never finished writing, lists as *PRG</source>
+        <translation>Eine nicht geschlossene Datei, die das Laufwerk nie fertig geschrieben hat, erscheint als *PRG</translation>
+    </message>
+    <message>
+        <source>Blocks</source>
+        <translation>Blöcke</translation>
+    </message>
+    <message>
+        <source>The count the listing shows; release disks set it for their art</source>
+        <translation>Die Zahl, die das Verzeichnis zeigt; Release-Disketten setzen sie für ihre Grafik</translation>
+    </message>
+    <message>
+        <source>&amp;Edit start and record length</source>
+        <translation>Start und Satzlänge &amp;bearbeiten</translation>
+    </message>
+    <message>
+        <source>No block is moved: a new start points the entry at other data, and the file&apos;s chain stays where it is. The block map may then show blocks no file owns.</source>
+        <translation>Es wird kein Block verschoben: Ein neuer Start lässt den Eintrag auf andere Daten zeigen, und die Blockkette der Datei bleibt, wo sie ist. Die Blockkarte zeigt dann womöglich Blöcke, die keiner Datei gehören.</translation>
+    </message>
+    <message>
+        <source>Start track</source>
+        <translation>Startspur</translation>
+    </message>
+    <message>
+        <source>Start sector</source>
+        <translation>Startsektor</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Record length</source>
+        <translation>Satzlänge</translation>
+    </message>
+    <message>
+        <source>A REL file&apos;s record length, 1 to 254 bytes</source>
+        <translation>Die Satzlänge einer REL-Datei, 1 bis 254 Bytes</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Type the type byte as two hexadecimal digits, such as 82.</source>
+        <translation>Das Typbyte als zwei Hexadezimalziffern eingeben, etwa 82.</translation>
     </message>
 </context>
 <context>
@@ -2100,6 +2547,14 @@ Gebaut mit Qt %3.</translation>
     <message>
         <source>Link bytes: %1</source>
         <translation>Verkettungsbytes: %1</translation>
+    </message>
+    <message>
+        <source>Hex</source>
+        <translation>Hex</translation>
+    </message>
+    <message>
+        <source>PETSCII</source>
+        <translation>PETSCII</translation>
     </message>
 </context>
 </TS>

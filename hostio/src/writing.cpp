@@ -55,37 +55,91 @@ std::string randomSuffix() {
 
 constexpr int interruptions[] = {SIGINT, SIGTERM, SIGHUP};
 
-/// The file being written, for the handler to remove: a fixed buffer, since a
-/// handler may only touch memory that never moves, and written only while the signals
-/// that reach the handler are held back.
+/// The file being written, for the handler to remove: a fixed buffer, since a handler may
+/// only touch memory that never moves. It is written only while the guard is idle.
 char pendingFile[PATH_MAX];
 
-extern "C" void removePendingAndDie(int signal) {
-    if (pendingFile[0] != '\0') ::unlink(pendingFile);
+/// What the handler makes of an interruption. The handler stays installed from the first
+/// guarded file to the end of the process, so that a run writing many files sets it up once
+/// instead of twice per file.
+enum GuardState : int {
+    /// No file of ours: the signal does what it did before the handler came.
+    idle,
+    /// A file is being made or removed, and whether pendingFile names it yet is not known:
+    /// the signal is noted, and acted on as soon as that is settled.
+    deferring,
+    /// pendingFile names a file of ours that is not complete.
+    guarding,
+};
+std::atomic<int> guardState{idle};
+std::atomic<int> deferredSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the handler reads these");
+
+/// The dispositions the handler replaced, one per interruption; SIG_IGN ones were left alone.
+struct sigaction replaced[std::size(interruptions)];
+/// Whether each interruption reaches the handler; the handler clears it when it hands one back.
+std::atomic<bool> handled[std::size(interruptions)];
+
+[[noreturn]] void dieOf(int signal) {
     // Die of the same signal, so that whoever started the process sees how it ended.
     struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
     ::sigemptyset(&standard.sa_mask);
     ::sigaction(signal, &standard, nullptr);
     ::raise(signal);
+    // Blocked in a handler, it arrives when the handler returns; no other thread returns here.
+    sigset_t only;
+    ::sigemptyset(&only);
+    ::sigaddset(&only, signal);
+    ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    ::_exit(128 + signal);
 }
 
-/// Holds the interruptions back from this thread for its lifetime; they arrive when it ends.
-class Blocked {
-public:
-    Blocked() {
-        sigset_t set;
-        ::sigemptyset(&set);
-        for (int signal : interruptions) ::sigaddset(&set, signal);
-        ::pthread_sigmask(SIG_BLOCK, &set, &old_);
+extern "C" void onInterruption(int signal) {
+    switch (guardState.load()) {
+    case deferring: deferredSignal.store(signal); return;
+    case guarding:
+        ::unlink(pendingFile);
+        dieOf(signal);
+    default: break;
     }
-    ~Blocked() { ::pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
-    Blocked(const Blocked&) = delete;
-    Blocked& operator=(const Blocked&) = delete;
+    // No file of ours: what was there before takes the signal, raised again once this returns.
+    for (std::size_t i = 0; i < std::size(interruptions); ++i) {
+        if (interruptions[i] != signal) continue;
+        ::sigaction(signal, &replaced[i], nullptr);
+        handled[i].store(false);
+    }
+    ::raise(signal);
+}
 
-private:
-    sigset_t old_;
-};
+/// Puts the handler in place of every interruption not ignored; a no-op once it is there.
+void guardInterruptions() {
+    struct sigaction handler {};
+    handler.sa_handler = onInterruption;
+    ::sigemptyset(&handler.sa_mask);
+    for (int signal : interruptions) ::sigaddset(&handler.sa_mask, signal);
+    for (std::size_t i = 0; i < std::size(interruptions); ++i) {
+        if (handled[i].load()) continue;
+        struct sigaction previous {};
+        ::sigaction(interruptions[i], nullptr, &previous);
+        // Ignored signals stay ignored (nohup), and are asked about again by the next file.
+        if (previous.sa_handler == SIG_IGN) continue;
+        replaced[i] = previous;
+        ::sigaction(interruptions[i], &handler, nullptr);
+        handled[i].store(true);
+    }
+}
+
+/// Ends the deferring state: a signal that came meanwhile is acted on now, `ours` naming
+/// a file to remove first.
+void settle(GuardState next, const char* ours) {
+    guardState.store(next);
+    if (const int signal = deferredSignal.exchange(0); signal != 0) {
+        guardState.store(idle);
+        if (ours != nullptr) ::unlink(ours);
+        dieOf(signal);
+    }
+}
 
 /// A new file, created exclusively, removed when it goes out of scope unless kept. While
 /// it exists, an interruption (Ctrl+C, kill, a closed terminal) removes it before the
@@ -108,21 +162,20 @@ public:
             errno = ENAMETOOLONG;
             return false;
         }
-        // Held back from the moment the file exists until the handler knows its name.
-        const Blocked blocked;
+        guardInterruptions();
+        std::memcpy(pendingFile, path.c_str(), path.size() + 1);
+        // From just before the file exists until the handler may remove it, a signal waits.
+        guardState.store(deferring);
         fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd_ < 0) return false;
-        path_ = path;
-        std::memcpy(pendingFile, path_.c_str(), path_.size() + 1);
-        struct sigaction handler {};
-        handler.sa_handler = removePendingAndDie;
-        ::sigemptyset(&handler.sa_mask);
-        for (int signal : interruptions) ::sigaddset(&handler.sa_mask, signal);
-        for (std::size_t i = 0; i < std::size(interruptions); ++i) {
-            ::sigaction(interruptions[i], nullptr, &previous_[i]);
-            if (previous_[i].sa_handler != SIG_IGN) ::sigaction(interruptions[i], &handler, nullptr);
+        if (fd_ < 0) {
+            const int error = errno;
+            settle(idle, nullptr);
+            errno = error;
+            return false;
         }
+        path_ = path;
         guarded_ = true;
+        settle(guarding, pendingFile);
         return true;
     }
 
@@ -143,17 +196,20 @@ public:
 private:
     void release(bool remove) {
         if (!guarded_) return;
-        const Blocked blocked;
-        if (remove) ::unlink(path_.c_str());
-        pendingFile[0] = '\0';
-        for (std::size_t i = 0; i < std::size(interruptions); ++i) ::sigaction(interruptions[i], &previous_[i], nullptr);
         guarded_ = false;
+        if (!remove) {
+            guardState.store(idle);
+            return;
+        }
+        // Removed once, by whichever comes first: this or the handler.
+        guardState.store(deferring);
+        ::unlink(path_.c_str());
+        settle(idle, nullptr);
     }
 
     std::string path_;
     int fd_ = -1;
     bool guarded_ = false;
-    struct sigaction previous_[std::size(interruptions)] {};
 };
 
 /// A new GuardedFile named `prefix` and a random ending; fd() is negative, with errno

@@ -107,6 +107,16 @@ bool DiskImage::isFree(Track track, Sector sector) const {
     return bitIsFree(*bamLocation(track), sector);
 }
 
+std::vector<bool> DiskImage::freeMap() const {
+    std::vector<bool> free;
+    free.reserve(static_cast<std::size_t>(geometry_.totalSectors()));
+    for (Track t = 1; t <= geometry_.tracks(); ++t) {
+        const BAMLocation location = *bamLocation(t);
+        for (Sector s = 0; s < geometry_.sectors(t); ++s) free.push_back(bitIsFree(location, s));
+    }
+    return free;
+}
+
 void DiskImage::setBit(Track track, Sector sector, bool free) {
     if (!geometry_.isValid(track, sector)) return;
     const auto location = bamLocation(track);

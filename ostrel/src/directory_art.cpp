@@ -27,8 +27,6 @@ constexpr Byte shiftedSpace = 0xA0;
 constexpr Byte screenShiftedSpace = 0x60;
 constexpr Byte returnKey = 0x0D;
 constexpr Byte shiftedReturn = 0x8D;
-constexpr Byte reverseOn = 0x12;
-constexpr Byte reverseOff = 0x92;
 constexpr std::size_t screenBytes = static_cast<std::size_t>(screenColumns) * screenRows;
 constexpr std::size_t loadAddressBytes = 2;
 /// A real .petmate file nests five deep; anything far deeper is refused before parsing.
@@ -251,9 +249,9 @@ std::vector<Bytes> fromPetsciiStream(ByteView bytes, int column) {
     for (const Byte b : bytes) {
         if (b == returnKey || b == shiftedReturn) {
             endRow();
-        } else if (b == reverseOn) {
+        } else if (b == PETSCII::reverseOn) {
             reversed = true;
-        } else if (b == reverseOff) {
+        } else if (b == PETSCII::reverseOff) {
             reversed = false;
         } else if (printable(b)) {
             ++printed;

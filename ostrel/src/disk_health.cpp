@@ -94,8 +94,9 @@ DiskHealth::DiskHealth(const DiskImage& image) {
     firstIndex_[static_cast<std::size_t>(tracks) + 1] = static_cast<int>(blockCount);
 
     blocks_.assign(blockCount, BlockHealth{});
+    const std::vector<bool> free = image.freeMap();
     for (std::size_t i = 0; i < blockCount; ++i) {
-        blocks_[i].used = !image.isFree(pairs_[i].track, pairs_[i].sector);
+        blocks_[i].used = !free[i];
         if (geometry.hasErrorInfo()) blocks_[i].errorByte = bytes[blockCount * 256 + i];
     }
 
@@ -158,25 +159,15 @@ DiskHealth::DiskHealth(const DiskImage& image) {
 }
 
 void DiskHealth::findRoles() {
-    roles_.assign(entries_.size(), EntryRole::file);
-    // Which alias groups hold a file with blocks of its own.
-    std::vector<bool> groupHasBlocks(entries_.size(), false);
-    for (std::size_t e = 0; e < entries_.size(); ++e)
-        if (entries_[e].blocks != 0) groupHasBlocks[at(alias_[e])] = true;
+    const auto startOf = [&](int e) {
+        const auto start = indexOf({entries_[at(e)].firstTrack, entries_[at(e)].firstSector});
+        if (!start) return entry_roles::Start::offDisk;
+        return blocks_[at(*start)].structure != BlockStructure::none ? entry_roles::Start::structure
+                                                                    : entry_roles::Start::data;
+    };
     // The blocks of the files with blocks, found only when a 0-block entry needs to know.
     std::optional<std::vector<bool>> heldByFiles;
-    for (std::size_t e = 0; e < entries_.size(); ++e) {
-        const DirEntry& entry = entries_[e];
-        if (entry.blocks != 0) continue;
-        const auto start = indexOf({entry.firstTrack, entry.firstSector});
-        if (entry.typeCode() == 0 || !start || blocks_[at(*start)].structure != BlockStructure::none) {
-            roles_[e] = EntryRole::artLine;
-            continue;
-        }
-        if (groupHasBlocks[at(alias_[e])]) {
-            roles_[e] = EntryRole::alias;
-            continue;
-        }
+    const auto held = [&](int e) {
         if (!heldByFiles) {
             heldByFiles.emplace(pairs_.size(), false);
             for (std::size_t f = 0; f < entries_.size(); ++f) {
@@ -187,9 +178,10 @@ void DiskHealth::findRoles() {
                 });
             }
         }
-        // Its start is inside another file: what a chain from there reads is that file's tail.
-        if ((*heldByFiles)[at(*start)]) roles_[e] = EntryRole::artLine;
-    }
+        return (*heldByFiles)[at(*indexOf({entries_[at(e)].firstTrack, entries_[at(e)].firstSector}))];
+    };
+    std::vector<EntryRole> roles = entry_roles::roles(entries_, alias_, startOf, held);
+    roles_ = EntryRoles(entries_, alias_, std::move(roles));
 }
 
 void DiskHealth::markStructures(const DiskImage& image) {
@@ -402,8 +394,8 @@ std::vector<bool> DiskHealth::usedAfterValidate(const DiskImage& image) const {
         }
     }
 
-    std::vector<bool> used(pairs_.size());
-    for (std::size_t i = 0; i < used.size(); ++i) used[i] = !copy.isFree(pairs_[i].track, pairs_[i].sector);
+    std::vector<bool> used = copy.freeMap();
+    used.flip();
     return used;
 }
 
@@ -506,34 +498,6 @@ std::vector<TrackSector> DiskHealth::unownedBlocks() const {
     for (std::size_t i = 0; i < blocks_.size(); ++i) {
         if (blocks_[i].unowned) out.push_back(pairs_[i]);
     }
-    return out;
-}
-
-std::optional<int> DiskHealth::aliasOf(int entry) const {
-    if (entry < 0 || static_cast<std::size_t>(entry) >= alias_.size() || alias_[at(entry)] == entry) return std::nullopt;
-    return alias_[at(entry)];
-}
-
-bool DiskHealth::isArtLine(int entry) const { return role(entry) != EntryRole::file; }
-
-EntryRole DiskHealth::role(int entry) const {
-    if (entry < 0 || static_cast<std::size_t>(entry) >= roles_.size()) return EntryRole::file;
-    return roles_[at(entry)];
-}
-
-std::optional<int> DiskHealth::fileOf(int entry) const {
-    if (role(entry) == EntryRole::artLine || entry < 0 || static_cast<std::size_t>(entry) >= roles_.size())
-        return std::nullopt;
-    for (const int other : aliases(entry))
-        if (roles_[at(other)] == EntryRole::file) return other;
-    return entry;
-}
-
-std::vector<int> DiskHealth::aliases(int entry) const {
-    std::vector<int> out;
-    if (entry < 0 || static_cast<std::size_t>(entry) >= alias_.size()) return out;
-    for (std::size_t e = 0; e < alias_.size(); ++e)
-        if (alias_[e] == alias_[at(entry)]) out.push_back(static_cast<int>(e));
     return out;
 }
 

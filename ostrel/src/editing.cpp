@@ -1,10 +1,12 @@
-// Scratching, renaming, locking and moving existing entries.
+// Scratching, renaming, locking, changing and moving existing entries.
 
 #include "ostrel/disk_error.h"
 #include "ostrel/disk_image.h"
+#include "ostrel/sector_editing.h"
 
 // std
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace ostrel {
@@ -82,6 +84,61 @@ void DiskImage::setLocked(const DirEntry& entry, bool locked) {
     type = locked ? static_cast<Byte>(type | 0x40) : static_cast<Byte>(type & 0xBF);
 }
 
+namespace {
+
+/// Where a slot keeps its fields, from its first byte.
+constexpr Offset slotType = 2;
+constexpr Offset slotStart = 3;
+constexpr Offset slotRecordLength = 0x17;
+constexpr Offset slotBlocks = 0x1E;
+constexpr int relCode = 4;
+
+Byte changedTypeByte(Byte stored, const DiskImage::EntryChange& change) {
+    Byte type = change.typeByte.value_or(stored);
+    if (change.typeCode) type = static_cast<Byte>((type & 0xF0) | (*change.typeCode & 0x0F));
+    if (change.locked) type = *change.locked ? static_cast<Byte>(type | 0x40) : static_cast<Byte>(type & 0xBF);
+    if (change.closed) type = *change.closed ? static_cast<Byte>(type | 0x80) : static_cast<Byte>(type & 0x7F);
+    return type;
+}
+
+} // namespace
+
+std::optional<std::string> DiskImage::entryChangeProblem(const DirEntry& entry, const EntryChange& change) const {
+    const DirEntry fresh = current(entry);
+    if (change.typeCode && (*change.typeCode < 0 || *change.typeCode > 15))
+        return "A type code is 0 to 15, not " + std::to_string(*change.typeCode) + ".";
+    const Byte type = changedTypeByte(fresh.typeByte, change);
+    // The drive lists only slots whose type byte is not 0: the file would vanish unfreed.
+    if (type == 0) return "A type byte of 00 marks an empty slot, and the entry would leave the listing; Delete scratches a file.";
+    if (change.blocks && (*change.blocks < 0 || *change.blocks > 65535))
+        return "A block count is 0 to 65535, not " + std::to_string(*change.blocks) + ".";
+    if (change.start && *change.start != TrackSector{0, 0})
+        if (const auto off = offDiskText(geometry_, *change.start)) return "The start " + *off + ".";
+    if (change.recordLength) {
+        if ((type & 0x0F) != relCode) return std::string("Only a REL file has a record length.");
+        if (*change.recordLength < 1 || *change.recordLength > 254)
+            return "A record length is 1 to 254 bytes, not " + std::to_string(*change.recordLength) + ".";
+    }
+    return std::nullopt;
+}
+
+DirEntry DiskImage::changeEntry(const DirEntry& entry, const EntryChange& change) {
+    const DirEntry fresh = current(entry);
+    if (const auto problem = entryChangeProblem(fresh, change)) throw DiskError::unsupportedFile(*problem);
+    const auto slot = static_cast<Offset>(fresh.id);
+    bytes_[slot + slotType] = changedTypeByte(fresh.typeByte, change);
+    if (change.start) {
+        bytes_[slot + slotStart] = static_cast<Byte>(change.start->track);
+        bytes_[slot + slotStart + 1] = static_cast<Byte>(change.start->sector);
+    }
+    if (change.recordLength) bytes_[slot + slotRecordLength] = static_cast<Byte>(*change.recordLength);
+    if (change.blocks) {
+        bytes_[slot + slotBlocks] = static_cast<Byte>(*change.blocks & 0xFF);
+        bytes_[slot + slotBlocks + 1] = static_cast<Byte>(*change.blocks >> 8);
+    }
+    return this->entry(fresh.id);
+}
+
 void DiskImage::moveEntry(const DirEntry& entry, int by) {
     const DirEntry fresh = current(entry);
     const auto list = directory();
@@ -103,6 +160,16 @@ DirEntry DiskImage::replaceFile(const DirEntry& entry, const Bytes& name, CBMFil
 
 DirEntry DiskImage::replaceFile(const DirEntry& entry, const Bytes& name, CBMFileType type, const Bytes& data,
                                 AddReport& report) {
+    return replaceFile(entry, name, type, data, report, std::nullopt);
+}
+
+DirEntry DiskImage::replaceWithRelFile(const DirEntry& entry, const Bytes& name, const Bytes& data, int recordLength,
+                                       AddReport& report) {
+    return replaceFile(entry, name, CBMFileType::rel, data, report, recordLength);
+}
+
+DirEntry DiskImage::replaceFile(const DirEntry& entry, const Bytes& name, CBMFileType type, const Bytes& data,
+                                AddReport& report, std::optional<int> recordLength) {
     const DirEntry fresh = current(entry);
     const auto list = directory();
     const auto found = std::find_if(list.begin(), list.end(), [&](const DirEntry& e) { return e.id == fresh.id; });
@@ -112,7 +179,7 @@ DirEntry DiskImage::replaceFile(const DirEntry& entry, const Bytes& name, CBMFil
     try {
         deleteFile(fresh);
         // The file being replaced is no scratched file to keep: its slot and blocks are free to reuse.
-        const DirEntry added = addFile(name, type, data, report, fresh.id);
+        const DirEntry added = writeFile(name, type, data, report, fresh.id, recordLength);
         moveEntryTo(added, position);
         // The fields moved, the slots did not: the new file now sits in the old one's slot
         // of the listing.

@@ -5,13 +5,14 @@
 
 // std
 #include <algorithm>
-#include <unordered_set>
 
 namespace ostrel {
 
 DiskImage::SectorTrace DiskImage::traceChain(Track track, Sector sector) const {
     SectorTrace trace;
-    std::unordered_set<Offset> visited;
+    // One flag per block: a chain is read on every extract and listing, and a hash set's
+    // node per block cost more than the walk itself.
+    std::vector<bool> visited;
     TrackSector current{track, sector};
     while (true) {
         const auto offset = geometry_.offset(current.track, current.sector);
@@ -19,10 +20,13 @@ DiskImage::SectorTrace DiskImage::traceChain(Track track, Sector sector) const {
             trace.broken = DiskError::badTrackSector(current.track, current.sector);
             return trace;
         }
-        if (!visited.insert(*offset).second) {
+        if (visited.empty()) visited.resize(static_cast<std::size_t>(geometry_.totalSectors()));
+        const std::size_t block = static_cast<std::size_t>(*offset / 256);
+        if (visited[block]) {
             trace.broken = DiskError::chainLoop(current.track, current.sector);
             return trace;
         }
+        visited[block] = true;
         trace.sectors.push_back(current);
         const Byte nextTrack = bytes_[*offset];
         if (nextTrack == 0) return trace;
@@ -37,18 +41,35 @@ std::vector<TrackSector> DiskImage::chain(Track track, Sector sector) const {
 }
 
 Bytes DiskImage::readChain(Track track, Sector sector) const {
-    const auto sectors = chain(track, sector);
-    Bytes data;
-    data.reserve(sectors.size() * 254);
-    for (const auto& ts : sectors) {
-        const auto begin = bytes_.begin() + static_cast<std::ptrdiff_t>(*geometry_.offset(ts.track, ts.sector));
-        if (begin[0] != 0) {
-            data.insert(data.end(), begin + 2, begin + 256);
-        } else if (begin[1] >= 2) {
-            data.insert(data.end(), begin + 2, begin + 1 + begin[1]);
+    // Walked twice over the links alone, with no list of the sectors: once to find where the
+    // chain ends (or the break chain() would throw) and how long it is, once to copy.
+    std::vector<bool> visited(static_cast<std::size_t>(geometry_.totalSectors()));
+    std::size_t length = 0;
+    for (TrackSector at{track, sector};;) {
+        const auto offset = geometry_.offset(at.track, at.sector);
+        if (!offset) throw DiskError::badTrackSector(at.track, at.sector);
+        const auto block = static_cast<std::size_t>(*offset / 256);
+        if (visited[block]) throw DiskError::chainLoop(at.track, at.sector);
+        visited[block] = true;
+        const Byte* here = bytes_.data() + *offset;
+        if (here[0] == 0) {
+            length += here[1] >= 2 ? here[1] - 1u : 0u;
+            break;
         }
+        length += 254;
+        at = {here[0], here[1]};
     }
-    return data;
+    Bytes data;
+    data.reserve(length);
+    for (TrackSector at{track, sector};;) {
+        const Byte* here = bytes_.data() + *geometry_.offset(at.track, at.sector);
+        if (here[0] == 0) {
+            if (here[1] >= 2) data.insert(data.end(), here + 2, here + 1 + here[1]);
+            return data;
+        }
+        data.insert(data.end(), here + 2, here + 256);
+        at = {here[0], here[1]};
+    }
 }
 
 Bytes DiskImage::readFile(const DirEntry& entry) const {

@@ -5,9 +5,6 @@
 #include "ostrel/petscii.h"
 #include "ostrel/sizes.h"
 
-// utf8proc
-#include <utf8proc.h>
-
 // std
 #include <algorithm>
 #include <array>
@@ -33,35 +30,6 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isPC64Extension(std::string_view ext) {
     if (ext.size() != 3 || (ext[0] != 'p' && ext[0] != 's' && ext[0] != 'u')) return false;
     return isDigit(ext[2]) && (isDigit(ext[1]) || ext[1] == '+' || ext[1] == '-');
-}
-
-bool isSpace(utf8proc_int32_t c) {
-    if (c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == 0x85) return true;
-    const auto category = utf8proc_category(c);
-    return category == UTF8PROC_CATEGORY_ZS || category == UTF8PROC_CATEGORY_ZL ||
-           category == UTF8PROC_CATEGORY_ZP;
-}
-
-/// Trims white space at both ends of UTF-8 text.
-std::string trimmed(const std::string& text) {
-    struct Scalar {
-        std::size_t begin, end;
-        bool space;
-    };
-    std::vector<Scalar> scalars;
-    const auto* data = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
-    std::size_t at = 0;
-    while (at < text.size()) {
-        utf8proc_int32_t c = 0;
-        auto length = utf8proc_iterate(data + at, static_cast<utf8proc_ssize_t>(text.size() - at), &c);
-        if (length <= 0) length = 1;
-        scalars.push_back({at, at + static_cast<std::size_t>(length), length > 0 && isSpace(c)});
-        at += static_cast<std::size_t>(length);
-    }
-    auto first = std::find_if(scalars.begin(), scalars.end(), [](const Scalar& s) { return !s.space; });
-    if (first == scalars.end()) return {};
-    auto last = std::find_if(scalars.rbegin(), scalars.rend(), [](const Scalar& s) { return !s.space; });
-    return text.substr(first->begin, last->end - first->begin);
 }
 
 void replaceAll(std::string& text, std::string_view from, std::string_view to) {
@@ -100,7 +68,7 @@ bool startsAsPC64(ByteView data) {
 }
 
 bool isPC64(const HostName& name, ByteView data) {
-    return isPC64Extension(name.extension) && data.size() >= kPC64HeaderSize &&
+    return (isPC64Extension(name.extension) || isPC64RelExtension(name.extension)) && data.size() >= kPC64HeaderSize &&
            std::equal(kPC64Signature.begin(), kPC64Signature.end(), data.begin());
 }
 
@@ -126,10 +94,9 @@ std::optional<Message> HostFile::refusalMessage(std::string_view filename, ByteV
                        {static_cast<std::int64_t>(data.size()), static_cast<std::int64_t>(kPC64HeaderSize)},
                        {},
                        {}};
-    if (rel) {
-        // Byte 0x19 of the header is the record length, which the side sectors would need.
-        return Message{MessageId::pc64Rel, {data[0x19]}, {}, {}};
-    }
+    // Byte 0x19 of the header is the record length, which the side sectors need.
+    if (rel && (data[0x19] < minRecordLength || data[0x19] > maxRecordLength))
+        return Message{MessageId::pc64RecordLength, {data[0x19], minRecordLength, maxRecordLength}, {}, {}};
     return std::nullopt;
 }
 
@@ -156,13 +123,20 @@ HostFile HostFile::fromHost(std::string_view filename, Bytes data) {
         while (nameEnd != nameBegin && *(nameEnd - 1) == 0xA0) --nameEnd;
         HostFile file;
         file.name.assign(nameBegin, nameEnd);
-        file.type = ext[0] == 's' ? CBMFileType::seq : ext[0] == 'u' ? CBMFileType::usr : CBMFileType::prg;
+        file.type = ext[0] == 's'   ? CBMFileType::seq
+                    : ext[0] == 'u' ? CBMFileType::usr
+                    : ext[0] == 'r' ? CBMFileType::rel
+                                    : CBMFileType::prg;
+        if (file.type == CBMFileType::rel) file.recordLength = data[0x19];
         file.data.assign(data.begin() + kPC64HeaderSize, data.end());
         return file;
     }
 
     HostFile file;
-    file.type = ext == "seq" ? CBMFileType::seq : ext == "usr" ? CBMFileType::usr : CBMFileType::prg;
+    file.type = ext == "seq"   ? CBMFileType::seq
+                : ext == "usr" ? CBMFileType::usr
+                : ext == "rel" ? CBMFileType::rel
+                               : CBMFileType::prg;
     file.name = storedName(name.base).bytes;
     file.data = std::move(data);
     return file;
@@ -173,7 +147,10 @@ std::string HostFile::hostFilename(const Bytes& name, std::optional<CBMFileType>
     replaceAll(text, "/", "_");
     replaceAll(text, ":", "_");
     replaceAll(text, "\u00A0", " ");
-    text = trimmed(text);
+    // The only white space PETSCII shows is U+0020 and U+00A0, a plain space by now: trimming
+    // that needs no character database, so extracting files loads no utf8proc.
+    const auto first = text.find_first_not_of(' ');
+    text = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
     if (text.empty() || text.front() == '.') text.insert(0, "_");
     const std::string_view extension = type ? label(*type) : "PRG";
     return text + "." + asciiLower(extension);

@@ -68,9 +68,10 @@ std::string englishText(const Message& m) {
     case MessageId::pc64CutShort:
         return "a PC64 file cut short: " + to_string(m.number(0)) + " of the " + to_string(m.number(1)) +
                " bytes of its header, and no file after it.";
-    case MessageId::pc64Rel:
+    case MessageId::pc64RecordLength:
         return "a REL file in a PC64 container (records of " + to_string(m.number(0)) +
-               (m.number(0) == 1 ? " byte" : " bytes") + "); REL files can't be written yet.";
+               (m.number(0) == 1 ? " byte" : " bytes") + "); a record holds " + to_string(m.number(1)) + " to " +
+               to_string(m.number(2)) + " bytes.";
     case MessageId::blockUsedBy: return "used by " + m.text(0);
     case MessageId::blockIsStructure: return "a sector of the disk's header, BAM or directory";
     case MessageId::blockMarkedUsed: return "marked used in the BAM";

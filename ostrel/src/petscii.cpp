@@ -117,13 +117,26 @@ char32_t character(Byte byte, bool lowercase) {
 }
 
 void appendUtf8(std::string& out, char32_t scalar) {
-    utf8proc_uint8_t buffer[4];
-    const auto length = utf8proc_encode_char(static_cast<utf8proc_int32_t>(scalar), buffer);
-    if (length <= 0 || !utf8proc_codepoint_valid(static_cast<utf8proc_int32_t>(scalar))) {
+    // Encoded here rather than by utf8proc: every name of a listing passes through, and the
+    // listing then needs nothing of that library.
+    const auto unit = [&](char32_t bits) { out.push_back(static_cast<char>(bits)); };
+    if (scalar > 0x10FFFF || (scalar >= 0xD800 && scalar <= 0xDFFF)) {
         out.push_back('?');
-        return;
+    } else if (scalar < 0x80) {
+        unit(scalar);
+    } else if (scalar < 0x800) {
+        unit(0xC0 | scalar >> 6);
+        unit(0x80 | (scalar & 0x3F));
+    } else if (scalar < 0x10000) {
+        unit(0xE0 | scalar >> 12);
+        unit(0x80 | (scalar >> 6 & 0x3F));
+        unit(0x80 | (scalar & 0x3F));
+    } else {
+        unit(0xF0 | scalar >> 18);
+        unit(0x80 | (scalar >> 12 & 0x3F));
+        unit(0x80 | (scalar >> 6 & 0x3F));
+        unit(0x80 | (scalar & 0x3F));
     }
-    out.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length));
 }
 
 std::string display(ByteView bytes, bool lowercase) {

@@ -14,14 +14,11 @@ constexpr std::size_t printLimit = 65536;
 /// Enough for any text a disk holds; a file of cursor moves stops here.
 constexpr int maxRows = 2000;
 
-/// The colour codes, in colour-number order.
-constexpr std::array<Byte, 16> colourCodes{0x90, 0x05, 0x1C, 0x9F, 0x9C, 0x1E, 0x1F, 0x9E,
-                                           0x81, 0x95, 0x96, 0x97, 0x98, 0x99, 0x9A, 0x9B};
-
 std::optional<Palette::ColourIndex> colourOfCode(Byte b) {
-    const auto it = std::find(colourCodes.begin(), colourCodes.end(), b);
-    if (it == colourCodes.end()) return std::nullopt;
-    return static_cast<Palette::ColourIndex>(it - colourCodes.begin());
+    const auto& codes = PETSCII::colourCodes;
+    const auto it = std::find(codes.begin(), codes.end(), b);
+    if (it == codes.end()) return std::nullopt;
+    return static_cast<Palette::ColourIndex>(it - codes.begin());
 }
 
 /// The screen editor's state while printing: the rows so far, where the current page starts.
@@ -40,8 +37,8 @@ public:
         case 0x8D: newLine(); reverse_ = false; return;
         case 0x0E: lowercase_ = true; return;
         case 0x8E: lowercase_ = false; return;
-        case 0x12: reverse_ = true; return;
-        case 0x92: reverse_ = false; return;
+        case PETSCII::reverseOn: reverse_ = true; return;
+        case PETSCII::reverseOff: reverse_ = false; return;
         case 0x13: row_ = top_; column_ = 0; return;
         case 0x93: newPage(); return;
         case 0x11: down(); return;

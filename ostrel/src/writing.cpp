@@ -98,21 +98,77 @@ int DiskImage::freeDirectorySlot() { return static_cast<int>(takeSlot(planDirect
 
 DirEntry DiskImage::addFile(const Bytes& name, CBMFileType type, const Bytes& data) {
     AddReport report;
-    return addFile(name, type, data, report, std::nullopt);
+    return writeFile(name, type, data, report, std::nullopt, std::nullopt);
 }
 
 DirEntry DiskImage::addFile(const Bytes& name, CBMFileType type, const Bytes& data, AddReport& report) {
-    return addFile(name, type, data, report, std::nullopt);
+    return writeFile(name, type, data, report, std::nullopt, std::nullopt);
 }
 
-DirEntry DiskImage::addFile(const Bytes& name, CBMFileType type, const Bytes& data, AddReport& report,
-                            std::optional<int> expendable) {
-    if (type == CBMFileType::rel || type == CBMFileType::cbm) {
+DirEntry DiskImage::addRelFile(const Bytes& name, const Bytes& data, int recordLength, AddReport& report) {
+    return writeFile(name, CBMFileType::rel, data, report, std::nullopt, recordLength);
+}
+
+Bytes DiskImage::relRecords(const Bytes& data, int recordLength) {
+    const auto length = static_cast<std::size_t>(std::clamp(recordLength, minRecordLength, maxRecordLength));
+    // The drive marks a record never written with 0xFF in its first byte.
+    if (data.empty()) {
+        Bytes empty(length, Byte{0});
+        empty[0] = 0xFF;
+        return empty;
+    }
+    Bytes records = data;
+    records.resize((data.size() + length - 1) / length * length, Byte{0});
+    return records;
+}
+
+namespace {
+
+/// Where a REL file's structures go among the blocks allocated for it.
+struct RelLayout {
+    int dataBlocks = 0;
+    int sideSectors = 0;
+    /// 1 on d81, where a super side sector heads the groups; 0 otherwise.
+    int superSideSectors = 0;
+    [[nodiscard]] int total() const { return dataBlocks + sideSectors + superSideSectors; }
+};
+
+RelLayout relLayout(DiskFormat format, std::size_t recordBytes) {
+    RelLayout layout;
+    layout.dataBlocks = static_cast<int>(std::min<std::size_t>(blocksFor(recordBytes), 1u << 20));
+    layout.sideSectors = (layout.dataBlocks + sideSectorPointers - 1) / sideSectorPointers;
+    layout.superSideSectors = format == DiskFormat::d81 ? 1 : 0;
+    const int most = format == DiskFormat::d81 ? superSideSectorGroups * sideSectorsPerGroup : sideSectorsPerGroup;
+    if (layout.sideSectors > most)
+        throw DiskError::unsupportedFile("A REL file holds at most " + std::to_string(most * sideSectorPointers) +
+                                         " blocks of records on this disk; this one needs " +
+                                         std::to_string(layout.dataBlocks) + ".");
+    return layout;
+}
+
+} // namespace
+
+DirEntry DiskImage::writeFile(const Bytes& name, CBMFileType type, const Bytes& given, AddReport& report,
+                              std::optional<int> expendable, std::optional<int> recordLength) {
+    if ((type == CBMFileType::rel && !recordLength) || type == CBMFileType::cbm) {
         throw DiskError::unsupportedFile(Message{MessageId::typeNotWritable, {}, {std::string(label(type))}, {}});
     }
-    const std::size_t needed = blocksFor(data.size());
-    // No disk holds more than a few thousand blocks; a clamp keeps the count an int.
-    const int count = static_cast<int>(std::min<std::size_t>(needed, 1u << 20));
+    if (type != CBMFileType::rel) recordLength.reset();
+    if (recordLength && (*recordLength < minRecordLength || *recordLength > maxRecordLength))
+        throw DiskError::unsupportedFile("A REL file's records are " + std::to_string(minRecordLength) + " to " +
+                                         std::to_string(maxRecordLength) + " bytes long, not " +
+                                         std::to_string(*recordLength) + ".");
+    const int recordBytes = recordLength.value_or(0);
+    const Bytes padded = recordLength ? relRecords(given, recordBytes) : Bytes{};
+    const Bytes& data = recordLength ? padded : given;
+    RelLayout layout;
+    if (recordLength) {
+        layout = relLayout(format(), data.size());
+    } else {
+        // No disk holds more than a few thousand blocks; a clamp keeps the count an int.
+        layout.dataBlocks = static_cast<int>(std::min<std::size_t>(blocksFor(data.size()), 1u << 20));
+    }
+    const int count = layout.total();
 
     // A failed add must leave the image as it was. Rather than copying the whole image,
     // keep the few sectors that taking a slot and allocating can change (the BAM, the
@@ -136,14 +192,14 @@ DirEntry DiskImage::addFile(const Bytes& name, CBMFileType type, const Bytes& da
     }
 
     Offset slot = 0;
-    std::vector<TrackSector> blocks;
+    std::vector<TrackSector> allocated;
     std::vector<DirEntry> whose;
     // A scratched file whose entry this add takes can no longer be brought back: its blocks
     // are free like any other.
     const std::optional<int> spent = plan.overwrites ? std::optional<int>(plan.overwrites->id) : expendable;
     try {
         slot = takeSlot(plan);
-        blocks = allocate(count, spent, &whose);
+        allocated = allocate(count, spent, &whose);
     } catch (...) {
         // Restored in reverse, so a sector saved twice ends with its oldest contents.
         for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
@@ -153,10 +209,19 @@ DirEntry DiskImage::addFile(const Bytes& name, CBMFileType type, const Bytes& da
         throw;
     }
 
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        const Offset at = *geometry_.offset(blocks[i].track, blocks[i].sector);
+    // The data chain first, in the allocation's order, then the side sectors and the super
+    // side sector, so the records read as fast as any other file's bytes.
+    const auto dataEnd = allocated.begin() + layout.dataBlocks;
+    const std::vector<TrackSector> blocks(allocated.begin(), dataEnd);
+    const std::vector<TrackSector> sides(dataEnd, dataEnd + layout.sideSectors);
+    const auto sectorAt = [&](const TrackSector& ts) {
+        const Offset at = *geometry_.offset(ts.track, ts.sector);
         auto sector = bytes_.begin() + static_cast<std::ptrdiff_t>(at);
         std::fill_n(sector, 256, Byte{0});
+        return sector;
+    };
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        auto sector = sectorAt(blocks[i]);
         const std::size_t from = std::min(data.size(), 254 * i);
         const std::size_t length = std::min<std::size_t>(254, data.size() - from);
         if (i + 1 < blocks.size()) {
@@ -168,6 +233,45 @@ DirEntry DiskImage::addFile(const Bytes& name, CBMFileType type, const Bytes& da
         }
         std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(from), length, sector + 2);
     }
+    for (std::size_t k = 0; k < sides.size(); ++k) {
+        auto sector = sectorAt(sides[k]);
+        const std::size_t pointed = std::min<std::size_t>(sideSectorPointers, blocks.size() - k * sideSectorPointers);
+        // One chain runs through every side sector; the last one's second byte is the
+        // offset of its last pointer byte, as a chain's last block says how far it is used.
+        if (k + 1 < sides.size()) {
+            sector[0] = static_cast<Byte>(sides[k + 1].track);
+            sector[1] = static_cast<Byte>(sides[k + 1].sector);
+        } else {
+            sector[1] = static_cast<Byte>(0x0F + 2 * pointed);
+        }
+        const std::size_t group = k / sideSectorsPerGroup;
+        sector[2] = static_cast<Byte>(k % sideSectorsPerGroup);
+        sector[3] = static_cast<Byte>(recordBytes);
+        // Every side sector of a group lists the whole group.
+        const std::size_t first = group * sideSectorsPerGroup;
+        for (std::size_t j = first; j < std::min(sides.size(), first + sideSectorsPerGroup); ++j) {
+            sector[4 + 2 * (j - first)] = static_cast<Byte>(sides[j].track);
+            sector[5 + 2 * (j - first)] = static_cast<Byte>(sides[j].sector);
+        }
+        for (std::size_t p = 0; p < pointed; ++p) {
+            const TrackSector& block = blocks[k * sideSectorPointers + p];
+            sector[16 + 2 * p] = static_cast<Byte>(block.track);
+            sector[17 + 2 * p] = static_cast<Byte>(block.sector);
+        }
+    }
+    std::optional<TrackSector> sideStart = sides.empty() ? std::nullopt : std::optional<TrackSector>(sides.front());
+    if (layout.superSideSectors > 0) {
+        const TrackSector super = allocated.back();
+        auto sector = sectorAt(super);
+        sector[0] = static_cast<Byte>(sides.front().track);
+        sector[1] = static_cast<Byte>(sides.front().sector);
+        sector[2] = 0xFE;
+        for (std::size_t group = 0; group * sideSectorsPerGroup < sides.size(); ++group) {
+            sector[3 + 2 * group] = static_cast<Byte>(sides[group * sideSectorsPerGroup].track);
+            sector[4 + 2 * group] = static_cast<Byte>(sides[group * sideSectorsPerGroup].sector);
+        }
+        sideStart = super;
+    }
 
     Byte fields[30] = {};
     fields[0] = static_cast<Byte>(static_cast<Byte>(type) | 0x80);
@@ -175,6 +279,11 @@ DirEntry DiskImage::addFile(const Bytes& name, CBMFileType type, const Bytes& da
     fields[2] = static_cast<Byte>(blocks.front().sector);
     std::fill_n(fields + 3, kNameLength, Byte{0xA0});
     std::copy_n(name.begin(), std::min(name.size(), kNameLength), fields + 3);
+    if (sideStart) {
+        fields[0x13] = static_cast<Byte>(sideStart->track);
+        fields[0x14] = static_cast<Byte>(sideStart->sector);
+        fields[0x15] = static_cast<Byte>(recordBytes);
+    }
     fields[28] = static_cast<Byte>(count & 0xFF);
     fields[29] = static_cast<Byte>(count >> 8);
     std::copy_n(fields, 30, bytes_.begin() + static_cast<std::ptrdiff_t>(slot + 2));

@@ -8,6 +8,7 @@
 #include "tavrik/window/disk_window.h"
 #include "tavrik/document/image_file.h"
 #include "tavrik/window/handbook_window.h"
+#include "tavrik/window/preferences_window.h"
 #include "tavrik/window/new_disk_window.h"
 #include "tavrik/platform/preferences.h"
 #include "tavrik/app/save_proposal.h"
@@ -35,6 +36,7 @@ DocumentController::~DocumentController() {
     for (DiskWindow* view : registry_.windows()) delete view;
     delete newDiskWindow_.data();
     delete handbook_.data();
+    delete preferencesWindow_.data();
 }
 
 QStringList DocumentController::openFilters() { return SaveProposal::openFilters(); }
@@ -49,13 +51,33 @@ DiskWindow* DocumentController::newDocument() {
     return addWindow(document);
 }
 
-DiskWindow* DocumentController::openFile(const QString& path) { return openFile(path, true); }
+DiskWindow* DocumentController::openFile(const QString& path, DiskWindow* from) { return openFile(path, true, from); }
 
-DiskWindow* DocumentController::openFile(const QString& path, bool reportFailure) {
-    const QFileInfo info(path);
+DiskWindow* DocumentController::replaceable(DiskWindow* from) const {
+    const QList<DiskWindow*> open = windows();
+    DiskWindow* view = from != nullptr ? from : open.size() == 1 ? open.front() : nullptr;
+    if (view == nullptr || !open.contains(view) || !view->document()->isUntouched()) return nullptr;
+    // A sheet over it belongs to a command still running in it.
+    return openDialog(*view) == nullptr ? view : nullptr;
+}
+
+DiskWindow* DocumentController::openFile(const QString& path, bool reportFailure, DiskWindow* from) {
     if (DiskWindow* view = registry_.raiseShowing(path)) return view;
-    if (isArchive(path)) return openArchive(path, reportFailure);
+    const QPointer<DiskWindow> spare = replaceable(from);
+    DiskWindow* opened = isArchive(path) ? openArchive(path, reportFailure) : openImage(path, reportFailure);
+    // As document applications do, the disk takes the place of the empty window the user
+    // started from, unless something was done there while the file was read or asked about.
+    if (opened != nullptr && spare && spare != opened && replaceable(spare) == spare) {
+        opened->move(spare->pos());
+        spare->close();
+        opened->raise();
+        opened->activateWindow();
+    }
+    return opened;
+}
 
+DiskWindow* DocumentController::openImage(const QString& path, bool reportFailure) {
+    const QFileInfo info(path);
     ReadResult read = readImageFile(path);
     if (!read.image) {
         if (!reportFailure) return nullptr;
@@ -126,8 +148,8 @@ DiskWindow* DocumentController::addConverted(const QString& fileName, ostrel::Di
     return view;
 }
 
-void DocumentController::openFiles(const QStringList& paths) {
-    for (const QString& path : paths) openFile(path);
+void DocumentController::openFiles(const QStringList& paths, DiskWindow* from) {
+    for (const QString& path : paths) openFile(path, from);
 }
 
 void DocumentController::openFromLaunch(const QStringList& paths) {
@@ -144,7 +166,7 @@ void DocumentController::open(QWidget* parent) {
     const QStringList paths =
         prompts_.getOpenFileNames(parent, tr("Open"), openFilters(), preferences_.lastFolder(Preferences::Folder::open));
     if (!paths.isEmpty()) preferences_.setLastFolder(Preferences::Folder::open, QFileInfo(paths.first()).absolutePath());
-    openFiles(paths);
+    openFiles(paths, qobject_cast<DiskWindow*>(parent));
 }
 
 DiskWindow* DocumentController::addWindow(DiskDocument* document) {
@@ -153,12 +175,14 @@ DiskWindow* DocumentController::addWindow(DiskDocument* document) {
     connect(view, &DiskWindow::newRequested, this, &DocumentController::newDocument);
     connect(view, &DiskWindow::newDiskImageRequested, this, &DocumentController::showNewDiskWindow);
     connect(view, &DiskWindow::openRequested, this, [this, view] { open(view); });
-    connect(view, &DiskWindow::openRecentRequested, this, [this](const QString& path) { openFile(path); });
-    connect(view, &DiskWindow::openDocumentRequested, this, [this](const QString& path) { openFile(path, false); });
+    connect(view, &DiskWindow::openRecentRequested, this, [this, view](const QString& path) { openFile(path, view); });
+    connect(view, &DiskWindow::openDocumentRequested, this,
+            [this, view](const QString& path) { openFile(path, false, view); });
     connect(view, &DiskWindow::saveRequested, this, [this, view] { save(view); });
     connect(view, &DiskWindow::saveAsRequested, this, [this, view] { saveAs(view); });
     connect(view, &DiskWindow::quitRequested, this, &DocumentController::quit);
     connect(view, &DiskWindow::handbookRequested, this, &DocumentController::showHandbook);
+    connect(view, &DiskWindow::preferencesRequested, this, &DocumentController::showPreferences);
     connect(view, &DiskWindow::aboutRequested, this, [this, view] { prompts_.showAbout(view); });
     connect(view, &DiskWindow::closed, this, [this, view] {
         registry_.remove(view);
@@ -336,6 +360,17 @@ HandbookWindow* DocumentController::showHandbook() {
     return handbook_;
 }
 
+PreferencesWindow* DocumentController::showPreferences() {
+    if (!preferencesWindow_) {
+        preferencesWindow_ = new PreferencesWindow(preferences_);
+        preferencesWindow_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    preferencesWindow_->show();
+    preferencesWindow_->raise();
+    preferencesWindow_->activateWindow();
+    return preferencesWindow_;
+}
+
 NewDiskWindow* DocumentController::showNewDiskWindow() {
     if (!newDiskWindow_) {
         newDiskWindow_ = new NewDiskWindow(prompts_, preferences_);
@@ -352,7 +387,7 @@ NewDiskWindow* DocumentController::showNewDiskWindow() {
             QTimer::singleShot(0, this, [this, path] {
                 if (DiskWindow* view = windowShowing(path); view && !view->document()->isModified())
                     (void)reloadIfChanged(*view->document());
-                openFile(path, false);
+                openFile(path, false, nullptr);
             });
         });
     }

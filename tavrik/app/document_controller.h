@@ -19,6 +19,7 @@ class DiskDocument;
 class DiskWindow;
 class UserPrompts;
 class HandbookWindow;
+class PreferencesWindow;
 class NewDiskWindow;
 class Preferences;
 
@@ -37,9 +38,10 @@ public:
     /// An untitled document with a blank D64.
     DiskWindow* newDocument();
     /// Raises the window when the file is already open; shows an alert and gives null when it
-    /// cannot be read.
-    DiskWindow* openFile(const QString& path);
-    void openFiles(const QStringList& paths);
+    /// cannot be read. A new window takes the place of an untouched, empty untitled one:
+    /// `from`, the window the request came from, or without one the only window open.
+    DiskWindow* openFile(const QString& path, DiskWindow* from = nullptr);
+    void openFiles(const QStringList& paths, DiskWindow* from = nullptr);
     /// What a launch of the application asks for: its files, raised, or a new document
     /// when it names none or no window is left open.
     void openFromLaunch(const QStringList& paths);
@@ -57,6 +59,8 @@ public:
     NewDiskWindow* showNewDiskWindow();
     /// Help ▸ Tavrik Handbook: one window for the whole program, raised when already open.
     HandbookWindow* showHandbook();
+    /// Edit ▸ Preferences…: one window for all disk windows, raised when it is open.
+    PreferencesWindow* showPreferences();
     [[nodiscard]] NewDiskWindow* newDiskWindow() const;
 
     [[nodiscard]] QList<DiskWindow*> windows() const { return registry_.windows(); }
@@ -72,7 +76,11 @@ Q_SIGNALS:
     void quitAccepted();
 
 private:
-    DiskWindow* openFile(const QString& path, bool reportFailure);
+    DiskWindow* openFile(const QString& path, bool reportFailure, DiskWindow* from);
+    /// Reads an image file that no window shows into a new window.
+    DiskWindow* openImage(const QString& path, bool reportFailure);
+    /// The window a file opened from `from` replaces, if any: see openFile.
+    [[nodiscard]] DiskWindow* replaceable(DiskWindow* from) const;
     /// Opens a zip archive's image, or asks which when it holds several; the last window
     /// opened.
     DiskWindow* openArchive(const QString& path, bool reportFailure);
@@ -103,6 +111,7 @@ private:
     WindowRegistry registry_;
     QPointer<NewDiskWindow> newDiskWindow_;
     QPointer<HandbookWindow> handbook_;
+    QPointer<PreferencesWindow> preferencesWindow_;
     DocumentWatcher watcher_;
     /// Quit has had every window's answer and is closing them.
     bool quitting_ = false;

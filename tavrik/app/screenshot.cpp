@@ -8,6 +8,7 @@
 #include "tavrik/window/disk_window.h"
 #include "tavrik/platform/icons.h"
 #include "tavrik/window/new_disk_window.h"
+#include "tavrik/window/preferences_window.h"
 #include "tavrik/platform/preferences.h"
 #include "tavrik/app/viewer_samples.h"
 #include "tavrik/sheets/file_viewer_sheet.h"
@@ -16,6 +17,9 @@
 
 // Qt
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
@@ -121,6 +125,8 @@ int renderScreenshot(const QString& kind, const QString& outputPath) {
 
     QWidget* window = nullptr;
     std::function<void()> hover;
+    /// The menu to draw over the window where it hangs, for the "menus" kind.
+    QPointer<QMenu> openMenu;
     if (kind == QLatin1String("disk")) {
         auto* document = new DiskDocument(demoDisk(), QStringLiteral("/home/user/demo.d64"));
         auto* view = new DiskWindow(document, preferences, prompts);
@@ -155,6 +161,23 @@ int renderScreenshot(const QString& kind, const QString& outputPath) {
         window = sheet;
     } else if (kind == QLatin1String("new-disk")) {
         window = new NewDiskWindow(prompts, preferences);
+    } else if (kind == QLatin1String("menus")) {
+        // The Edit menu open over the demo disk, one file selected.
+        auto* document = new DiskDocument(demoDisk(), QStringLiteral("/home/user/demo.d64"));
+        auto* view = new DiskWindow(document, preferences, prompts);
+        view->resize(1040, 600);
+        const std::vector<ostrel::DirEntry> entries = document->image().directory();
+        if (entries.size() > 2) view->setSelection({entries[2].id});
+        window = view;
+        hover = [view, &openMenu] {
+            QAction* edit = view->menuBar()->actions().value(1);
+            if (edit == nullptr || edit->menu() == nullptr) return;
+            openMenu = edit->menu();
+            view->menuBar()->setActiveAction(edit);
+        };
+    } else if (kind == QLatin1String("preferences")) {
+        preferences.setEmulatorCommand(QStringLiteral("x64sc -autostart {image}:{file}"));
+        window = new PreferencesWindow(preferences);
     } else {
         std::fprintf(stderr, "tavrik: unknown screenshot kind %s\n", qPrintable(kind));
         return 2;
@@ -169,8 +192,18 @@ int renderScreenshot(const QString& kind, const QString& outputPath) {
             return;
         }
         hover();
-        // The tooltip is a window of its own: take the screen where the window is.
         QTimer::singleShot(500, window, [&] {
+            if (openMenu) {
+                // A menu is a window of its own, drawn over the window's picture where it hangs.
+                QPixmap shot = window->grab();
+                QPainter painter(&shot);
+                painter.drawPixmap(window->mapFromGlobal(openMenu->mapToGlobal(QPoint(0, 0))), openMenu->grab());
+                painter.end();
+                status = shot.save(outputPath, "PNG") ? 0 : 1;
+                QApplication::quit();
+                return;
+            }
+            // The tooltip is a window of its own: take the screen where the window is.
             const QRect frame = window->frameGeometry();
             const QPixmap shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
             status = shot.save(outputPath, "PNG") ? 0 : 1;

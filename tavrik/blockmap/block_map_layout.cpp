@@ -30,14 +30,30 @@ const QColor problemGrey(128, 128, 128);
 
 } // namespace
 
-BlockMapLayout::BlockMapLayout(const ostrel::Geometry& geometry, double labelWidth)
-    : geometry_(geometry), labelWidth_(labelWidth),
-      pitch_(geometry.format() == ostrel::DiskFormat::d81 ? 5.5 : 10.0),
-      cornerRadius_(geometry.format() == ostrel::DiskFormat::d81 ? 0.5 : 1.5) {}
+namespace {
 
-double BlockMapLayout::gridWidth() const {
-    return geometry_.format() == ostrel::DiskFormat::d81 ? 40 * pitch_ : 21 * pitch_;
+/// Cells in the longest track of the format.
+int widestTrack(const ostrel::Geometry& geometry) { return geometry.format() == ostrel::DiskFormat::d81 ? 40 : 21; }
+
+} // namespace
+
+BlockMapLayout::BlockMapLayout(const ostrel::Geometry& geometry, double labelWidth, std::optional<double> pitch)
+    : geometry_(geometry), labelWidth_(labelWidth), pitch_(std::max(basePitch(geometry), pitch.value_or(0))),
+      // The corners keep their share of the cell as it grows.
+      cornerRadius_((geometry.format() == ostrel::DiskFormat::d81 ? 0.5 : 1.5) * pitch_ / basePitch(geometry)) {}
+
+double BlockMapLayout::basePitch(const ostrel::Geometry& geometry) {
+    return geometry.format() == ostrel::DiskFormat::d81 ? 5.5 : 10.0;
 }
+
+double BlockMapLayout::pitchToFit(const ostrel::Geometry& geometry, double labelWidth, QSizeF room) {
+    const double base = basePitch(geometry);
+    const double fits = std::min((room.width() - labelWidth) / widestTrack(geometry), room.height() / geometry.tracks());
+    // Whole pixels keep the cells' edges sharp.
+    return std::max(base, std::floor(std::min(fits, 2 * base)));
+}
+
+double BlockMapLayout::gridWidth() const { return widestTrack(geometry_) * pitch_; }
 
 QSizeF BlockMapLayout::size() const {
     return QSizeF(gridWidth() + labelWidth_, geometry_.tracks() * pitch_);

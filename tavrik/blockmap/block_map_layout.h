@@ -24,9 +24,16 @@ namespace tavrik {
 /// cell per sector, a label column on the left. Coordinates are logical pixels.
 class BlockMapLayout {
 public:
-    BlockMapLayout(const ostrel::Geometry& geometry, double labelWidth);
+    /// At the format's own pitch, or a larger one that fills more room.
+    BlockMapLayout(const ostrel::Geometry& geometry, double labelWidth, std::optional<double> pitch = std::nullopt);
 
-    /// Distance between cells and between rows: 10, or 5.5 on d81.
+    /// The format's own distance between cells and between rows: 10, or 5.5 on d81.
+    [[nodiscard]] static double basePitch(const ostrel::Geometry& geometry);
+    /// The largest pitch up to twice the format's own, in whole pixels, at which the map
+    /// fits `room`; the format's own when even that does not fit.
+    [[nodiscard]] static double pitchToFit(const ostrel::Geometry& geometry, double labelWidth, QSizeF room);
+
+    /// Distance between cells and between rows.
     [[nodiscard]] double pitch() const { return pitch_; }
     [[nodiscard]] double cellSide() const { return pitch_ - 1; }
     [[nodiscard]] double cornerRadius() const { return cornerRadius_; }
@@ -35,6 +42,7 @@ public:
     [[nodiscard]] double gridWidth() const;
     [[nodiscard]] QSizeF size() const;
 
+    [[nodiscard]] const ostrel::Geometry& geometry() const { return geometry_; }
     [[nodiscard]] int tracks() const { return geometry_.tracks(); }
     [[nodiscard]] int sectors(ostrel::Track track) const { return geometry_.sectors(track); }
 

@@ -175,12 +175,21 @@ void BlockMapCanvas::setContents(const ostrel::DiskImage& image, std::shared_ptr
     health_ = std::move(health);
     highlight_ = highlight;
     lowercase_ = lowercase;
-    layout_.emplace(image.geometry(), labelWidth_);
+    layout_.emplace(image.geometry(), labelWidth_, pitch_);
     // Another disk may have fewer tracks or sectors: the focus cell stays on this one.
     focus_ = layout_->onDisk(focus_);
     const QSizeF size = layout_->size();
     setFixedSize(qCeil(size.width()), qCeil(size.height()));
     setAccessibleDescription(BlockHealthTexts::blockToolTip(*health_, focus_, lowercase_));
+    update();
+}
+
+void BlockMapCanvas::setPitch(double pitch) {
+    pitch_ = pitch;
+    if (!layout_ || std::max(BlockMapLayout::basePitch(layout_->geometry()), pitch) == layout_->pitch()) return;
+    layout_.emplace(layout_->geometry(), labelWidth_, pitch_);
+    const QSizeF size = layout_->size();
+    setFixedSize(qCeil(size.width()), qCeil(size.height()));
     update();
 }
 
@@ -281,7 +290,7 @@ void BlockMapCanvas::paintEvent(QPaintEvent*) {
 }
 
 BlockMapView::BlockMapView(QWidget* parent) : QWidget(parent) {
-    auto* column = new QVBoxLayout(this);
+    auto* column = column_ = new QVBoxLayout(this);
     column->setContentsMargins(14, 14, 14, 14);
     column->setSpacing(12);
 
@@ -329,6 +338,7 @@ BlockMapView::BlockMapView(QWidget* parent) : QWidget(parent) {
     states->addLayout(item(blockColour(BlockState::selected, QColor()), tr("Selected")));
     states->addStretch(1);
     column->addLayout(states);
+    legendRows_.append(states);
 
     auto* problems = new QGridLayout;
     problems->setHorizontalSpacing(12);
@@ -352,6 +362,7 @@ BlockMapView::BlockMapView(QWidget* parent) : QWidget(parent) {
     }
     problems->setColumnStretch(2, 1);
     column->addLayout(problems);
+    legendRows_.append(problems);
 
     // While the keyboard is on the map, what its cell is, as hovering would tell.
     focusText_ = new QLabel(this);
@@ -408,6 +419,50 @@ void BlockMapView::setContents(const ostrel::DiskImage& image, std::shared_ptr<c
         rows_[i].second->setToolTip(toolTip);
     }
     canvas_->setContents(image, std::move(health), highlight, lowercase);
+    // Another disk may be of another format, whose map fits the room at another pitch.
+    if (room_) fitInto(*room_);
+}
+
+int BlockMapView::heightBesideMap() const {
+    const int shown = column_->sizeHint().height() - canvas_->sizeHint().height();
+    const int focus = focusText_->isVisible() ? focusText_->sizeHint().height() + column_->spacing() : 0;
+    return shown - focus + 2 * QFontMetrics(focusText_->font()).lineSpacing() + column_->spacing();
+}
+
+int BlockMapView::widthBesideMap() const {
+    int widest = statisticsGrid_->sizeHint().width();
+    for (const QLayout* row : legendRows_) widest = std::max(widest, row->sizeHint().width());
+    const QMargins margins = column_->contentsMargins();
+    return widest + margins.left() + margins.right();
+}
+
+void BlockMapView::fitInto(QSize room) {
+    room_ = room;
+    const std::optional<BlockMapLayout>& layout = canvas_->layout();
+    if (!layout) return;
+    const QMargins margins = column_->contentsMargins();
+    canvas_->setPitch(BlockMapLayout::pitchToFit(
+        layout->geometry(), layout->labelWidth(),
+        QSizeF(room.width() - margins.left() - margins.right(), room.height() - heightBesideMap())));
+}
+
+QSize BlockMapView::baseSize() const {
+    const std::optional<BlockMapLayout>& layout = canvas_->layout();
+    if (!layout) return sizeHint();
+    const QSizeF map = BlockMapLayout(layout->geometry(), layout->labelWidth()).size();
+    const QMargins margins = column_->contentsMargins();
+    return {std::max(widthBesideMap(), qCeil(map.width()) + margins.left() + margins.right()),
+            heightBesideMap() + qCeil(map.height())};
+}
+
+int BlockMapView::widthFor(int height) const {
+    const std::optional<BlockMapLayout>& layout = canvas_->layout();
+    if (!layout) return sizeHint().width();
+    const double pitch = BlockMapLayout::pitchToFit(layout->geometry(), layout->labelWidth(),
+                                                    QSizeF(1e6, height - heightBesideMap()));
+    const QSizeF map = BlockMapLayout(layout->geometry(), layout->labelWidth(), pitch).size();
+    const QMargins margins = column_->contentsMargins();
+    return std::max(widthBesideMap(), qCeil(map.width()) + margins.left() + margins.right());
 }
 
 QString BlockMapView::warningText() const { return warning_->text(); }

@@ -16,8 +16,10 @@
 #include <memory>
 #include <optional>
 
+class QBoxLayout;
 class QGridLayout;
 class QLabel;
+class QLayout;
 
 namespace tavrik {
 
@@ -41,6 +43,8 @@ public:
     /// The keyboard's cell; it stays where it was when the contents change.
     [[nodiscard]] ostrel::TrackSector focusCell() const { return focus_; }
     void setFocusCell(ostrel::TrackSector at);
+    /// The cells' pitch, at least the format's own; the canvas is as large as the map at it.
+    void setPitch(double pitch);
 
     QSize sizeHint() const override;
 
@@ -62,6 +66,8 @@ protected:
 
 private:
     double labelWidth_;
+    /// Asked for by setPitch; the format's own pitch when smaller.
+    double pitch_ = 0;
     std::optional<ostrel::DiskImage> image_;
     std::shared_ptr<const ostrel::DiskHealth> health_;
     std::optional<BlockMapLayout> layout_;
@@ -87,6 +93,14 @@ public:
     void setContents(const ostrel::DiskImage& image, std::shared_ptr<const ostrel::DiskHealth> health,
                      const QSet<int>& highlight, bool lowercase);
 
+    /// Grows the map, from the format's own size up to twice it, as far as `room` (the room
+    /// the view is shown in) holds everything without scrolling; kept for the next disk.
+    void fitInto(QSize room);
+    /// The size that shows everything with the map at the format's own size.
+    [[nodiscard]] QSize baseSize() const;
+    /// The width that shows everything with the map as large as `height` lets it be.
+    [[nodiscard]] int widthFor(int height) const;
+
     [[nodiscard]] const QList<QPair<QString, QString>>& statistics() const { return statistics_; }
     /// The legend's names, in the order shown.
     [[nodiscard]] QStringList legend() const { return legend_; }
@@ -97,6 +111,15 @@ public:
     [[nodiscard]] QLabel* focusText() const { return focusText_; }
 
 private:
+    /// The height of everything but the map, with room for two lines of the focus text
+    /// whether it shows or not, so that the map keeps its size when the keyboard comes.
+    [[nodiscard]] int heightBesideMap() const;
+    /// The width of everything but the map.
+    [[nodiscard]] int widthBesideMap() const;
+
+    QBoxLayout* column_;
+    QList<QLayout*> legendRows_;
+    std::optional<QSize> room_;
     QLabel* warning_;
     QLabel* focusText_ = nullptr;
     QGridLayout* statisticsGrid_;

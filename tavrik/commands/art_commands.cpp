@@ -9,8 +9,8 @@
 #include "ostrel/disk_health.h"
 #include "tavrik/commands/command_texts.h"
 #include "tavrik/commands/selection.h"
-#include "tavrik/platform/preferences.h"
 #include "tavrik/platform/engine_texts.h"
+#include "tavrik/platform/preferences.h"
 #include "tavrik/platform/text.h"
 #include "tavrik/platform/user_prompts.h"
 
@@ -28,10 +28,21 @@ namespace ActionName = CommandTexts::ActionName;
 
 void DiskCommands::newArtLine(const std::vector<ostrel::DirEntry>& entries) {
     const bool lower = lowercase();
-    const std::optional<QString> text =
-        prompts_.editName(parentWidget(), {tr("New Art Line"), tr("Line"), QString(), nameLimit, lower, {}});
-    if (!text) return;
-    insertArtLines(ActionName::newArtLine(), {petsciiBytes(*text, nameLimit, lower)}, entries);
+    // Typed lines are read as an art text file is, so what the sheet shows is what a
+    // file of the same text would import.
+    const auto read = [lower](const QString& text) -> UserPrompts::ArtText {
+        const std::string utf8 = toUtf8(text);
+        try {
+            UserPrompts::ArtText lines{ostrel::Art::fromText(utf8, lower), {}, {}};
+            for (const std::string& notice : ostrel::Art::textNotices(utf8)) lines.notices << fromUtf8(notice);
+            return lines;
+        } catch (const ostrel::DiskError& error) {
+            return {{}, {}, EngineTexts::errorText(error)};
+        }
+    };
+    const std::optional<std::vector<ostrel::Bytes>> rows = prompts_.drawArtLines(parentWidget(), {read, lower});
+    if (!rows || rows->empty()) return;
+    insertArtLines(ActionName::newArtLine(), *rows, entries);
 }
 
 void DiskCommands::importArt(const std::vector<ostrel::DirEntry>& entries) {

@@ -28,6 +28,8 @@ QString objectName(const CommandRow& row) {
 
 QMenu* CommandMenus::moreMenu(const DiskCommands& commands, QWidget* parent) {
     auto* more = new QMenu(CommandTable::text(*CommandTable::find("more")), parent);
+    // A disabled item says why, as Move Up does while the list is sorted.
+    more->setToolTipsVisible(true);
     fillMenu(*more, commands, Place::moreMenu);
     return more;
 }
@@ -87,6 +89,11 @@ QMenu* CommandMenus::contextMenu(DiskCommands& commands, const QList<int>& ids, 
         QAction* item = menu->addAction(CommandTable::text(row));
         item->setObjectName(objectName(row));
         if (row.icon != nullptr && (row.withIcon & Place::contextMenu)) item->setIcon(row.icon());
+        if (row.traits.testFlag(Trait::reorders) && !commands.reorderHold().isEmpty()) {
+            item->setEnabled(false);
+            item->setToolTip(commands.reorderHold());
+            menu->setToolTipsVisible(true);
+        }
         QObject::connect(item, &QAction::triggered, &commands,
                          [&commands, &row, targets] { row.run(commands, targets); });
         previous = &row;
@@ -98,10 +105,10 @@ QMenu* CommandMenus::scratchedMenu(DiskCommands& commands, int id, QWidget* pare
     const std::optional<ostrel::ScratchedFile> file = commands.scratchedFile(id);
     if (!file) return nullptr;
     auto* menu = new QMenu(parent);
-    QAction* view = menu->addAction(tr("View"));
+    QAction* view = menu->addAction(CommandTable::text(*CommandTable::find("view")));
     view->setObjectName(QStringLiteral("viewScratched"));
     QObject::connect(view, &QAction::triggered, &commands, [&commands, found = *file] { commands.viewScratched(found); });
-    QAction* back = menu->addAction(tr("Undelete"));
+    QAction* back = menu->addAction(CommandTable::text(*CommandTable::find("undelete")));
     back->setObjectName(QStringLiteral("undelete"));
     // Only a whole file comes back; the others say why in the Type column's tooltip.
     back->setEnabled(file->state == ostrel::ScratchedFile::State::whole);

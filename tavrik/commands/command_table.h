@@ -28,6 +28,7 @@ enum class Place : unsigned {
     editMenu = 1U << 3U,
     viewMenu = 1U << 4U,
     fileMenu = 1U << 5U,
+    diskMenu = 1U << 6U,
 };
 Q_DECLARE_FLAGS(Places, Place)
 Q_DECLARE_OPERATORS_FOR_FLAGS(Places)
@@ -59,6 +60,11 @@ enum class Trait : unsigned {
     /// With no listed entry selected but one scratched file shown and selected, it views
     /// that file.
     viewsScratched = 1U << 3U,
+    /// Changes the order of the directory: it cannot run while the list shows another order.
+    reorders = 1U << 4U,
+    /// Acts on the one selected scratched file, shown below the live ones, and only while it
+    /// is whole; it never acts on listed entries.
+    actsOnScratched = 1U << 5U,
 };
 Q_DECLARE_FLAGS(Traits, Trait)
 Q_DECLARE_OPERATORS_FOR_FLAGS(Traits)
@@ -72,7 +78,8 @@ using CommandHandler = void (*)(DiskCommands& commands, const std::vector<ostrel
 struct CommandRow {
     /// The object name of its items, by which DiskCommands::action() finds it.
     std::string_view name{};
-    /// Untranslated; CommandTable::text() translates it. "&&" shows one ampersand.
+    /// Untranslated; CommandTable::text() translates it. "&&" shows one ampersand. A
+    /// toolbar button shows it without its mnemonic and its trailing "…".
     const char* text = nullptr;
     QKeySequence shortcut{};
     /// Null for none.
@@ -93,7 +100,7 @@ struct CommandRow {
 };
 
 /// The commands of the disk window, one row each: the toolbar, the More menu, the context
-/// menu and the window's Edit and View menus are made from them.
+/// menu and the window's File, Edit, View and Disk menus are made from them.
 class CommandTable {
     Q_DECLARE_TR_FUNCTIONS(CommandTable)
 

@@ -36,6 +36,7 @@ QString editSector(ostrel::TrackSector at) { return Texts::tr("Edit Sector %1/%2
 QString changeDiskName() { return Texts::tr("Change Disk Name"); }
 QString lock() { return Texts::tr("Lock"); }
 QString unlock() { return Texts::tr("Unlock"); }
+QString changeEntry(const QString& name) { return Texts::tr("Change “%1”").arg(name); }
 QString moveFile() { return Texts::tr("Move File"); }
 QString validate() { return Texts::tr("Validate"); }
 } // namespace ActionName

@@ -24,6 +24,8 @@ namespace ActionName {
 [[nodiscard]] QString changeDiskName();
 [[nodiscard]] QString lock();
 [[nodiscard]] QString unlock();
+/// The properties sheet's change: Change “GAME”.
+[[nodiscard]] QString changeEntry(const QString& name);
 [[nodiscard]] QString moveFile();
 [[nodiscard]] QString validate();
 [[nodiscard]] QString newArtLine();

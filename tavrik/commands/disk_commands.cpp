@@ -3,6 +3,8 @@
 // project
 #include "ostrel/disk_error.h"
 #include "ostrel/disk_health.h"
+#include "ostrel/listing.h"
+#include "ostrel/petscii.h"
 #include "ostrel/recovery.h"
 #include "tavrik/blockmap/block_health_texts.h"
 #include "tavrik/commands/command_texts.h"
@@ -28,8 +30,17 @@ namespace ActionName = CommandTexts::ActionName;
 namespace {
 
 /// The places whose items are the shared ones; the context menu makes its own.
-constexpr Places sharedPlaces = Place::toolBar | Place::moreMenu | Place::editMenu | Place::viewMenu | Place::fileMenu;
-constexpr Places windowMenus = Place::moreMenu | Place::editMenu | Place::viewMenu;
+constexpr Places sharedPlaces =
+    Place::toolBar | Place::moreMenu | Place::editMenu | Place::viewMenu | Place::fileMenu | Place::diskMenu;
+constexpr Places windowMenus = Place::moreMenu | Place::editMenu | Place::viewMenu | Place::fileMenu | Place::diskMenu;
+
+/// The text without its mnemonic marks and a trailing "…", as a toolbar button shows it.
+QString buttonText(QString text) {
+    if (text.endsWith(QChar(0x2026))) text.chop(1);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == QLatin1Char('&')) text.remove(i, 1);
+    return text;
+}
 
 } // namespace
 
@@ -39,6 +50,7 @@ DiskCommands::DiskCommands(DiskDocument& document, Selection& selection, UserPro
     for (const CommandRow& row : CommandTable::rows()) {
         if (!(row.where & sharedPlaces) || row.traits.testFlag(Trait::opensMoreMenu)) continue;
         auto* action = new QAction(CommandTable::text(row), this);
+        action->setIconText(buttonText(CommandTable::text(row)));
         action->setObjectName(QLatin1String(row.name.data(), static_cast<qsizetype>(row.name.size())));
         if (row.icon != nullptr) {
             action->setIcon(row.icon());
@@ -49,6 +61,12 @@ DiskCommands::DiskCommands(DiskDocument& document, Selection& selection, UserPro
         if (const QString tip = CommandTable::toolTip(row); !tip.isEmpty()) action->setToolTip(tip);
         action->setCheckable(row.checked != nullptr);
         connect(action, &QAction::triggered, this, [this, &row] {
+            if (row.traits.testFlag(Trait::actsOnScratched)) {
+                if (const std::optional<ostrel::ScratchedFile> file = selectedScratched();
+                    file && file->state == ostrel::ScratchedFile::State::whole)
+                    row.run(*this, {file->entry});
+                return;
+            }
             const std::vector<ostrel::DirEntry> selected = selection_.entriesIn(document_.image());
             if (holds(row.when, selected))
                 row.run(*this, selected);
@@ -81,9 +99,25 @@ QAction* DiskCommands::action(std::string_view name) const {
 
 void DiskCommands::updateEnablement() {
     const std::vector<ostrel::DirEntry> selected = selection_.entriesIn(document_.image());
-    const bool scratched = selected.empty() && selectedScratched().has_value();
-    for (const auto& [row, shared] : actions_)
-        shared->setEnabled(holds(row->when, selected) || (scratched && row->traits.testFlag(Trait::viewsScratched)));
+    const std::optional<ostrel::ScratchedFile> file = selected.empty() ? selectedScratched() : std::nullopt;
+    // Only a whole file comes back; the others say why in the Type column's tooltip.
+    const bool whole = file && file->state == ostrel::ScratchedFile::State::whole;
+    for (const auto& [row, shared] : actions_) {
+        if (row->traits.testFlag(Trait::actsOnScratched)) {
+            shared->setEnabled(whole);
+            continue;
+        }
+        const bool held = row->traits.testFlag(Trait::reorders) && !reorderHold_.isEmpty();
+        shared->setEnabled(!held && (holds(row->when, selected) ||
+                                     (file && row->traits.testFlag(Trait::viewsScratched))));
+        if (row->traits.testFlag(Trait::reorders)) shared->setToolTip(held ? reorderHold_ : CommandTable::toolTip(*row));
+    }
+}
+
+void DiskCommands::setReorderHold(const QString& reason) {
+    if (reason == reorderHold_) return;
+    reorderHold_ = reason;
+    updateEnablement();
 }
 
 std::optional<ostrel::ScratchedFile> DiskCommands::selectedScratched() const {
@@ -135,18 +169,31 @@ bool DiskCommands::run(const QString& actionName, const DiskDocument::Operation&
 void DiskCommands::editHeader() {
     const ostrel::DiskImage& image = document_.image();
     const ostrel::Bytes storedName = image.diskName();
-    const ostrel::Bytes storedID = image.diskID();
+    const ostrel::Bytes storedArea = image.idArea();
     const UserPrompts::HeaderFields shown{petsciiText(DiskListing::trimmed(storedName), lowercase()),
-                                            petsciiText(storedID, lowercase())};
+                                          fromUtf8(ostrel::Listing::idAreaText(storedArea, lowercase()))};
     const std::optional<UserPrompts::HeaderFields> edited = prompts_.editHeader(parentWidget(), shown, lowercase());
     if (!edited) return;
     const bool nameEdited = edited->name != shown.name;
-    const bool idEdited = edited->id != shown.id;
-    if (!nameEdited && !idEdited) return;
+    const bool areaEdited = edited->id != shown.id;
+    if (!nameEdited && !areaEdited) return;
     // A field left as it was keeps its stored bytes, fill and all.
     const ostrel::Bytes name = nameEdited ? petsciiBytes(edited->name, nameLimit, lowercase()) : storedName;
-    const ostrel::Bytes id = idEdited ? petsciiBytes(edited->id, idLimit, lowercase()) : storedID;
-    run(ActionName::changeDiskName(), [name, id](ostrel::DiskImage& disk) { disk.setHeader(name, id); });
+    ostrel::Bytes area = storedArea;
+    if (areaEdited) {
+        // Each character as it was keeps its byte: the 0xA0 between ID and DOS type shows as
+        // a space, and typing elsewhere must not turn it into one. What is cut off is 0xA0.
+        const std::vector<std::string> was = ostrel::PETSCII::characters(toUtf8(shown.id));
+        const std::vector<std::string> now = ostrel::PETSCII::characters(toUtf8(edited->id));
+        area.assign(idAreaLimit, 0xA0);
+        for (std::size_t i = 0; i < now.size() && i < area.size(); ++i)
+            area[i] = i < was.size() && now[i] == was[i] ? storedArea[i]
+                                                          : ostrel::PETSCII::encodeCharacter(now[i], lowercase());
+    }
+    run(ActionName::changeDiskName(), [name, area](ostrel::DiskImage& disk) {
+        disk.setHeader(name, ostrel::Bytes(area.begin(), area.begin() + 2));
+        disk.setIDArea(area);
+    });
 }
 
 void DiskCommands::requestValidate() {

@@ -16,6 +16,7 @@
 #include <QStringList>
 
 // std
+#include <functional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -34,7 +35,7 @@ class Selection;
 ///
 /// The bodies live in one file per family, as the command line's do: disk_commands.cpp (the
 /// items, run(), the disk name and Validate), file_commands.cpp (add, import, export),
-/// edit_commands.cpp (rename, delete, lock, move, undelete), view_commands.cpp (view and
+/// edit_commands.cpp (rename, delete, lock, properties, move, undelete), view_commands.cpp (view and
 /// the switches), art_commands.cpp (directory art) and sector_commands.cpp (the sector editor).
 ///
 /// The commands act on the document and on the selected entries, never on widgets, so they
@@ -65,6 +66,16 @@ public:
     [[nodiscard]] QAction* lowercaseAction() const { return action("lowercase"); }
     /// Shows or hides the block map in every window; checked while it is shown.
     [[nodiscard]] QAction* blockMapAction() const { return action("blockMap"); }
+    /// While `reason` is not empty the commands that change the directory's order are
+    /// disabled, with `reason` as their tooltip: the list shows another order than the disk's.
+    void setReorderHold(const QString& reason);
+    [[nodiscard]] const QString& reorderHold() const { return reorderHold_; }
+
+    /// The ids of the rows as the user sees them, top to bottom, by which a delete picks the
+    /// row to select next. Without one, the directory's order.
+    using ShownOrder = std::function<QList<int>()>;
+    void setShownOrder(ShownOrder order) { shownOrder_ = std::move(order); }
+
     /// The shared items, in the table's order, with their rows, for the menus and the toolbar.
     [[nodiscard]] const std::vector<std::pair<const CommandRow*, QAction*>>& items() const { return actions_; }
 
@@ -91,9 +102,15 @@ public:
     // edit_commands.cpp
     /// Asks, then deletes.
     void requestDelete(const std::vector<ostrel::DirEntry>& entries);
+    /// Deletes as one undo step. When none of the selection stays, the next row that stays
+    /// after the first deleted one in the shown order is selected, or, when none does, the
+    /// nearest before it.
     void deleteEntries(const std::vector<ostrel::DirEntry>& entries);
     void rename(const ostrel::DirEntry& entry);
     void setLocked(const std::vector<ostrel::DirEntry>& entries, bool locked);
+    /// The properties sheet: the type, lock and closed bits, block count and, behind a
+    /// warning, the start and record length, written as one undo step "Change “NAME”".
+    void editProperties(const ostrel::DirEntry& entry);
     void move(const ostrel::DirEntry& entry, int step);
     /// Moves the listed entries whose ids are in `ids`, in their order, to the place of the
     /// entry listed at `row`: before it when it is above them, after it when below; at the
@@ -136,6 +153,17 @@ public:
     // sector_commands.cpp
     /// Opens the sector editor on `at`.
     void openSector(ostrel::TrackSector at);
+    /// Opens the sector editor on the first block of the first of `entries`, or on the
+    /// disk's header when none is chosen or its first block is off the disk.
+    void openSectorEditor(const std::vector<ostrel::DirEntry>& entries);
+
+    // emulator_commands.cpp
+    /// Starts the emulator that Preferences name on this disk and the first of `entries`
+    /// (see EmulatorCommand). It gets the saved image, or a copy made in a folder of its own
+    /// in the temporary folder while the document has changes or no file; the copy goes
+    /// when the emulator ends. A program that cannot start or ends with a failure gives an
+    /// alert with what it wrote to its error output; none configured offers Preferences.
+    void runInEmulator(const std::vector<ostrel::DirEntry>& entries);
     /// Writes the 256 bytes over the sector as one undo step "Edit Sector T/S". Asks first,
     /// over `parent` (the editor), when they change the link bytes or the sector is one of
     /// the disk's own structures, naming what it is; true when written.
@@ -144,6 +172,8 @@ public:
 Q_SIGNALS:
     /// A short report of what a command did, for the window's status bar.
     void statusMessage(const QString& text);
+    /// Edit ▸ Preferences…, or the offer of Run in Emulator when no emulator is set.
+    void preferencesRequested();
 
 private:
     /// Enables each shared item by the selected entries.
@@ -172,12 +202,15 @@ private:
     Selection& selection_;
     UserPrompts& prompts_;
     Preferences& preferences_;
-    /// A disk name's and a stored file name's length, and the disk ID's.
+    /// A disk name's and a stored file name's length, and the ID area's: ID, the byte
+    /// between and DOS type.
     static constexpr int nameLimit = 16;
-    static constexpr int idLimit = 2;
+    static constexpr std::size_t idAreaLimit = 5;
 
     /// The shared items, in the table's order, with their rows.
     std::vector<std::pair<const CommandRow*, QAction*>> actions_;
+    QString reorderHold_;
+    ShownOrder shownOrder_;
 };
 
 } // namespace tavrik

@@ -5,6 +5,7 @@
 #include "ostrel/recovery.h"
 #include "tavrik/commands/command_texts.h"
 #include "tavrik/commands/selection.h"
+#include "tavrik/platform/disk_listing.h"
 #include "tavrik/platform/engine_texts.h"
 #include "tavrik/platform/text.h"
 #include "tavrik/platform/user_prompts.h"
@@ -19,6 +20,29 @@
 namespace tavrik {
 
 namespace ActionName = CommandTexts::ActionName;
+
+namespace {
+
+QList<int> listedIds(const ostrel::DiskImage& image) {
+    QList<int> ids;
+    for (const ostrel::DirEntry& entry : image.directory()) ids.append(entry.id);
+    return ids;
+}
+
+/// The row that takes the first deleted row's place in `order`: the next one that stays,
+/// or, when none after it does, the nearest before it. Every row but the deleted stays shown.
+std::optional<int> neighbourAfterDelete(const QList<int>& order, const QSet<int>& deleted) {
+    const auto found = std::find_if(order.begin(), order.end(), [&](int id) { return deleted.contains(id); });
+    if (found == order.end()) return std::nullopt;
+    const qsizetype first = found - order.begin();
+    for (qsizetype at = first + 1; at < order.size(); ++at)
+        if (!deleted.contains(order[at])) return order[at];
+    for (qsizetype at = first - 1; at >= 0; --at)
+        if (!deleted.contains(order[at])) return order[at];
+    return std::nullopt;
+}
+
+} // namespace
 
 void DiskCommands::rename(const ostrel::DirEntry& entry) {
     const bool lower = lowercase();
@@ -81,12 +105,17 @@ void DiskCommands::requestDelete(const std::vector<ostrel::DirEntry>& entries) {
 void DiskCommands::deleteEntries(const std::vector<ostrel::DirEntry>& entries) {
     QSet<int> deleted;
     for (const ostrel::DirEntry& entry : entries) deleted.insert(entry.id);
-    run(CommandTexts::deleteActionName(entries.size()), [entries](ostrel::DiskImage& image) {
+    // Read before the rows go away.
+    const QList<int> order = shownOrder_ ? shownOrder_() : listedIds(document_.image());
+    const bool done = run(CommandTexts::deleteActionName(entries.size()), [entries](ostrel::DiskImage& image) {
         for (const ostrel::DirEntry& entry : entries) image.deleteFile(entry);
     }, {deleted, {}});
     // Failed or not, the given entries leave the selection.
     QSet<int> selection = selection_.ids();
     for (const ostrel::DirEntry& entry : entries) selection.remove(entry.id);
+    // The keyboard goes on from where the files were, as in a file manager.
+    if (done && selection.isEmpty())
+        if (const std::optional<int> next = neighbourAfterDelete(order, deleted)) selection.insert(*next);
     selection_.setIds(selection);
 }
 
@@ -96,6 +125,25 @@ void DiskCommands::setLocked(const std::vector<ostrel::DirEntry>& entries, bool 
     run(locked ? ActionName::lock() : ActionName::unlock(), [entries, locked](ostrel::DiskImage& image) {
         for (const ostrel::DirEntry& entry : entries) image.setLocked(entry, locked);
     }, {ids, ids});
+}
+
+void DiskCommands::editProperties(const ostrel::DirEntry& entry) {
+    const bool lower = lowercase();
+    // The engine says what the disk cannot hold, while the user types and again on writing.
+    const auto problem = [this, entry](const ostrel::DiskImage::EntryChange& change) {
+        try {
+            if (const auto why = document_.image().entryChangeProblem(entry, change)) return fromUtf8(*why);
+        } catch (const ostrel::DiskError& error) {
+            return EngineTexts::errorText(error);
+        }
+        return QString();
+    };
+    const std::optional<ostrel::DiskImage::EntryChange> change =
+        prompts_.editProperties(parentWidget(), {entry, DiskListing::listedName(entry, lower), problem});
+    if (!change || *change == ostrel::DiskImage::EntryChange{}) return;
+    run(ActionName::changeEntry(petsciiText(entry.name(), lower)),
+        [entry, fields = *change](ostrel::DiskImage& image) { (void)image.changeEntry(entry, fields); },
+        {{entry.id}, {entry.id}});
 }
 
 void DiskCommands::move(const ostrel::DirEntry& entry, int step) {

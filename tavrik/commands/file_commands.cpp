@@ -3,7 +3,9 @@
 // project
 #include "ostrel/disk_error.h"
 #include "ostrel/disk_health.h"
+#include "ostrel/file_copy.h"
 #include "ostrel/recovery.h"
+#include "ostrel/sizes.h"
 #include "tavrik/commands/command_texts.h"
 #include "tavrik/commands/selection.h"
 #include "tavrik/platform/disk_listing.h"
@@ -26,23 +28,6 @@ namespace tavrik {
 
 namespace ActionName = CommandTexts::ActionName;
 
-namespace {
-
-/// The entry wherever it is now: inserting art lines shifts the entries after them by a slot.
-std::optional<ostrel::DirEntry> relocated(const ostrel::DiskImage& image, const ostrel::DirEntry& entry) {
-    const auto same = [&](ostrel::DirEntry listed) {
-        listed.id = entry.id;
-        return listed == entry;
-    };
-    for (const ostrel::DirEntry& listed : image.directory())
-        if (listed.id == entry.id && same(listed)) return listed;
-    for (const ostrel::DirEntry& listed : image.directory())
-        if (same(listed)) return listed;
-    return std::nullopt;
-}
-
-} // namespace
-
 void DiskCommands::addFiles() {
     const ostrel::DiskImage& image = document_.image();
     const QStringList paths =
@@ -54,7 +39,18 @@ void DiskCommands::addFiles() {
     importFiles(read.files, std::move(read.failures));
 }
 
-void DiskCommands::importFiles(const std::vector<Transfer::IncomingFile>& files, QStringList failures) {
+void DiskCommands::importFiles(const std::vector<Transfer::IncomingFile>& given, QStringList failures) {
+    // A REL file's side sectors need the length of its records; a plain .rel file does not
+    // say it, so the user does, before anything is written.
+    std::vector<Transfer::IncomingFile> files = given;
+    for (Transfer::IncomingFile& incoming : files) {
+        ostrel::HostFile& file = incoming.file;
+        if (incoming.artLine || file.type != ostrel::CBMFileType::rel || file.recordLength) continue;
+        const QString name = incoming.hostName.isEmpty() ? petsciiText(file.name, lowercase()) : incoming.hostName;
+        const std::optional<int> length = prompts_.askRecordLength(parentWidget(), name);
+        if (!length) return;
+        file.recordLength = std::clamp(*length, ostrel::minRecordLength, ostrel::maxRecordLength);
+    }
     QStringList renamed;
     QStringList tookBlocks;
     QSet<int> added;
@@ -83,48 +79,49 @@ void DiskCommands::importFiles(const std::vector<Transfer::IncomingFile>& files,
         };
         // Failures are collected inside the step: a file that does not fit leaves the
         // working copy as it was, and the others still go in.
+        // The files as the engine lands them between disks: a window's files keep their whole
+        // type byte, a host file lands closed and unlocked.
+        std::vector<ostrel::CopiedFile> copies;
+        copies.reserve(files.size());
+        for (const Transfer::IncomingFile& incoming : files) {
+            ostrel::CopiedFile copy;
+            copy.name = incoming.file.name;
+            copy.data = incoming.file.data;
+            copy.recordLength = incoming.file.recordLength;
+            copy.typeByte = incoming.artLine    ? *incoming.artLine
+                            : incoming.typeByte ? *incoming.typeByte
+                                                : static_cast<std::uint8_t>(0x80 | static_cast<int>(incoming.file.type));
+            copy.artLine = incoming.artLine.has_value();
+            copy.aliasOf = incoming.aliasOf;
+            copy.artStart = incoming.artStart.value_or(ostrel::TrackSector{});
+            copies.push_back(std::move(copy));
+        }
         const auto addAll = [&](ostrel::DiskImage& image, Outcome& outcome) {
-            // Each incoming file's entry once it is on the disk: art lines go right after the
-            // entry before them, so a picture stays whole, and an alias names its file's copy.
-            std::vector<std::optional<ostrel::DirEntry>> landed(files.size());
-            std::optional<ostrel::DirEntry> previous;
+            const ostrel::CopyLanding landing = ostrel::landCopies(
+                image, copies, [](const ostrel::DiskImage& disk, const ostrel::CopiedFile& file) {
+                    return std::optional<ostrel::Bytes>(disk.uniqueName(file.name));
+                });
             for (std::size_t i = 0; i < files.size(); ++i) {
                 const Transfer::IncomingFile& incoming = files[i];
                 const ostrel::HostFile& file = incoming.file;
-                try {
-                    ostrel::DirEntry entry;
-                    if (incoming.artLine) {
-                        const std::optional<ostrel::DirEntry> aliasOf =
-                            incoming.aliasOf && *incoming.aliasOf < i && landed[*incoming.aliasOf]
-                                ? relocated(image, *landed[*incoming.aliasOf])
-                                : std::nullopt;
-                        // The line keeps its whole type byte; a line whose file stayed behind
-                        // keeps its start only where it points at no file (the engine's rule).
-                        const std::optional<ostrel::DirEntry> after = previous ? relocated(image, *previous) : lastListed(image);
-                        entry = image.addArtLines({file.name}, after ? after : lastListed(image), aliasOf,
-                                                  *incoming.artLine, incoming.artStart)
-                                    .front();
-                    } else {
-                        ostrel::DiskImage::AddReport taken;
-                        entry = image.addFile(image.uniqueName(file.name), file.type, file.data, taken);
-                        // A locked file stays locked on its way between windows.
-                        if (incoming.typeByte && (*incoming.typeByte & 0x40) != 0) {
-                            image.setLocked(entry, true);
-                            entry = image.current(entry);
-                        }
-                        if (incoming.nameChanged || entry.name() != DiskListing::trimmed(file.name))
-                            outcome.renamed << CommandTexts::storedAs(incoming.hostName, file.name, entry.name(), lower);
-                        if (taken.slotOf)
-                            outcome.overwrittenEntries << CommandTexts::overwritesScratchedEntry(taken.slotOf->name(), lower);
-                        for (const ostrel::DirEntry& owner : taken.blocksOf)
-                            outcome.tookBlocks << CommandTexts::tookBlocksOf(entry.name(), owner, lower);
-                    }
-                    landed[i] = entry;
-                    previous = entry;
-                    outcome.added.insert(entry.id);
-                } catch (const ostrel::DiskError& error) {
-                    outcome.failures << petsciiText(file.name, lower) + QStringLiteral(": ") + EngineTexts::errorText(error);
+                const ostrel::CopyLanding::Landed& landed = landing.files[i];
+                if (landed.error) {
+                    outcome.failures << petsciiText(file.name, lower) + QStringLiteral(": ") +
+                                            EngineTexts::errorText(*landed.error);
+                    continue;
                 }
+                if (!landed.entry) continue;
+                const ostrel::DirEntry& entry = *landed.entry;
+                if (!incoming.artLine) {
+                    if (incoming.nameChanged || entry.name() != DiskListing::trimmed(file.name))
+                        outcome.renamed << CommandTexts::storedAs(incoming.hostName, file.name, entry.name(), lower);
+                    if (landed.report.slotOf)
+                        outcome.overwrittenEntries
+                            << CommandTexts::overwritesScratchedEntry(landed.report.slotOf->name(), lower);
+                    for (const ostrel::DirEntry& owner : landed.report.blocksOf)
+                        outcome.tookBlocks << CommandTexts::tookBlocksOf(entry.name(), owner, lower);
+                }
+                outcome.added.insert(entry.id);
             }
         };
         // Undo gives back the selection the add replaced.

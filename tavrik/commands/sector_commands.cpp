@@ -16,6 +16,16 @@ void DiskCommands::openSector(ostrel::TrackSector at) {
     prompts_.editSector(parentWidget(), *this, at);
 }
 
+void DiskCommands::openSectorEditor(const std::vector<ostrel::DirEntry>& entries) {
+    const ostrel::DiskImage& image = document_.image();
+    if (!entries.empty()) {
+        const ostrel::DirEntry& first = entries.front();
+        if (image.geometry().isValid(first.firstTrack, first.firstSector))
+            return openSector({first.firstTrack, first.firstSector});
+    }
+    openSector(image.headerSector());
+}
+
 bool DiskCommands::editSector(ostrel::TrackSector at, const ostrel::Bytes& bytes, QWidget* parent) {
     const ostrel::DiskImage& image = document_.image();
     if (image.geometry().isValid(at.track, at.sector) && bytes.size() >= 2) {

@@ -49,6 +49,11 @@ public:
 
     [[nodiscard]] QUndoStack* undoStack() { return &undoStack_; }
     [[nodiscard]] bool isModified() const { return !undoStack_.isClean(); }
+    /// A new, untitled disk that nothing was done to: no file behind it, not made from
+    /// another file, and no edit made, not even one undone since.
+    [[nodiscard]] bool isUntouched() const {
+        return filePath_.isEmpty() && convertedFrom_.isEmpty() && undoStack_.count() == 0;
+    }
 
     /// The files a step acts on, as entry ids: in the image before it and after it. Undo
     /// shows `before` again, redo `after`, so the files highlighted are the step's own even

@@ -58,13 +58,19 @@ QString startText(const ostrel::DirEntry& entry) {
     return QStringLiteral("%1/%2").arg(entry.firstTrack).arg(entry.firstSector);
 }
 
-QString sizeText(const ostrel::DiskImage& image, const ostrel::DirEntry& entry) {
-    std::optional<int> size;
+std::optional<int> fileSize(const ostrel::DiskImage& image, const ostrel::DirEntry& entry) {
     try {
-        size = image.fileSize(entry);
+        return image.fileSize(entry);
     } catch (const ostrel::DiskError&) {
-        size.reset();
+        return std::nullopt;
     }
+}
+
+QString sizeText(const ostrel::DiskImage& image, const ostrel::DirEntry& entry) {
+    return sizeText(fileSize(image, entry));
+}
+
+QString sizeText(std::optional<int> size) {
     if (!size) return QString(QChar(0x2014));
     return byteCountText(*size);
 }

@@ -9,6 +9,7 @@
 #include <QString>
 
 // std
+#include <optional>
 #include <vector>
 
 /// The texts and values a disk window derives from its image on every redraw.
@@ -32,6 +33,10 @@ namespace tavrik::DiskListing {
 [[nodiscard]] QString startText(const ostrel::DirEntry& entry);
 /// The file size in decimal units, or "—" when it cannot be determined.
 [[nodiscard]] QString sizeText(const ostrel::DiskImage& image, const ostrel::DirEntry& entry);
+/// The same for a size already read; nothing stands for a chain that breaks.
+[[nodiscard]] QString sizeText(std::optional<int> size);
+/// The file's size in bytes; nothing where its chain breaks.
+[[nodiscard]] std::optional<int> fileSize(const ostrel::DiskImage& image, const ostrel::DirEntry& entry);
 /// "1 byte", "920 bytes", "7.9 kB".
 [[nodiscard]] QString byteCountText(qint64 size);
 

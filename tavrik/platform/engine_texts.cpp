@@ -107,10 +107,12 @@ QString text(const Message& m) {
         return Texts::tr("a PC64 file cut short: %1 of the %2 bytes of its header, and no file after it.")
             .arg(n)
             .arg(m.number(1));
-    case MessageId::pc64Rel:
-        return n == 1 ? Texts::tr("a REL file in a PC64 container (records of 1 byte); REL files can't be written yet.")
-                      : Texts::tr("a REL file in a PC64 container (records of %n bytes); REL files can't be written yet.",
-                                  nullptr, count(n));
+    case MessageId::pc64RecordLength:
+        return (n == 1 ? Texts::tr("a REL file in a PC64 container (records of 1 byte); a record holds %1 to %2 bytes.")
+                       : Texts::tr("a REL file in a PC64 container (records of %n bytes); a record holds %1 to %2 bytes.",
+                                   nullptr, count(n)))
+            .arg(m.number(1))
+            .arg(m.number(2));
     case MessageId::blockUsedBy: return Texts::tr("used by %1").arg(textAt(m, 0));
     case MessageId::blockIsStructure: return Texts::tr("a sector of the disk's header, BAM or directory");
     case MessageId::blockMarkedUsed: return Texts::tr("marked used in the BAM");

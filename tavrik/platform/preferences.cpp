@@ -12,6 +12,7 @@ constexpr char showBAMKey[] = "showBAM";
 constexpr char showScratchedKey[] = "showScratched";
 constexpr char newDiskKindKey[] = "newDiskKind";
 constexpr char recentFilesKey[] = "recentFiles";
+constexpr char emulatorCommandKey[] = "emulatorCommand";
 constexpr qsizetype maxRecentFiles = 10;
 
 QString folderKey(Preferences::Folder kind) {
@@ -59,6 +60,14 @@ void Preferences::setNewDiskKind(NewDiskKind kind) {
     const bool changed = settings_.value(newDiskKindKey).toString() != rawValue(kind);
     settings_.setValue(newDiskKindKey, rawValue(kind));
     if (changed) Q_EMIT newDiskKindChanged(kind);
+}
+
+QString Preferences::emulatorCommand() const { return settings_.value(emulatorCommandKey).toString(); }
+
+void Preferences::setEmulatorCommand(const QString& line) {
+    if (line == emulatorCommand()) return;
+    settings_.setValue(emulatorCommandKey, line);
+    Q_EMIT emulatorCommandChanged(line);
 }
 
 QString Preferences::lastFolder(Folder kind) const { return settings_.value(folderKey(kind)).toString(); }

@@ -12,7 +12,7 @@ namespace tavrik {
 
 /// The user's preferences, one object shared by every window so a change reaches all of
 /// them at once. Values persist in QSettings under "lowercaseCharset", "showBAM", "showScratched",
-/// "newDiskKind", "recentFiles" and "folders/…".
+/// "newDiskKind", "emulatorCommand", "recentFiles" and "folders/…".
 class Preferences : public QObject {
     Q_OBJECT
 
@@ -33,6 +33,11 @@ public:
     [[nodiscard]] NewDiskKind newDiskKind() const;
     void setNewDiskKind(NewDiskKind kind);
 
+    /// The command line Run in Emulator starts (see EmulatorCommand); empty until the user
+    /// names one.
+    [[nodiscard]] QString emulatorCommand() const;
+    void setEmulatorCommand(const QString& line);
+
     /// The panels that remember where the user went last, each its own folder.
     enum class Folder { open, add, exported };
     /// Empty until a panel of that kind was confirmed.
@@ -50,6 +55,7 @@ Q_SIGNALS:
     void showScratchedChanged(bool show);
     void newDiskKindChanged(tavrik::NewDiskKind kind);
     void recentFilesChanged();
+    void emulatorCommandChanged(const QString& line);
 
 private:
     QSettings settings_;

@@ -7,6 +7,7 @@
 
 // project
 #include "ostrel/dir_entry.h"
+#include "ostrel/disk_image.h"
 #include "ostrel/types.h"
 
 // std
@@ -64,10 +65,22 @@ public:
         std::function<QString(const QString&)> problem;
     };
 
-    /// The disk name and ID, as the header sheet opens with them and as it saves them.
+    /// The disk name and the ID area (the ID, the byte between and the DOS type, five
+    /// characters as the listing shows them), as the header sheet opens with them and as it
+    /// saves them.
     struct HeaderFields {
         QString name;
         QString id;
+    };
+
+    /// The properties sheet's set-up: the entry as it stands and its name field as the
+    /// window lists it, quotes included ("ARCHON"(1983)).
+    struct PropertiesRequest {
+        ostrel::DirEntry entry;
+        QString name;
+        /// Why a change cannot be written (the engine's words), or empty when it can; the
+        /// sheet says why and keeps Change disabled until it can.
+        std::function<QString(const ostrel::DiskImage::EntryChange&)> problem;
     };
 
     /// An open panel for choosing existing items: several files, or one folder.
@@ -100,6 +113,19 @@ public:
         std::vector<ostrel::Bytes> rows;
         /// The lines load the selected file.
         bool alias = false;
+    };
+
+    /// Lines of art typed as text: the rows in order and what reading cut or left empty,
+    /// or why the text cannot be read.
+    struct ArtText {
+        std::vector<ostrel::Bytes> rows;
+        QStringList notices;
+        QString problem;
+    };
+    /// The art lines sheet's set-up: how to read what is typed.
+    struct ArtLinesRequest {
+        std::function<ArtText(const QString& text)> read;
+        bool lowercase = false;
     };
 
     enum class SaveChanges { save, discard, cancel };
@@ -149,6 +175,14 @@ public:
     /// The disk name and ID sheet, window-modal; nothing when cancelled.
     [[nodiscard]] virtual std::optional<HeaderFields> editHeader(QWidget* parent, const HeaderFields& fields,
                                                                  bool lowercase) = 0;
+    /// The properties sheet, window-modal: the fields the user changed, only those set;
+    /// nothing when cancelled.
+    [[nodiscard]] virtual std::optional<ostrel::DiskImage::EntryChange> editProperties(
+        QWidget* parent, const PropertiesRequest& request) = 0;
+    /// The sheet that takes typed lines of art, window-modal: the rows to add, in order, or
+    /// nothing when cancelled.
+    [[nodiscard]] virtual std::optional<std::vector<ostrel::Bytes>> drawArtLines(QWidget* parent,
+                                                                                 const ArtLinesRequest& request) = 0;
     /// The directory art import sheet, window-modal; nothing when cancelled.
     [[nodiscard]] virtual std::optional<ArtImport> importArt(QWidget* parent, const ArtImportRequest& request) = 0;
     /// The file viewer sheet, window-modal, until the user closes it.
@@ -177,6 +211,9 @@ public:
     /// `likely`, the type its contents suggest, is chosen at first; nothing on Cancel.
     [[nodiscard]] virtual std::optional<ostrel::CBMFileType> askUndeleteType(QWidget* parent, const QString& name,
                                                                             ostrel::CBMFileType likely) = 0;
+    /// Asked for a REL file from this computer that does not say how long its records are
+    /// (a plain .rel file): 1 to 254 bytes, or nothing on Cancel, which cancels the add.
+    [[nodiscard]] virtual std::optional<int> askRecordLength(QWidget* parent, const QString& fileName) = 0;
 };
 
 } // namespace tavrik

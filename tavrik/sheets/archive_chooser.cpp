@@ -17,6 +17,7 @@ ArchiveChooser::ArchiveChooser(QWidget* parent, const QString& archiveName, cons
     label->setWordWrap(true);
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("archiveImages"));
+    list_->setAccessibleName(tr("Disk images"));
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list_->addItems(members);
     list_->setCurrentRow(0);

@@ -41,6 +41,7 @@ ArtImportSheet::ArtImportSheet(const UserPrompts::ArtImportRequest& request, QWi
 
     preview_ = new QPlainTextEdit(this);
     preview_->setObjectName(QStringLiteral("preview"));
+    preview_->setAccessibleName(tr("Lines as the listing shows them"));
     preview_->setReadOnly(true);
     preview_->setLineWrapMode(QPlainTextEdit::NoWrap);
     preview_->setFont(Fonts::monospace(QFontInfo(QGuiApplication::font()).pixelSize()));

@@ -23,6 +23,8 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -63,6 +65,18 @@ QString modeTitle(Mode mode) {
 
 bool isPRG(const ViewedFile& file) { return file.entry.fileType() == ostrel::CBMFileType::prg; }
 
+/// The segmented control's one order for every file: the modes every file has, so that they
+/// never move, then the kinds, of which a file shows the one it was recognised as.
+constexpr Mode controlOrder[] = {Mode::basic,   Mode::hex,    Mode::disassembly, Mode::text,  Mode::sid,
+                                 Mode::picture, Mode::charset, Mode::sprites,    Mode::screen};
+
+std::vector<Mode> inControlOrder(const std::vector<Mode>& offered) {
+    std::vector<Mode> ordered;
+    for (const Mode mode : controlOrder)
+        if (std::find(offered.begin(), offered.end(), mode) != offered.end()) ordered.push_back(mode);
+    return ordered;
+}
+
 } // namespace
 
 FileViewerSheet::Mode FileViewerSheet::initialMode(const ViewedFile& file) {
@@ -75,7 +89,8 @@ FileViewerSheet::FileViewerSheet(ViewedFile file, bool lowercase, QWidget* paren
 FileViewerSheet::FileViewerSheet(ViewedFile file, bool lowercase, UserPrompts* prompts, QWidget* parent)
     : QDialog(parent), file_(std::move(file)), lowercase_(lowercase), prompts_(prompts),
       recognition_(ostrel::FileKinds::recognise(file_.data, isPRG(file_))),
-      modes_(ostrel::FileViewer::modes(recognition_)), mode_(ostrel::FileViewer::initialMode(recognition_)) {
+      modes_(inControlOrder(ostrel::FileViewer::modes(recognition_))),
+      mode_(ostrel::FileViewer::initialMode(recognition_)) {
     if (const auto listing = ostrel::FileViewer::text(file_.data, isProgram(), Mode::basic, lowercase_))
         listing_ = fromUtf8(*listing);
     setWindowModality(Qt::WindowModal);
@@ -91,25 +106,32 @@ FileViewerSheet::FileViewerSheet(ViewedFile file, bool lowercase, UserPrompts* p
     const int body = QFontInfo(QGuiApplication::font()).pixelSize();
     auto* header = new QHBoxLayout;
     header->setContentsMargins(12, 12, 12, 12);
-    header->setSpacing(8);
+    header->setSpacing(12);
+    // The name and what the file is above each other, wrapping where the mode control leaves
+    // them too little room: nothing of them is cut off.
+    auto* about = new QVBoxLayout;
+    about->setSpacing(2);
     name_ = new QLabel(CommandTexts::viewerName(file_.entry, lowercase_), this);
     name_->setObjectName(QStringLiteral("fileName"));
     name_->setTextFormat(Qt::PlainText);
+    name_->setWordWrap(true);
     name_->setFont(Fonts::monospace(body + 2, true));
-    header->addWidget(name_);
+    about->addWidget(name_);
     QString details = CommandTexts::viewerDetails(file_.entry, file_.data.size());
     if (!kindText().isEmpty()) details += QStringLiteral(" · ") + kindText();
     details_ = new QLabel(details, this);
     details_->setObjectName(QStringLiteral("details"));
+    details_->setTextFormat(Qt::PlainText);
+    details_->setWordWrap(true);
     QPalette dimmed = details_->palette();
     QColor secondary = dimmed.color(QPalette::WindowText);
     secondary.setAlphaF(0.6f);
     dimmed.setColor(QPalette::WindowText, secondary);
     details_->setPalette(dimmed);
-    header->addWidget(details_);
-    header->addStretch(1);
+    about->addWidget(details_);
+    header->addLayout(about, 1);
 
-    // A segmented control: joined, exclusive buttons, the recognised mode first.
+    // A segmented control: joined, exclusive buttons in one order for every file.
     modeControl_ = new QWidget(this);
     modeControl_->setObjectName(QStringLiteral("mode"));
     auto* segments = new QHBoxLayout(modeControl_);
@@ -130,7 +152,7 @@ FileViewerSheet::FileViewerSheet(ViewedFile file, bool lowercase, UserPrompts* p
         segments->addWidget(segment);
     }
     connect(modeGroup_, &QButtonGroup::idClicked, this, [this](int id) { setMode(static_cast<Mode>(id)); });
-    header->addWidget(modeControl_);
+    header->addWidget(modeControl_, 0, Qt::AlignTop);
     column->addLayout(header);
     note_ = new QLabel(file_.note, this);
     note_->setObjectName(QStringLiteral("note"));
@@ -161,8 +183,11 @@ FileViewerSheet::FileViewerSheet(ViewedFile file, bool lowercase, UserPrompts* p
         screen.setColor(group, QPalette::HighlightedText, C64Color::blue());
     }
     content_->setPalette(screen);
+    // Copy takes the selection, or the whole text when nothing is selected.
+    content_->installEventFilter(this);
     stack_->addWidget(content_);
     picture_ = new PictureView(stack_);
+    picture_->setAccessibleName(tr("Picture"));
     stack_->addWidget(picture_);
     column->addWidget(stack_, 1);
     column->addWidget(divider(this));
@@ -174,14 +199,15 @@ FileViewerSheet::FileViewerSheet(ViewedFile file, bool lowercase, UserPrompts* p
     connect(multicolour_, &QCheckBox::toggled, this, &FileViewerSheet::setMulticolour);
     footer->addWidget(multicolour_);
     copy_ = new QPushButton(tr("Copy"), this);
+    copy_->setObjectName(QStringLiteral("copy"));
     copy_->setAutoDefault(false);
-    copy_->setToolTip(tr("Put the picture on the clipboard"));
-    connect(copy_, &QPushButton::clicked, this, &FileViewerSheet::copyPicture);
+    copy_->setShortcut(QKeySequence::Copy);
+    connect(copy_, &QPushButton::clicked, this, &FileViewerSheet::copy);
     footer->addWidget(copy_);
-    save_ = new QPushButton(tr("Save Picture…"), this);
+    save_ = new QPushButton(this);
+    save_->setObjectName(QStringLiteral("save"));
     save_->setAutoDefault(false);
-    save_->setToolTip(tr("Save the picture as a PNG file on this computer"));
-    connect(save_, &QPushButton::clicked, this, &FileViewerSheet::savePicture);
+    connect(save_, &QPushButton::clicked, this, [this] { showsPicture() ? savePicture() : saveText(); });
     footer->addWidget(save_);
     footer->addStretch(1);
     done_ = new QPushButton(tr("Done"), this);
@@ -206,8 +232,10 @@ QAbstractButton* FileViewerSheet::modeButton(Mode mode) const { return modeGroup
 QString FileViewerSheet::kindText() const { return EngineTexts::kindText(recognition_); }
 
 void FileViewerSheet::setMode(Mode mode) {
-    if (std::find(modes_.begin(), modes_.end(), mode) == modes_.end() || (mode == Mode::basic && !listing_))
-        mode = modes_.front() == Mode::basic && !listing_ ? Mode::hex : modes_.front();
+    if (std::find(modes_.begin(), modes_.end(), mode) == modes_.end() || (mode == Mode::basic && !listing_)) {
+        const Mode recognised = ostrel::FileViewer::initialMode(recognition_);
+        mode = recognised == Mode::basic && !listing_ ? Mode::hex : recognised;
+    }
     mode_ = mode;
     multicolourChosen_.reset();
     modeButton(mode)->setChecked(true);
@@ -223,14 +251,21 @@ void FileViewerSheet::showCurrent() {
     const bool asPicture = viewedAsPicture(mode_);
     const bool choosable = asPicture && ostrel::FileViewer::colourModeChoosable(recognition_, mode_);
     multicolour_->setVisible(choosable);
-    copy_->setVisible(asPicture);
-    save_->setVisible(asPicture && prompts_ != nullptr);
+    save_->setVisible(prompts_ != nullptr);
+    save_->setText(asPicture ? tr("Save Picture…") : tr("Save Text…"));
+    save_->setToolTip(asPicture ? tr("Save the picture as a PNG file on this computer")
+                                : tr("Save the text as a text file on this computer"));
+    copy_->setToolTip(asPicture ? tr("Put the picture on the clipboard (%1)")
+                                : tr("Put the selected text on the clipboard, or all of it when none is selected (%1)"));
+    copy_->setToolTip(copy_->toolTip().arg(QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText)));
     if (!asPicture) {
         const auto shown = ostrel::FileViewer::text(file_.data, isProgram(), mode_, lowercase_);
-        content_->setPlainText(shown ? fromUtf8(*shown) : QString());
+        shownText_ = shown ? fromUtf8(*shown) : QString();
+        content_->setPlainText(shownText_);
         stack_->setCurrentWidget(content_);
         return;
     }
+    shownText_.clear();
     auto colours = ostrel::FileViewer::colourMode(recognition_, mode_);
     if (choosable && multicolourChosen_)
         colours = *multicolourChosen_ ? ostrel::Graphics::ColourMode::multicolour : ostrel::Graphics::ColourMode::hires;
@@ -249,6 +284,53 @@ QString FileViewerSheet::text() const { return content_->toPlainText(); }
 bool FileViewerSheet::showsPicture() const { return stack_->currentWidget() == picture_; }
 
 QImage FileViewerSheet::picture() const { return showsPicture() ? picture_->image() : QImage(); }
+
+bool FileViewerSheet::eventFilter(QObject* watched, QEvent* event) {
+    // The text view takes Ctrl+C for its selection alone; with none, it would copy nothing.
+    if (watched == content_ && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        if (event->type() == QEvent::KeyPress) copy();
+        event->accept();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FileViewerSheet::copy() {
+    if (showsPicture()) {
+        copyPicture();
+    } else if (content_->textCursor().hasSelection()) {
+        content_->copy();
+    } else {
+        QGuiApplication::clipboard()->setText(shownText_);
+    }
+}
+
+void FileViewerSheet::saveText() {
+    if (showsPicture() || prompts_ == nullptr) return;
+    const QString host = fromUtf8(ostrel::HostFile::hostFilename(file_.entry.name(), file_.entry.fileType(), lowercase_));
+    UserPrompts::SavePanel panel;
+    panel.caption = tr("Save Text");
+    panel.proposedName = tr("%1 %2", "file name: the file's name, then the viewer's mode")
+                             .arg(QFileInfo(host).completeBaseName(), modeTitle(mode_)) +
+                         QStringLiteral(".txt");
+    panel.filters = {tr("Text files (*.txt)"), tr("All files (*)")};
+    panel.selectedFilter = panel.filters.front();
+    panel.defaultSuffix = QStringLiteral("txt");
+    const std::optional<UserPrompts::SaveTarget> target = prompts_->getSaveFileName(this, panel);
+    if (!target || target->path.isEmpty()) return;
+    QString path = target->path;
+    // A name of the user's own with its own extension stays as given.
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".txt");
+    if (!prompts_->confirmUnseenPath(this, target->path, path)) return;
+    const std::string text = toUtf8(shownText_);
+    const ostrel::Bytes bytes(text.begin(), text.end());
+    if (const hostio::Result written = hostio::writeAtomically(nativePath(path), bytes, hostio::Existing::replace,
+                                                                hostio::Link::replace);
+        !written.ok()) {
+        prompts_->showAlert(this, tr("The text could not be saved"), fromUtf8(written.description));
+    }
+}
 
 void FileViewerSheet::copyPicture() {
     if (!showsPicture()) return;

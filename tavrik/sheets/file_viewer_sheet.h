@@ -32,14 +32,15 @@ class UserPrompts;
 /// Shows one file read-only as what the engine recognises it as: a BASIC listing, a
 /// disassembly, printed PETSCII text, a SID tune's header, a picture, character sets,
 /// sprites or a screen; BASIC, hex and disassembly are always a click away on the
-/// segmented control. Pictures are scaled by whole multiples and can be copied or saved.
+/// segmented control, which keeps one order for every file. Pictures are scaled by whole
+/// multiples; what is shown, picture or text, can be copied or saved.
 class FileViewerSheet : public QDialog {
     Q_OBJECT
 
 public:
     using Mode = ostrel::FileViewer::Mode;
 
-    /// Without prompts, Save Picture… is not offered.
+    /// Without prompts, Save Picture… and Save Text… are not offered.
     FileViewerSheet(ViewedFile file, bool lowercase, QWidget* parent = nullptr);
     FileViewerSheet(ViewedFile file, bool lowercase, UserPrompts* prompts, QWidget* parent = nullptr);
 
@@ -48,7 +49,8 @@ public:
 
     [[nodiscard]] Mode mode() const { return mode_; }
     void setMode(Mode mode);
-    /// The modes offered, in the control's order, the recognised one first.
+    /// The modes offered, in the control's order: BASIC, hex and disassembly, then the kind
+    /// the file was recognised as, when it is another.
     [[nodiscard]] const std::vector<Mode>& modes() const { return modes_; }
     /// True when the file is a BASIC program; the BASIC segment is disabled otherwise.
     [[nodiscard]] bool hasListing() const { return listing_.has_value(); }
@@ -62,8 +64,12 @@ public:
     [[nodiscard]] QImage picture() const;
 
     void setMulticolour(bool multicolour);
+    /// Copy (Ctrl+C): the picture, the selected text, or all the text when none is selected.
+    void copy();
     /// Puts the picture on the clipboard.
     void copyPicture();
+    /// Asks where through the prompts and writes the text shown there, as UTF-8.
+    void saveText();
     /// Asks where through the prompts and writes the picture there as a PNG.
     void savePicture();
 
@@ -80,6 +86,9 @@ public:
     [[nodiscard]] QPushButton* saveButton() const { return save_; }
     [[nodiscard]] QPushButton* doneButton() const { return done_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     [[nodiscard]] bool isProgram() const;
     [[nodiscard]] bool viewedAsPicture(Mode mode) const;
@@ -93,6 +102,8 @@ private:
     std::optional<QString> listing_;
     Mode mode_;
     std::optional<bool> multicolourChosen_;
+    /// The text of a text mode as the engine gave it, for Copy and Save Text….
+    QString shownText_;
     QLabel* name_ = nullptr;
     QLabel* details_ = nullptr;
     QLabel* note_ = nullptr;

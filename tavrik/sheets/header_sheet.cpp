@@ -17,7 +17,7 @@
 
 namespace tavrik {
 
-HeaderSheet::HeaderSheet(const QString& name, const QString& id, bool lowercase, QWidget* parent)
+HeaderSheet::HeaderSheet(const QString& name, const QString& idArea, bool lowercase, QWidget* parent)
     : QDialog(parent) {
     const QString title = tr("Disk Name & ID");
     setWindowTitle(title);
@@ -37,20 +37,22 @@ HeaderSheet::HeaderSheet(const QString& name, const QString& id, bool lowercase,
     id_->setObjectName(QStringLiteral("id"));
     for (QLineEdit* field : {name_, id_}) field->setFont(mono);
     form->addRow(tr("Name"), name_);
-    form->addRow(tr("ID"), id_);
+    id_->setToolTip(tr("The five characters after the name: the ID, the character between and the DOS type"));
+    form->addRow(tr("ID and DOS type"), id_);
     column->addWidget(formBox);
 
     preview_ = new PETSCIIPreview(nameLimit, lowercase, this);
     column->addWidget(preview_);
     connect(name_, &QLineEdit::textChanged, preview_, &PETSCIIPreview::showText);
     limitField(name_, nameLimit);
-    limitField(id_, idLimit);
+    limitField(id_, idAreaLimit);
     name_->setText(name);
-    id_->setText(id);
+    id_->setText(idArea);
 
     const SheetLayout::Buttons buttons = SheetLayout::addButtons(column, this);
     cancel_ = buttons.cancel;
     save_ = buttons.save;
+    save_->setText(tr("Change"));
     name_->setFocus();
 }
 

@@ -44,7 +44,7 @@ NameSheet::NameSheet(const QString& title, const QString& label, const QString& 
     column->addWidget(problem_);
 
     // Characters no keyboard has: graphics for art, the pound sign, the arrows.
-    keyboard_ = new PETSCIIKeyboard(lowercase, this);
+    keyboard_ = new PETSCIIKeyboard(lowercase, PETSCIIKeyboard::Keys::characters, this);
     column->addWidget(keyboard_);
     connect(keyboard_, &PETSCIIKeyboard::typed, field_, [this](const QString& character) {
         field_->insert(character);

@@ -1,13 +1,16 @@
 #include "tavrik/sheets/qt_prompts.h"
 
 // project
+#include "ostrel/sizes.h"
 #include "tavrik/commands/command_texts.h"
 #include "tavrik/sheets/archive_chooser.h"
 #include "tavrik/sheets/art_import_sheet.h"
+#include "tavrik/sheets/art_lines_sheet.h"
 #include "tavrik/sheets/file_viewer_sheet.h"
 #include "tavrik/sheets/header_sheet.h"
 #include "tavrik/document/image_file.h"
 #include "tavrik/sheets/name_sheet.h"
+#include "tavrik/sheets/properties_sheet.h"
 #include "tavrik/sheets/sector_editor_sheet.h"
 
 // Qt
@@ -15,6 +18,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -168,6 +172,13 @@ std::optional<QString> QtPrompts::editName(QWidget* parent, const NameRequest& r
     return sheet.text();
 }
 
+std::optional<std::vector<ostrel::Bytes>> QtPrompts::drawArtLines(QWidget* parent, const ArtLinesRequest& request) {
+    ArtLinesSheet sheet(request, parent);
+    runModal(sheet, parent);
+    if (sheet.result() != QDialog::Accepted || sheet.rows().empty()) return std::nullopt;
+    return sheet.rows();
+}
+
 std::optional<UserPrompts::ArtImport> QtPrompts::importArt(QWidget* parent, const ArtImportRequest& request) {
     ArtImportSheet sheet(request, parent);
     runModal(sheet, parent);
@@ -181,6 +192,14 @@ std::optional<UserPrompts::HeaderFields> QtPrompts::editHeader(QWidget* parent, 
     runModal(sheet, parent);
     if (sheet.result() != QDialog::Accepted) return std::nullopt;
     return HeaderFields{sheet.name(), sheet.id()};
+}
+
+std::optional<ostrel::DiskImage::EntryChange> QtPrompts::editProperties(QWidget* parent,
+                                                                        const PropertiesRequest& request) {
+    PropertiesSheet sheet(request, parent);
+    runModal(sheet, parent);
+    if (sheet.result() != QDialog::Accepted) return std::nullopt;
+    return sheet.change();
 }
 
 void QtPrompts::showFile(QWidget* parent, const ViewedFile& file, bool lowercase) {
@@ -286,6 +305,21 @@ std::optional<ostrel::CBMFileType> QtPrompts::askUndeleteType(QWidget* parent, c
     for (const auto& [button, type] : buttons)
         if (box.clickedButton() == button) return type;
     return std::nullopt;
+}
+
+std::optional<int> QtPrompts::askRecordLength(QWidget* parent, const QString& fileName) {
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(tr("Record Length"));
+    dialog.setLabelText(tr("“%1” is a REL file. How many bytes does each of its records hold (1 to 254)?").arg(fileName));
+    dialog.setInputMode(QInputDialog::IntInput);
+    dialog.setIntRange(ostrel::minRecordLength, ostrel::maxRecordLength);
+    // A common choice for records of text; the user sets the file's own.
+    dialog.setIntValue(64);
+    dialog.setOkButtonText(tr("&Add"));
+    dialog.setCancelButtonText(tr("Cancel"));
+    dialog.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.intValue();
 }
 
 UserPrompts::UnownedBlocks QtPrompts::askValidateUnowned(QWidget* parent, int blocks,

@@ -23,8 +23,11 @@ public:
     void showInformation(QWidget* parent, const QString& title, const QString& message) override;
     bool confirm(QWidget* parent, const Confirmation& confirmation) override;
     std::optional<QString> editName(QWidget* parent, const NameRequest& request) override;
+    std::optional<std::vector<ostrel::Bytes>> drawArtLines(QWidget* parent, const ArtLinesRequest& request) override;
     std::optional<HeaderFields> editHeader(QWidget* parent, const HeaderFields& fields, bool lowercase) override;
     std::optional<ArtImport> importArt(QWidget* parent, const ArtImportRequest& request) override;
+    std::optional<ostrel::DiskImage::EntryChange> editProperties(QWidget* parent,
+                                                                 const PropertiesRequest& request) override;
     void showFile(QWidget* parent, const ViewedFile& file, bool lowercase) override;
     void showAbout(QWidget* parent) override;
     void editSector(QWidget* parent, SectorSession& session, ostrel::TrackSector at) override;
@@ -35,6 +38,7 @@ public:
     ChangedFile askChangedFile(QWidget* parent, const QString& documentName) override;
     std::optional<ostrel::CBMFileType> askUndeleteType(QWidget* parent, const QString& name,
                                                        ostrel::CBMFileType likely) override;
+    std::optional<int> askRecordLength(QWidget* parent, const QString& fileName) override;
 
 private:
     /// `folder` when it is one, else the last folder any panel showed, else home.

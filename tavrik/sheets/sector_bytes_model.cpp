@@ -115,7 +115,8 @@ QVariant SectorBytesModel::headerData(int section, Qt::Orientation orientation, 
     if (role == Qt::FontRole) return font_;
     if (role != Qt::DisplayRole) return {};
     if (orientation == Qt::Vertical) return hexByte(section * bytesPerRow);
-    return section < bytesPerRow ? QString::number(section, 16).toUpper() : QString();
+    // Each byte's place in its row, over its hex digits and over its character alike.
+    return QString::number(section % bytesPerRow, 16).toUpper();
 }
 
 Qt::ItemFlags SectorBytesModel::flags(const QModelIndex& index) const {

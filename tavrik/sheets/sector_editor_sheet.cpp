@@ -157,8 +157,33 @@ SectorEditorSheet::SectorEditorSheet(SectorSession& session, ostrel::TrackSector
     place->addWidget(next_);
     column->addLayout(place);
 
-    grid_ = new SectorGrid(*model_, this);
-    column->addWidget(grid_, 0, Qt::AlignHCenter);
+    // The grid under a caption that says what each half of it shows.
+    auto* gridBox = new QWidget(this);
+    auto* gridColumn = new QVBoxLayout(gridBox);
+    gridColumn->setContentsMargins(0, 0, 0, 0);
+    gridColumn->setSpacing(2);
+    grid_ = new SectorGrid(*model_, gridBox);
+    auto* captions = new QHBoxLayout;
+    captions->setSpacing(0);
+    captions->addSpacing(grid_->verticalHeader()->sizeHint().width() + grid_->frameWidth());
+    const auto caption = [gridBox, captions, this](const QString& text, const QString& name, int first) {
+        int width = 0;
+        for (int c = first; c < first + SectorBytesModel::bytesPerRow; ++c) width += grid_->columnWidth(c);
+        auto* label = new QLabel(text, gridBox);
+        label->setObjectName(name);
+        label->setAlignment(Qt::AlignCenter);
+        label->setFixedWidth(width);
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+        captions->addWidget(label);
+    };
+    caption(tr("Hex"), QStringLiteral("hexCaption"), 0);
+    caption(tr("PETSCII"), QStringLiteral("petsciiCaption"), SectorBytesModel::bytesPerRow);
+    captions->addStretch(1);
+    gridColumn->addLayout(captions);
+    gridColumn->addWidget(grid_);
+    column->addWidget(gridBox, 0, Qt::AlignHCenter);
 
     link_ = new QLabel(this);
     link_->setObjectName(QStringLiteral("sectorLink"));
@@ -185,6 +210,9 @@ SectorEditorSheet::SectorEditorSheet(SectorSession& session, ostrel::TrackSector
         sectorField_->setRange(0, session_.image().geometry().sectors(track) - 1);
     });
     connect(goButton, &QPushButton::clicked, this, [this] { go({track_->value(), sectorField_->value()}); });
+    // Return in either field goes there, as Go does; it never reaches a button.
+    track_->installEventFilter(this);
+    sectorField_->installEventFilter(this);
     connect(next_, &QPushButton::clicked, this, [this] {
         if (const auto next = ostrel::nextInChain(session_.image(), at_)) go(*next);
     });
@@ -199,6 +227,20 @@ SectorEditorSheet::SectorEditorSheet(SectorSession& session, ostrel::TrackSector
     load(at);
     grid_->setCurrentIndex(model_->hexIndex(0));
     grid_->setFocus();
+}
+
+bool SectorEditorSheet::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == track_ || watched == sectorField_) && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // Text that is still being typed counts once the field has read it.
+            track_->interpretText();
+            sectorField_->interpretText();
+            go({track_->value(), sectorField_->value()});
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 bool SectorEditorSheet::go(ostrel::TrackSector at) {

@@ -37,6 +37,9 @@ public:
 
     void reject() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void load(ostrel::TrackSector at);
     void updateState();

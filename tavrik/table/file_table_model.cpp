@@ -68,6 +68,7 @@ void FileTableModel::setImage(const ostrel::DiskImage& image, bool lowercase, co
     if (!health) health = &own.emplace(image);
     std::vector<ostrel::DirEntry> entries = health->entries();
     std::vector<QString> sizes;
+    std::vector<qint64> byteCounts;
     std::vector<QString> warnings;
     std::vector<QString> breaks;
     sizes.reserve(entries.size());
@@ -75,7 +76,10 @@ void FileTableModel::setImage(const ostrel::DiskImage& image, bool lowercase, co
     const bool sound = health->counts().crossLinked == 0 && health->counts().errorSectors == 0;
     for (std::size_t e = 0; e < entries.size(); ++e) {
         // A 0-block entry (an art line, a second name for a chain) owns no bytes of its own.
-        sizes.push_back(entries[e].blocks == 0 ? QString() : DiskListing::sizeText(image, entries[e]));
+        const std::optional<int> size =
+            entries[e].blocks == 0 ? std::nullopt : DiskListing::fileSize(image, entries[e]);
+        sizes.push_back(entries[e].blocks == 0 ? QString() : DiskListing::sizeText(size));
+        byteCounts.push_back(size.value_or(-1));
         // A chain that breaks is named first: it is why the file cannot be read whole.
         // An art line or an alias has no chain of its own to break.
         breaks.push_back(health->role(static_cast<int>(e)) == ostrel::EntryRole::file
@@ -101,10 +105,12 @@ void FileTableModel::setImage(const ostrel::DiskImage& image, bool lowercase, co
                                                                  : std::vector<ostrel::ScratchedFile>{};
     // What can still be read of each: all of a whole file, the part before the first reused block.
     std::vector<QString> scratchedSizes;
-    for (const ostrel::ScratchedFile& file : scratched)
-        scratchedSizes.push_back(file.state == ostrel::ScratchedFile::State::lost
-                                     ? QString()
-                                     : DiskListing::byteCountText(static_cast<qint64>(ostrel::scratchedBytes(image, file).size())));
+    for (const ostrel::ScratchedFile& file : scratched) {
+        const bool lost = file.state == ostrel::ScratchedFile::State::lost;
+        const qint64 readable = lost ? -1 : static_cast<qint64>(ostrel::scratchedBytes(image, file).size());
+        byteCounts.push_back(readable);
+        scratchedSizes.push_back(lost ? QString() : DiskListing::byteCountText(readable));
+    }
     const int before = rowCount();
     const int after = static_cast<int>(entries.size() + scratched.size());
     const auto install = [&] {
@@ -112,6 +118,7 @@ void FileTableModel::setImage(const ostrel::DiskImage& image, bool lowercase, co
         scratched_ = std::move(scratched);
         scratchedSizes_ = std::move(scratchedSizes);
         sizes_ = std::move(sizes);
+        byteCounts_ = std::move(byteCounts);
         warnings_ = std::move(warnings);
         if (!sameFiles) {
             kinds_ = std::move(kinds);
@@ -157,6 +164,33 @@ int FileTableModel::rowOf(int id) const {
     for (std::size_t row = 0; row < scratched_.size(); ++row)
         if (scratched_[row].entry.id == id) return static_cast<int>(entries_.size() + row);
     return -1;
+}
+
+const ostrel::DirEntry& FileTableModel::entryAt(int row) const {
+    const auto at = static_cast<std::size_t>(row);
+    return at < entries_.size() ? entries_[at] : scratched_[at - entries_.size()].entry;
+}
+
+QVariant FileTableModel::sortKey(int row, int column) const {
+    const auto at = static_cast<std::size_t>(row);
+    const bool scratched = at >= entries_.size();
+    const ostrel::DirEntry& entry = entryAt(row);
+    switch (column) {
+    case blocksColumn:
+        return scratched ? static_cast<qint64>(scratched_[at - entries_.size()].chain.size()) : qint64{entry.blocks};
+    // Files with a warning first, as the mark is what one sorts this column for.
+    case warningColumn: return qint64{!scratched && !warnings_[at].isEmpty() ? 0 : 1};
+    case nameColumn: return petsciiText(entry.name(), lowercase_);
+    // By the type alone: whether a file is locked or was left open is not its type.
+    case typeColumn: {
+        if (scratched) return scratchedLabel();
+        const std::optional<ostrel::CBMFileType> type = entry.fileType();
+        return type ? fromUtf8(std::string(ostrel::label(*type))) : QStringLiteral("???");
+    }
+    case sizeColumn: return byteCounts_[at];
+    case startColumn: return qint64{entry.firstTrack} * 256 + entry.firstSector;
+    default: return {};
+    }
 }
 
 const ostrel::ScratchedFile* FileTableModel::scratchedOf(int id) const {
@@ -211,6 +245,7 @@ QVariant FileTableModel::scratchedData(std::size_t row, int column, int role) co
     case entryIdRole: return file.entry.id;
     case scratchedRole: return true;
     case searchRole: return petsciiText(file.entry.name(), lowercase_);
+    case sortRole: return sortKey(static_cast<int>(entries_.size() + row), column);
     case warningRole: return QString();
     default: return {};
     }
@@ -270,6 +305,7 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const {
     case entryIdRole: return entry.id;
     case scratchedRole: return false;
     case searchRole: return petsciiText(entry.name(), lowercase_);
+    case sortRole: return sortKey(index.row(), column);
     default: return {};
     }
 }

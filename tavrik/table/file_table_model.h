@@ -35,6 +35,8 @@ public:
     static constexpr int scratchedRole = Qt::UserRole + 3;
     /// The name as typed to find it: its characters without the quotes.
     static constexpr int searchRole = Qt::UserRole + 4;
+    /// What the column sorts by: a number, or text compared without regard to case.
+    static constexpr int sortRole = Qt::UserRole + 5;
 
     /// What a file was recognised as, for the Type column's tooltip.
     using KindReader = std::function<QString(const ostrel::DiskImage& image, const ostrel::DirEntry& entry)>;
@@ -67,6 +69,10 @@ public:
     [[nodiscard]] static QString scratchedLabel();
     /// The row showing the slot `id`, or -1.
     [[nodiscard]] int rowOf(int id) const;
+    /// The entry a row shows, a scratched one too; `row` must be below rowCount().
+    [[nodiscard]] const ostrel::DirEntry& entryAt(int row) const;
+    /// The character set the names are shown in.
+    [[nodiscard]] bool lowercase() const { return lowercase_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -79,6 +85,7 @@ public:
 
 private:
     [[nodiscard]] QVariant scratchedData(std::size_t row, int column, int role) const;
+    [[nodiscard]] QVariant sortKey(int row, int column) const;
     /// "HELLO WORLD, PRG, 2 blocks, locked": the row as a screen reader says it.
     [[nodiscard]] QString spokenRow(const ostrel::DirEntry& entry, int blocks, bool scratched) const;
 
@@ -87,6 +94,8 @@ private:
     std::vector<ostrel::ScratchedFile> scratched_;
     std::vector<QString> scratchedSizes_;
     std::vector<QString> sizes_;
+    /// The sizes in bytes, live entries then scratched ones, to sort by; -1 where none can be told.
+    std::vector<qint64> byteCounts_;
     /// Per row, where the file's chain breaks and the blocks of it that have problems; empty
     /// for a sound file.
     std::vector<QString> warnings_;

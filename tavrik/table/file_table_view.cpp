@@ -4,6 +4,7 @@
 #include "tavrik/table/name_delegate.h"
 #include "tavrik/transfer/drag_and_drop.h"
 #include "tavrik/table/file_table_model.h"
+#include "tavrik/table/file_table_proxy.h"
 #include "tavrik/commands/selection.h"
 
 // Qt
@@ -14,7 +15,7 @@
 #include <QDropEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
-#include <QItemSelectionModel>
+#include <QPainter>
 #include <QScopedValueRollback>
 
 // std
@@ -23,8 +24,8 @@
 namespace tavrik {
 
 FileTableView::FileTableView(FileTableModel& model, Selection& selection, QWidget* parent)
-    : QTableView(parent), model_(model), selection_(selection) {
-    setModel(&model_);
+    : QTableView(parent), model_(model), proxy_(new FileTableProxy(model, this)), selection_(selection) {
+    setModel(proxy_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -48,6 +49,11 @@ FileTableView::FileTableView(FileTableModel& model, Selection& selection, QWidge
     setDragDropMode(QAbstractItemView::DragDrop);
     setDropIndicatorShown(false);
     horizontalHeader()->setHighlightSections(false);
+    // A header sorts by its column, then the other way, then not at all: the disk's order.
+    horizontalHeader()->setSortIndicatorClearable(true);
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    setSortingEnabled(true);
+    connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, &FileTableView::arrangementChanged);
     // Narrow enough for the warning mark's column, which holds one icon.
     horizontalHeader()->setMinimumSectionSize(glyphHeight + 4);
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -66,22 +72,33 @@ void FileTableView::setImage(const ostrel::DiskImage& image, bool lowercase, con
         // id, stays and is put back below.
         const QScopedValueRollback guard(inStep_, true);
         model_.setImage(image, lowercase, health, showScratched);
+        proxy_->followCharacterSet();
     }
     selectRowsOfSelection();
+}
+
+void FileTableView::setFilterText(const QString& text) {
+    if (text == proxy_->filterText()) return;
+    proxy_->setFilterText(text);
+    // Rows the filter hid dropped out of the selection; what stays selected is what shows.
+    Q_EMIT arrangementChanged();
 }
 
 void FileTableView::selectRowsOfSelection() {
     const QScopedValueRollback guard(inStep_, true);
     QItemSelection rows;
     for (const int id : selection_.ids()) {
-        const int row = model_.rowOf(id);
-        if (row >= 0) rows.select(model_.index(row, 0), model_.index(row, model_.columnCount() - 1));
+        const int sourceRow = model_.rowOf(id);
+        if (sourceRow < 0) continue;
+        // A row the filter hides is not shown to be selected.
+        const QModelIndex shown = proxy_->mapFromSource(model_.index(sourceRow, 0));
+        if (shown.isValid()) rows.select(shown, shown.siblingAtColumn(proxy_->columnCount() - 1));
     }
     QItemSelectionModel* rowsModel = selectionModel();
     rowsModel->select(rows, QItemSelectionModel::ClearAndSelect);
     if (!rows.isEmpty() && !rowsModel->isSelected(currentIndex())) {
         const QModelIndex first = rows.first().topLeft();
-        rowsModel->setCurrentIndex(model_.index(first.row(), std::max(0, currentIndex().column())),
+        rowsModel->setCurrentIndex(proxy_->index(first.row(), std::max(0, currentIndex().column())),
                                    QItemSelectionModel::NoUpdate);
     }
 }
@@ -105,6 +122,13 @@ QList<int> FileTableView::contextTargetsAt(const QPoint& position) const {
     } else {
         ids.append(under.data(FileTableModel::entryIdRole).toInt());
     }
+    return ids;
+}
+
+QList<int> FileTableView::shownIds() const {
+    QList<int> ids;
+    for (int row = 0; row < proxy_->rowCount(); ++row)
+        ids.append(proxy_->index(row, 0).data(FileTableModel::entryIdRole).toInt());
     return ids;
 }
 
@@ -142,26 +166,91 @@ bool acceptAsCopy(QDropEvent* event) {
 
 } // namespace
 
+std::optional<int> FileTableView::insertionGap(int under, const std::vector<int>& selectedRows, int rows) {
+    if (rows <= 0 || selectedRows.empty()) return std::nullopt;
+    if (under < 0 || under >= rows) return rows;
+    if (std::find(selectedRows.begin(), selectedRows.end(), under) != selectedRows.end()) return std::nullopt;
+    const int firstSelected = *std::min_element(selectedRows.begin(), selectedRows.end());
+    return under < firstSelected ? under : under + 1;
+}
+
+std::optional<int> FileTableView::insertionGapAt(const QPoint& position) const {
+    if (!proxy_->reorderHold().isEmpty()) return std::nullopt;
+    // Unsorted and unfiltered, a row of the view is the row of the listing; scratched files
+    // follow the listed ones and cannot be moved among them.
+    const int listed = static_cast<int>(model_.entries().size());
+    std::vector<int> selectedRows;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        if (index.row() < listed) selectedRows.push_back(index.row());
+    const QModelIndex under = indexAt(position);
+    return insertionGap(under.isValid() ? under.row() : -1, selectedRows, listed);
+}
+
+void FileTableView::showInsertionLine(std::optional<int> gap) {
+    if (gap == insertionLine_) return;
+    insertionLine_ = gap;
+    viewport()->update();
+}
+
+void FileTableView::paintEvent(QPaintEvent* event) {
+    QTableView::paintEvent(event);
+    if (!insertionLine_ || proxy_->rowCount() == 0) return;
+    const int gap = std::min(*insertionLine_, proxy_->rowCount());
+    const int y = gap < proxy_->rowCount() ? rowViewportPosition(gap)
+                                           : rowViewportPosition(gap - 1) + rowHeight(gap - 1);
+    QPainter painter(viewport());
+    const QColor colour = palette().color(QPalette::Highlight);
+    constexpr int thickness = 2;
+    constexpr int tick = 4;
+    const int right = viewport()->width() - 1;
+    // A line between the rows, with short ticks at its ends so that it reads as a place
+    // rather than as a row's border.
+    painter.fillRect(QRect(0, y - thickness / 2, right + 1, thickness), colour);
+    painter.fillRect(QRect(0, y - tick, thickness, 2 * tick), colour);
+    painter.fillRect(QRect(right - thickness + 1, y - tick, thickness, 2 * tick), colour);
+}
+
 void FileTableView::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->source() == this && !proxy_->reorderHold().isEmpty()) {
+        // The order shown is not the disk's: a row dropped among others would land elsewhere.
+        event->ignore();
+        return;
+    }
     if (acceptAsCopy(event)) Q_EMIT dropHovering(true);
 }
 
-void FileTableView::dragMoveEvent(QDragMoveEvent* event) { acceptAsCopy(event); }
+void FileTableView::dragMoveEvent(QDragMoveEvent* event) {
+    if (event->source() == this) {
+        const std::optional<int> gap = insertionGapAt(event->position().toPoint());
+        showInsertionLine(gap);
+        if (!gap) {
+            event->ignore();
+            return;
+        }
+    }
+    acceptAsCopy(event);
+}
 
 void FileTableView::dragLeaveEvent(QDragLeaveEvent* event) {
     event->accept();
+    showInsertionLine(std::nullopt);
     Q_EMIT dropHovering(false);
 }
 
 void FileTableView::dropEvent(QDropEvent* event) {
+    showInsertionLine(std::nullopt);
     Q_EMIT dropHovering(false);
-    if (!acceptAsCopy(event)) return;
     // Rows dropped on their own table are rearranged, not copied.
     if (event->source() == this) {
-        const QModelIndex under = indexAt(event->position().toPoint());
+        if (!insertionGapAt(event->position().toPoint()) || !acceptAsCopy(event)) {
+            event->ignore();
+            return;
+        }
+        const QModelIndex under = proxy_->mapToSource(indexAt(event->position().toPoint()));
         Q_EMIT reorderRequested(selectedIds(), under.isValid() ? under.row() : -1);
         return;
     }
+    if (!acceptAsCopy(event)) return;
     Q_EMIT dropped(*event->mimeData(), event->source() != nullptr);
 }
 
@@ -172,14 +261,14 @@ void FileTableView::keyboardSearch(const QString& search) {
     // The same character again steps on to the next match, as in a file manager.
     const bool stepping = typed_.size() == 1 && typed_ == search;
     if (!stepping) typed_ += search;
-    const int rows = model_.rowCount();
+    // In the order shown, among the rows shown.
+    const int rows = proxy_->rowCount();
     const int current = currentIndex().isValid() ? currentIndex().row() : -1;
     const int first = typed_.size() == 1 || current < 0 ? current + 1 : current;
     for (int i = 0; i < rows; ++i) {
         const int row = (std::max(first, 0) + i) % rows;
-        const QString name = model_.data(model_.index(row, FileTableModel::nameColumn), FileTableModel::searchRole).toString();
-        if (!name.startsWith(typed_, Qt::CaseInsensitive)) continue;
-        const QModelIndex found = model_.index(row, FileTableModel::nameColumn);
+        const QModelIndex found = proxy_->index(row, FileTableModel::nameColumn);
+        if (!found.data(FileTableModel::searchRole).toString().startsWith(typed_, Qt::CaseInsensitive)) continue;
         selectionModel()->setCurrentIndex(found, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         scrollTo(found);
         return;

@@ -59,6 +59,7 @@ Landing land(const std::vector<DropItem>& items, const QUuid& myID) {
             file.artLine = payload->artLine;
             file.typeByte = payload->typeByte;
             file.artStart = payload->artStart;
+            if (payload->recordLength) file.file.recordLength = *payload->recordLength;
             // Only a file that comes before the line in the same drop can be its file.
             if (payload->artLine && payload->aliasOf && *payload->aliasOf < index) file.aliasOf = fileOfItem[*payload->aliasOf];
             fileOfItem[index] = landing.files.size();

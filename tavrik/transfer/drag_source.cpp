@@ -2,7 +2,7 @@
 
 // project
 #include "ostrel/disk_error.h"
-#include "ostrel/disk_health.h"
+#include "ostrel/file_copy.h"
 #include "tavrik/transfer/drag_and_drop.h"
 #include "tavrik/transfer/exportable_file.h"
 #include "tavrik/transfer/transfer.h"
@@ -15,50 +15,39 @@
 namespace tavrik::Transfer {
 
 QMimeData* mimeDataForDrag(const ostrel::DiskImage& image, const QUuid& source, const QList<int>& ids, bool lowercase) {
-    const ostrel::DiskHealth health(image);
-    const std::vector<ostrel::DirEntry>& entries = health.entries();
-    std::vector<DropItem> items;
-    // Where each listed entry's file went among the items, for the art lines that name it.
-    std::vector<std::optional<std::uint32_t>> itemOfEntry(entries.size());
+    const std::vector<ostrel::DirEntry> listed = image.directory();
+    std::vector<ostrel::DirEntry> entries;
     for (const int id : ids) {
-        const auto entry = std::find_if(entries.begin(), entries.end(),
-                                        [id](const ostrel::DirEntry& listed) { return listed.id == id; });
-        if (entry == entries.end()) continue;
-        const auto index = static_cast<int>(entry - entries.begin());
-        if (health.isArtLine(index)) {
+        const auto entry = std::find_if(listed.begin(), listed.end(),
+                                        [id](const ostrel::DirEntry& each) { return each.id == id; });
+        if (entry != listed.end()) entries.push_back(*entry);
+    }
+    // The engine's copy of the files as they travel between disks; a file that cannot be read
+    // cannot be dragged, and nothing is said.
+    const ostrel::CopyBatch batch = ostrel::copyBatch(image, entries);
+    std::vector<DropItem> items;
+    for (std::size_t i = 0; i < batch.files.size(); ++i) {
+        const ostrel::CopiedFile& file = batch.files[i];
+        const ostrel::DirEntry& entry = batch.entries[i];
+        const auto typeCode = static_cast<std::uint8_t>(file.typeByte & 0x0F);
+        if (file.artLine) {
             // A picture's line: its name and type byte travel, no data (its chain is nothing,
             // or another file's, and reading it would copy the BAM or that file).
-            // All 16 name bytes but the fill: art puts text after a 0xA0 inside the name.
-            ostrel::Bytes name = entry->rawName;
-            while (!name.empty() && name.back() == 0xA0) name.pop_back();
-            TransferPayload line{source, std::move(name), static_cast<std::uint8_t>(entry->typeCode()), {}, entry->typeByte,
-                                 std::nullopt};
-            line.artStart = ostrel::TrackSector{entry->firstTrack, entry->firstSector};
-            // The first entry of the same file already in this drag, if any, is what it names.
-            for (const int other : health.aliases(index))
-                if (other != index && itemOfEntry[static_cast<std::size_t>(other)]) {
-                    line.aliasOf = itemOfEntry[static_cast<std::size_t>(other)];
-                    break;
-                }
-            itemOfEntry[static_cast<std::size_t>(index)] = static_cast<std::uint32_t>(items.size());
+            TransferPayload line{source, file.name, typeCode, {}, file.typeByte, std::nullopt};
+            line.artStart = file.artStart;
+            if (file.aliasOf) line.aliasOf = static_cast<std::uint32_t>(*file.aliasOf);
             items.push_back({line.encoded(), {}});
-            continue;
-        }
-        std::optional<ExportableFile> out;
-        try {
-            out = exportableFile(image, *entry, lowercase);
-        } catch (const ostrel::DiskError&) {
-            // A file that cannot be read cannot be dragged; nothing is said.
             continue;
         }
         DropItem item;
         // Without the file, windows of this process still take the payload.
-        if (const std::optional<QString> written = writeTemp(out->filename, out->file.data))
+        if (const std::optional<QString> written = writeTemp(exportName(entry, lowercase), file.data))
             item.url = QUrl::fromLocalFile(*written);
-        item.payload = TransferPayload{source, out->file.name, static_cast<std::uint8_t>(out->file.type),
-                                       std::move(out->file.data), std::nullopt, std::nullopt, entry->typeByte}
-                           .encoded();
-        itemOfEntry[static_cast<std::size_t>(index)] = static_cast<std::uint32_t>(items.size());
+        const auto type = ostrel::fileTypeFromRaw(typeCode).value_or(ostrel::CBMFileType::prg);
+        TransferPayload payload{source, file.name, static_cast<std::uint8_t>(type), file.data, std::nullopt,
+                                std::nullopt, file.typeByte};
+        if (file.recordLength) payload.recordLength = static_cast<std::uint8_t>(*file.recordLength);
+        item.payload = payload.encoded();
         items.push_back(std::move(item));
     }
     if (items.empty()) return nullptr;

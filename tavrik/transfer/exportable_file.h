@@ -19,6 +19,9 @@ struct ExportableFile {
     QString filename;
 };
 
+/// The host file name a disk file is exported and dragged out under, GAME.prg.
+[[nodiscard]] QString exportName(const ostrel::DirEntry& entry, bool lowercase);
+
 /// Reads `entry`'s file from `image`; throws ostrel::DiskError when its chain cannot be read.
 [[nodiscard]] ExportableFile exportableFile(const ostrel::DiskImage& image, const ostrel::DirEntry& entry,
                                             bool lowercase);

@@ -58,6 +58,7 @@ QByteArray TransferPayload::encoded() const {
     if (aliasOf) plist_dict_set_item(root.get(), "aliasOf", plist_new_uint(*aliasOf));
     if (typeByte) plist_dict_set_item(root.get(), "typeByte", plist_new_uint(*typeByte));
     if (artStart) plist_dict_set_item(root.get(), "artStart", plist_new_uint(static_cast<std::uint64_t>(artStart->block())));
+    if (recordLength) plist_dict_set_item(root.get(), "recordLength", plist_new_uint(*recordLength));
     char* bytes = nullptr;
     std::uint32_t length = 0;
     plist_to_bin(root.get(), &bytes, &length);
@@ -130,6 +131,11 @@ std::optional<TransferPayload> TransferPayload::decode(const QByteArray& bytes) 
         const std::optional<std::uint64_t> block = uintValue(artStart);
         if (!block || *block > 0xFFFF) return std::nullopt;
         payload.artStart = ostrel::TrackSector{static_cast<ostrel::Track>(*block >> 8), static_cast<ostrel::Sector>(*block & 0xFF)};
+    }
+    if (plist_t recordLength = plist_dict_get_item(root.get(), "recordLength")) {
+        const std::optional<std::uint64_t> value = uintValue(recordLength);
+        if (!value || *value > 0xFF) return std::nullopt;
+        payload.recordLength = static_cast<std::uint8_t>(*value);
     }
     return payload;
 }

@@ -38,6 +38,8 @@ struct TransferPayload {
     /// does not come along keeps it only when it is 0/0 or the header or BAM, where release
     /// disks point art. Key "artStart".
     std::optional<ostrel::TrackSector> artStart = std::nullopt;
+    /// A REL file's record length, which its side sectors are rebuilt with. Key "recordLength".
+    std::optional<std::uint8_t> recordLength = std::nullopt;
 
     bool operator==(const TransferPayload&) const = default;
 

@@ -12,7 +12,9 @@
 #include "tavrik/window/drop_outline.h"
 #include "tavrik/window/empty_disk_placeholder.h"
 #include "tavrik/table/file_table_model.h"
+#include "tavrik/table/file_table_proxy.h"
 #include "tavrik/table/file_table_view.h"
+#include "tavrik/window/filter_bar.h"
 #include "tavrik/window/footer_bar.h"
 #include "tavrik/window/header_banner.h"
 #include "tavrik/platform/icons.h"
@@ -25,16 +27,20 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QResizeEvent>
 #include <QScrollArea>
+#include <QStyle>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUndoStack>
@@ -51,7 +57,26 @@ namespace {
 /// How long a report stays in the status bar, in milliseconds.
 constexpr int statusTimeout = 6000;
 
+/// `path` with the home folder written as "~", and cut in the middle past 60 characters,
+/// keeping its end, where the name is; "&" doubled, so that a menu shows it rather than
+/// take it for a mnemonic.
+QString shownPath(const QString& path) {
+    QString shown = QDir::toNativeSeparators(path);
+    const QString home = QDir::toNativeSeparators(QDir::homePath());
+    if (!home.isEmpty() && home != QDir::separator() && shown.startsWith(home + QDir::separator()))
+        shown = QLatin1Char('~') + shown.mid(home.size());
+    constexpr qsizetype longest = 60;
+    if (shown.size() > longest) shown = shown.left(20) + QChar(0x2026) + shown.right(longest - 21);
+    return shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 } // namespace
+
+QString DiskWindow::recentItemText(const QString& path) {
+    // The name first, for the eye to find; the folder tells two files of one name apart.
+    const QString name = QFileInfo(path).fileName().replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return tr("%1 — %2").arg(name, shownPath(path));
+}
 
 DiskWindow::DiskWindow(DiskDocument* document, Preferences& preferences, UserPrompts& prompts, QWidget* parent)
     : QMainWindow(parent), document_(document), preferences_(preferences), prompts_(prompts),
@@ -61,6 +86,7 @@ DiskWindow::DiskWindow(DiskDocument* document, Preferences& preferences, UserPro
     setWindowIcon(Icons::application());
 
     commands_ = new DiskCommands(*document_, *selection_, prompts, preferences_, this);
+    connect(commands_, &DiskCommands::preferencesRequested, this, &DiskWindow::preferencesRequested);
     // The status bar shows only while it has something to say.
     statusBar()->hide();
     connect(statusBar(), &QStatusBar::messageChanged, statusBar(),
@@ -88,18 +114,16 @@ DiskWindow::DiskWindow(DiskDocument* document, Preferences& preferences, UserPro
     // Tab goes from the header to the files and on to the block map; inside the table the
     // arrows move, so Tab leaves it.
     table_->setTabKeyNavigation(false);
-    setTabOrder(banner_->headerButton(), table_);
+    setTabOrder(banner_->headerButton(), filterBar_->field());
+    setTabOrder(filterBar_->field(), table_);
     setTabOrder(table_, blockMap_->canvas());
     // The keyboard starts in the file list, where the commands act.
     table_->setFocus(Qt::OtherFocusReason);
-    // The least size is the content's, below the menu bar and the toolbar.
-    const int bars = (menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height()) +
-                     toolBar_->sizeHint().height();
-    // On a small screen, or a large scale factor, the window still fits: neither its first
-    // size nor its least size passes the room the screen offers.
+    // The least size is the content's, below the menu bar and the toolbar. On a small
+    // screen, or a large scale factor, the window still fits: its least size never passes
+    // the room the screen offers.
     const QSize room = screen()->availableGeometry().size();
-    setMinimumSize(std::min(560, room.width()), std::min(360 + bars, room.height()));
-    resize(std::min(900, room.width() * 9 / 10), std::min(560, room.height() * 9 / 10));
+    setMinimumSize(std::min(560, room.width()), std::min(360 + barsHeight(), room.height()));
 
     connect(document_, &DiskDocument::imageChanged, this, &DiskWindow::redraw);
     connect(document_, &DiskDocument::modifiedChanged, this, &DiskWindow::updateTitle);
@@ -111,15 +135,80 @@ DiskWindow::DiskWindow(DiskDocument* document, Preferences& preferences, UserPro
 
     updateTitle();
     redraw();
+    // Sized for what it shows, once it shows the disk.
+    resize(firstSize(screen()->availableGeometry()));
+    // The map grows into the room its pane is given.
+    dockScroll_->installEventFilter(this);
+}
+
+int DiskWindow::barsHeight() const {
+    return (menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height()) + toolBar_->sizeHint().height();
+}
+
+int DiskWindow::tableWidth() const {
+    // The columns as they were set: the last one stretches over whatever room is left.
+    const int scrollBar = table_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table_);
+    return columnsWidth_ + 2 * table_->frameWidth() + scrollBar;
+}
+
+QSize DiskWindow::firstSize(const QRect& available) const {
+    const QSize map = blockMap_->baseSize();
+    // The pane's frame and the separator beside it.
+    const int separator = style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
+    const int frame = 2 * style()->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr, dock_);
+    const QSize wanted(tableWidth() + separator + frame + std::max(map.width(), dockScroll_->minimumWidth()),
+                       barsHeight() + frame + map.height());
+    // A title bar and the desktop's panels take some of the screen's room. Beyond what
+    // the contents need, the files get a comfortable width.
+    const QSize room = available.size() * 9 / 10;
+    return wanted.expandedTo(QSize(900, 0)).expandedTo(minimumSize()).boundedTo(room);
+}
+
+int DiskWindow::dockWidth() const {
+    const int frame = 2 * style()->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr, dock_);
+    const int room = width() - tableWidth() - frame;
+    const int wanted = blockMap_->widthFor(dockScroll_->maximumViewportSize().height());
+    const int least = dockScroll_->minimumWidth();
+    return std::clamp(wanted, least, std::max(least, std::min(room, dockScroll_->maximumWidth())));
+}
+
+void DiskWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    // A taller window makes room for a larger map: the pane widens to hold it.
+    if (dockSized_ && event->size().height() != event->oldSize().height())
+        resizeDocks({dock_}, {dockWidth()}, Qt::Horizontal);
+}
+
+bool DiskWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == dockScroll_ && event->type() == QEvent::Resize)
+        blockMap_->fitInto(dockScroll_->maximumViewportSize());
+    return QMainWindow::eventFilter(watched, event);
 }
 
 QWidget* DiskWindow::buildTableArea() {
-    auto* area = new QWidget(this);
+    auto* outer = new QWidget(this);
+    auto* column = new QVBoxLayout(outer);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    filterBar_ = new FilterBar(outer);
+    column->addWidget(filterBar_);
+    auto* area = new QWidget(outer);
+    column->addWidget(area, 1);
     auto* stack = new QGridLayout(area);
     stack->setContentsMargins(0, 0, 0, 0);
 
     model_ = new FileTableModel(this);
     table_ = new FileTableView(*model_, *selection_, area);
+    connect(filterBar_, &FilterBar::textChanged, table_, &FileTableView::setFilterText);
+    connect(filterBar_, &FilterBar::dismissed, table_, [this] { table_->setFocus(Qt::ShortcutFocusReason); });
+    connect(table_, &FileTableView::arrangementChanged, this, &DiskWindow::showArrangement);
+    // Ctrl+F from anywhere in the window, as in any document application.
+    findAction_ = new QAction(tr("Find"), this);
+    findAction_->setObjectName(QStringLiteral("find"));
+    findAction_->setShortcut(QKeySequence::Find);
+    connect(findAction_, &QAction::triggered, filterBar_, &FilterBar::focusField);
+    addAction(findAction_);
+    commands_->setShownOrder([this] { return table_->shownIds(); });
     table_->setAccessibleName(tr("Files"));
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table_->horizontalHeader()->setStretchLastSection(true);
@@ -133,6 +222,7 @@ QWidget* DiskWindow::buildTableArea() {
                            std::max(54, glyphs.horizontalAdvance(FileTableModel::scratchedLabel()) + 12));
     table_->setColumnWidth(FileTableModel::sizeColumn, 80);
     table_->setColumnWidth(FileTableModel::startColumn, 54);
+    for (int column = 0; column < FileTableModel::columnTotal; ++column) columnsWidth_ += table_->columnWidth(column);
     table_->setMimeDataForDrag([this](const QList<int>& ids) { return mimeDataForDrag(ids); });
     connect(table_, &FileTableView::dropHovering, this, &DiskWindow::setDropTargeted);
     connect(table_, &FileTableView::dropped, this, [this](const QMimeData& data, bool fromThisProcess) {
@@ -161,7 +251,7 @@ QWidget* DiskWindow::buildTableArea() {
     dropOutline_ = new DropOutline(area);
     dropOutline_->hide();
     stack->addWidget(dropOutline_, 0, 0);
-    return area;
+    return outer;
 }
 
 void DiskWindow::buildDock() {
@@ -173,6 +263,9 @@ void DiskWindow::buildDock() {
     dockScroll_ = new QScrollArea(dock_);
     dockScroll_->setWidgetResizable(true);
     dockScroll_->setFrameShape(QFrame::NoFrame);
+    // The map inside takes the keyboard and keeps its cell in view; the pane itself would
+    // be a Tab stop that shows nothing and has no name.
+    dockScroll_->setFocusPolicy(Qt::NoFocus);
     dockScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     dockScroll_->setMinimumWidth(250);
     dockScroll_->setMaximumWidth(520);
@@ -221,6 +314,8 @@ void DiskWindow::buildMenus() {
     CommandMenus::fillMenu(*edit, *commands_, Place::editMenu);
 
     CommandMenus::fillMenu(*menuBar()->addMenu(tr("&View")), *commands_, Place::viewMenu);
+    // What acts on the disk as a whole, beside the files' commands in File and Edit.
+    CommandMenus::fillMenu(*menuBar()->addMenu(tr("&Disk")), *commands_, Place::diskMenu);
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     QAction* handbook = help->addAction(tr("Tavrik &Handbook"), this, &DiskWindow::handbookRequested);
@@ -251,7 +346,7 @@ void DiskWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!dockSized_) {
         dockSized_ = true;
-        resizeDocks({dock_}, {300}, Qt::Horizontal);
+        resizeDocks({dock_}, {dockWidth()}, Qt::Horizontal);
     }
 }
 
@@ -312,6 +407,8 @@ QString DiskWindow::formatBadgeText() const { return banner_->formatBadgeText();
 QString DiskWindow::directoryWarningText() const { return directoryWarning_->warning(); }
 QString DiskWindow::blocksFreeText() const { return footer_->blocksFreeText(); }
 QString DiskWindow::footerDetailsText() const { return footer_->detailsText(); }
+QString DiskWindow::shownFilesText() const { return footer_->shownText(); }
+QString DiskWindow::sortNoteText() const { return filterBar_->sortNote(); }
 QPushButton* DiskWindow::headerButton() const { return banner_->headerButton(); }
 bool DiskWindow::isPlaceholderShown() const { return !placeholder_->isHidden(); }
 bool DiskWindow::isDropOutlineShown() const { return !dropOutline_->isHidden(); }
@@ -330,7 +427,15 @@ void DiskWindow::redraw() {
     const int fileCount = static_cast<int>(model_->entries().size());
     placeholder_->setVisible(fileCount == 0);
     footer_->setImage(image, fileCount);
+    showArrangement();
     redrawBlockMap();
+}
+
+void DiskWindow::showArrangement() {
+    const FileTableProxy& proxy = table_->proxy();
+    filterBar_->setSortNote(proxy.sortNote());
+    footer_->setShown(proxy.shownFiles(), proxy.allFiles(), proxy.isFiltered());
+    commands_->setReorderHold(proxy.reorderHold());
 }
 
 void DiskWindow::redrawBlockMap() {
@@ -359,8 +464,9 @@ void DiskWindow::rebuildRecentMenu() {
     recentMenu_->clear();
     const QStringList files = preferences_.recentFiles();
     for (const QString& path : files) {
-        QAction* item = recentMenu_->addAction(QFileInfo(path).fileName());
-        item->setToolTip(path);
+        QAction* item = recentMenu_->addAction(recentItemText(path));
+        item->setToolTip(QDir::toNativeSeparators(path));
+        item->setStatusTip(QDir::toNativeSeparators(path));
         connect(item, &QAction::triggered, this, [this, path] { Q_EMIT openRecentRequested(path); });
     }
     if (!files.isEmpty()) recentMenu_->addSeparator();

@@ -31,6 +31,7 @@ class DiskDocument;
 class DropOutline;
 class FileTableModel;
 class FileTableView;
+class FilterBar;
 class FooterBar;
 class HeaderBanner;
 class UserPrompts;
@@ -68,6 +69,11 @@ public:
     /// Lands dropped items, in order: files copied as one undo step, then images opened.
     void handleDrop(const std::vector<DropItem>& items);
 
+    /// The window's size when it opens on a screen with `available` room: the files' columns
+    /// beside the block map with its statistics and legend, all of it unclipped while the
+    /// screen holds it.
+    [[nodiscard]] QSize firstSize(const QRect& available) const;
+
     /// Asked before the window closes; false keeps it open.
     void setCloseGuard(std::function<bool()> guard) { closeGuard_ = std::move(guard); }
 
@@ -78,6 +84,13 @@ public:
     [[nodiscard]] QString formatBadgeText() const;
     [[nodiscard]] QString blocksFreeText() const;
     [[nodiscard]] QString footerDetailsText() const;
+    /// "3 of 12 files shown" while a filter hides files; empty otherwise.
+    [[nodiscard]] QString shownFilesText() const;
+    /// How the list is sorted, as the note above it says; empty while it is in the disk's order.
+    [[nodiscard]] QString sortNoteText() const;
+    [[nodiscard]] FilterBar* filterBar() const { return filterBar_; }
+    /// Focuses the filter field (Ctrl+F).
+    [[nodiscard]] QAction* findAction() const { return findAction_; }
     [[nodiscard]] bool isPlaceholderShown() const;
     [[nodiscard]] bool isDropOutlineShown() const;
     [[nodiscard]] bool isBlockMapShown() const;
@@ -104,6 +117,8 @@ public:
     [[nodiscard]] QAction* blockMapAction() const;
     [[nodiscard]] QAction* lowercaseAction() const;
     [[nodiscard]] QMenu* recentMenu() const { return recentMenu_; }
+    /// An Open Recent item: "GAME.D64 — ~/disks/GAME.D64".
+    [[nodiscard]] static QString recentItemText(const QString& path);
 
 Q_SIGNALS:
     void newRequested();
@@ -114,6 +129,7 @@ Q_SIGNALS:
     void saveAsRequested();
     void quitRequested();
     void handbookRequested();
+    void preferencesRequested();
     void aboutRequested();
     /// A disk image dropped on the window, to open as a document of its own; a failure
     /// to open it is not reported.
@@ -124,8 +140,18 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// The width of the block map's pane: as wide as its map is at the window's height,
+    /// leaving the files their columns.
+    [[nodiscard]] int dockWidth() const;
+    /// The menu bar's and the toolbar's height.
+    [[nodiscard]] int barsHeight() const;
+    /// The width the files' columns take.
+    [[nodiscard]] int tableWidth() const;
+
     void buildMenus();
     void buildToolBar();
     QWidget* buildTableArea();
@@ -133,6 +159,9 @@ private:
 
     void redraw();
     void redrawBlockMap();
+    /// The sort note, the count of files shown and whether files can be moved, after the
+    /// list was sorted, filtered or listed again.
+    void showArrangement();
     void updateTitle();
     void rebuildRecentMenu();
 
@@ -149,11 +178,14 @@ private:
     Selection* selection_;
     bool dropTargeted_ = false;
     bool dockSized_ = false;
+    /// The files' columns together, as wide as they were first set.
+    int columnsWidth_ = 0;
     std::function<bool()> closeGuard_;
 
     HeaderBanner* banner_ = nullptr;
     DirectoryWarningBar* directoryWarning_ = nullptr;
     FileTableView* table_ = nullptr;
+    FilterBar* filterBar_ = nullptr;
     DiskCommands* commands_ = nullptr;
     QMenu* moreMenu_ = nullptr;
     FileTableModel* model_ = nullptr;
@@ -173,6 +205,7 @@ private:
     QAction* quitAction_ = nullptr;
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
+    QAction* findAction_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     QToolBar* toolBar_ = nullptr;
 };

@@ -39,6 +39,12 @@ FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
     blocksFree_->setFont(Fonts::monospace(blocksFreeSize, true));
     WidgetColours::setText(*blocksFree_, C64Color::lightBlue());
     row->addWidget(blocksFree_);
+    shown_ = new QLabel(this);
+    shown_->setObjectName(QStringLiteral("shownCount"));
+    shown_->setFont(Fonts::sized(std::max(smallestCaption, QFontInfo(font()).pixelSize() - captionShrink)));
+    WidgetColours::setText(*shown_, C64Color::lightBlue());
+    shown_->hide();
+    row->addWidget(shown_);
     row->addStretch(1);
 
     details_ = new QLabel(this);
@@ -63,6 +69,18 @@ void FooterBar::setImage(const ostrel::DiskImage& image, int fileCount) {
     fitDetails();
 }
 
+void FooterBar::setShown(int shown, int total, bool filtered) {
+    const QString text = !filtered ? QString()
+                         : total == 1 ? tr("%1 of 1 file shown").arg(shown)
+                                      : tr("%1 of %n files shown", nullptr, total).arg(shown);
+    shown_->setText(text);
+    shown_->setAccessibleName(text);
+    shown_->setVisible(!text.isEmpty());
+    fitDetails();
+}
+
+QString FooterBar::shownText() const { return shown_->isHidden() ? QString() : shown_->text(); }
+
 void FooterBar::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     fitDetails();
@@ -70,7 +88,8 @@ void FooterBar::resizeEvent(QResizeEvent* event) {
 
 void FooterBar::fitDetails() {
     const QMargins margins = layout()->contentsMargins();
-    const int needed = margins.left() + blocksFree_->sizeHint().width() + layout()->spacing() +
+    const int shown = shown_->isHidden() ? 0 : shown_->sizeHint().width() + layout()->spacing();
+    const int needed = margins.left() + blocksFree_->sizeHint().width() + layout()->spacing() + shown +
                        details_->sizeHint().width() + margins.right();
     details_->setVisible(width() >= needed);
 }

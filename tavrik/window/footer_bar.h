@@ -20,6 +20,10 @@ public:
     explicit FooterBar(QWidget* parent = nullptr);
 
     void setImage(const ostrel::DiskImage& image, int fileCount);
+    /// While a filter hides files: "3 of 12 files shown"; nothing while every file shows.
+    void setShown(int shown, int total, bool filtered);
+    /// Empty while every file shows.
+    [[nodiscard]] QString shownText() const;
 
     [[nodiscard]] QString blocksFreeText() const;
     [[nodiscard]] QString detailsText() const;
@@ -34,6 +38,7 @@ private:
     void fitDetails();
 
     QLabel* blocksFree_;
+    QLabel* shown_;
     QLabel* details_;
 };
 

@@ -6,7 +6,10 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QHBoxLayout>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
@@ -35,11 +38,42 @@ constexpr int blockRole = Qt::UserRole;
 } // namespace
 
 HandbookWindow::HandbookWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window), contents_(new QTreeWidget(this)), browser_(new QTextBrowser(this)) {
+    : QWidget(parent, Qt::Window), contents_(new QTreeWidget(this)), browser_(new QTextBrowser(this)),
+      search_(new QLineEdit(this)), notFound_(new QLabel(tr("Not found"), this)) {
     setWindowTitle(tr("Tavrik Handbook"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // The search field at the top right, as a browser's find bar stands over its page.
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(8, 6, 8, 6);
+    bar->addStretch(1);
+    notFound_->setObjectName(QStringLiteral("handbookNotFound"));
+    notFound_->hide();
+    bar->addWidget(notFound_);
+    search_->setObjectName(QStringLiteral("handbookSearch"));
+    search_->setAccessibleName(tr("Search the handbook"));
+    search_->setPlaceholderText(tr("Search the handbook"));
+    search_->setClearButtonEnabled(true);
+    search_->setMinimumWidth(240);
+    bar->addWidget(search_);
+    column->addLayout(bar);
+    // Typing finds the first match from where the last one began, so that a longer text
+    // stays on the same place when it still matches there.
+    connect(search_, &QLineEdit::textEdited, this, [this] {
+        if (search_->text().isEmpty()) {
+            QTextCursor cursor = browser_->textCursor();
+            cursor.clearSelection();
+            browser_->setTextCursor(cursor);
+            showFound(true);
+            return;
+        }
+        findFrom(browser_->textCursor().selectionStart(), Direction::forward);
+    });
+    connect(search_, &QLineEdit::returnPressed, this, [this] { findNext(Direction::forward); });
+
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->setChildrenCollapsible(false);
     column->addWidget(split);
@@ -78,6 +112,28 @@ HandbookWindow::HandbookWindow(QWidget* parent)
     close->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
     connect(close, &QAction::triggered, this, &QWidget::close);
     addAction(close);
+
+    auto* find = new QAction(tr("Find"), this);
+    find->setShortcuts(QKeySequence::Find);
+    connect(find, &QAction::triggered, this, [this] {
+        search_->setFocus(Qt::ShortcutFocusReason);
+        search_->selectAll();
+    });
+    addAction(find);
+    // F3 and Shift+F3 everywhere, beside what the desktop names for them.
+    const auto keys = [](QKeySequence::StandardKey standard, const QKeySequence& function) {
+        QList<QKeySequence> all = QKeySequence::keyBindings(standard);
+        if (!all.contains(function)) all.prepend(function);
+        return all;
+    };
+    auto* next = new QAction(tr("Find Next"), this);
+    next->setShortcuts(keys(QKeySequence::FindNext, QKeySequence(Qt::Key_F3)));
+    connect(next, &QAction::triggered, this, [this] { findNext(Direction::forward); });
+    addAction(next);
+    auto* previous = new QAction(tr("Find Previous"), this);
+    previous->setShortcuts(keys(QKeySequence::FindPrevious, QKeySequence(Qt::SHIFT | Qt::Key_F3)));
+    connect(previous, &QAction::triggered, this, [this] { findNext(Direction::backward); });
+    addAction(previous);
 
     const QRect room = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 800);
     resize(std::min(1100, room.width() * 9 / 10), std::min(760, room.height() * 9 / 10));
@@ -119,6 +175,41 @@ void HandbookWindow::showHeading(const QTreeWidgetItem* item) {
     // With the page's margin above it, as the first heading stands when the page opens.
     const QRectF where = browser_->document()->documentLayout()->blockBoundingRect(block);
     browser_->verticalScrollBar()->setValue(static_cast<int>(where.top() - browser_->document()->documentMargin()));
+}
+
+bool HandbookWindow::findNext(Direction direction) {
+    const QTextCursor at = browser_->textCursor();
+    return findFrom(direction == Direction::forward ? at.selectionEnd() : at.selectionStart(), direction);
+}
+
+bool HandbookWindow::findFrom(int from, Direction direction) {
+    const QString text = search_->text();
+    if (text.isEmpty()) return false;
+    const QTextDocument* document = browser_->document();
+    const QTextDocument::FindFlags flags =
+        direction == Direction::backward ? QTextDocument::FindBackward : QTextDocument::FindFlags();
+    QTextCursor found = document->find(text, from, flags);
+    // Past the end, the search goes on from the other end, once.
+    if (found.isNull())
+        found = document->find(text, direction == Direction::forward ? 0 : document->characterCount() - 1, flags);
+    showFound(!found.isNull());
+    if (found.isNull()) return false;
+    browser_->setTextCursor(found);
+    browser_->ensureCursorVisible();
+    return true;
+}
+
+void HandbookWindow::showFound(bool found) {
+    notFound_->setVisible(!found);
+    // The field itself turns red as well, where the eye already is.
+    QPalette palette = search_->parentWidget()->palette();
+    if (!found) {
+        const QColor base = palette.color(QPalette::Base);
+        const QColor red(220, 50, 47);
+        palette.setColor(QPalette::Base, QColor((base.red() * 3 + red.red()) / 4, (base.green() * 3 + red.green()) / 4,
+                                                (base.blue() * 3 + red.blue()) / 4));
+    }
+    search_->setPalette(palette);
 }
 
 void HandbookWindow::fitPictures() {

@@ -87,7 +87,7 @@ TEST(CommandsTest, UsageErrorsPrintTheUsageLineAndExitTwo) {
         {"list", image, "--json=yes"},
         {"new", (dir / "n.d64").string(), "--format", "d62"},
         {"new", (dir / "n.d64").string(), "--name"},
-        {"add", image, (dir / "f.prg").string(), "--type", "rel"},
+        {"add", image, (dir / "f.prg").string(), "--type", "cbm"},
         {"add", image, "a.prg", "b.prg", "--as", "X"},
         {"move", image, "A", "sideways"},
         {"move", image, "A", "1x"},

@@ -1,4 +1,4 @@
-// Commands that write an image: new, add, delete, lock, unlock, rename, move, header,
+// Commands that write an image: new, add, delete, lock, unlock, rename, set, move, header,
 // validate, and the rules every write follows.
 
 // project
@@ -196,7 +196,8 @@ TEST(AddTest, PC64FilesNoDiskShouldTakeAsReadAreRefusedWithTheReasonAndTheOthers
     rel.push_back(0);
     for (const char c : std::string("RECORDS")) rel.push_back(static_cast<ostrel::Byte>(c));
     rel.resize(0x19, 0);
-    rel.insert(rel.end(), {64, 1, 2, 3});
+    // No record has 0 bytes.
+    rel.insert(rel.end(), {0, 1, 2, 3});
     writeBytes(dir / "RECORDS.R00", rel);
     writeBytes(dir / "CUT.P00", ostrel::Bytes(rel.begin(), rel.begin() + 12));
     writeBytes(dir / "fine.prg", {0x01, 0x08, 0xEA});
@@ -205,10 +206,93 @@ TEST(AddTest, PC64FilesNoDiskShouldTakeAsReadAreRefusedWithTheReasonAndTheOthers
     const RunResult result = ostrel({"add", image, relPath, cutPath, (dir / "fine.prg").string()});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "ostrel: " + relPath +
-                              ": not added: a REL file in a PC64 container (records of 64 bytes); REL files can't be written yet.\n"
+                              ": not added: a REL file in a PC64 container (records of 0 bytes); a record holds 1 to 254 bytes.\n"
                               "ostrel: " + cutPath +
                               ": not added: a PC64 file cut short: 12 of the 26 bytes of its header, and no file after it.\n");
     EXPECT_EQ(entryLines(image), (std::vector<std::string>{"1    \"FINE\"             PRG"}));
+}
+
+TEST(AddTest, RelFilesAreWrittenWithTheirRecordLengthAndSideSectors) {
+    TempDir dir;
+    ostrel::Bytes r00 = ascii("C64File");
+    r00.push_back(0);
+    for (const char c : std::string("FROM R00")) r00.push_back(static_cast<ostrel::Byte>(c));
+    r00.resize(0x19, 0);
+    r00.push_back(32);
+    const ostrel::Bytes records = test_support::patternBytes(1000, 7);
+    r00.insert(r00.end(), records.begin(), records.end());
+    writeBytes(dir / "records.r00", r00);
+    writeBytes(dir / "plain.rel", records);
+    writeBytes(dir / "plain.seq", records);
+    const std::string r00Path = (dir / "records.r00").string();
+    const std::string relPath = (dir / "plain.rel").string();
+    const std::string seqPath = (dir / "plain.seq").string();
+    const struct {
+        const char* label;
+        std::vector<std::string> args;
+        std::string name;
+        int recordLength;
+    } written[] = {
+        {"a .R00 header brings its record length", {r00Path}, "FROM R00", 32},
+        {"--record-length overrides it", {r00Path, "--record-length", "100"}, "FROM R00", 100},
+        {"a .rel file with --record-length", {relPath, "--record-length", "254"}, "PLAIN", 254},
+        {"any file with --type rel", {seqPath, "--type", "rel", "--record-length", "3"}, "PLAIN", 3},
+    };
+    for (const auto& layout : test_support::layouts()) {
+        for (const auto& c : written) {
+            SCOPED_TRACE(std::string(layout.label) + ": " + c.label);
+            const char* extension = layout.format == ostrel::DiskFormat::d81   ? "d81"
+                                    : layout.format == ostrel::DiskFormat::d71 ? "d71"
+                                                                               : "d64";
+            const std::string image =
+                saveImage(dir, std::string("disk.") + extension, test_support::blankImage(layout));
+            std::vector<std::string> args{"add", image};
+            args.insert(args.end(), c.args.begin(), c.args.end());
+            const RunResult result = ostrel(args);
+            EXPECT_EQ(result.status, 0) << result.err;
+            EXPECT_EQ(result.err, "");
+            const ostrel::DiskImage disk(readBytes(image));
+            const ostrel::DirEntry entry = entryNamed(disk, c.name);
+            EXPECT_EQ(entry.typeByte, 0x84);
+            EXPECT_EQ(entry.recordLength(), c.recordLength);
+            const ostrel::Bytes stored = ostrel::DiskImage::relRecords(records, c.recordLength);
+            EXPECT_EQ(disk.readFile(entry), stored);
+            // Four or five data blocks and a side sector, and a super side sector on a D81.
+            const int dataBlocks = static_cast<int>(ostrel::blocksFor(stored.size()));
+            EXPECT_EQ(entry.blocks, dataBlocks + 1 + (layout.format == ostrel::DiskFormat::d81 ? 1 : 0));
+            EXPECT_TRUE(ostrel::DiskHealth(disk).counts().isClean());
+            EXPECT_EQ(ostrel({"validate", image}).status, 0);
+            EXPECT_EQ(readBytes(image), disk.bytes());
+        }
+    }
+
+    const std::string image = saveImage(dir, "disk.d64", test_support::blankImage(d64()));
+    const ostrel::Bytes before = readBytes(image);
+    const RunResult noLength = ostrel({"add", image, relPath});
+    EXPECT_EQ(noLength.status, 1);
+    EXPECT_EQ(noLength.err, "ostrel: " + relPath +
+                                ": not added: a REL file needs the length of its records; give --record-length N "
+                                "(1 to 254)\n");
+    EXPECT_EQ(readBytes(image), before);
+    const struct {
+        std::vector<std::string> options;
+        std::string err;
+    } refused[] = {
+        {{"--record-length", "0"}, "ostrel: --record-length must be a number from 1 to 254"},
+        {{"--record-length", "255"}, "ostrel: --record-length must be a number from 1 to 254"},
+        {{"--record-length", "ten"}, "ostrel: --record-length must be a number from 1 to 254"},
+        {{"--record-length", "10", "--type", "seq"},
+         "ostrel: --record-length gives the records of a REL file; --type seq is no REL file"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(::testing::PrintToString(r.options));
+        std::vector<std::string> args{"add", image, relPath};
+        args.insert(args.end(), r.options.begin(), r.options.end());
+        const RunResult result = ostrel(args);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(lines(result.err).at(0), r.err);
+        EXPECT_EQ(readBytes(image), before);
+    }
 }
 
 TEST(AddTest, AsAndTypeOverrideTheHostName) {
@@ -696,6 +780,103 @@ TEST(EditTest, RenameAndMoveChangeTheDirectory) {
                                      "1    \"C\"                PRG",
                                      "1    \"A VERY LONG NEW \" PRG",
                                  }));
+}
+
+TEST(SetTest, ChangesTheFieldsOfTheOneEntryNamed) {
+    struct Case {
+        std::vector<std::string> options;
+        /// The listing after the change: A, B and C.
+        std::vector<std::string> listed;
+    };
+    const std::vector<Case> cases{
+        {{"B", "--type", "seq", "--blocks", "12"},
+         {"1    \"A\"                PRG", "12   \"B\"                SEQ", "1    \"C\"                PRG"}},
+        {{"#2", "--locked", "--unclosed"},
+         {"1    \"A\"                PRG", "1    \"B\"                PRG", "1    \"C\"               *PRG<"}},
+        {{"--raw-name", "41", "--type", "0x13", "--closed"},
+         {"1    \"A\"                USR", "1    \"B\"                PRG", "1    \"C\"                PRG"}},
+        {{"A", "--type", "0xc9", "--blocks", "0"},
+         {"0    \"A\"                ??\?<", "1    \"B\"                PRG", "1    \"C\"                PRG"}},
+        {{"C*", "--type", "REL", "--record-length", "64"},
+         {"1    \"A\"                PRG", "1    \"B\"                PRG", "1    \"C\"                REL"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.options));
+        TempDir dir;
+        const std::string image = threeFiles(dir);
+        std::vector<std::string> args{"set", image};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const RunResult result = ostrel(args);
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(entryLines(image), c.listed);
+    }
+
+    // The start moves no block: the BAM is as it was, and -v prints the new line.
+    TempDir dir;
+    const std::string image = threeFiles(dir);
+    const ostrel::DiskImage before(readBytes(image));
+    const RunResult moved = ostrel({"set", image, "A", "--start", "0/0", "-v"});
+    ASSERT_EQ(moved.status, 0) << moved.err;
+    EXPECT_EQ(moved.out, "changed 1    \"A\"                PRG\n");
+    const ostrel::DiskImage after(readBytes(image));
+    EXPECT_EQ(after.directory().at(0).firstTrack, 0);
+    EXPECT_EQ(after.directory().at(0).firstSector, 0);
+    const ostrel::ByteView bamBefore = before.sector(18, 0);
+    const ostrel::ByteView bamAfter = after.sector(18, 0);
+    EXPECT_TRUE(std::equal(bamBefore.begin(), bamBefore.end(), bamAfter.begin()));
+    // The same values again change no byte, and nothing is written.
+    const ino_t written = inode(image);
+    EXPECT_EQ(ostrel({"set", image, "A", "--start", "0/0", "--type", "prg", "-v"}).out, "");
+    EXPECT_EQ(inode(image), written);
+}
+
+TEST(SetTest, RefusalsLeaveTheImageByteIdentical) {
+    TempDir dir;
+    const std::string image = threeFiles(dir);
+    const ostrel::Bytes before = readBytes(image);
+    const std::string usage =
+        "usage: ostrel set IMAGE NAME|--raw-name HEX [--type TYPE|0xNN] [--blocks N] [--locked|--unlocked] "
+        "[--closed|--unclosed] [--start T/S] [--record-length N] [--force] [--lowercase] [-v]";
+    const struct {
+        std::vector<std::string> options;
+        int status;
+        std::string err;
+    } refused[] = {
+        {{"A", "--start", "36/0"}, 2, image + ": The start 36/0 is off the disk: its tracks are 1 to 35."},
+        {{"A", "--start", "18/19"}, 2, image + ": The start 18/19 is off the disk: track 18 has sectors 0 to 18."},
+        {{"A", "--type", "0x00"}, 2,
+         image + ": A type byte of 00 marks an empty slot, and the entry would leave the listing; Delete scratches a file."},
+        {{"A", "--blocks", "65536"}, 2, image + ": A block count is 0 to 65535, not 65536."},
+        {{"A", "--record-length", "64"}, 2, image + ": Only a REL file has a record length."},
+        {{"A", "--type", "rel", "--record-length", "255"}, 2, image + ": A record length is 1 to 254 bytes, not 255."},
+        {{"A"}, 2,
+         "give what to change: --type, --blocks, --locked or --unlocked, --closed or --unclosed, --start or "
+         "--record-length"},
+        {{"A", "--locked", "--unlocked"}, 2, "--locked and --unlocked exclude each other"},
+        {{"A", "--closed", "--unclosed"}, 2, "--closed and --unclosed exclude each other"},
+        {{"A", "--type", "prgx"}, 2, "--type takes del, seq, prg, usr, rel, cbm or a type byte 0x00 to 0xFF, not prgx"},
+        {{"A", "--type", "0x100"}, 2, "--type takes del, seq, prg, usr, rel, cbm or a type byte 0x00 to 0xFF, not 0x100"},
+        {{"A", "--blocks", "12b"}, 2, "--blocks takes a whole number, not 12b"},
+        {{"A", "--start", "17"}, 2, "--start is given as TRACK/SECTOR, such as 17/0, not 17"},
+        {{"?", "--locked"}, 1, image + ": \"?\" matches 3 files; name one exactly, or by '#N' as 'list --json' numbers them"},
+        {{"#3", "--locked"}, 1, image + ": no entry '#3': the directory holds 3 files, counted from '#0'"},
+        {{"Z", "--locked"}, 1, image + ": no file matches \"Z\""},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(::testing::PrintToString(r.options));
+        std::vector<std::string> args{"set", image};
+        args.insert(args.end(), r.options.begin(), r.options.end());
+        const RunResult result = ostrel(args);
+        EXPECT_EQ(result.status, r.status);
+        const std::vector<std::string> err = lines(result.err);
+        EXPECT_EQ(err.at(0), "ostrel: " + r.err);
+        if (r.status == 2) {
+            EXPECT_EQ(err.at(1), usage);
+        }
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(readBytes(image), before);
+    }
 }
 
 TEST(EditTest, AnEditThatChangesNoByteDoesNotWrite) {

@@ -218,6 +218,9 @@ TEST(WriteFailureTest, AnInterruptedExtractLeavesNoPartialFile) {
     } cases[] = {
         {"Ctrl+C in the first file", SIGINT, 1, false, {}},
         {"kill in the second file: the first stays, whole", SIGTERM, 2, false, {{"A.prg", "\x01\x08"}}},
+        // The guard set up for the first file still stands for the third.
+        {"a closed terminal in the third file: two stay, whole", SIGHUP, 3, false,
+         {{"A.prg", "\x01\x08"}, {"B.prg", "\x01\x08"}}},
         {"Ctrl+C while --force replaces a file", SIGINT, 1, true, {{"A.prg", "old"}}},
     };
     for (const auto& c : cases) {

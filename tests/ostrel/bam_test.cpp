@@ -1,4 +1,5 @@
 // project
+#include "damaged_images.h"
 #include "ostrel/disk_image.h"
 #include "test_support.h"
 
@@ -415,6 +416,20 @@ TEST(BAMCountTest, FreeCountsThatDisagreeWithTheBitmapAreSummed) {
         bytes[two.count] = static_cast<Byte>(free2 + 1);
         EXPECT_EQ(DiskImage(bytes).freeCountMismatch(),
                   (DiskImage::CountMismatch{2, free2 + 1, free1 + free2, {1, 2}}));
+    }
+}
+
+TEST(BAMTest, TheFreeMapIsEachBlocksBitInSectorOrder) {
+    // Random bytes set every bitmap bit some way, on every size of image.
+    for (const std::size_t size : damaged_images::acceptedSizes) {
+        SCOPED_TRACE(size);
+        const DiskImage image(damaged_images::randomBytes(size, static_cast<std::uint32_t>(size) + 7));
+        const std::vector<bool> map = image.freeMap();
+        ASSERT_EQ(map.size(), static_cast<std::size_t>(image.geometry().totalSectors()));
+        std::size_t i = 0;
+        for (int t = 1; t <= image.geometry().tracks(); ++t)
+            for (int s = 0; s < image.geometry().sectors(t); ++s, ++i)
+                EXPECT_EQ(map[i], image.isFree(t, s)) << t << "/" << s;
     }
 }
 

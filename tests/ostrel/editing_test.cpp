@@ -552,3 +552,139 @@ TEST(EditingTest, MovingASlotOutsideTheListingIsStale) {
 }
 
 } // namespace
+
+TEST(EditingTest, ChangeEntryWritesOnlyTheFieldsItChanges) {
+    using Change = DiskImage::EntryChange;
+    struct Case {
+        const char* label;
+        Change change;
+        Byte type;
+        int blocks;
+        /// Offsets in the slot that change; the rest of the image stays as it was.
+        std::vector<std::size_t> offsets;
+    };
+    // The fixture's file is a closed PRG of 2 blocks at the first sector of track 1.
+    const Case cases[] = {
+        {"type", {.typeCode = 1}, 0x81, 2, {2}},
+        {"unnamed code", {.typeCode = 9}, 0x89, 2, {2}},
+        {"raw byte", {.typeByte = Byte{0x3F}}, 0x3F, 2, {2}},
+        {"raw byte, then closed", {.typeByte = Byte{0x13}, .closed = true}, 0x93, 2, {2}},
+        {"locked", {.locked = true}, 0xC2, 2, {2}},
+        {"unclosed", {.closed = false}, 0x02, 2, {2}},
+        {"blocks", {.blocks = 65535}, 0x82, 65535, {30, 31}},
+        {"blocks for art", {.blocks = 0}, 0x82, 0, {30}},
+        {"nothing", {}, 0x82, 2, {}},
+        {"the same values", {.typeCode = 2, .locked = false, .closed = true, .blocks = 2}, 0x82, 2, {}},
+    };
+    for (const auto& layout : layouts()) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(layout.label) + ": " + c.label);
+            DiskImage image = withFiles(layout, {"GAME"});
+            const DiskImage before = image;
+            const DirEntry entry = image.directory().at(0);
+            ASSERT_EQ(entry.blocks, 2);
+            EXPECT_EQ(image.entryChangeProblem(entry, c.change), std::nullopt);
+            const DirEntry changed = image.changeEntry(entry, c.change);
+            EXPECT_EQ(changed.typeByte, c.type);
+            EXPECT_EQ(changed.blocks, c.blocks);
+            EXPECT_EQ(changed.name(), ascii("GAME"));
+            std::vector<std::size_t> expected;
+            for (std::size_t offset : c.offsets) expected.push_back(static_cast<std::size_t>(entry.id) + offset);
+            EXPECT_EQ(changedOffsets(before, image), expected);
+        }
+    }
+}
+
+TEST(EditingTest, ChangeEntryMovesTheStartAndRecordLengthButNoBlock) {
+    for (const auto& layout : layouts()) {
+        SCOPED_TRACE(layout.label);
+        DiskImage image = withFiles(layout, {"GAME", "DATA"});
+        const DirEntry entry = image.directory().at(0);
+        const DirEntry other = image.directory().at(1);
+        const DiskImage before = image;
+        // A start on the disk's last sector, and 0/0 for a line of art that loads nothing.
+        const int last = layout.trackCount;
+        const TrackSector far{last, image.geometry().sectors(last) - 1};
+        DirEntry moved = image.changeEntry(entry, {.start = far});
+        EXPECT_EQ((TrackSector{moved.firstTrack, moved.firstSector}), far);
+        moved = image.changeEntry(moved, {.start = TrackSector{0, 0}});
+        EXPECT_EQ((TrackSector{moved.firstTrack, moved.firstSector}), (TrackSector{0, 0}));
+        const auto changed = changedOffsets(before, image);
+        ASSERT_FALSE(changed.empty());
+        for (std::size_t offset : changed) {
+            EXPECT_GE(offset, static_cast<std::size_t>(entry.id) + 3);
+            EXPECT_LE(offset, static_cast<std::size_t>(entry.id) + 4);
+        }
+        // The BAM still holds the old chain's blocks: nothing was freed or claimed.
+        EXPECT_EQ(usedBlocks(image), usedBlocks(before));
+
+        // A REL file's record length, set in the same change that makes the entry one.
+        const DirEntry rel = image.changeEntry(other, {.typeCode = 4, .recordLength = 254});
+        EXPECT_EQ(rel.typeLabel(), "REL");
+        EXPECT_EQ(rel.recordLength(), 254);
+        // The slot was changed: the old snapshot no longer names it.
+        EXPECT_EQ(thrown([&] { (void)image.changeEntry(entry, {.blocks = 1}); }), DiskError::staleEntry());
+    }
+}
+
+TEST(EditingTest, ChangeEntryRefusesValuesTheLayoutCannotHold) {
+    using Change = DiskImage::EntryChange;
+    for (const auto& layout : layouts()) {
+        const int tracks = layout.trackCount;
+        const int lastSectors = blankImage(layout).geometry().sectors(tracks);
+        const std::string range = std::to_string(tracks);
+        struct Case {
+            Change change;
+            std::string problem;
+        };
+        const Case cases[] = {
+            {{.start = TrackSector{tracks + 1, 0}},
+             "The start " + std::to_string(tracks + 1) + "/0 is off the disk: its tracks are 1 to " + range + "."},
+            {{.start = TrackSector{tracks, lastSectors}},
+             "The start " + range + "/" + std::to_string(lastSectors) + " is off the disk: track " + range +
+                 " has sectors 0 to " + std::to_string(lastSectors - 1) + "."},
+            {{.start = TrackSector{0, 1}}, "The start 0/1 is off the disk: its tracks are 1 to " + range + "."},
+            {{.typeCode = 16}, "A type code is 0 to 15, not 16."},
+            {{.typeByte = Byte{0x00}},
+             "A type byte of 00 marks an empty slot, and the entry would leave the listing; Delete scratches a file."},
+            {{.typeCode = 0, .closed = false},
+             "A type byte of 00 marks an empty slot, and the entry would leave the listing; Delete scratches a file."},
+            {{.blocks = 65536}, "A block count is 0 to 65535, not 65536."},
+            {{.blocks = -1}, "A block count is 0 to 65535, not -1."},
+            {{.recordLength = 64}, "Only a REL file has a record length."},
+            {{.typeCode = 4, .recordLength = 0}, "A record length is 1 to 254 bytes, not 0."},
+            {{.typeCode = 4, .recordLength = 255}, "A record length is 1 to 254 bytes, not 255."},
+            // One bad field refuses the whole change.
+            {{.typeCode = 1, .blocks = 3, .start = TrackSector{tracks + 1, 0}},
+             "The start " + std::to_string(tracks + 1) + "/0 is off the disk: its tracks are 1 to " + range + "."},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(layout.label) + ": " + c.problem);
+            DiskImage image = withFiles(layout, {"GAME"});
+            const DiskImage before = image;
+            const DirEntry entry = image.directory().at(0);
+            EXPECT_EQ(image.entryChangeProblem(entry, c.change), c.problem);
+            EXPECT_EQ(thrown([&] { (void)image.changeEntry(entry, c.change); }), DiskError::unsupportedFile(c.problem));
+            EXPECT_EQ(image, before);
+        }
+    }
+}
+
+TEST(EditingTest, ChangeEntryIsSafeOnDamagedSlots) {
+    // A slot whose fields are nonsense takes a change like any other, and a stale snapshot
+    // or one past the sector data changes nothing.
+    DiskImage image = edited(blankImage(d64), [](Bytes& bytes) {
+        writeSlot(bytes, firstSlot(DiskFormat::d64), Slot{.type = 0xFF, .track = 250, .sector = 250, .blocks = 0xFFFF});
+    });
+    const DirEntry odd = image.directory().at(0);
+    EXPECT_EQ(odd.typeLabel(), std::string("???") + "<");
+    const DirEntry mended = image.changeEntry(odd, {.typeByte = Byte{0x82}, .blocks = 1, .start = TrackSector{17, 0}});
+    EXPECT_EQ(mended.typeLabel(), "PRG");
+    EXPECT_EQ(mended.blocks, 1);
+    DirEntry beyond = mended;
+    beyond.id = static_cast<int>(image.bytes().size()) - 8;
+    const DiskImage before = image;
+    EXPECT_EQ(thrown([&] { (void)image.changeEntry(beyond, {.blocks = 2}); }), DiskError::staleEntry());
+    EXPECT_EQ(thrown([&] { (void)image.entryChangeProblem(beyond, {.blocks = 2}); }), DiskError::staleEntry());
+    EXPECT_EQ(image, before);
+}

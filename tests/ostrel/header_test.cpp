@@ -1,5 +1,7 @@
 // project
 #include "ostrel/disk_image.h"
+#include "ostrel/listing.h"
+#include "ostrel/petscii.h"
 #include "test_support.h"
 
 // std
@@ -265,6 +267,8 @@ TEST(DiskImageTest, IDAreaIsTheFiveBytesAfterTheNameAndMovesTheIDCopies) {
         {"more are cut", test_support::ascii("1234567"), test_support::ascii("12345")},
         {"nothing is all fill", Bytes{}, Bytes(5, 0xA0)},
         {"any byte", Bytes{0x00, 0xFF, 0x0D, 0x22, 0x2A}, Bytes{0x00, 0xFF, 0x0D, 0x22, 0x2A}},
+        // Release disks put a year there; the space before it is a byte like any other.
+        {"a leading space", Bytes{' ', '2', '0', '2', '3'}, Bytes{' ', '2', '0', '2', '3'}},
     };
     for (const auto& layout : test_support::layouts()) {
         const bool d81 = layout.format == DiskFormat::d81;
@@ -284,6 +288,13 @@ TEST(DiskImageTest, IDAreaIsTheFiveBytesAfterTheNameAndMovesTheIDCopies) {
             EXPECT_EQ(image.idArea(), c.stored);
             EXPECT_EQ(image.diskID(), Bytes(c.stored.begin(), c.stored.begin() + 2));
             EXPECT_EQ(image.dosType(), Bytes(c.stored.begin() + 3, c.stored.end()));
+            if (!c.stored.empty() && c.stored.front() == ' ') {
+                // Read back as the listing shows it and written again, the area is the same.
+                EXPECT_EQ(ostrel::Listing::idAreaText(image.idArea(), false), " 2023");
+                DiskImage again = image;
+                again.setIDArea(ostrel::PETSCII::encode(ostrel::Listing::idAreaText(image.idArea(), false), 5, false));
+                EXPECT_EQ(again.idArea(), c.stored);
+            }
 
             Bytes expected = before;
             std::copy(c.stored.begin(), c.stored.end(), expected.begin() + area);

@@ -12,6 +12,9 @@
 // gtest
 #include <gtest/gtest.h>
 
+// utf8proc
+#include <utf8proc.h>
+
 using ostrel::Bytes;
 using ostrel::CBMFileType;
 using ostrel::HostFile;
@@ -46,7 +49,7 @@ TEST(HostFileTest, FromHostPlainFiles) {
         {"A VERY LONG NAME HERE.usr", ascii("A VERY LONG NAME"), CBMFileType::usr},
         {"notes.txt", ascii("NOTES"), CBMFileType::prg},
         {"old.del", ascii("OLD"), CBMFileType::prg},
-        {"records.rel", ascii("RECORDS"), CBMFileType::prg},
+        {"records.rel", ascii("RECORDS"), CBMFileType::rel},
         {"two.dots.seq", ascii("TWO.DOTS"), CBMFileType::seq},
         {"folder/inner.usr", ascii("INNER"), CBMFileType::usr},
         // The drive's syntax characters would make the name a pattern or cut it short.
@@ -78,6 +81,11 @@ TEST(HostFileTest, FromHostUnwrapsPC64Containers) {
         SCOPED_TRACE(c.filename);
         EXPECT_EQ(HostFile::fromHost(c.filename, game), (HostFile{ascii("GAME"), c.type, contents}));
     }
+    // A REL file's container keeps its record length in byte 0x19 (0x34 here).
+    for (const char* filename : {"game.r00", "GAME.R07"}) {
+        SCOPED_TRACE(filename);
+        EXPECT_EQ(HostFile::fromHost(filename, game), (HostFile{ascii("GAME"), CBMFileType::rel, contents, 0x34}));
+    }
     const Bytes sixteen = ascii("ABCDEFGHIJKLMNOP");
     EXPECT_EQ(HostFile::fromHost("x.p00", pc64(sixteen, contents)).name, sixteen);
     EXPECT_EQ(HostFile::fromHost("x.p00", pc64(Bytes{}, contents)).name, Bytes{});
@@ -98,7 +106,7 @@ TEST(HostFileTest, FromHostTreatsNearMissesAsPlainFiles) {
         Bytes data;
     };
     const Case cases[] = {
-        {"game.r00", game},      {"game.d00", game}, {"game.pxy", game},       {"game.p0", game},
+        {"game.d00", game}, {"game.pxy", game},       {"game.p0", game},
         {"game.p000", game},     {"game.p00", tooShort}, {"game.p00", unsigned26},
     };
     for (const auto& c : cases) {
@@ -113,8 +121,10 @@ TEST(HostFileTest, FromHostTreatsNearMissesAsPlainFiles) {
 TEST(HostFileTest, RefusalNamesContainersThatFromHostWouldMisread) {
     Bytes rel = pc64(ascii("RECORDS"), patternBytes(254, 5));
     rel[0x19] = 64;
-    Bytes oneByteRecords = rel;
-    oneByteRecords[0x19] = 1;
+    Bytes noLength = rel;
+    noLength[0x19] = 0;
+    Bytes tooLong = rel;
+    tooLong[0x19] = 255;
     const Bytes game = pc64(ascii("GAME"), patternBytes(100, 4));
     struct Case {
         std::string filename;
@@ -124,9 +134,9 @@ TEST(HostFileTest, RefusalNamesContainersThatFromHostWouldMisread) {
     const std::string cut = "a PC64 file cut short: ";
     const std::string after = " of the 26 bytes of its header, and no file after it.";
     const Case cases[] = {
-        {"records.r00", rel, "a REL file in a PC64 container (records of 64 bytes); REL files can't be written yet."},
-        {"RECORDS.R07", rel, "a REL file in a PC64 container (records of 64 bytes); REL files can't be written yet."},
-        {"records.r00", oneByteRecords, "a REL file in a PC64 container (records of 1 byte); REL files can't be written yet."},
+        {"records.r00", noLength, "a REL file in a PC64 container (records of 0 bytes); a record holds 1 to 254 bytes."},
+        {"RECORDS.R07", tooLong, "a REL file in a PC64 container (records of 255 bytes); a record holds 1 to 254 bytes."},
+        {"records.r00", rel, std::nullopt},
         {"game.p00", Bytes(game.begin(), game.begin() + 25), cut + "25" + after},
         {"game.s00", Bytes(game.begin(), game.begin() + 5), cut + "5" + after},
         {"game.r00", Bytes(game.begin(), game.begin() + 20), cut + "20" + after},
@@ -206,6 +216,19 @@ TEST(HostFileTest, HostFilename) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
         EXPECT_EQ(HostFile::hostFilename(c.name, c.type, c.lowercase), c.expected);
+    }
+}
+
+TEST(HostFileTest, TheOnlyWhiteSpaceANameShowsIsTheSpaceAndTheNoBreakSpace) {
+    // hostFilename trims plain spaces alone, and so must never meet other white space.
+    for (const bool lowercase : {false, true}) {
+        for (int byte = 0; byte < 256; ++byte) {
+            const char32_t c = ostrel::PETSCII::character(static_cast<ostrel::Byte>(byte), lowercase);
+            const auto category = utf8proc_category(static_cast<utf8proc_int32_t>(c));
+            const bool space = (c >= 0x09 && c <= 0x0D) || c == 0x85 || category == UTF8PROC_CATEGORY_ZS ||
+                               category == UTF8PROC_CATEGORY_ZL || category == UTF8PROC_CATEGORY_ZP;
+            EXPECT_EQ(space, c == 0x20 || c == 0xA0) << byte << (lowercase ? " lower case" : " upper case");
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 // project
 #include "ostrel/disk_image.h"
+#include "ostrel/file_copy.h"
 #include "ostrel/petscii.h"
 #include "damaged_images.h"
 #include "test_support.h"
@@ -121,6 +122,34 @@ TEST(SafetyTest, RebuildingAnyBytesOfEveryAcceptedSize) {
                                f.bytes.end(),
                                image.bytes().begin() + static_cast<std::ptrdiff_t>(sectorBytes)))
             << "error bytes changed";
+    }
+}
+
+TEST(SafetyTest, RelFilesAndCopiesOnAnyBytes) {
+    const auto keepNames = [](const DiskImage& disk, const ostrel::CopiedFile& file) {
+        return std::optional<Bytes>(disk.uniqueName(file.name));
+    };
+    for (const Fixture& f : fixtures()) {
+        SCOPED_TRACE(f.label);
+        const DiskImage image(f.bytes);
+        DiskImage withRel = image;
+        DiskImage::AddReport report;
+        try {
+            const DirEntry rel = withRel.addRelFile(Bytes{0x52}, Bytes(3000, 0x33), 100, report);
+            EXPECT_EQ(withRel.readFile(rel), DiskImage::relRecords(Bytes(3000, 0x33), 100));
+            EXPECT_EQ(withRel.sectors(rel).size(), static_cast<std::size_t>(rel.blocks));
+        } catch (const DiskError&) {
+            EXPECT_TRUE(withRel == image) << "a failed REL add changed the image";
+        }
+        readEverything(withRel);
+
+        const ostrel::CopyBatch batch = ostrel::copyBatch(image, image.directory());
+        EXPECT_EQ(batch.files.size() + batch.unread.size(), image.directory().size());
+        for (DiskImage target : {image, test_support::blankImage(test_support::layouts()[3])}) {
+            const ostrel::CopyLanding landing = ostrel::landCopies(target, batch.files, keepNames);
+            EXPECT_EQ(landing.files.size(), batch.files.size());
+            readEverything(target);
+        }
     }
 }
 

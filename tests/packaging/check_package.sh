@@ -52,9 +52,9 @@ for file in "${expected[@]}"; do
 done
 
 depends="$(dpkg-deb --field "$deb" Depends)"
-# zlib, minizip and libpng come from the system, so that their security updates reach
-# ostrel, which loads them when a command needs them.
-for dependency in libqt6widgets6 libc6 fonts-unifont zlib1g libminizip1 libpng16-16; do
+# zlib, minizip, libpng and utf8proc come from the system, so that their security updates
+# reach ostrel, which loads them when a command needs them.
+for dependency in libqt6widgets6 libc6 fonts-unifont zlib1g libminizip1 libpng16-16 libutf8proc2; do
   [[ "$depends" == *"$dependency"* ]] || fail "Depends lacks $dependency: $depends"
 done
 
@@ -70,7 +70,7 @@ done
 # What every ostrel command maps at start: neither a font rasteriser nor the libraries only
 # some commands load.
 needed="$(readelf --dynamic "$work/root/usr/bin/ostrel" | grep NEEDED || true)"
-for library in libfreetype libpng libz libminizip; do
+for library in libfreetype libpng libz libminizip libutf8proc; do
   [[ "$needed" != *"$library"* ]] || fail "ostrel maps $library at start: $needed"
 done
 # The manual page sends readers of --json output to the reference the package holds.

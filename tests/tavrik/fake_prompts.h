@@ -42,6 +42,8 @@ public:
     QList<std::optional<SaveTarget>> saveAnswers;
     /// Answers to importArt(), given the request (which reads the file).
     QList<std::function<std::optional<ArtImport>(const ArtImportRequest&)>> artAnswers;
+    /// Answers to drawArtLines(), given the request (which reads the typed text).
+    QList<std::function<std::optional<std::vector<ostrel::Bytes>>(const ArtLinesRequest&)>> artLinesAnswers;
     QList<SaveChanges> saveChangesAnswers;
     QList<bool> replaceAnswers;
     QList<ChangedFile> changedFileAnswers;
@@ -51,13 +53,18 @@ public:
     QList<LockedFiles> lockedAnswers;
     QList<NameAnswer> nameAnswers;
     QList<HeaderAnswer> headerAnswers;
+    /// Answers to editProperties(), given the request.
+    QList<std::function<std::optional<ostrel::DiskImage::EntryChange>(const PropertiesRequest&)>> propertiesAnswers;
     /// Answers to askUndeleteType(), given the type offered first.
     QList<std::function<std::optional<ostrel::CBMFileType>(ostrel::CBMFileType)>> undeleteTypeAnswers;
+    /// Answers to askRecordLength(); nothing cancels.
+    QList<std::optional<int>> recordLengthAnswers;
 
     QList<QStringList> openRequests;
     QStringList openFolders;
     QList<OpenPanel> chooseRequests;
     QList<ArtImportRequest> artRequests;
+    QList<ArtLinesRequest> artLinesRequests;
     /// The archive's name and its images, for each question.
     QList<QPair<QString, QStringList>> archiveRequests;
     QList<SavePanel> saveRequests;
@@ -73,8 +80,11 @@ public:
     QList<Confirmation> confirmations;
     QList<NameRequest> nameRequests;
     QList<HeaderFields> headerRequests;
+    QList<PropertiesRequest> propertiesRequests;
     /// The name and the type offered first, for each undelete question.
     QList<QPair<QString, ostrel::CBMFileType>> undeleteTypeAsked;
+    /// The file named in each record length question.
+    QStringList recordLengthAsked;
     QList<Viewed> viewed;
     /// The sector each editor opened on.
     QList<ostrel::TrackSector> sectorsShown;
@@ -160,6 +170,25 @@ public:
         return headerAnswers.takeFirst()(fields);
     }
 
+    std::optional<ostrel::DiskImage::EntryChange> editProperties(QWidget*, const PropertiesRequest& request) override {
+        propertiesRequests.append(request);
+        if (propertiesAnswers.isEmpty()) return ++unexpected, std::nullopt;
+        return propertiesAnswers.takeFirst()(request);
+    }
+    std::optional<std::vector<ostrel::Bytes>> drawArtLines(QWidget*, const ArtLinesRequest& request) override {
+        artLinesRequests.append(request);
+        if (artLinesAnswers.isEmpty()) return ++unexpected, std::nullopt;
+        return artLinesAnswers.takeFirst()(request);
+    }
+    /// The sheet adds the lines the typed text gives, as its Save would: none when it cannot be read.
+    static std::function<std::optional<std::vector<ostrel::Bytes>>(const ArtLinesRequest&)> drawsLines(const QString& text) {
+        return [text](const ArtLinesRequest& request) -> std::optional<std::vector<ostrel::Bytes>> {
+            ArtText read = request.read(text);
+            if (!read.problem.isEmpty() || read.rows.empty()) return std::nullopt;
+            return read.rows;
+        };
+    }
+
     std::optional<ArtImport> importArt(QWidget*, const ArtImportRequest& request) override {
         artRequests.append(request);
         if (artAnswers.isEmpty()) return ++unexpected, std::nullopt;
@@ -199,6 +228,12 @@ public:
         undeleteTypeAsked.append({name, likely});
         if (undeleteTypeAnswers.isEmpty()) return ++unexpected, std::nullopt;
         return undeleteTypeAnswers.takeFirst()(likely);
+    }
+
+    std::optional<int> askRecordLength(QWidget*, const QString& fileName) override {
+        recordLengthAsked.append(fileName);
+        if (recordLengthAnswers.isEmpty()) return ++unexpected, std::nullopt;
+        return recordLengthAnswers.takeFirst();
     }
 
     UnownedBlocks askValidateUnowned(QWidget*, int blocks, const QString& directoryWarning) override {

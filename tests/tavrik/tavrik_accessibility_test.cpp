@@ -14,9 +14,13 @@
 #include "tavrik/commands/command_texts.h"
 #include "tavrik/commands/disk_commands.h"
 #include "tavrik/document/disk_document.h"
+#include "tavrik/sheets/archive_chooser.h"
+#include "tavrik/sheets/art_import_sheet.h"
+#include "tavrik/sheets/art_lines_sheet.h"
 #include "tavrik/sheets/file_viewer_sheet.h"
 #include "tavrik/sheets/header_sheet.h"
 #include "tavrik/sheets/name_sheet.h"
+#include "tavrik/sheets/properties_sheet.h"
 #include "tavrik/sheets/sector_editor_sheet.h"
 #include "tavrik/table/file_table_model.h"
 #include "tavrik/table/file_table_view.h"
@@ -28,6 +32,7 @@
 
 // Qt
 #include <QAccessible>
+#include <QCheckBox>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSettings>
@@ -79,14 +84,18 @@ bool isControl(QAccessible::Role role) {
     }
 }
 
-/// Every visible control under `root` that has no accessible name, as "role (class)".
+/// Every visible control under `root`, and everything else the keyboard can reach, that
+/// has no accessible name, as "role (class)".
 QStringList unnamed(QAccessibleInterface* root) {
     QStringList found;
     std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* node, int depth) {
         if (node == nullptr || depth > 40) return;
         const QAccessible::State state = node->state();
         if (state.invisible) return;
-        if (isControl(node->role()) && node->text(QAccessible::Name).trimmed().isEmpty()) {
+        // A table's blank cell (a file without a warning) is read as blank, within its row.
+        const bool reached =
+            isControl(node->role()) || (state.focusable && !state.disabled && node->role() != QAccessible::Cell);
+        if (reached && node->text(QAccessible::Name).trimmed().isEmpty()) {
             QObject* object = node->object();
             found << QStringLiteral("%1 (%2 %3)")
                          .arg(node->role())
@@ -142,19 +151,43 @@ private Q_SLOTS:
 
     void everyControlOfTheWindowAndTheSheetsIsNamed() {
         auto view = window(twoFiles());
-        QCOMPARE(unnamed(QAccessible::queryAccessibleInterface(view.get())), QStringList());
+        QCOMPARE(unnamed(QAccessible::queryAccessibleInterface(view.get())).join(QLatin1Char('|')), QString());
+        // The window's Tab stops are the named ones: nothing the keyboard lands on is silent.
+        QStringList stops;
+        QWidget* start = view->table();
+        for (QWidget* at = start->nextInFocusChain(); at != start; at = at->nextInFocusChain())
+            if (at->isVisible() && at->isEnabled() && (at->focusPolicy() & Qt::TabFocus) && at->window() == view.get())
+                stops << QAccessible::queryAccessibleInterface(at)->text(QAccessible::Name);
+        QVERIFY2(!stops.contains(QString()), qPrintable(stops.join(QLatin1Char('|'))));
 
         tavrik::NameSheet rename(QStringLiteral("Rename"), QStringLiteral("Name"), QStringLiteral("HELLO"), 16, false);
         tavrik::HeaderSheet header(QStringLiteral("ACCESS"), QStringLiteral("AC"), false);
         tavrik::ViewedFile file{QUuid::createUuid(), view->model()->entries()[0], test_support::patternBytes(300, 1)};
         tavrik::FileViewerSheet viewer(file, false);
+        // A Koala Painter picture, which the viewer shows in a view of its own.
+        ostrel::Bytes koala{0x00, 0x60};
+        koala.resize(2 + 10001, 0x55);
+        tavrik::ViewedFile pictureFile{QUuid::createUuid(), view->model()->entries()[0], koala};
+        tavrik::FileViewerSheet picture(pictureFile, false);
         tavrik::NewDiskWindow newDisk(prompts_, *preferences_);
         ReadOnlySession session(twoFiles());
         tavrik::SectorEditorSheet sector(session, {18, 1});
-        for (QWidget* sheet : std::initializer_list<QWidget*>{&rename, &header, &viewer, &newDisk, &sector}) {
+        tavrik::PropertiesSheet properties({view->model()->entries()[0], QStringLiteral("\"HELLO WORLD\""), {}});
+        properties.linksBox()->setChecked(true);
+        const tavrik::UserPrompts::ArtImportRequest request{
+            QStringLiteral("art.txt"),
+            [](int) { return tavrik::UserPrompts::ArtRows{{ascii("HELLO")}, {}}; }, false, QStringLiteral("HELLO WORLD")};
+        tavrik::ArtImportSheet art(request);
+        tavrik::ArchiveChooser chooser(nullptr, QStringLiteral("set.zip"), {QStringLiteral("a.d64"), QStringLiteral("b.d64")});
+        tavrik::HandbookWindow handbook;
+        tavrik::ArtLinesSheet artLines({[](const QString&) { return tavrik::UserPrompts::ArtText{}; }, false});
+        const std::initializer_list<QWidget*> sheets{&rename,  &header,   &viewer,   &picture,    &newDisk,  &sector,
+                                                     &art,     &chooser,  &handbook, &properties, &artLines};
+        for (QWidget* sheet : sheets) {
             sheet->show();
             QVERIFY(QTest::qWaitForWindowExposed(sheet));
-            QCOMPARE(unnamed(QAccessible::queryAccessibleInterface(sheet)).join(QLatin1Char('|')), QString());
+            QCOMPARE(unnamed(QAccessible::queryAccessibleInterface(sheet)).join(QLatin1Char('|')),
+                     QString());
             sheet->hide();
         }
     }
@@ -175,7 +208,7 @@ private Q_SLOTS:
         auto view = window(twoFiles());
         QStringList titles;
         for (QAction* top : view->menuBar()->actions()) titles << shownText(*top);
-        QCOMPARE(titles, (QStringList{"File", "Edit", "View", "Help"}));
+        QCOMPARE(titles, (QStringList{"File", "Edit", "View", "Disk", "Help"}));
         // The menus, the More menu and the context menus of one unlocked file, of a locked one, of both.
         QCOMPARE(mnemonicProblems(*view).join(QLatin1Char('|')), QString());
     }

@@ -48,6 +48,46 @@ private Q_SLOTS:
         }
     }
 
+    void theMapGrowsInWholePixelsUpToTwiceItsSize() {
+        struct Case {
+            const char* what;
+            int layout;
+            QSizeF room;
+            double pitch;
+        };
+        const Case cases[] = {
+            {"d64 in less room than its own size", 0, QSizeF(100, 100), 10},
+            {"d64 in exactly its own size", 0, QSizeF(232, 350), 10},
+            {"d64 one pixel short of the next pitch", 0, QSizeF(252, 385 - 1), 10},
+            {"d64 held by the height", 0, QSizeF(600, 560), 16},
+            {"d64 held by the width", 0, QSizeF(22 + 21 * 13.5, 900), 13},
+            {"d64 in a huge room", 0, QSizeF(5000, 5000), 20},
+            {"d71 held by its 70 tracks", 2, QSizeF(600, 1000), 14},
+            {"d81 just past its own pitch", 3, QSizeF(22 + 40 * 6, 80 * 6), 6},
+            {"d81 short of a whole pixel more", 3, QSizeF(22 + 40 * 5.9, 600), 5.5},
+            {"d81 in a huge room", 3, QSizeF(5000, 5000), 11},
+        };
+        for (const Case& c : cases) {
+            const DiskImage image = test_support::blankImage(test_support::layouts()[static_cast<std::size_t>(c.layout)]);
+            const double pitch = BlockMapLayout::pitchToFit(image.geometry(), 22, c.room);
+            QVERIFY2(pitch == c.pitch, qPrintable(QStringLiteral("%1: %2").arg(QString::fromUtf8(c.what)).arg(pitch)));
+            // The map at that pitch fits the room, unless even its own size does not.
+            const BlockMapLayout grid(image.geometry(), 22, pitch);
+            QCOMPARE(grid.pitch(), pitch);
+            if (pitch > BlockMapLayout::basePitch(image.geometry()))
+                QVERIFY2(grid.size().width() <= c.room.width() && grid.size().height() <= c.room.height(), c.what);
+        }
+        // A larger pitch draws everything larger: cells, corners and the rows' places.
+        const DiskImage d64 = test_support::blankImage(test_support::layouts()[0]);
+        const BlockMapLayout grown(d64.geometry(), 22, 15);
+        QCOMPARE(grown.size(), QSizeF(22 + 21 * 15, 35 * 15));
+        QCOMPARE(grown.cellRect(18, 3), QRectF(22 + 3 * 15, 17 * 15, 14, 14));
+        QCOMPARE(grown.cornerRadius(), 2.25);
+        QCOMPARE(grown.cellAt(QPointF(22 + 3 * 15 + 7, 17 * 15 + 7)), (std::optional<ostrel::TrackSector>{{18, 3}}));
+        // Never below the format's own.
+        QCOMPARE(BlockMapLayout(d64.geometry(), 22, 4).pitch(), 10.0);
+    }
+
     void cellRectsAndLabels() {
         const DiskImage d64 = test_support::blankImage(test_support::layouts()[0]);
         const BlockMapLayout grid(d64.geometry(), 22);

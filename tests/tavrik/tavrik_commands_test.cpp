@@ -19,7 +19,9 @@
 
 // Qt
 #include <QAction>
+#include <QMap>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
@@ -29,6 +31,7 @@
 
 // std
 #include <memory>
+#include <tuple>
 
 using ostrel::DirEntry;
 using ostrel::DiskImage;
@@ -39,6 +42,7 @@ using tavrik_test::FakePrompts;
 using test_support::ascii;
 
 Q_DECLARE_METATYPE(std::optional<ostrel::CBMFileType>)
+Q_DECLARE_METATYPE(ostrel::Bytes)
 
 namespace {
 
@@ -63,6 +67,29 @@ QStringList names(const DiskImage& image) {
         list << QString::fromLatin1(reinterpret_cast<const char*>(entry.name().data()),
                                     static_cast<qsizetype>(entry.name().size()));
     return list;
+}
+
+/// The items of the window's menu bar, by object name, each with the title of its menu.
+QMap<QString, QPair<QString, QAction*>> menuBarItems(const DiskWindow& view) {
+    QMap<QString, QPair<QString, QAction*>> found;
+    for (QAction* top : view.menuBar()->actions())
+        if (const QMenu* menu = top->menu())
+            for (QAction* action : menu->actions())
+                if (!action->objectName().isEmpty()) found.insert(action->objectName(), {shownText(*top), action});
+    return found;
+}
+
+/// HELLO, DATA, NOTES (locked) and LAST listed; GONE scratched and whole, LOST scratched
+/// with its first block taken since.
+DiskImage withScratched() {
+    DiskImage image = fourFiles();
+    const DirEntry gone = image.addFile(ascii("GONE"), ostrel::CBMFileType::prg, test_support::patternBytes(400, 5));
+    const DirEntry lost = image.addFile(ascii("LOST"), ostrel::CBMFileType::prg, test_support::patternBytes(400, 6));
+    image.deleteFile(gone);
+    image.deleteFile(lost);
+    image.setBit(lost.firstTrack, lost.firstSector, false);
+    image.recount(lost.firstTrack);
+    return image;
 }
 
 /// Menu item texts as shown, separators as "".
@@ -147,11 +174,134 @@ private Q_SLOTS:
         QCOMPARE(commands().viewAction()->shortcut(), QKeySequence(Qt::Key_Space));
         QCOMPARE(commands().moveUpAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+Up")));
         QCOMPARE(commands().moveDownAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+Down")));
+        QCOMPARE(commands().action("properties")->shortcut(), QKeySequence(QStringLiteral("Alt+Return")));
 
         QCOMPARE(texts(*view_->moreMenu()),
                  (QStringList{"Rename…", "New Art Line", "Edit Disk Name & ID…", "",
-                              "Move Up", "Move Down", "", "Lower-case Character Set", "", "Validate Disk…"}));
+                              "Properties…", "Move Up", "Move Down", "", "Lower-case Character Set", "", "Validate Disk…"}));
         QVERIFY(view_->moreMenu()->actions().contains(view.lowercaseAction()));
+    }
+
+    void everyCommandIsInTheMenuBarWithItsShortcut() {
+        DiskWindow& view = open(fourFiles());
+        const QMap<QString, QPair<QString, QAction*>> items = menuBarItems(view);
+        QStringList missing;
+        for (const tavrik::CommandRow& row : tavrik::CommandTable::rows()) {
+            const QString name = QString::fromLatin1(row.name.data(), static_cast<qsizetype>(row.name.size()));
+            // The More button only opens a menu, and the context menu's Export… is Export.
+            if (row.traits.testFlag(tavrik::Trait::opensMoreMenu) || name == QStringLiteral("exportTargets")) continue;
+            if (!items.contains(name)) {
+                missing << name;
+                continue;
+            }
+            QAction* action = items[name].second;
+            QCOMPARE(action, commands().action(row.name));
+            QCOMPARE(action->shortcut(), row.shortcut);
+        }
+        QCOMPARE(missing.join(QLatin1Char(',')), QString());
+
+        // Where each stands, and what the menus show beside them.
+        const QList<std::tuple<const char*, QString, QString>> placed{
+            {"addFiles", "File", "Ctrl+I"},       {"export", "File", "Ctrl+E"},
+            {"importArt", "File", ""},            {"exportArt", "File", ""},
+            {"rename", "Edit", "F2"},             {"newArtLine", "Edit", "Ctrl+Shift+L"},
+            {"lock", "Edit", "Ctrl+L"},           {"unlock", "Edit", "Ctrl+L"},
+            {"properties", "Edit", "Alt+Return"},
+            {"moveUp", "Edit", "Ctrl+Alt+Up"},    {"moveDown", "Edit", "Ctrl+Alt+Down"},
+            {"delete", "Edit", "Del"},            {"undelete", "Edit", ""},
+            {"preferences", "Edit", "Ctrl+,"},    {"view", "View", "Space"},
+            {"blockMap", "View", ""},             {"lowercase", "View", ""},
+            {"showScratched", "View", ""},        {"editHeader", "Disk", ""},
+            {"validate", "Disk", ""},             {"sectorEditor", "Disk", "Ctrl+G"},
+            {"runInEmulator", "Disk", "Ctrl+R"},
+        };
+        QStringList expected;
+        QStringList actual;
+        for (const auto& [name, menu, keys] : placed) {
+            expected << QStringLiteral("%1: %2 %3").arg(QLatin1String(name), menu, keys);
+            const QPair<QString, QAction*> found = items.value(QLatin1String(name));
+            actual << QStringLiteral("%1: %2 %3")
+                          .arg(QLatin1String(name), found.first,
+                               found.second ? found.second->shortcut().toString(QKeySequence::NativeText) : QString());
+        }
+        QCOMPARE(actual, expected);
+        QCOMPARE(texts(*view.menuBar()->actions()[3]->menu()),
+                 (QStringList{"Edit Disk Name & ID…", "", "Validate Disk…", "Sector Editor…", "", "Run in Emulator"}));
+        // The toolbar names its buttons as before, without the menus' "…".
+        QCOMPARE(commands().addFilesAction()->iconText(), QStringLiteral("Add Files"));
+        QCOMPARE(commands().exportAction()->iconText(), QStringLiteral("Export"));
+    }
+
+    void menuBarEnablingFollowsTheSelection_data() {
+        QTest::addColumn<QStringList>("selected");
+        QTest::addColumn<QStringList>("enabled");
+        QTest::addRow("none") << QStringList{} << QStringList{};
+        QTest::addRow("an unlocked file") << QStringList{"HELLO"}
+                                          << QStringList{"export", "view", "rename", "lock", "properties", "moveUp", "moveDown", "delete"};
+        QTest::addRow("a locked file") << QStringList{"NOTES"}
+                                       << QStringList{"export", "view", "rename", "unlock", "properties", "moveUp", "moveDown", "delete"};
+        QTest::addRow("locked and unlocked") << QStringList{"HELLO", "NOTES"} << QStringList{"export", "lock", "delete"};
+        QTest::addRow("a whole scratched file") << QStringList{"GONE"} << QStringList{"view", "undelete"};
+        QTest::addRow("a lost scratched file") << QStringList{"LOST"} << QStringList{"view"};
+    }
+
+    void menuBarEnablingFollowsTheSelection() {
+        QFETCH(QStringList, selected);
+        QFETCH(QStringList, enabled);
+        preferences_->setShowScratched(true);
+        DiskWindow& view = open(withScratched());
+        std::vector<DirEntry> candidates = view.model()->entries();
+        for (const ostrel::ScratchedFile& file : ostrel::scratchedFiles(document().image())) candidates.push_back(file.entry);
+        QSet<int> ids;
+        for (const DirEntry& entry : candidates)
+            if (selected.contains(QString::fromLatin1(reinterpret_cast<const char*>(entry.name().data()),
+                                                      static_cast<qsizetype>(entry.name().size()))))
+                ids.insert(entry.id);
+        QCOMPARE(ids.size(), selected.size());
+        view.setSelection(ids);
+        // Whatever is selected, these act on the disk or the window as a whole.
+        enabled << QStringList{"addFiles",  "newArtLine", "importArt",    "exportArt",     "editHeader",  "blockMap",
+                               "lowercase", "showScratched", "validate",  "sectorEditor", "runInEmulator", "preferences"};
+        QStringList shown;
+        for (const auto& [menu, action] : menuBarItems(view))
+            if (action->isEnabled() && !action->menu()) shown << action->objectName();
+        // The Help menu's items are the window's own, always enabled.
+        shown.removeAll(QStringLiteral("handbook"));
+        shown.removeAll(QStringLiteral("about"));
+        shown.sort();
+        enabled.sort();
+        QCOMPARE(shown, enabled);
+    }
+
+    void menuBarCommandsActOnTheSelection() {
+        preferences_->setShowScratched(true);
+        DiskWindow& view = open(withScratched());
+        const QMap<QString, QPair<QString, QAction*>> items = menuBarItems(view);
+        // Edit ▸ Lock, and its key, which unlocks once all are locked.
+        selectRows({0});
+        items["lock"].second->trigger();
+        QVERIFY(document().image().directory()[0].isLocked());
+        focusTable();
+        QTest::keyClick(view_->table(), Qt::Key_L, Qt::ControlModifier);
+        QVERIFY(!document().image().directory()[0].isLocked());
+        QTest::keyClick(view_->table(), Qt::Key_L, Qt::ControlModifier);
+        QVERIFY(document().image().directory()[0].isLocked());
+
+        // Disk ▸ Sector Editor… opens on the selected file's first block, or on the header.
+        items["sectorEditor"].second->trigger();
+        view.setSelection({});
+        QTest::keyClick(view_->table(), Qt::Key_G, Qt::ControlModifier);
+        const DirEntry hello = document().image().directory()[0];
+        QCOMPARE(host_.sectorsShown, (QList<ostrel::TrackSector>{{hello.firstTrack, hello.firstSector}, {18, 0}}));
+
+        // Edit ▸ Undelete brings back the scratched file selected.
+        const int gone = ostrel::scratchedFiles(document().image()).at(0).entry.id;
+        view.setSelection({gone});
+        host_.undeleteTypeAnswers << [](ostrel::CBMFileType likely) { return std::optional(likely); };
+        items["undelete"].second->trigger();
+        QCOMPARE(names(document().image()), (QStringList{"HELLO", "DATA", "NOTES", "LAST", "GONE"}));
+        QCOMPARE(document().image().readFile(document().image().directory()[4]), test_support::patternBytes(400, 5));
+        QVERIFY(!items["undelete"].second->isEnabled());
     }
 
     void enablementFollowsTheSelectionCount_data() {
@@ -351,7 +501,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
         selectRows({0, 1});
         tavrik::FileTableView* table = view_->table();
-        const auto centre = [&](int row) { return table->visualRect(view_->model()->index(row, 1)).center(); };
+        const auto centre = [&](int row) { return table->visualRect(table->model()->index(row, 1)).center(); };
         QCOMPARE(table->contextTargetsAt(centre(2)), QList<int>{id(2)});
         const QList<int> both = table->contextTargetsAt(centre(1));
         QCOMPARE(QSet<int>(both.begin(), both.end()), (QSet<int>{id(0), id(1)}));
@@ -359,7 +509,7 @@ private Q_SLOTS:
 
         std::unique_ptr<QMenu> menu(tavrik::CommandMenus::contextMenu(commands(), {id(2)}, view_.get()));
         QCOMPARE(texts(*menu), (QStringList{"View", "Rename…", "Import Directory Art…", "Export Directory Art…", "Export…", "", "Unlock",
-                                            "Move Up", "Move Down", "", "Delete"}));
+                                            "Properties…", "Move Up", "Move Down", "", "Delete", "", "Run in Emulator"}));
         host_.confirmAnswers = {true};
         item(*menu, QStringLiteral("Delete"))->trigger();
         QCOMPARE(host_.confirmations[0].title, QStringLiteral("Delete \"NOTES\"? It is locked."));
@@ -369,7 +519,7 @@ private Q_SLOTS:
         QCOMPARE(view_->selection(), (QSet<int>{id(0), id(1)}));
 
         menu.reset(tavrik::CommandMenus::contextMenu(commands(), {id(0), id(1)}, view_.get()));
-        QCOMPARE(texts(*menu), (QStringList{"Import Directory Art…", "Export Directory Art…", "Export…", "", "Lock", "", "Delete"}));
+        QCOMPARE(texts(*menu), (QStringList{"Import Directory Art…", "Export Directory Art…", "Export…", "", "Lock", "", "Delete", "", "Run in Emulator"}));
         QVERIFY(!tavrik::CommandMenus::contextMenu(commands(), {12345}, view_.get()));
     }
 
@@ -409,7 +559,7 @@ private Q_SLOTS:
         open(fourFiles());
         focusTable();
         view_->table()->selectionModel()->setCurrentIndex(
-            view_->model()->index(0, 1), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            view_->table()->model()->index(0, 1), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         for (int press = 0; press < 2; ++press)
             QTest::keyClick(view_->table(), Qt::Key_Down, Qt::ControlModifier | Qt::AltModifier);
         QCOMPARE(names(document().image()), (QStringList{"DATA", "NOTES", "HELLO", "LAST"}));
@@ -536,9 +686,11 @@ private Q_SLOTS:
         QCOMPARE(host_.confirmations[1].title, QStringLiteral("Delete 3 files?"));
         QCOMPARE(names(document().image()), QStringList{"NOTES"});
         QCOMPARE(shownText(*view_->undoAction()), QStringLiteral("Undo Delete Files"));
-        QVERIFY(view_->selection().isEmpty());
+        // The file that followed the first deleted one takes its place in the selection.
+        QCOMPARE(view_->selection(), QSet<int>{id(0)});
 
         // With nothing selected the Delete key asks nothing.
+        view_->setSelection({});
         QTest::keyClick(view_->table(), Qt::Key_Delete);
         QCOMPARE(host_.confirmations.size(), 2);
 
@@ -837,17 +989,18 @@ private Q_SLOTS:
         host_.headerAnswers = {FakePrompts::savesHeader([](auto shown) { return shown; })};
         view_->headerButton()->click();
         QCOMPARE(host_.headerRequests[0].name, QStringLiteral("D·K"));
-        QCOMPARE(host_.headerRequests[0].id, QStringLiteral("ZZ"));
+        // The whole ID area, the 0xA0 between ID and DOS type shown as a space.
+        QCOMPARE(host_.headerRequests[0].id, QStringLiteral("ZZ 2A"));
         QVERIFY(document().image() == before);
 
-        // Only the ID changed: the name keeps its bytes.
+        // Only the ID changed: the name keeps its bytes, and the area the 0xA0 and DOS type.
         host_.headerAnswers = {FakePrompts::savesHeader([](auto shown) {
-            shown.id = QStringLiteral("AB");
+            shown.id.replace(0, 2, QStringLiteral("AB"));
             return shown;
         })};
         commands().editHeaderAction()->trigger();
         QCOMPARE(document().image().diskName(), before.diskName());
-        QCOMPARE(document().image().diskID(), ascii("AB"));
+        QCOMPARE(document().image().idArea(), (ostrel::Bytes{'A', 'B', 0xA0, '2', 'A'}));
         QCOMPARE(shownText(*view_->undoAction()), QStringLiteral("Undo Change Disk Name"));
 
         // A name the user did change is encoded as typed.
@@ -859,7 +1012,38 @@ private Q_SLOTS:
         ostrel::Bytes fresh = ascii("FRESH");
         fresh.resize(16, 0xA0);
         QCOMPARE(document().image().diskName(), fresh);
-        QCOMPARE(document().image().diskID(), ascii("AB"));
+        QCOMPARE(document().image().idArea(), (ostrel::Bytes{'A', 'B', 0xA0, '2', 'A'}));
+    }
+
+    void theHeaderSheetChangesTheWholeIDAreaAndKeepsALeadingSpace_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<ostrel::Bytes>("stored");
+        QTest::addColumn<QString>("listed");
+        QTest::addRow("a year after a space") << " 2023" << ostrel::Bytes{' ', '2', '0', '2', '3'} << " 2023";
+        QTest::addRow("all five") << "SJ'91" << ostrel::Bytes{'S', 'J', '\'', '9', '1'} << "SJ'91";
+        QTest::addRow("fewer are filled") << "ab" << ostrel::Bytes{'A', 'B', 0xA0, 0xA0, 0xA0} << "AB   ";
+        QTest::addRow("the DOS type only") << "CM 3D" << ostrel::Bytes{'C', 'M', 0xA0, '3', 'D'} << "CM 3D";
+    }
+
+    void theHeaderSheetChangesTheWholeIDAreaAndKeepsALeadingSpace() {
+        QFETCH(QString, typed);
+        QFETCH(ostrel::Bytes, stored);
+        QFETCH(QString, listed);
+        open(fourFiles());
+        host_.headerAnswers = {FakePrompts::savesHeader([typed](auto shown) {
+            shown.id = typed;
+            return shown;
+        })};
+        commands().editHeader();
+        QCOMPARE(document().image().idArea(), stored);
+        QVERIFY(view_->headerLineText().endsWith(QLatin1String("\" ") + listed));
+        // It opens again as the listing shows it, and saving that unchanged writes nothing.
+        host_.headerAnswers = {FakePrompts::savesHeader([](auto shown) { return shown; })};
+        commands().editHeader();
+        QCOMPARE(host_.headerRequests.last().id, listed);
+        QCOMPARE(document().undoStack()->count(), 1);
+        document().undoStack()->undo();
+        QCOMPARE(document().image().idArea(), (ostrel::Bytes{'C', 'M', 0xA0, '2', 'A'}));
     }
 
     void theLowerCaseSetReachesTheSheetsAndTheConfirmation() {

@@ -2,8 +2,11 @@
 
 // project
 #include "fake_prompts.h"
+#include "menu_items.h"
+#include "tavrik/commands/disk_commands.h"
 #include "tavrik/document/disk_document.h"
 #include "tavrik/window/disk_window.h"
+#include "tavrik/window/preferences_window.h"
 #include "tavrik/table/file_table_model.h"
 #include "tavrik/table/file_table_view.h"
 #include "tavrik/app/document_controller.h"
@@ -20,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
@@ -123,6 +127,27 @@ private Q_SLOTS:
         QCOMPARE(controller_->windows().size(), 2);
     }
 
+    void preferencesOpenOnceForEveryWindow() {
+        DiskWindow* first = controller_->newDocument();
+        DiskWindow* second = controller_->newDocument();
+        first->commands()->action("preferences")->trigger();
+        const QList<tavrik::PreferencesWindow*> open = [] {
+            QList<tavrik::PreferencesWindow*> found;
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* window = qobject_cast<tavrik::PreferencesWindow*>(widget); window && window->isVisible())
+                    found << window;
+            return found;
+        }();
+        QCOMPARE(open.size(), 1);
+        // Run in Emulator with none set offers them; the window already open comes up again.
+        host_.confirmAnswers = {true};
+        second->commands()->action("runInEmulator")->trigger();
+        QCOMPARE(host_.confirmations.size(), 1);
+        QCOMPARE(controller_->showPreferences(), open.front());
+        open.front()->emulatorField()->setText(QStringLiteral("x64sc {image}"));
+        QCOMPARE(preferences_->emulatorCommand(), QStringLiteral("x64sc {image}"));
+    }
+
     void openingShowsTheFileAndRemembersIt() {
         const QString file = diskFile(QStringLiteral("Mixed.D64"));
         DiskWindow* view = controller_->openFile(file);
@@ -136,7 +161,109 @@ private Q_SLOTS:
         QCOMPARE(controller_->windows().size(), 1);
 
         emit view->recentMenu()->aboutToShow();
-        QCOMPARE(view->recentMenu()->actions().value(0)->text(), QStringLiteral("Mixed.D64"));
+        QVERIFY2(view->recentMenu()->actions().value(0)->text().startsWith(QStringLiteral("Mixed.D64 — ")),
+                 qPrintable(view->recentMenu()->actions().value(0)->text()));
+        QCOMPARE(view->recentMenu()->actions().value(0)->toolTip(), QFileInfo(file).absoluteFilePath());
+    }
+
+    void openRecentNamesEachFileWithItsFolder() {
+        const QString home = QDir::homePath();
+        // Oldest first: the menu lists the most recent first.
+        const QStringList paths{
+            QStringLiteral("/srv/a&b/ROCK & ROLL.d64"),
+            QStringLiteral("/media/backup/disks/GAME.D64"),
+            home + QStringLiteral("/disks/GAME.D64"),
+            QStringLiteral("/media/an archive of many disks/sorted by year/1987/GAMES COLLECTION.D64"),
+        };
+        for (const QString& path : paths) preferences_->noteRecentFile(path);
+        DiskWindow* view = controller_->newDocument();
+        QMenu* menu = view->recentMenu();
+        emit menu->aboutToShow();
+        QStringList shown;
+        QStringList tips;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator()) continue;
+            shown << shownText(*action);
+            tips << action->toolTip() + QStringLiteral(" | ") + action->statusTip();
+        }
+        QCOMPARE(shown, (QStringList{
+                            QStringLiteral("GAMES COLLECTION.D64 — /media/an archive of…orted by year/1987/GAMES COLLECTION.D64"),
+                            QStringLiteral("GAME.D64 — ~/disks/GAME.D64"),
+                            QStringLiteral("GAME.D64 — /media/backup/disks/GAME.D64"),
+                            QStringLiteral("ROCK & ROLL.d64 — /srv/a&b/ROCK & ROLL.d64"),
+                            QStringLiteral("Clear Menu"),
+                        }));
+        // The whole path where the pointer rests and in the status bar.
+        for (qsizetype i = 0; i < paths.size(); ++i)
+            QCOMPARE(tips[i], paths[paths.size() - 1 - i] + QStringLiteral(" | ") + paths[paths.size() - 1 - i]);
+        // Choosing one opens that path, not another file of the name.
+        QSignalSpy opened(view, &DiskWindow::openRecentRequested);
+        menu->actions()[2]->trigger();
+        QCOMPARE(opened.value(0).value(0).toString(), paths[1]);
+    }
+
+    void anUntouchedUntitledWindowGivesWayToTheDiskOpened_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("replaced");
+        for (const char* way : {"Open", "Open Recent", "drop", "launch"}) {
+            const QString name = QString::fromLatin1(way);
+            QTest::addRow("%s, untouched", way) << name << "untouched" << true;
+            QTest::addRow("%s, edited", way) << name << "edited" << false;
+            QTest::addRow("%s, edited and undone", way) << name << "undone" << false;
+            QTest::addRow("%s, from another window", way) << name << "beside another" << false;
+        }
+        QTest::addRow("Open, a file that cannot be read") << "Open" << "unreadable" << false;
+    }
+
+    void anUntouchedUntitledWindowGivesWayToTheDiskOpened() {
+        QFETCH(QString, way);
+        QFETCH(QString, before);
+        QFETCH(bool, replaced);
+        DiskWindow* other = before == QLatin1String("beside another") ? controller_->openFile(diskFile(QStringLiteral("other.d64"))) : nullptr;
+        const QPointer<DiskWindow> untitled = controller_->newDocument();
+        untitled->move(40, 60);
+        if (before == QLatin1String("edited") || before == QLatin1String("undone")) {
+            untitled->document()->apply(QStringLiteral("Add Files"), [](DiskImage& image) {
+                (void)image.addFile(ascii("NOTES"), ostrel::CBMFileType::seq, test_support::patternBytes(10));
+            });
+            if (before == QLatin1String("undone")) untitled->document()->undoStack()->undo();
+            QCOMPARE(untitled->document()->undoStack()->count(), 1);
+        }
+        QString file = diskFile(QStringLiteral("game.d64"));
+        if (before == QLatin1String("unreadable")) {
+            file = path(QStringLiteral("broken.d64"));
+            writeAll(file, QByteArray("not a disk"));
+        }
+        const int windowsBefore = static_cast<int>(controller_->windows().size());
+        DiskWindow* asking = other != nullptr ? other : untitled.data();
+        if (way == QLatin1String("Open")) {
+            host_.openAnswers = {QStringList{file}};
+            emit asking->openRequested();
+        } else if (way == QLatin1String("Open Recent")) {
+            emit asking->openRecentRequested(file);
+        } else if (way == QLatin1String("drop")) {
+            emit asking->openDocumentRequested(file);
+        } else {
+            controller_->openFromLaunch({file});
+        }
+
+        if (replaced) {
+            QTRY_VERIFY(untitled.isNull());
+            QCOMPARE(controller_->windows().size(), 1);
+            DiskWindow* opened = controller_->windows().front();
+            QCOMPARE(opened->document()->filePath(), QFileInfo(file).absoluteFilePath());
+            // In the place of the window it replaced.
+            QCOMPARE(opened->pos(), QPoint(40, 60));
+        } else {
+            QTest::qWait(20);
+            QVERIFY(!untitled.isNull());
+            QVERIFY(untitled->isVisible());
+            const bool failed = before == QLatin1String("unreadable");
+            QCOMPARE(controller_->windows().size(), windowsBefore + (failed ? 0 : 1));
+            QCOMPARE(host_.alerts.size(), failed ? 1 : 0);
+        }
+        QCOMPARE(host_.unexpected, 0);
     }
 
     void openStartsInTheFolderLastOpenedFrom() {
@@ -703,7 +830,10 @@ private Q_SLOTS:
 
         host_.saveAnswers.append(tavrik::UserPrompts::SaveTarget{path(QStringLiteral("made.d64")), QString()});
         window->create();
-        QTRY_COMPARE(controller_->windows().size(), 2);
+        QTRY_VERIFY(!controller_->windows().isEmpty() &&
+                    controller_->windows().back()->document()->filePath() == path(QStringLiteral("made.d64")));
+        // It takes the place of the untouched Untitled window it was asked for from.
+        QCOMPARE(controller_->windows().size(), 1);
         DiskWindow* opened = controller_->windows().back();
         QCOMPARE(opened->document()->filePath(), path(QStringLiteral("made.d64")));
         QVERIFY(!opened->document()->isModified());

@@ -123,6 +123,102 @@ private Q_SLOTS:
         QCOMPARE(host_.unexpected, 0);
     }
 
+    void propertiesChangeTheEntryAsOneUndoStep() {
+        using Change = DiskImage::EntryChange;
+        const struct {
+            const char* file;
+            Change change;
+            std::string label;
+            int blocks;
+        } cases[] = {
+            {"HELLO", {.typeCode = 1}, "SEQ", 2},
+            {"NOTES", {.locked = false}, "USR", 2},
+            {"DATA", {.closed = false}, "*SEQ", 3},
+            {"HELLO", {.typeByte = ostrel::Byte{0xC9}}, "???" "<", 2},
+            {"LAST", {.blocks = 2023}, "PRG", 2023},
+            {"HELLO", {.start = ostrel::TrackSector{0, 0}}, "PRG", 2},
+            {"DATA", {.typeCode = 4, .recordLength = 64}, "REL", 3},
+        };
+        for (const auto& c : cases) {
+            const std::string trace = std::string(c.file) + " " + c.label;
+            make(fiveFiles());
+            host_ = FakePrompts();
+            const DiskImage before = document_->image();
+            const std::vector<DirEntry> listed = before.directory();
+            const DirEntry entry = *std::find_if(listed.begin(), listed.end(),
+                                                 [&](const DirEntry& e) { return text(e.name()) == QLatin1String(c.file); });
+            // While the sheet is open, the engine finds nothing wrong with the change.
+            QString problem = QStringLiteral("not asked");
+            host_.propertiesAnswers = {[&c, &problem](const tavrik::UserPrompts::PropertiesRequest& request) {
+                problem = request.problem(c.change);
+                return std::optional<DiskImage::EntryChange>(c.change);
+            }};
+            commands_->editProperties(entry);
+            QCOMPARE(problem, QString());
+            QVERIFY2(host_.propertiesRequests.size() == 1, trace.c_str());
+            QCOMPARE(host_.propertiesRequests[0].entry, entry);
+            QCOMPARE(host_.propertiesRequests[0].name, QStringLiteral("\"%1\"").arg(QLatin1String(c.file)));
+            QCOMPARE(document_->undoStack()->count(), 1);
+            QCOMPARE(document_->undoStack()->undoText(), QStringLiteral("Change “%1”").arg(QLatin1String(c.file)));
+            const DirEntry changed = document_->image().entry(entry.id);
+            QCOMPARE(changed.typeLabel(), c.label);
+            QCOMPARE(changed.blocks, c.blocks);
+            // Only the entry's slot changed: no block moved, the BAM is as it was.
+            const DiskImage after = document_->image();
+            for (std::size_t i = 0; i < before.bytes().size(); ++i)
+                if (before.bytes()[i] != after.bytes()[i]) {
+                    QVERIFY2(i >= static_cast<std::size_t>(entry.id) && i < static_cast<std::size_t>(entry.id) + 32,
+                             trace.c_str());
+                }
+            document_->undoStack()->undo();
+            QVERIFY2(document_->image() == before, trace.c_str());
+            document_->undoStack()->redo();
+            QVERIFY2(document_->image() == after, trace.c_str());
+            QVERIFY(host_.alerts.isEmpty());
+        }
+    }
+
+    void propertiesWriteNothingUnchangedCancelledOrRefused() {
+        make(fiveFiles());
+        const DiskImage before = document_->image();
+        const DirEntry hello = before.directory().front();
+        host_.propertiesAnswers = {[](const auto&) { return std::optional<DiskImage::EntryChange>(); },
+                                   [](const auto&) { return std::optional<DiskImage::EntryChange>(DiskImage::EntryChange{}); }};
+        commands_->editProperties(hello);
+        commands_->editProperties(hello);
+        QCOMPARE(document_->undoStack()->count(), 0);
+        QVERIFY(document_->image() == before);
+
+        // The sheet hears why a value cannot be written, in the engine's words.
+        const DiskImage::EntryChange offDisk{.blocks = 5, .start = ostrel::TrackSector{36, 0}};
+        const QString why = QStringLiteral("The start 36/0 is off the disk: its tracks are 1 to 35.");
+        QCOMPARE(host_.propertiesRequests[0].problem(offDisk), why);
+        QCOMPARE(host_.propertiesRequests[0].problem({.blocks = 5}), QString());
+        // A refused change that gets past the sheet writes nothing, and says why.
+        host_.propertiesAnswers = {[offDisk](const auto&) { return std::optional<DiskImage::EntryChange>(offDisk); }};
+        commands_->editProperties(hello);
+        QCOMPARE(host_.alerts.size(), 1);
+        QCOMPARE(host_.alerts[0].title, QStringLiteral("Change “HELLO” failed"));
+        QCOMPARE(host_.alerts[0].message, why);
+        QCOMPARE(document_->undoStack()->count(), 0);
+        QVERIFY(document_->image() == before);
+    }
+
+    void propertiesIsACommandForOneEntry() {
+        make(fiveFiles());
+        QAction* properties = commands_->action("properties");
+        QVERIFY(properties != nullptr);
+        QCOMPARE(properties->shortcut(), QKeySequence(QStringLiteral("Alt+Return")));
+        select({"HELLO", "DATA"});
+        QVERIFY(!properties->isEnabled());
+        select({"DATA"});
+        QVERIFY(properties->isEnabled());
+        host_.propertiesAnswers = {[](const auto&) { return std::optional<DiskImage::EntryChange>(); }};
+        properties->trigger();
+        QCOMPARE(host_.propertiesRequests.size(), 1);
+        QCOMPARE(text(host_.propertiesRequests[0].entry.name()), QStringLiteral("DATA"));
+    }
+
     void theSelectionSignalsOnlyAChange() {
         make(fiveFiles());
         QSignalSpy changed(selection_.get(), &Selection::changed);
@@ -200,7 +296,8 @@ private Q_SLOTS:
         const DiskImage before = document_->image();
         select({QStringLiteral("DATA")});
         // A line repeats another file's name and holds what the drive reads as syntax: art may.
-        host_.nameAnswers = {FakePrompts::saves(QStringLiteral("HELLO,*=")), FakePrompts::saves(QStringLiteral("HELLO,*="))};
+        host_.artLinesAnswers = {FakePrompts::drawsLines(QStringLiteral("HELLO,*="))};
+        host_.nameAnswers = {FakePrompts::saves(QStringLiteral("HELLO,*="))};
         commands_->action("newArtLine")->trigger();
         QCOMPARE(listing(document_->image()),
                  (QStringList{"HELLO PRG", "DATA SEQ", "HELLO,*= DEL", "NOTES USR<", "LAST PRG", "SCRATCH *PRG"}));
@@ -212,16 +309,59 @@ private Q_SLOTS:
         QCOMPARE(int(line.typeByte), 0x80);
         // Renamed, an art line still may repeat a name.
         commands_->rename(line);
-        QCOMPARE(host_.nameRequests.size(), 2);
-        QVERIFY(host_.nameRequests[1].problem(QStringLiteral("HELLO")).isEmpty());
-        QVERIFY(host_.nameRequests[1].problem(QStringLiteral("DATA:2")).isEmpty());
+        QCOMPARE(host_.nameRequests.size(), 1);
+        QVERIFY(host_.nameRequests[0].problem(QStringLiteral("HELLO")).isEmpty());
+        QVERIFY(host_.nameRequests[0].problem(QStringLiteral("DATA:2")).isEmpty());
         document_->undoStack()->undo();
         QCOMPARE(document_->image().bytes(), before.bytes());
 
         // Cancelled, nothing is inserted.
-        host_.nameAnswers = {[](const tavrik::UserPrompts::NameRequest&) { return std::optional<QString>(); }};
+        host_.artLinesAnswers = {[](const tavrik::UserPrompts::ArtLinesRequest&) {
+            return std::optional<std::vector<ostrel::Bytes>>();
+        }};
         commands_->action("newArtLine")->trigger();
         QCOMPARE(document_->image().bytes(), before.bytes());
+        QCOMPARE(host_.unexpected, 0);
+    }
+
+    void newArtLineTakesABlockOfLinesAsOneStep() {
+        make(fiveFiles());
+        const DiskImage before = document_->image();
+        const int steps = document_->undoStack()->count();
+        select({QStringLiteral("DATA")});
+        // Three lines, the second with a colour code and reverse on, the third past 16 columns.
+        host_.artLinesAnswers = {FakePrompts::drawsLines(
+            QStringLiteral("+--------------+\n!{$1C}{$12}RED      !\n+--------------+--CUT"))};
+        commands_->action("newArtLine")->trigger();
+        QCOMPARE(host_.artLinesRequests.size(), 1);
+        QCOMPARE(document_->undoStack()->count(), steps + 1);
+        QCOMPARE(document_->undoStack()->undoText(), QStringLiteral("New Art Line"));
+        const std::vector<DirEntry> listed = document_->image().directory();
+        QCOMPARE(listed.size(), before.directory().size() + 3);
+        const std::vector<ostrel::Bytes> expected{ascii("+--------------+"),
+                                                  ostrel::Bytes{'!', 0x1C, 0x12, 'R', 'E', 'D', ' ', ' ', ' ', ' ', ' ', ' ', '!'},
+                                                  ascii("+--------------+")};
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            ostrel::Bytes name = listed[2 + i].rawName;
+            while (!name.empty() && name.back() == 0xA0) name.pop_back();
+            QCOMPARE(name, expected[i]);
+            QCOMPARE(listed[2 + i].blocks, 0);
+        }
+        QCOMPARE(selection_->ids().size(), qsizetype(3));
+        QCOMPARE(document_->image().blocksFree(), before.blocksFree());
+
+        // What the sheet is told of the same text: the cut, and a character no name can hold.
+        const tavrik::UserPrompts::ArtText cut =
+            host_.artLinesRequests[0].read(QStringLiteral("ONE\nTWO\n0123456789ABCDEFG"));
+        QCOMPARE(cut.rows.size(), std::size_t(3));
+        QCOMPARE(cut.notices, QStringList{QStringLiteral("row 3 runs past column 16, the last a name takes: what follows is left out")});
+        const tavrik::UserPrompts::ArtText refused = host_.artLinesRequests[0].read(QStringLiteral("ONE\nT\u00E9"));
+        QVERIFY(refused.rows.empty());
+        QCOMPARE(refused.problem, QStringLiteral("row 2, column 2: \"\u00E9\" has no PETSCII form"));
+
+        document_->undoStack()->undo();
+        QCOMPARE(document_->image().bytes(), before.bytes());
+        QCOMPARE(host_.unexpected, 0);
     }
 
     void anEntryWithoutDataOfItsOwnViewsAsWhatItIs() {
@@ -236,7 +376,7 @@ private Q_SLOTS:
         make(DiskImage(bytes));
         // A line Tavrik has just made.
         select({QStringLiteral("DATA")});
-        host_.nameAnswers = {FakePrompts::saves(QStringLiteral("*** ART ***"))};
+        host_.artLinesAnswers = {FakePrompts::drawsLines(QStringLiteral("*** ART ***"))};
         commands_->action("newArtLine")->trigger();
         QCOMPARE(listing(document_->image()), (QStringList{"HELLO PRG", "LOOP PRG", "---- PRG", "DATA SEQ", "*** ART *** DEL",
                                                            "NOTES USR<", "LAST PRG", "SCRATCH *PRG"}));
@@ -419,17 +559,27 @@ private Q_SLOTS:
         make(fiveFiles());
         QMenu edit;
         tavrik::CommandMenus::fillMenu(edit, *commands_, tavrik::Place::editMenu);
-        QCOMPARE(edit.actions().size(), 3);
-        QCOMPARE(edit.actions()[0], commands_->action("newArtLine"));
-        QVERIFY(edit.actions()[1]->isSeparator());
-        QCOMPARE(edit.actions()[2], commands_->deleteAction());
+        // Separators stand between the table's sections.
+        const auto names = [](const QMenu& menu) {
+            QStringList list;
+            for (const QAction* action : menu.actions()) list << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
+            return list;
+        };
+        QCOMPARE(names(edit), (QStringList{"rename", "newArtLine", "-", "lock", "unlock", "properties", "moveUp", "moveDown", "-",
+                                           "delete", "undelete", "-", "preferences"}));
+        QCOMPARE(edit.actions()[0], commands_->renameAction());
         QMenu file;
         tavrik::CommandMenus::fillMenu(file, *commands_, tavrik::Place::fileMenu);
-        QCOMPARE(file.actions(), (QList<QAction*>{commands_->action("importArt"), commands_->action("exportArt")}));
+        QCOMPARE(names(file), (QStringList{"addFiles", "export", "importArt", "exportArt"}));
+        QCOMPARE(file.actions()[0], commands_->addFilesAction());
         QMenu view;
         tavrik::CommandMenus::fillMenu(view, *commands_, tavrik::Place::viewMenu);
-        QCOMPARE(view.actions(), (QList<QAction*>{commands_->blockMapAction(), commands_->lowercaseAction(),
-                                                   commands_->action("showScratched")}));
+        QCOMPARE(view.actions(), (QList<QAction*>{commands_->viewAction(), view.actions()[1], commands_->blockMapAction(),
+                                                   commands_->lowercaseAction(), commands_->action("showScratched")}));
+        QVERIFY(view.actions()[1]->isSeparator());
+        QMenu disk;
+        tavrik::CommandMenus::fillMenu(disk, *commands_, tavrik::Place::diskMenu);
+        QCOMPARE(names(disk), (QStringList{"editHeader", "-", "validate", "sectorEditor", "-", "runInEmulator"}));
 
         // Icons stay on the toolbar, but for the block map's in the View menu and Delete's in
         // the context menu.
@@ -482,7 +632,8 @@ private Q_SLOTS:
              },
              QStringLiteral("Delete File"),
              {"HELLO PRG", "NOTES USR<", "LAST PRG", "SCRATCH *PRG"},
-             {},
+             // The next file takes the deleted one's place.
+             {"NOTES"},
              1},
             {"rename",
              {"HELLO"},

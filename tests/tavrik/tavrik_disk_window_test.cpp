@@ -26,7 +26,10 @@
 #include <QFontMetrics>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QSettings>
 #include <QTableView>
@@ -54,6 +57,35 @@ std::unique_ptr<DiskWindow> windowFor(DiskDocument* document, tavrik::Preference
     auto view = std::make_unique<DiskWindow>(document, preferences, silentHost());
     view->setAttribute(Qt::WA_DeleteOnClose, false);
     return view;
+}
+
+/// What of the block map's pane the user cannot see whole: each legend label, the map and
+/// the statistics cut by the pane's edge or squeezed below what they need, and a pane that
+/// has to be scrolled.
+QStringList clippedInBlockMap(const DiskWindow& view) {
+    QStringList clipped;
+    const auto* scroll = view.blockMapDock()->findChild<QScrollArea*>();
+    if (scroll == nullptr) return {QStringLiteral("no scroll area")};
+    if (scroll->verticalScrollBar()->maximum() > 0 || scroll->horizontalScrollBar()->maximum() > 0)
+        clipped << QStringLiteral("the pane scrolls (%1 × %2 hidden)")
+                       .arg(scroll->horizontalScrollBar()->maximum())
+                       .arg(scroll->verticalScrollBar()->maximum());
+    const QRect seen = scroll->viewport()->rect();
+    QList<QWidget*> shown{view.blockMap()->canvas()};
+    for (QLabel* label : view.blockMap()->findChildren<QLabel*>())
+        if (label->isVisible() && !label->text().trimmed().isEmpty() && label != view.blockMap()->focusText()) shown << label;
+    for (QWidget* widget : shown) {
+        const QRect at(widget->mapTo(scroll->viewport(), QPoint(0, 0)), widget->size());
+        const auto* label = qobject_cast<QLabel*>(widget);
+        const QString name = label ? label->text() : QStringLiteral("the map");
+        if (!seen.contains(at))
+            clipped << QStringLiteral("%1 at %2,%3 %4×%5 past the pane's %6×%7")
+                           .arg(name).arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height()).arg(seen.width()).arg(seen.height());
+        const QSize needs = label ? label->sizeHint() : widget->minimumSizeHint().expandedTo(widget->sizeHint());
+        if (at.width() < needs.width() || at.height() < needs.height())
+            clipped << QStringLiteral("%1 is %2×%3 for %4×%5").arg(name).arg(at.width()).arg(at.height()).arg(needs.width()).arg(needs.height());
+    }
+    return clipped;
 }
 
 QString cell(const DiskWindow& view, int row, int column) {
@@ -205,6 +237,36 @@ private Q_SLOTS:
         QVERIFY(view->minimumWidth() <= room.width() && view->minimumHeight() <= room.height());
     }
 
+    void theFirstWindowShowsTheWholeBlockMapAndALargerOneAGrownMap() {
+        tavrik::Preferences preferences;
+        DiskImage image = test_support::blankImage(test_support::layouts()[0]);
+        (void)image.addFile(ascii("GAME"), ostrel::CBMFileType::prg, test_support::patternBytes(4000, 1));
+        auto view = windowFor(new DiskDocument(image, QStringLiteral("/x/game.d64")), preferences);
+        // A laptop's screen: the window's first size is what it opens at there.
+        const QSize first = view->firstSize(QRect(0, 0, 1280, 800));
+        QVERIFY2(first.width() <= 1280 && first.height() <= 800 - 40, qPrintable(QStringLiteral("%1x%2").arg(first.width()).arg(first.height())));
+        view->resize(first);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QTRY_COMPARE(view->size(), first);
+        QTRY_COMPARE(clippedInBlockMap(*view).join(QLatin1Char('|')), QString());
+        // The files' columns are not squeezed for it.
+        QVERIFY2(view->table()->viewport()->width() >= view->table()->horizontalHeader()->length(),
+                 qPrintable(QStringLiteral("%1 for %2").arg(view->table()->viewport()->width()).arg(view->table()->horizontalHeader()->length())));
+        tavrik::BlockMapCanvas* map = view->blockMap()->canvas();
+        const QSize firstMap = map->size();
+
+        // A larger window gives the map the room; the pane still shows it whole.
+        view->resize(1500, 1000);
+        QTRY_VERIFY2(map->height() > firstMap.height() * 5 / 4, qPrintable(QString::number(map->height())));
+        QVERIFY(map->width() > firstMap.width());
+        QTRY_COMPARE(clippedInBlockMap(*view).join(QLatin1Char('|')), QString());
+        // And it shrinks back with the window.
+        view->resize(first);
+        QTRY_COMPARE(map->size(), firstMap);
+        QTRY_COMPARE(clippedInBlockMap(*view).join(QLatin1Char('|')), QString());
+    }
+
     void theFooterGivesWayToTheBlocksFreeLine() {
         tavrik::FooterBar footer;
         footer.setImage(test_support::blankImage(test_support::layouts()[3]), 144);
@@ -303,8 +365,8 @@ private Q_SLOTS:
         auto view = windowFor(new DiskDocument(image, QString()), preferences);
 
         QItemSelectionModel* selection = view->table()->selectionModel();
-        selection->select(view->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        selection->select(view->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        selection->select(view->table()->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        selection->select(view->table()->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         QCOMPARE(view->selection(), (QSet<int>{a.id, b.id}));
         QSet<int> expected;
         for (const auto& at : image.sectors(a)) expected.insert(at.block());
@@ -357,7 +419,7 @@ private Q_SLOTS:
         auto view = windowFor(document, preferences);
         QTableView* table = view->table();
         // As a click on the second row leaves it: current and selected.
-        table->selectionModel()->setCurrentIndex(view->model()->index(1, 0),
+        table->selectionModel()->setCurrentIndex(table->model()->index(1, 0),
                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         const int b = view->model()->entries()[1].id;
         QCOMPARE(view->selection(), QSet<int>{b});

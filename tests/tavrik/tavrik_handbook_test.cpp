@@ -1,5 +1,6 @@
 // The handbook window: its pictures as wide as the page from the moment it opens, Esc and
-// Ctrl+W to close it, and the table of contents that takes the page to a heading.
+// Ctrl+W to close it, the table of contents that takes the page to a heading, and the
+// search field that goes from match to match and says when there is none.
 
 // project
 #include "tavrik/window/handbook_window.h"
@@ -8,6 +9,8 @@
 // Qt
 #include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextBlock>
@@ -74,6 +77,20 @@ QString topLine(const QTextBrowser& browser) {
     return browser.cursorForPosition(QPoint(margin + 4, margin + 2)).block().text();
 }
 
+/// Where `word` starts in the page, each time, ignoring case.
+QList<int> occurrences(const QTextDocument& document, const QString& word) {
+    const QString text = document.toRawText();
+    QList<int> at;
+    for (qsizetype i = text.indexOf(word, 0, Qt::CaseInsensitive); i >= 0; i = text.indexOf(word, i + 1, Qt::CaseInsensitive))
+        at.append(static_cast<int>(i));
+    return at;
+}
+
+/// Where the page's selection starts, and what it selects.
+QPair<int, QString> selected(const QTextBrowser& browser) {
+    return {browser.textCursor().selectionStart(), browser.textCursor().selectedText()};
+}
+
 } // namespace
 
 class HandbookTest : public QObject {
@@ -129,18 +146,22 @@ private Q_SLOTS:
 
     void escapeAndCtrlWCloseIt_data() {
         QTest::addColumn<QKeySequence>("key");
-        QTest::addColumn<bool>("inContents");
-        QTest::newRow("Esc on the page") << QKeySequence(Qt::Key_Escape) << false;
-        QTest::newRow("Esc in the contents") << QKeySequence(Qt::Key_Escape) << true;
-        QTest::newRow("Ctrl+W on the page") << QKeySequence(Qt::CTRL | Qt::Key_W) << false;
-        QTest::newRow("Ctrl+W in the contents") << QKeySequence(Qt::CTRL | Qt::Key_W) << true;
+        QTest::addColumn<QString>("in");
+        for (const QString& in : {QStringLiteral("page"), QStringLiteral("contents"), QStringLiteral("search")}) {
+            QTest::newRow(qPrintable(QStringLiteral("Esc in the ") + in)) << QKeySequence(Qt::Key_Escape) << in;
+            QTest::newRow(qPrintable(QStringLiteral("Ctrl+W in the ") + in)) << QKeySequence(Qt::CTRL | Qt::Key_W) << in;
+        }
     }
 
     void escapeAndCtrlWCloseIt() {
         QFETCH(QKeySequence, key);
-        QFETCH(bool, inContents);
+        QFETCH(QString, in);
         open();
-        QWidget* focus = inContents ? static_cast<QWidget*>(window_->contents()) : window_->browser();
+        QWidget* focus = in == QLatin1String("contents") ? static_cast<QWidget*>(window_->contents())
+                         : in == QLatin1String("search") ? static_cast<QWidget*>(window_->searchField())
+                                                          : window_->browser();
+        // Text in the field, as when a search was under way.
+        window_->searchField()->setText(QStringLiteral("block"));
         focus->setFocus();
         QTRY_VERIFY(focus->hasFocus());
         QTest::keySequence(focus, key);
@@ -170,6 +191,71 @@ private Q_SLOTS:
         QTest::keyClick(contents, Qt::Key_Return);
         QTRY_COMPARE(browser->verticalScrollBar()->value(), 0);
         QCOMPARE(topLine(*browser), QStringLiteral("Tavrik Handbook"));
+    }
+
+    void theSearchGoesFromMatchToMatchAndSaysWhenThereIsNone() {
+        open();
+        QTextBrowser* browser = window_->browser();
+        QLineEdit* field = window_->searchField();
+        QLabel* notFound = window_->notFoundLabel();
+        QVERIFY(browser->hasFocus());
+        QVERIFY(!notFound->isVisible());
+
+        // Ctrl+F from the page goes to the field.
+        QTest::keyClick(browser, Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(field->hasFocus());
+        const QList<int> at = occurrences(*browser->document(), QStringLiteral("validate"));
+        QVERIFY(at.size() >= 3);
+        // Typing finds the first match; each letter keeps to it while it still matches.
+        QTest::keyClicks(field, QStringLiteral("valid"));
+        QCOMPARE(selected(*browser).first, at[0]);
+        QTest::keyClicks(field, QStringLiteral("ate"));
+        QCOMPARE(selected(*browser).first, at[0]);
+        QCOMPARE(selected(*browser).second.toLower(), QStringLiteral("validate"));
+        QVERIFY(!notFound->isVisible());
+        const QColor plain = field->palette().color(QPalette::Base);
+
+        // Return and F3 find the next, Shift+F3 the one before, from the field or the page.
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(selected(*browser).first, at[1]);
+        QTest::keyClick(field, Qt::Key_F3);
+        QCOMPARE(selected(*browser).first, at[2]);
+        QTest::keyClick(field, Qt::Key_F3, Qt::ShiftModifier);
+        QCOMPARE(selected(*browser).first, at[1]);
+        browser->setFocus();
+        QTest::keyClick(browser, Qt::Key_F3);
+        QCOMPARE(selected(*browser).first, at[2]);
+        // The page scrolled to show the match.
+        const QRect match = browser->cursorRect();
+        QVERIFY2(browser->viewport()->rect().contains(match), qPrintable(QStringLiteral("%1,%2").arg(match.x()).arg(match.y())));
+
+        // Past the last match the search goes round to the first, and back again.
+        for (qsizetype i = 3; i < at.size(); ++i) QTest::keyClick(browser, Qt::Key_F3);
+        QCOMPARE(selected(*browser).first, at.back());
+        QTest::keyClick(browser, Qt::Key_F3);
+        QCOMPARE(selected(*browser).first, at[0]);
+        QTest::keyClick(browser, Qt::Key_F3, Qt::ShiftModifier);
+        QCOMPARE(selected(*browser).first, at.back());
+        QVERIFY(!notFound->isVisible());
+
+        // A text the handbook does not hold: "Not found", the field red, the page where it was.
+        QTest::keyClick(browser, Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(field->hasFocus());
+        QCOMPARE(field->selectedText(), QStringLiteral("validate"));
+        QTest::keyClicks(field, QStringLiteral("\u00A4\u00A4"));
+        QVERIFY(notFound->isVisible());
+        QCOMPARE(notFound->text(), QStringLiteral("Not found"));
+        const QColor red = field->palette().color(QPalette::Base);
+        QVERIFY2(red != plain && red.red() > red.green() && red.red() > red.blue(), qPrintable(red.name()));
+        QCOMPARE(selected(*browser).first, at.back());
+        QTest::keyClick(field, Qt::Key_F3);
+        QVERIFY(notFound->isVisible());
+
+        // Back to a text that is there: the mark goes.
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("validate"));
+        QVERIFY(!notFound->isVisible());
+        QCOMPARE(field->palette().color(QPalette::Base), plain);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "ostrel/disk_health.h"
 #include "ostrel/host_file.h"
 #include "ostrel/recovery.h"
+#include "ostrel/sizes.h"
 #include "ostrel/disk_error.h"
 #include "tavrik/commands/disk_commands.h"
 #include "tavrik/document/disk_document.h"
@@ -234,7 +235,7 @@ private Q_SLOTS:
     void nothingCopiedChangesNothing_data() {
         QTest::addColumn<bool>("viaPanel");
         QTest::newRow("a vanished file from the panel") << true;
-        QTest::newRow("a REL file from another window") << false;
+        QTest::newRow("a CBM file from another window") << false;
     }
 
     void nothingCopiedChangesNothing() {
@@ -250,12 +251,12 @@ private Q_SLOTS:
         } else {
             DiskImage probe = before;
             try {
-                probe.addFile(ascii("RECORDS"), CBMFileType::rel, {1, 2, 3});
-                QFAIL("a REL file was written");
+                probe.addFile(ascii("PART"), CBMFileType::cbm, {1, 2, 3});
+                QFAIL("a CBM file was written");
             } catch (const ostrel::DiskError& error) {
-                expected = QStringLiteral("RECORDS: ") + QString::fromStdString(error.description());
+                expected = QStringLiteral("PART: ") + QString::fromStdString(error.description());
             }
-            view.commands()->importFiles({{{ascii("RECORDS"), CBMFileType::rel, {1, 2, 3}}, {}}}, {});
+            view.commands()->importFiles({{{ascii("PART"), CBMFileType::cbm, {1, 2, 3}}, {}}}, {});
         }
         QCOMPARE(host_.alerts.size(), 1);
         QCOMPARE(host_.alerts[0].title, QStringLiteral("Nothing was copied"));
@@ -263,6 +264,79 @@ private Q_SLOTS:
         QVERIFY(view.document()->image() == before);
         QCOMPARE(view.document()->undoStack()->count(), 0);
         QCOMPARE(view.selection(), idsOf(view, {"DATA"}));
+    }
+
+    void relFilesAreAddedWithTheirSideSectors() {
+        DiskWindow& view = open(threeFiles());
+        const ostrel::Bytes records = test_support::patternBytes(1000, 7);
+        // A PC64 container of a REL file keeps its record length at byte 0x19: 32 here.
+        QByteArray r00("C64File\0FROM R00", 16);
+        r00.append(QByteArray(0x19 - r00.size(), '\0')).append('\x20').append(asBytes(records));
+        const QStringList chosen{file(QStringLiteral("records.R00"), r00), file(QStringLiteral("db.rel"), asBytes(records))};
+        // The plain .rel file says nothing of its records: the user is asked.
+        host_.chooseAnswers = {FakePrompts::chooses(chosen)};
+        host_.recordLengthAnswers = {50};
+        view.commands()->addFilesAction()->trigger();
+        QCOMPARE(host_.recordLengthAsked, QStringList{QStringLiteral("db.rel")});
+        QVERIFY(host_.alerts.isEmpty());
+        QCOMPARE(view.document()->undoStack()->count(), 1);
+        const DiskImage& image = view.document()->image();
+        const struct {
+            const char* name;
+            int recordLength;
+        } expected[] = {{"FROM R00", 32}, {"DB", 50}};
+        for (const auto& e : expected) {
+            const DirEntry entry = named(view, e.name);
+            QCOMPARE(int(entry.typeByte), 0x84);
+            QCOMPARE(int(entry.recordLength()), e.recordLength);
+            QCOMPARE(image.readFile(entry), DiskImage::relRecords(records, e.recordLength));
+            // The data blocks and one side sector, all of them the file's own.
+            QCOMPARE(entry.blocks, int(ostrel::blocksFor(DiskImage::relRecords(records, e.recordLength).size())) + 1);
+            QCOMPARE(image.sectors(entry).size(), std::size_t(entry.blocks));
+        }
+        QVERIFY(ostrel::DiskHealth(image).counts().isClean());
+
+        // Cancel on the question adds nothing at all, not even the files that need no answer.
+        const DiskImage before = image;
+        host_.chooseAnswers = {FakePrompts::chooses({file(QStringLiteral("other.prg"), "ab"), path(QStringLiteral("db.rel"))})};
+        host_.recordLengthAnswers = {std::nullopt};
+        view.commands()->addFilesAction()->trigger();
+        QVERIFY(view.document()->image() == before);
+        QCOMPARE(view.document()->undoStack()->count(), 1);
+        QVERIFY(host_.alerts.isEmpty());
+    }
+
+    void aRelFileDraggedBetweenWindowsKeepsItsRecords() {
+        DiskImage sourceImage = threeFiles();
+        ostrel::DiskImage::AddReport report;
+        (void)sourceImage.addRelFile(ascii("DB"), test_support::patternBytes(3000, 3), 100, report);
+        DiskWindow& a = open(sourceImage);
+        DiskWindow& b = open(test_support::blankImage(test_support::layouts()[3], "TARGET", "TG"));
+        b.handleDrop(dragged(a, {named(a, "DB").id}));
+        QVERIFY(host_.alerts.isEmpty());
+        const DirEntry copied = named(b, "DB");
+        QCOMPARE(int(copied.typeByte), 0x84);
+        QCOMPARE(int(copied.recordLength()), 100);
+        QCOMPARE(b.document()->image().readFile(copied), sourceImage.readFile(named(a, "DB")));
+        // 12 data blocks, a side sector and the D81's super side sector.
+        QCOMPARE(copied.blocks, 14);
+        QVERIFY(ostrel::DiskHealth(b.document()->image()).counts().isClean());
+        QCOMPARE(host_.recordLengthAsked, QStringList{});
+    }
+
+    void aDraggedFileKeepsTheNameBytesAfterItsFillAndItsWholeTypeByte() {
+        DiskImage sourceImage = threeFiles();
+        const DirEntry loader = sourceImage.addFile(ascii("LOADER\xA0,8,1"), CBMFileType::prg, {1, 8, 0x60});
+        // Locked, and with the bit a replacing save leaves set.
+        const ostrel::Byte typeByte = 0xE2;
+        sourceImage.overwrite(static_cast<std::size_t>(loader.id) + 2, ostrel::ByteView(&typeByte, 1));
+        DiskWindow& a = open(sourceImage);
+        DiskWindow& b = open(test_support::blankImage(test_support::layouts()[0], "TARGET", "TG"));
+        b.handleDrop(dragged(a, {named(a, "LOADER").id}));
+        QVERIFY(host_.alerts.isEmpty());
+        const DirEntry copied = named(b, "LOADER");
+        QCOMPARE(copied.rawName, named(a, "LOADER").rawName);
+        QCOMPARE(int(copied.typeByte), 0xE2);
     }
 
     void oneFileOfferedNamesTheStepAddFile() {

@@ -17,7 +17,9 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QInputDialog>
 #include <QMessageBox>
+#include <QSpinBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -227,6 +229,42 @@ private Q_SLOTS:
         const std::optional<ostrel::CBMFileType> chosen =
             host.askUndeleteType(&window, QStringLiteral("LETTER"), ostrel::CBMFileType::seq);
         QCOMPARE(chosen ? int(*chosen) : -1, answer);
+    }
+
+    void theRecordLengthQuestionTakesOneToTwoHundredFiftyFour_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<int>("answer");
+        QTest::addRow("a length") << "100" << true << 100;
+        QTest::addRow("the shortest record") << "1" << true << 1;
+        QTest::addRow("Cancel") << "100" << false << -1;
+    }
+
+    void theRecordLengthQuestionTakesOneToTwoHundredFiftyFour() {
+        QFETCH(QString, typed);
+        QFETCH(bool, accept);
+        QFETCH(int, answer);
+        QWidget window;
+        window.show();
+        tavrik::QtPrompts host;
+        whenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QInputDialog*>(modal);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->labelText(),
+                     QStringLiteral("“db.rel” is a REL file. How many bytes does each of its records hold (1 to 254)?"));
+            QCOMPARE(dialog->intMinimum(), 1);
+            QCOMPARE(dialog->intMaximum(), 254);
+            auto* box = dialog->findChild<QSpinBox*>();
+            QVERIFY(box);
+            box->selectAll();
+            QTest::keyClicks(box, typed);
+            if (accept)
+                dialog->accept();
+            else
+                dialog->reject();
+        });
+        const std::optional<int> chosen = host.askRecordLength(&window, QStringLiteral("db.rel"));
+        QCOMPARE(chosen.value_or(-1), answer);
     }
 
     void aWindowDoesNotCloseUnderItsSheet() {

@@ -27,7 +27,10 @@
 #include <QUndoStack>
 
 // std
+#include <cstdlib>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 using ostrel::Bytes;
 using ostrel::DiskImage;
@@ -196,6 +199,75 @@ private Q_SLOTS:
         QVERIFY(session.applied.isEmpty());
         QVERIFY(!sheet.go({36, 0}));
         QVERIFY(!sheet.go({1, 21}));
+    }
+
+    void returnInTheTrackOrSectorFieldGoesThere() {
+        const Disk disk;
+        FakeSession session(disk.image);
+        struct Case {
+            const char* what;
+            const char* field;
+            Qt::Key key;
+            const char* track;
+            const char* sector;
+            TrackSector expected;
+        };
+        const Case cases[] = {
+            {"Return in the sector field", "sector", Qt::Key_Return, "18", "1", {18, 1}},
+            {"Return in the track field", "track", Qt::Key_Return, "20", "3", {20, 3}},
+            {"Enter on the keypad", "sector", Qt::Key_Enter, "35", "16", {35, 16}},
+        };
+        for (const Case& c : cases) {
+            SectorEditorSheet sheet(session, {1, 0});
+            sheet.show();
+            auto* track = sheet.findChild<QSpinBox*>(QStringLiteral("track"));
+            auto* sector = sheet.findChild<QSpinBox*>(QStringLiteral("sector"));
+            track->setFocus();
+            track->selectAll();
+            QTest::keyClicks(track, QLatin1String(c.track));
+            sector->setFocus();
+            sector->selectAll();
+            QTest::keyClicks(sector, QLatin1String(c.sector));
+            QSpinBox* pressed = QLatin1String(c.field) == QLatin1String("track") ? track : sector;
+            pressed->setFocus();
+            QTest::keyClick(pressed, c.key);
+            QVERIFY2(sheet.sector() == c.expected, qPrintable(QStringLiteral("%1: %2/%3").arg(QLatin1String(c.what)).arg(sheet.sector().track).arg(sheet.sector().sector)));
+            QVERIFY2(sheet.isVisible(), c.what);
+            QVERIFY2(!sheet.model()->isChanged(), c.what);
+        }
+    }
+
+    void thePetsciiColumnsHaveAHeader() {
+        const Disk disk;
+        FakeSession session(disk.image);
+        SectorEditorSheet sheet(session, disk.game[0]);
+        sheet.show();
+        const SectorBytesModel& model = *sheet.model();
+        // Each byte's place in its row stands over its character as over its hex digits.
+        for (int column = 0; column < SectorBytesModel::columnTotal; ++column)
+            QCOMPARE(model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(),
+                     QString::number(column % SectorBytesModel::bytesPerRow, 16).toUpper());
+        // The captions stand over their halves of the grid.
+        QTableView* grid = sheet.grid();
+        const auto span = [&](int first) {
+            const int left = grid->viewport()->mapTo(&sheet, QPoint(grid->columnViewportPosition(first), 0)).x();
+            const int last = first + SectorBytesModel::bytesPerRow - 1;
+            const int right = grid->viewport()
+                                  ->mapTo(&sheet, QPoint(grid->columnViewportPosition(last) + grid->columnWidth(last), 0))
+                                  .x();
+            return std::pair{left, right};
+        };
+        for (const auto& [name, text, first] : {std::tuple{"hexCaption", "Hex", 0},
+                                                std::tuple{"petsciiCaption", "PETSCII", SectorBytesModel::bytesPerRow}}) {
+            const auto* label = sheet.findChild<QLabel*>(QLatin1String(name));
+            QVERIFY(label);
+            QCOMPARE(label->text(), QLatin1String(text));
+            QVERIFY(label->isVisible());
+            const QRect shown(label->mapTo(&sheet, QPoint(0, 0)), label->size());
+            const auto [left, right] = span(first);
+            QVERIFY2(std::abs(shown.left() - left) <= 2 && std::abs(shown.right() + 1 - right) <= 2, name);
+            QVERIFY(shown.bottom() <= grid->mapTo(&sheet, QPoint(0, 0)).y());
+        }
     }
 
     void applyWritesThroughTheSessionAndStartsOver() {

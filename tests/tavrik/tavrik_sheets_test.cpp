@@ -4,12 +4,16 @@
 #include "viewed_file.h"
 #include "tavrik/platform/c64_color.h"
 #include "tavrik/commands/command_texts.h"
+#include "tavrik/sheets/art_lines_sheet.h"
 #include "tavrik/sheets/file_viewer_sheet.h"
 #include "tavrik/sheets/header_sheet.h"
 #include "tavrik/sheets/name_sheet.h"
 #include "tavrik/sheets/petscii_keyboard.h"
+#include "ostrel/directory_art.h"
+#include "ostrel/disk_error.h"
 #include "ostrel/petscii.h"
 #include "tavrik/sheets/petscii_preview.h"
+#include "tavrik/sheets/properties_sheet.h"
 #include "equal_advances.h"
 #include "tavrik_test_main.h"
 #include "test_support.h"
@@ -18,11 +22,15 @@
 #include <QSet>
 #include <QToolButton>
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSpinBox>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 
 using tavrik::FileViewerSheet;
 using tavrik::ViewedFile;
@@ -37,6 +45,22 @@ ViewedFile file(ostrel::CBMFileType type, ostrel::Bytes data, const char* name =
 /// 10 PRINT"HI", loading at $0801.
 const ostrel::Bytes helloProgram{0x01, 0x08, 0x0C, 0x08, 0x0A, 0x00, 0x99, 0x22,
                                  0x48, 0x49, 0x22, 0x00, 0x00, 0x00};
+
+/// The art lines sheet reading text as New Art Line does.
+tavrik::UserPrompts::ArtLinesRequest artLinesRequest(bool lowercase) {
+    return {[lowercase](const QString& text) -> tavrik::UserPrompts::ArtText {
+                const std::string utf8 = text.toStdString();
+                try {
+                    tavrik::UserPrompts::ArtText read{ostrel::Art::fromText(utf8, lowercase), {}, {}};
+                    for (const std::string& notice : ostrel::Art::textNotices(utf8))
+                        read.notices << QString::fromStdString(notice);
+                    return read;
+                } catch (const ostrel::DiskError& error) {
+                    return {{}, {}, QString::fromStdString(error.description())};
+                }
+            },
+            lowercase};
+}
 
 } // namespace
 
@@ -118,7 +142,9 @@ private Q_SLOTS:
                 if (c != 0x00A0) expected.insert(QString::fromUcs4(&c, 1));
             }
         QSet<QString> keys;
-        for (std::size_t i = 0; i < keyboard->codes().size(); ++i) keys.insert(keyboard->key(i)->text());
+        // A button's text doubles "&" so that it shows as itself and not as a mnemonic's mark.
+        for (std::size_t i = 0; i < keyboard->codes().size(); ++i)
+            keys.insert(keyboard->key(i)->text().replace(QStringLiteral("&&"), QStringLiteral("&")));
         QCOMPARE(keys, expected);
         QCOMPARE(static_cast<qsizetype>(keyboard->codes().size()), expected.size());
         for (std::size_t i = 0; i < keyboard->codes().size(); ++i) {
@@ -140,6 +166,126 @@ private Q_SLOTS:
         sheet.field()->setText(QString(16, QLatin1Char('X')));
         keyboard->key(0)->click();
         QCOMPARE(sheet.text(), QString(16, QLatin1Char('X')));
+    }
+
+    void everyKeyOfTheKeyboardShowsItsCharacter() {
+        tavrik::NameSheet sheet(QStringLiteral("Rename File"), QStringLiteral("Name"), QString(), 16, false);
+        sheet.show();
+        tavrik::PETSCIIKeyboard* keyboard = sheet.keyboard();
+        const QRgb paper = C64Color::blue().rgb();
+        bool sawAmpersand = false;
+        for (std::size_t i = 0; i < keyboard->codes().size(); ++i) {
+            QToolButton* key = keyboard->key(i);
+            if (keyboard->codes()[i] == 0x20) continue;
+            // A key drawn without ink on it shows nothing to click.
+            const QImage picture = key->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            int ink = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x) ink += picture.pixel(x, y) != paper;
+            QVERIFY2(ink > 0, qPrintable(key->accessibleName()));
+            if (keyboard->codes()[i] == '&') {
+                sawAmpersand = true;
+                QCOMPARE(key->accessibleName(), QStringLiteral("&"));
+                sheet.field()->clear();
+                key->click();
+                QCOMPARE(sheet.text(), QStringLiteral("&"));
+            }
+        }
+        QVERIFY(sawAmpersand);
+    }
+
+    void theArtLinesSheetTypesEveryCodeItsKeysStandFor_data() {
+        QTest::addColumn<bool>("lowercase");
+        QTest::addRow("upper case and graphics") << false;
+        QTest::addRow("lower and upper case") << true;
+    }
+
+    void theArtLinesSheetTypesEveryCodeItsKeysStandFor() {
+        QFETCH(bool, lowercase);
+        tavrik::ArtLinesSheet sheet(artLinesRequest(lowercase));
+        sheet.show();
+        tavrik::PETSCIIKeyboard* keyboard = sheet.keyboard();
+        QSet<ostrel::Byte> controls;
+        for (std::size_t i = 0; i < keyboard->codes().size(); ++i) {
+            const ostrel::Byte code = keyboard->codes()[i];
+            sheet.field()->clear();
+            keyboard->key(i)->click();
+            QCOMPARE(sheet.rows().size(), std::size_t(1));
+            QCOMPARE(sheet.rows()[0].size(), std::size_t(1));
+            const ostrel::Byte stored = sheet.rows()[0][0];
+            if (ostrel::PETSCII::isPrintable(code)) {
+                QCOMPARE(ostrel::PETSCII::character(stored, lowercase), ostrel::PETSCII::character(code, lowercase));
+                continue;
+            }
+            // A control code is stored as itself and previewed as the listing shows it.
+            controls.insert(code);
+            QCOMPARE(stored, code);
+            QCOMPARE(sheet.preview()->toPlainText(), QStringLiteral("\"\u00B7\""));
+            QVERIFY(!keyboard->key(i)->accessibleName().isEmpty());
+            QVERIFY(keyboard->key(i)->toolTip().endsWith(
+                QStringLiteral("($%1)").arg(int(code), 2, 16, QLatin1Char('0')).toUpper()));
+        }
+        QSet<ostrel::Byte> expected{ostrel::PETSCII::reverseOn, ostrel::PETSCII::reverseOff};
+        for (const ostrel::Byte colour : ostrel::PETSCII::colourCodes) expected.insert(colour);
+        QCOMPARE(controls, expected);
+        const auto named = [&](ostrel::Byte code) {
+            for (std::size_t i = 0; i < keyboard->codes().size(); ++i)
+                if (keyboard->codes()[i] == code) return keyboard->key(i);
+            return static_cast<QToolButton*>(nullptr);
+        };
+        QCOMPARE(named(0x1C)->toolTip(), QStringLiteral("Red ($1C)"));
+        QCOMPARE(named(0x9A)->accessibleName(), QStringLiteral("Light Blue"));
+        QCOMPARE(named(ostrel::PETSCII::reverseOn)->text(), QStringLiteral("RVS ON"));
+        QCOMPARE(named(ostrel::PETSCII::reverseOff)->text(), QStringLiteral("RVS OFF"));
+
+        // Keys type at the cursor, between the characters typed.
+        sheet.field()->setPlainText(QStringLiteral("12"));
+        QTextCursor cursor = sheet.field()->textCursor();
+        cursor.setPosition(1);
+        sheet.field()->setTextCursor(cursor);
+        named(ostrel::PETSCII::reverseOn)->click();
+        QCOMPARE(sheet.rows(), (std::vector<ostrel::Bytes>{{'1', ostrel::PETSCII::reverseOn, '2'}}));
+        // The name sheet's keyboard, where typed text cannot hold a control code, has none.
+        tavrik::NameSheet name(QStringLiteral("Rename File"), QStringLiteral("Name"), QString(), 16, lowercase);
+        for (const ostrel::Byte code : name.keyboard()->codes()) QVERIFY(ostrel::PETSCII::isPrintable(code));
+    }
+
+    void theArtLinesSheetTakesOneLineOfArtForEachLineTyped() {
+        tavrik::ArtLinesSheet sheet(artLinesRequest(false));
+        sheet.show();
+        QVERIFY(!sheet.saveButton()->isEnabled());
+        QCOMPARE(sheet.preview()->toPlainText(), QString());
+        const QSize empty = sheet.size();
+        sheet.field()->setFocus();
+        QTest::keyClicks(sheet.field(), QStringLiteral("ONE"));
+        QTest::keyClick(sheet.field(), Qt::Key_Return);
+        QTest::keyClicks(sheet.field(), QStringLiteral("TWO"));
+        QTest::keyClick(sheet.field(), Qt::Key_Return);
+        QTest::keyClicks(sheet.field(), QStringLiteral("0123456789ABCDEFGH"));
+        // Return went into the field: the sheet is still open.
+        QVERIFY(sheet.isVisible());
+        QCOMPARE(sheet.rows(), (std::vector<ostrel::Bytes>{test_support::ascii("ONE"), test_support::ascii("TWO"),
+                                                           test_support::ascii("0123456789ABCDEF")}));
+        QCOMPARE(sheet.preview()->toPlainText(), QStringLiteral("\"ONE\"\n\"TWO\"\n\"0123456789ABCDEF\""));
+        QCOMPARE(sheet.notice()->text(),
+                 QStringLiteral("3 lines of art\nrow 3 runs past column 16, the last a name takes: what follows is left out"));
+        QVERIFY(sheet.saveButton()->isEnabled());
+
+        // A character no name holds keeps the sheet from saving, and says where it is.
+        sheet.field()->insertPlainText(QStringLiteral("\n\u00E9"));
+        QVERIFY(sheet.rows().empty());
+        QVERIFY(!sheet.saveButton()->isEnabled());
+        QVERIFY(sheet.notice()->text().contains(QStringLiteral("row 4, column 1")));
+        QTest::keyClick(sheet.field(), Qt::Key_Backspace);
+        QTest::keyClick(sheet.field(), Qt::Key_Backspace);
+        QCOMPARE(sheet.rows().size(), std::size_t(3));
+        // Many lines scroll in their fields; the sheet stays the size it was.
+        sheet.field()->setPlainText(QString(QStringLiteral("LINE\n")).repeated(40));
+        QCOMPARE(sheet.rows().size(), std::size_t(40));
+        QCOMPARE(sheet.size().height(), empty.height() + sheet.notice()->height() + 12);
+        // Ctrl+Return adds the lines.
+        QTest::keyClick(sheet.field(), Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(sheet.result(), int(QDialog::Accepted));
     }
 
     void returnSavesAndEscapeCancels_data() {
@@ -168,6 +314,86 @@ private Q_SLOTS:
         }
     }
 
+    void propertiesSheetCollectsOnlyWhatChanged() {
+        using Change = ostrel::DiskImage::EntryChange;
+        ostrel::DiskImage image = test_support::blankImage(test_support::layouts()[0]);
+        const ostrel::DirEntry entry =
+            image.addFile(test_support::ascii("GAME"), ostrel::CBMFileType::prg, test_support::patternBytes(300, 1));
+        const auto problem = [&image, entry](const Change& change) {
+            const auto why = image.entryChangeProblem(entry, change);
+            return why ? QString::fromStdString(*why) : QString();
+        };
+        tavrik::PropertiesSheet sheet({entry, QStringLiteral("\"GAME\""), problem});
+        sheet.show();
+        QCOMPARE(sheet.nameLabel()->text(), QStringLiteral("\"GAME\""));
+        QCOMPARE(sheet.typeBox()->currentText(), QStringLiteral("PRG"));
+        QCOMPARE(sheet.typeByteField()->text(), QStringLiteral("82"));
+        QVERIFY(sheet.closedBox()->isChecked());
+        QVERIFY(!sheet.lockedBox()->isChecked());
+        QCOMPARE(sheet.blocksField()->value(), 2);
+        QCOMPARE(sheet.changeButton()->text(), QStringLiteral("Change"));
+        // Nothing edited: nothing to change.
+        QVERIFY(!sheet.changeButton()->isEnabled());
+        QVERIFY(sheet.change() == Change{});
+
+        // A type chosen by name rewrites the type byte's low bits; one typed in hex for an odd
+        // entry shows in the box and the check boxes.
+        sheet.typeBox()->setFocus();
+        QTest::keyClick(sheet.typeBox(), Qt::Key_Down);
+        QCOMPARE(sheet.typeBox()->currentText(), QStringLiteral("USR"));
+        QCOMPARE(sheet.typeByteField()->text(), QStringLiteral("83"));
+        QVERIFY(sheet.change() == (Change{.typeByte = ostrel::Byte{0x83}}));
+        QVERIFY(sheet.changeButton()->isEnabled());
+        sheet.typeByteField()->clear();
+        QTest::keyClicks(sheet.typeByteField(), QStringLiteral("c"));
+        QVERIFY(sheet.problemLabel()->isVisible());
+        QCOMPARE(sheet.problemLabel()->text(), QStringLiteral("Type the type byte as two hexadecimal digits, such as 82."));
+        QVERIFY(!sheet.changeButton()->isEnabled());
+        QTest::keyClicks(sheet.typeByteField(), QStringLiteral("9"));
+        QCOMPARE(sheet.typeBox()->currentText(), QStringLiteral("Other"));
+        QVERIFY(sheet.lockedBox()->isChecked());
+        QVERIFY(sheet.closedBox()->isChecked());
+        QVERIFY(!sheet.problemLabel()->isVisible());
+        QVERIFY(sheet.change() == (Change{.typeByte = ostrel::Byte{0xC9}}));
+        sheet.lockedBox()->click();
+        QCOMPARE(sheet.typeByteField()->text(), QStringLiteral("89"));
+        // A type byte of 00 is refused in the engine's words.
+        sheet.typeByteField()->setText(QStringLiteral("00"));
+        Q_EMIT sheet.typeByteField()->textEdited(sheet.typeByteField()->text());
+        QCOMPARE(sheet.problemLabel()->text(), QString::fromStdString(*image.entryChangeProblem(entry, {.typeByte = ostrel::Byte{0}})));
+        QVERIFY(!sheet.changeButton()->isEnabled());
+        sheet.typeByteField()->setText(QStringLiteral("84"));
+        Q_EMIT sheet.typeByteField()->textEdited(sheet.typeByteField()->text());
+        QCOMPARE(sheet.typeBox()->currentText(), QStringLiteral("REL"));
+
+        // The start and record length wait behind their warning.
+        QVERIFY(!sheet.startTrackField()->isVisible());
+        QVERIFY(!sheet.linksWarning()->isVisible());
+        sheet.linksBox()->click();
+        QVERIFY(sheet.linksWarning()->isVisible());
+        QVERIFY(sheet.linksWarning()->text().startsWith(QStringLiteral("No block is moved")));
+        QVERIFY(sheet.startTrackField()->isVisible());
+        QVERIFY(sheet.recordLengthField()->isEnabled());
+        sheet.startTrackField()->setValue(36);
+        QCOMPARE(sheet.problemLabel()->text(), QStringLiteral("The start 36/0 is off the disk: its tracks are 1 to 35."));
+        QVERIFY(!sheet.changeButton()->isEnabled());
+        sheet.startTrackField()->setValue(19);
+        sheet.recordLengthField()->setValue(64);
+        sheet.blocksField()->setValue(2023);
+        QVERIFY(!sheet.problemLabel()->isVisible());
+        QVERIFY(sheet.change() == (Change{.typeByte = ostrel::Byte{0x84}, .blocks = 2023,
+                                          .start = ostrel::TrackSector{19, 0}, .recordLength = 64}));
+        // Closed again, the warning's fields keep their stored values.
+        sheet.linksBox()->click();
+        QVERIFY(sheet.change() == (Change{.typeByte = ostrel::Byte{0x84}, .blocks = 2023}));
+        // Only a REL file has a record length to edit.
+        sheet.typeByteField()->setText(QStringLiteral("82"));
+        Q_EMIT sheet.typeByteField()->textEdited(sheet.typeByteField()->text());
+        QVERIFY(!sheet.recordLengthField()->isEnabled());
+        sheet.changeButton()->click();
+        QCOMPARE(sheet.result(), int(QDialog::Accepted));
+    }
+
     void headerSheetCutsNameAndID() {
         tavrik::HeaderSheet sheet(QStringLiteral("GAMES"), QStringLiteral("G1"), true);
         sheet.show();
@@ -176,10 +402,14 @@ private Q_SLOTS:
         QCOMPARE(sheet.id(), QStringLiteral("G1"));
         QCOMPARE(sheet.preview()->text(), QStringLiteral("On disk: \"GAMES\"  (5/16)"));
 
+        // The ID field holds the whole ID area: ID, the character between and DOS type.
         sheet.idField()->clear();
         QGuiApplication::clipboard()->setText(QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
         sheet.idField()->paste();
-        QCOMPARE(sheet.id(), QStringLiteral("AB"));
+        QCOMPARE(sheet.id(), QStringLiteral("ABCDE"));
+        sheet.idField()->setText(QStringLiteral(" 2023"));
+        QCOMPARE(sheet.id(), QStringLiteral(" 2023"));
+        QCOMPARE(sheet.saveButton()->text(), QStringLiteral("Change"));
         // The preview follows the name only.
         QCOMPARE(sheet.preview()->text(), QStringLiteral("On disk: \"GAMES\"  (5/16)"));
         sheet.nameField()->setText(QStringLiteral("a name far longer than sixteen"));

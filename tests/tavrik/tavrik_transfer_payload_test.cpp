@@ -76,17 +76,20 @@ private Q_SLOTS:
         QVERIFY(!TransferPayload::decode(game.encoded())->artLine);
     }
 
-    void theWholeTypeByteAndAnArtLinesStartTravel() {
+    void theWholeTypeByteAnArtLinesStartAndARecordLengthTravel() {
         TransferPayload line{QUuid::createUuid(), {0x20, 0x62, 0xA1}, 2, {}};
         line.artLine = 0x82;
         line.artStart = ostrel::TrackSector{18, 0};
         TransferPayload locked = game;
         locked.typeByte = 0xC2;
-        for (const TransferPayload& payload : {line, locked}) {
+        TransferPayload records{QUuid::createUuid(), {0x44, 0x42}, 4, {1, 2, 3, 4}};
+        records.typeByte = 0x84;
+        records.recordLength = 2;
+        for (const TransferPayload& payload : {line, locked, records}) {
             const QByteArray bytes = payload.encoded();
             QCOMPARE(TransferPayload::decode(bytes), std::optional<TransferPayload>(payload));
             const Plist root = parse(bytes);
-            QCOMPARE(plist_dict_get_size(root.get()), 4u + (payload.artLine ? 2u : 1u));
+            QCOMPARE(plist_dict_get_size(root.get()), 4u + (payload.artLine || payload.recordLength ? 2u : 1u));
         }
         std::uint64_t block = 0;
         plist_get_uint_val(plist_dict_get_item(parse(line.encoded()).get(), "artStart"), &block);
@@ -140,6 +143,8 @@ private Q_SLOTS:
         QTest::newRow("type byte") << set("typeByte", [] { return plist_new_uint(0xC2); }) << true;
         QTest::newRow("type byte 256") << set("typeByte", [] { return plist_new_uint(256); }) << false;
         QTest::newRow("type byte a string") << set("typeByte", [] { return plist_new_string("PRG"); }) << false;
+        QTest::newRow("record length") << set("recordLength", [] { return plist_new_uint(64); }) << true;
+        QTest::newRow("record length 256") << set("recordLength", [] { return plist_new_uint(256); }) << false;
         QTest::newRow("art start 255/255") << set("artStart", [] { return plist_new_uint(0xFFFF); }) << true;
         QTest::newRow("art start past a block") << set("artStart", [] { return plist_new_uint(0x10000); }) << false;
         QTest::newRow("art start as data") << set("artStart", [] { return plist_new_data("x", 1); }) << false;

@@ -97,17 +97,18 @@ private Q_SLOTS:
     }
 
     void pc64FilesNoDiskShouldTakeAsReadAreRefusedWithTheReason() {
-        // A REL file's container (record length 64 at byte 0x19), and a container cut inside its header.
+        // A REL file's container whose records would have no bytes (0 at byte 0x19), and a
+        // container cut inside its header.
         QByteArray rel("C64File\0GAME", 12);
-        rel.append(QByteArray(13, '\0')).append('\x40').append("\x01\x02", 2);
+        rel.append(QByteArray(13, '\0')).append('\x00').append("\x01\x02", 2);
         writeAll(path(QStringLiteral("GAME.R00")), rel);
         writeAll(path(QStringLiteral("CUT.P00")), QByteArray("C64File\0GA", 10));
         writeAll(path(QStringLiteral("WHOLE.P00")), QByteArray("C64File\0WHOLE", 13).append(QByteArray(13, '\0')));
         const auto read = tavrik::Transfer::hostFiles(
             {path(QStringLiteral("GAME.R00")), path(QStringLiteral("CUT.P00")), path(QStringLiteral("WHOLE.P00"))});
         QCOMPARE(read.failures,
-                 (QStringList{QStringLiteral("GAME.R00: a REL file in a PC64 container (records of 64 bytes); REL files "
-                                             "can't be written yet."),
+                 (QStringList{QStringLiteral("GAME.R00: a REL file in a PC64 container (records of 0 bytes); a record "
+                                             "holds 1 to 254 bytes."),
                               QStringLiteral("CUT.P00: a PC64 file cut short: 10 of the 26 bytes of its header, and no "
                                              "file after it.")}));
         QCOMPARE(read.files.size(), std::size_t(1));

@@ -21,9 +21,11 @@
 #include "tavrik/platform/engine_texts.h"
 #include "tavrik/commands/selection.h"
 #include "tavrik/platform/sector_session.h"
+#include "tavrik/sheets/art_lines_sheet.h"
 #include "tavrik/sheets/file_viewer_sheet.h"
 #include "tavrik/sheets/header_sheet.h"
 #include "tavrik/sheets/name_sheet.h"
+#include "tavrik/sheets/properties_sheet.h"
 #include "tavrik/sheets/sector_editor_sheet.h"
 #include "tavrik/table/file_table_model.h"
 #include "tavrik/window/disk_window.h"
@@ -35,6 +37,7 @@
 // Qt
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QSettings>
@@ -199,7 +202,7 @@ private Q_SLOTS:
         auto view = window(damagedDisk());
         QStringList titles;
         for (QAction* top : view->menuBar()->actions()) titles << shownText(*top);
-        QCOMPARE(titles, (QStringList{"Datei", "Bearbeiten", "Ansicht", "Hilfe"}));
+        QCOMPARE(titles, (QStringList{"Datei", "Bearbeiten", "Ansicht", "Diskette", "Hilfe"}));
         QCOMPARE(toolBarText(*view->toolBar(), view->commands()->addFilesAction()), QStringLiteral("Dateien hinzufügen"));
         QCOMPARE(toolBarText(*view->toolBar(), view->commands()->deleteAction()), QStringLiteral("Löschen"));
         QCOMPARE(shownText(*view->saveAsAction()), QStringLiteral("Speichern unter…"));
@@ -371,16 +374,29 @@ private Q_SLOTS:
         view->commands()->requestDelete(entries);
         view->commands()->rename(entries[0]);
         view->commands()->editHeader();
+        view->commands()->editProperties(entries[0]);
         view->commands()->requestValidate();
         view->commands()->exportArt({});
         view->commands()->openSector({18, 0});
         tavrik::NameSheet rename(QStringLiteral("Rename"), QStringLiteral("Name"), QStringLiteral("HELLO"), 16, false);
         tavrik::HeaderSheet header(QStringLiteral("GERMAN"), QStringLiteral("DE"), false);
+        tavrik::PropertiesSheet properties({entries[0], QStringLiteral("\"HELLO\""), {}});
+        properties.typeByteField()->clear();
+        Q_EMIT properties.typeByteField()->textEdited(QString());
+        (void)tavrik::CommandTexts::ActionName::changeEntry(QStringLiteral("HELLO"));
         tavrik::ViewedFile file{QUuid::createUuid(), entries[0], test_support::patternBytes(300, 1)};
         tavrik::FileViewerSheet viewer(file, false);
         tavrik::NewDiskWindow newDisk(prompts_, *preferences_);
         ReadOnlySession session(image);
         tavrik::SectorEditorSheet sector(session, {18, 0});
+        // The art lines sheet with its colour keys, showing lines and what reading cut.
+        tavrik::ArtLinesSheet lines({[](const QString&) {
+                                         return tavrik::UserPrompts::ArtText{{{0x41}, {0x42}}, {QStringLiteral("cut")}, {}};
+                                     },
+                                     false});
+        tavrik::ArtLinesSheet line({[](const QString&) { return tavrik::UserPrompts::ArtText{{{0x41}}, {}, {}}; }, false});
+        // The viewer in a text mode, whose Copy and Save say what they take.
+        viewer.setMode(tavrik::FileViewerSheet::Mode::hex);
 
         // The texts of alerts and confirmations the command tests reach one by one.
         namespace Texts = tavrik::CommandTexts;

@@ -26,10 +26,12 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTemporaryDir>
 #include <QUndoStack>
 
 // std
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -170,13 +172,18 @@ private Q_SLOTS:
         sheet.show();
         QCOMPARE(int(FileViewerSheet::initialMode(viewed)), mode);
         QCOMPARE(int(sheet.mode()), mode);
-        QCOMPARE(int(sheet.modes().front()), mode);
+        // One order for every file: the modes all files have, then the file's own kind.
+        std::vector<Mode> order{Mode::basic, Mode::hex, Mode::disassembly};
+        if (std::find(order.begin(), order.end(), Mode(mode)) == order.end()) order.push_back(Mode(mode));
+        QCOMPARE(sheet.modes(), order);
+        for (std::size_t i = 1; i < order.size(); ++i)
+            QVERIFY(sheet.modeButton(order[i - 1])->x() < sheet.modeButton(order[i])->x());
         QCOMPARE(sheet.modeButton(Mode(mode))->text(), title);
         QVERIFY(sheet.modeButton(Mode(mode))->isChecked());
         QCOMPARE(sheet.kindText(), kind);
         for (Mode always : {Mode::basic, Mode::hex, Mode::disassembly}) QVERIFY(sheet.modeButton(always) != nullptr);
         QCOMPARE(sheet.showsPicture(), picture.isValid());
-        QCOMPARE(sheet.copyButton()->isVisible(), picture.isValid());
+        QVERIFY(sheet.copyButton()->isVisible());
         if (picture.isValid()) {
             QCOMPARE(sheet.picture().size(), picture);
             QCOMPARE(sheet.text(), QString());
@@ -252,13 +259,121 @@ private Q_SLOTS:
         const QImage copied = QGuiApplication::clipboard()->image();
         QCOMPARE(copied.size(), QSize(320, 200));
         QCOMPARE(QColor(copied.pixel(1, 0)), C64Color::of(ostrel::Palette::yellow));
+        // Ctrl+C copies it too.
+        QGuiApplication::clipboard()->clear();
+        QVERIFY(QTest::qWaitForWindowActive(&sheet));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        // A button's shortcut clicks it once its press has been shown.
+        QTRY_COMPARE(QGuiApplication::clipboard()->image().size(), QSize(320, 200));
 
-        // No prompts, no Save Picture…; and none in a text mode.
+        // No prompts, no Save Picture…; in a text mode the button saves the text.
         FileViewerSheet without(file(ostrel::CBMFileType::prg, koala()), false);
         without.show();
         QVERIFY(!without.saveButton()->isVisible());
         sheet.modeButton(Mode::hex)->click();
-        QVERIFY(!sheet.saveButton()->isVisible());
+        QCOMPARE(sheet.saveButton()->text(), QStringLiteral("Save Text…"));
+    }
+
+    // The header never cuts what it says: the name and what the file is wrap beside the
+    // mode control, even in the narrowest window and with the longest description.
+    void theHeaderShowsAllOfItsText() {
+        const std::vector<ViewedFile> files{
+            file(ostrel::CBMFileType::prg, koala(), "A LONG FILE NAME"),
+            file(ostrel::CBMFileType::prg, {0x01, 0x08, 0x0B, 0x08, 0x0A, 0x00, 0x9E, '2', '0', '6', '1', 0x00, 0x00, 0x00, 0x60},
+                 "GAME LOADER V2.1"),
+        };
+        for (const ViewedFile& viewed : files) {
+            FileViewerSheet sheet(viewed, false);
+            sheet.resize(sheet.minimumSize());
+            sheet.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+            const QRect control(sheet.modeControl()->mapTo(&sheet, QPoint(0, 0)), sheet.modeControl()->size());
+            for (QLabel* label : {sheet.nameLabel(), sheet.detailsLabel()}) {
+                const QString text = label->text();
+                const QRect room = label->contentsRect();
+                const QRect needed = QFontMetrics(label->font()).boundingRect(room, Qt::TextWordWrap, text);
+                QVERIFY2(needed.width() <= room.width() && needed.height() <= room.height(), qPrintable(text));
+                const QRect shown(label->mapTo(&sheet, QPoint(0, 0)), label->size());
+                QVERIFY2(!shown.intersects(control), qPrintable(text));
+                QVERIFY2(sheet.rect().contains(shown), qPrintable(text));
+            }
+        }
+    }
+
+    void copyAndSaveTheTextOfAListingOrADisassembly_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("proposed");
+        QTest::addColumn<QString>("firstLine");
+        QTest::addRow("BASIC listing") << int(Mode::basic) << "GAME BASIC.txt" << "10 SYS2061";
+        QTest::addRow("disassembly") << int(Mode::disassembly) << "GAME Disassembly.txt" << "; Load address $0801, end $080E";
+    }
+
+    void copyAndSaveTheTextOfAListingOrADisassembly() {
+        QFETCH(int, mode);
+        QFETCH(QString, proposed);
+        QFETCH(QString, firstLine);
+        QTemporaryDir dir;
+        tavrik_test::FakePrompts prompts;
+        FileViewerSheet sheet(file(ostrel::CBMFileType::prg,
+                                   {0x01, 0x08, 0x0B, 0x08, 0x0A, 0x00, 0x9E, '2', '0', '6', '1', 0x00, 0x00, 0x00, 0x60},
+                                   "GAME"),
+                              false, &prompts);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        sheet.modeButton(Mode(mode))->click();
+        const QString whole = sheet.text();
+        QCOMPARE(whole.section(QLatin1Char('\n'), 0, 0), firstLine);
+        QVERIFY(sheet.copyButton()->isVisible());
+        QVERIFY(sheet.saveButton()->isVisible());
+        QCOMPARE(sheet.saveButton()->text(), QStringLiteral("Save Text…"));
+
+        // Ctrl+C in the text takes all of it when nothing is selected, else the selection.
+        QGuiApplication::clipboard()->clear();
+        sheet.content()->setFocus();
+        QTest::keyClick(sheet.content(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), whole);
+        QTextCursor cursor = sheet.content()->textCursor();
+        cursor.setPosition(0);
+        cursor.setPosition(5, QTextCursor::KeepAnchor);
+        sheet.content()->setTextCursor(cursor);
+        QTest::keyClick(sheet.content(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), whole.left(5));
+        // The button copies the same way.
+        cursor.clearSelection();
+        sheet.content()->setTextCursor(cursor);
+        QGuiApplication::clipboard()->clear();
+        sheet.copyButton()->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), whole);
+
+        // Save Text… writes it where the panel says, adding .txt to a name without an extension.
+        const QString path = dir.filePath(QStringLiteral("listing"));
+        prompts.saveAnswers.append(tavrik::UserPrompts::SaveTarget{path, QStringLiteral("Text files (*.txt)")});
+        sheet.saveButton()->click();
+        QCOMPARE(prompts.saveRequests.size(), 1);
+        QCOMPARE(prompts.saveRequests[0].proposedName, proposed);
+        QCOMPARE(prompts.unexpected, 0);
+        QVERIFY(prompts.alerts.isEmpty());
+        QCOMPARE(QString::fromUtf8(test_files::readAll(path + QStringLiteral(".txt"))), whole);
+        QVERIFY(!QFileInfo::exists(path));
+
+        // Over a link, the link is replaced and what it names stays as it was.
+        const QString theirs = dir.filePath(QStringLiteral("theirs.txt"));
+        test_files::writeAll(theirs, QByteArray("keep me"));
+        const QString linked = dir.filePath(QStringLiteral("linked.asm"));
+        QVERIFY(QFile::link(theirs, linked));
+        prompts.saveAnswers.append(tavrik::UserPrompts::SaveTarget{linked, QStringLiteral("All files (*)")});
+        sheet.saveButton()->click();
+        QVERIFY(prompts.alerts.isEmpty());
+        QVERIFY(!QFileInfo(linked).isSymLink());
+        QCOMPARE(QString::fromUtf8(test_files::readAll(linked)), whole);
+        QCOMPARE(test_files::readAll(theirs), QByteArray("keep me"));
+
+        // A folder that cannot be written says so, and writes nothing.
+        prompts.saveAnswers.append(tavrik::UserPrompts::SaveTarget{dir.filePath(QStringLiteral("no/such/folder/x.txt")),
+                                                                   QStringLiteral("Text files (*.txt)")});
+        sheet.saveButton()->click();
+        QCOMPARE(prompts.alerts.size(), 1);
+        QCOMPARE(prompts.alerts[0].title, QStringLiteral("The text could not be saved"));
     }
 
     void savePictureReplacesALinkAndKeepsWhatItNames() {

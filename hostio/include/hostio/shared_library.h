@@ -17,6 +17,7 @@ struct SystemLibrary {
 inline constexpr SystemLibrary zlib{"libz.so.1", "zlib1g"};
 inline constexpr SystemLibrary minizip{"libminizip.so.1", "libminizip1"};
 inline constexpr SystemLibrary libpng{"libpng16.so.16", "libpng16-16"};
+inline constexpr SystemLibrary utf8proc{"libutf8proc.so.2", "libutf8proc2"};
 
 /// A library that could not be loaded, or lacks a function: what() says which, and which
 /// package to install ("libpng16.so.16 could not be loaded; install the Debian package libpng16-16").

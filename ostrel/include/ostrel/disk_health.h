@@ -3,6 +3,7 @@
 // project
 #include "ostrel/dir_entry.h"
 #include "ostrel/disk_image.h"
+#include "ostrel/entry_roles.h"
 #include "ostrel/error_bytes.h"
 #include "ostrel/types.h"
 
@@ -63,19 +64,6 @@ struct BlockHealth {
     bool operator==(const BlockHealth&) const = default;
 };
 
-/// What a directory entry holds for the commands that read or copy files.
-enum class EntryRole : std::uint8_t {
-    /// A file of its own (any entry whose block count is not 0, and a 0-block entry whose
-    /// chain no other file holds).
-    file,
-    /// A line of directory art: 0 blocks and nothing of its own to read. A DEL entry, or one
-    /// that starts at 0/0 (off the disk), in the header, BAM or directory, or inside another
-    /// file's blocks.
-    artLine,
-    /// Another name for a file: 0 blocks and exactly the sectors of an entry that has blocks.
-    alias,
-};
-
 /// The number of distinct blocks in each class.
 struct HealthCounts {
     int orphaned = 0;
@@ -99,6 +87,11 @@ struct BlockOwner {
 
     bool operator==(const BlockOwner&) const = default;
 };
+
+/// DiskHealth(image).counts().orphaned, the blocks validate would free, found without the rest
+/// of the report: one walk over the closed files' blocks, for a warning that needs the number
+/// alone. Where validate's own writes could change what it reads, it asks DiskHealth.
+[[nodiscard]] int blocksValidateFrees(const DiskImage& image);
 
 /// The state of a disk block by block: what the BAM says, what validate would make of it,
 /// which files own it and what the drive reported when the image was made.
@@ -133,17 +126,19 @@ public:
     /// The first entry before `entry` whose DiskImage::sectors() are exactly the same, when there
     /// is one: a second name for the file (a directory-art line or a "loop" entry), not damage.
     /// Entries that occupy no sector are nobody's alias.
-    [[nodiscard]] std::optional<int> aliasOf(int entry) const;
+    [[nodiscard]] std::optional<int> aliasOf(int entry) const { return roles_.aliasOf(entry); }
     /// Whether the entry is a line of directory art or an alias (role() is not file): 0 blocks,
     /// and its file is nothing or another entry's. Copying it copies no data.
-    [[nodiscard]] bool isArtLine(int entry) const;
+    [[nodiscard]] bool isArtLine(int entry) const { return roles_.isArtLine(entry); }
     /// What the entry holds; an index off the directory is a file.
-    [[nodiscard]] EntryRole role(int entry) const;
+    [[nodiscard]] EntryRole role(int entry) const { return roles_.role(entry); }
     /// The entry whose name the entry's data goes by when it is copied once for all its
     /// aliases(): the first of them that is not an art line. Nothing for an art line.
-    [[nodiscard]] std::optional<int> fileOf(int entry) const;
+    [[nodiscard]] std::optional<int> fileOf(int entry) const { return roles_.fileOf(entry); }
     /// The same sectors as `entry`, itself included, in directory order.
-    [[nodiscard]] std::vector<int> aliases(int entry) const;
+    [[nodiscard]] std::vector<int> aliases(int entry) const { return roles_.aliases(entry); }
+    /// role(), aliasOf(), fileOf() and aliases() together, as EntryRoles gives them.
+    [[nodiscard]] const EntryRoles& entryRoles() const { return roles_; }
 
 private:
 
@@ -187,7 +182,7 @@ private:
     std::vector<int> pieceStart_;
     /// For each entry, the first entry with the same sectors (itself when none comes before).
     std::vector<int> alias_;
-    std::vector<EntryRole> roles_;
+    EntryRoles roles_;
     /// Each block's link as a block number, or a negative number for the end or a link off
     /// the disk; and for a block whose chain ends, the number of blocks after it.
     std::vector<int> next_;

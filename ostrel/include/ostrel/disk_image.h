@@ -9,6 +9,7 @@
 // std
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace ostrel {
@@ -89,6 +90,27 @@ public:
         bool operator==(const AddReport&) const = default;
     };
 
+    /// The fields of one directory entry that an edit of its properties sets; each left
+    /// empty keeps its stored byte. Nothing here moves a block: a new start or type only
+    /// makes the entry name other blocks.
+    struct EntryChange {
+        /// The whole type byte, for odd entries; typeCode, locked and closed apply on top.
+        std::optional<Byte> typeByte{};
+        /// Bits 0–3: 0 DEL, 1 SEQ, 2 PRG, 3 USR, 4 REL, 5 CBM, 6–15 the unnamed codes.
+        std::optional<int> typeCode{};
+        /// Bit 6.
+        std::optional<bool> locked{};
+        /// Bit 7; an unclosed file lists as "*PRG".
+        std::optional<bool> closed{};
+        /// The block count the listing shows, 0 to 65535.
+        std::optional<int> blocks{};
+        /// Where the chain starts: a sector of the disk, or 0/0 for none (directory art).
+        std::optional<TrackSector> start{};
+        /// Byte 0x17 of a REL file, 1 to 254.
+        std::optional<int> recordLength{};
+        bool operator==(const EntryChange&) const = default;
+    };
+
     /// Recognises the layout by size alone; throws unrecognizedImage.
     explicit DiskImage(Bytes data);
 
@@ -142,6 +164,8 @@ public:
     [[nodiscard]] std::optional<BAMLocation> bamLocation(Track track) const;
     /// False for a pair off the disk.
     [[nodiscard]] bool isFree(Track track, Sector sector) const;
+    /// isFree() of every block, in the image's sector order, each track's BAM found once.
+    [[nodiscard]] std::vector<bool> freeMap() const;
     /// Changes one bitmap bit only; the caller recounts. Ignores a pair off the disk.
     void setBit(Track track, Sector sector, bool free);
     /// Stores the number of free bits among the track's real sectors in its count byte.
@@ -220,6 +244,16 @@ public:
     DirEntry addFile(const Bytes& name, CBMFileType type, const Bytes& data);
     /// As addFile, and `report` says what the add took that could still have been brought back.
     DirEntry addFile(const Bytes& name, CBMFileType type, const Bytes& data, AddReport& report);
+    /// The bytes a REL file of `data` stores: whole records of `recordLength`, the last one
+    /// filled with zero bytes; no data at all is one empty record (0xFF, then zero bytes).
+    [[nodiscard]] static Bytes relRecords(const Bytes& data, int recordLength);
+    /// A REL file: the data chain holds relRecords(data, recordLength), and side sectors
+    /// point at its blocks in order (d64 and d71: one chain of at most 6, so 720 data blocks;
+    /// d81: a super side sector ahead of groups of 6). The entry's side-sector pointer and
+    /// record length are set, and its block count includes the side sectors. Throws
+    /// unsupportedFile for a record length outside 1 to 254 or more data blocks than the side
+    /// sectors can point at, and otherwise as addFile; all or nothing.
+    DirEntry addRelFile(const Bytes& name, const Bytes& data, int recordLength, AddReport& report);
 
     // Directory art (art_lines.cpp)
     /// Lines of directory art: entries whose names carry a picture, 0 blocks each, inserted
@@ -251,8 +285,18 @@ public:
     /// As replaceFile; the replaced file's own slot and blocks are never reported.
     DirEntry replaceFile(const DirEntry& entry, const Bytes& name, CBMFileType type, const Bytes& data,
                          AddReport& report);
+    /// As replaceFile, with a REL file written as addRelFile writes it.
+    DirEntry replaceWithRelFile(const DirEntry& entry, const Bytes& name, const Bytes& data, int recordLength,
+                                AddReport& report);
     void rename(const DirEntry& entry, const Bytes& to);
     void setLocked(const DirEntry& entry, bool locked);
+    /// Why `change` cannot be written to the entry (a value the disk's layout or the field
+    /// cannot hold), in words for the user; nothing when it can. Throws staleEntry.
+    [[nodiscard]] std::optional<std::string> entryChangeProblem(const DirEntry& entry, const EntryChange& change) const;
+    /// Writes the changed fields into the entry's slot and nothing else: no block moves and
+    /// the BAM stays as it is. Throws unsupportedFile with entryChangeProblem()'s words, or
+    /// staleEntry; the image is unchanged then. The entry as it now reads.
+    DirEntry changeEntry(const DirEntry& entry, const EntryChange& change);
     /// Exchanges the entry with the one `by` places further down; past either end is a no-op.
     void moveEntry(const DirEntry& entry, int by);
     /// Puts the entry at `position` of directory() (taken into 0 … count − 1); the entries
@@ -305,8 +349,11 @@ private:
     [[nodiscard]] std::vector<KeptBlock> keptBlocks(std::optional<int> expendable) const;
     /// allocateBlocks, naming in `whose` (when given) the files whose kept blocks it took.
     std::vector<TrackSector> allocate(int count, std::optional<int> expendable, std::vector<DirEntry>* whose);
-    DirEntry addFile(const Bytes& name, CBMFileType type, const Bytes& data, AddReport& report,
-                     std::optional<int> expendable);
+    /// Every add and replace: a REL file when `recordLength` is given.
+    DirEntry writeFile(const Bytes& name, CBMFileType type, const Bytes& data, AddReport& report,
+                       std::optional<int> expendable, std::optional<int> recordLength);
+    DirEntry replaceFile(const DirEntry& entry, const Bytes& name, CBMFileType type, const Bytes& data,
+                         AddReport& report, std::optional<int> recordLength);
     Offset takeSlot(const SlotPlan& plan);
 
     [[nodiscard]] std::optional<Sector> findFree(Track track, int start,

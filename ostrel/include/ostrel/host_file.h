@@ -19,14 +19,19 @@ struct HostFile {
     CBMFileType type = CBMFileType::prg;
     /// The contents as stored in the chain (a PRG starts with its load address).
     Bytes data;
+    /// A REL file's record length, when the host file carries it (byte 0x19 of a PC64 .R00
+    /// header); a plain .rel file leaves it to the user.
+    std::optional<int> recordLength = std::nullopt;
 
     bool operator==(const HostFile&) const = default;
 
-    /// From a host file's last path component and contents; PC64 containers are unwrapped.
+    /// From a host file's last path component and contents; PC64 containers are unwrapped
+    /// (.R00 gives a REL file with its record length), and .rel gives a REL file whose record
+    /// length is not known.
     [[nodiscard]] static HostFile fromHost(std::string_view filename, Bytes data);
     /// Why the host file must not be copied onto a disk as fromHost reads it, or nothing: a
-    /// PC64 container of a REL file (.R00), which fromHost would take for a program with the
-    /// header inside, or a PC64 container cut short inside its 26-byte header, which it would
+    /// PC64 container of a REL file (.R00) whose record length is no length a record can
+    /// have, or a PC64 container cut short inside its 26-byte header, which fromHost would
     /// take for plain bytes.
     [[nodiscard]] static std::optional<std::string> refusal(std::string_view filename, ByteView data);
     /// refusal's identity and arguments.

@@ -42,7 +42,7 @@ enum class MessageId {
     lynxEntryDamaged,    ///< numbers: the entry, from 1
     // Why a file on this computer is not added (HostFile::refusalMessage).
     pc64CutShort,        ///< numbers: the bytes there are, the bytes of a PC64 header
-    pc64Rel,             ///< numbers: the record length
+    pc64RecordLength,    ///< numbers: the record length, the shortest and longest a record can be
     // Why a scratched file's block cannot be given back (ScratchedFile::reason).
     blockUsedBy,         ///< texts: the quoted name of the file that holds it
     blockIsStructure,
@@ -67,7 +67,7 @@ inline constexpr std::array allMessageIds{
     MessageId::notG64Signature,   MessageId::g64Version,     MessageId::g64NoTracks,    MessageId::g64CutShort,
     MessageId::t64TooShort,       MessageId::t64Signature,   MessageId::lynxLoaderCutShort,
     MessageId::lynxLoaderDamaged, MessageId::lynxNoDirectory, MessageId::lynxDirectoryDamaged,
-    MessageId::lynxEntryDamaged,  MessageId::pc64CutShort,   MessageId::pc64Rel,
+    MessageId::lynxEntryDamaged,  MessageId::pc64CutShort,   MessageId::pc64RecordLength,
     MessageId::sideFieldsOffDisk, MessageId::sideSectorsBreak, MessageId::sideBlockTaken, MessageId::pastSectorEnd,
     MessageId::blockUsedBy,       MessageId::blockIsStructure, MessageId::blockMarkedUsed, MessageId::chainBreaks,
     MessageId::driveError,

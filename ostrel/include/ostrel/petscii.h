@@ -20,6 +20,14 @@ extern const std::array<char32_t, 32> graphicsA0;
 /// Characters for 0x60–0x7F and 0xC0–0xDF where those are not letters.
 extern const std::array<char32_t, 32> graphics60;
 
+/// The control codes that reverse the characters printed after them, and end that.
+inline constexpr Byte reverseOn = 0x12;
+inline constexpr Byte reverseOff = 0x92;
+/// The codes that set the colour of what is printed after them, in the palette's order
+/// (black, white, red ... light grey).
+inline constexpr std::array<Byte, 16> colourCodes{0x90, 0x05, 0x1C, 0x9F, 0x9C, 0x1E, 0x1F, 0x9E,
+                                                  0x81, 0x95, 0x96, 0x97, 0x98, 0x99, 0x9A, 0x9B};
+
 /// Whether the byte is a character rather than a control code (0x00–0x1F, 0x80–0x9F).
 [[nodiscard]] constexpr bool isPrintable(Byte byte) { return (byte & 0x60) != 0; }
 

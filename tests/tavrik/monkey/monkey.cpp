@@ -821,10 +821,17 @@ void Episode::checkWindow(Tracked& t) {
     const bool oneScratched = selected.empty() && preferences_->showScratched() && ids.size() == 1 &&
                               std::any_of(scratched.begin(), scratched.end(),
                                           [&](const ostrel::ScratchedFile& file) { return file.entry.id == *ids.begin(); });
+    // Undelete brings back only a whole file.
+    const bool oneWhole = oneScratched && std::any_of(scratched.begin(), scratched.end(), [&](const ostrel::ScratchedFile& file) {
+                              return file.entry.id == *ids.begin() && file.state == ostrel::ScratchedFile::State::whole;
+                          });
     for (const tavrik::CommandRow& row : tavrik::CommandTable::rows()) {
         const QAction* action = view.commands()->action(row.name);
         if (action == nullptr) continue;
-        const bool runs = tavrik::holds(row.when, selected) || (oneScratched && row.traits.testFlag(tavrik::Trait::viewsScratched));
+        const bool runs = row.traits.testFlag(tavrik::Trait::actsOnScratched)
+                              ? oneWhole
+                              : tavrik::holds(row.when, selected) ||
+                                    (oneScratched && row.traits.testFlag(tavrik::Trait::viewsScratched));
         if (action->isEnabled() != runs) failHere("the item " + std::string(row.name) + (runs ? " is disabled" : " is enabled"));
     }
 
@@ -911,6 +918,22 @@ Answer nameAnswer(Random& random) {
     default: {
         const QString text = typedName(random);
         return {"name=" + quoted(text), [text](Episode& e) { e.prompts().nameAnswers << FakePrompts::saves(text); }};
+    }
+    }
+}
+
+/// Text typed into the art lines sheet, or Cancel. It draws as nameAnswer() does, so that a
+/// recorded seed's steps stay as they were; "unchanged" saves the sheet's empty text.
+Answer artLinesAnswer(Random& random) {
+    switch (random.weighted({10, 15, 75})) {
+    case 0:
+        return {"name=cancel", [](Episode& e) {
+                    e.prompts().artLinesAnswers << [](const auto&) { return std::optional<std::vector<ostrel::Bytes>>(); };
+                }};
+    case 1: return {"name=unchanged", [](Episode& e) { e.prompts().artLinesAnswers << FakePrompts::drawsLines(QString()); }};
+    default: {
+        const QString text = typedName(random);
+        return {"name=" + quoted(text), [text](Episode& e) { e.prompts().artLinesAnswers << FakePrompts::drawsLines(text); }};
     }
     }
 }
@@ -1235,7 +1258,7 @@ const std::vector<CommandChoice>& commandChoices() {
         {"export", 4, [](Random& r) { return std::vector<Answer>{exportFolderAnswer(r), confirmAnswer(r)}; }},
         {"view", 5, [](Random&) { return std::vector<Answer>{}; }},
         {"rename", 8, [](Random& r) { return std::vector<Answer>{nameAnswer(r)}; }},
-        {"newArtLine", 5, [](Random& r) { return std::vector<Answer>{nameAnswer(r)}; }},
+        {"newArtLine", 5, [](Random& r) { return std::vector<Answer>{artLinesAnswer(r)}; }},
         {"importArt", 4, [](Random& r) { return std::vector<Answer>{artFileAnswer(r), artSheetAnswer(r)}; }},
         {"exportArt", 2, [](Random& r) { return std::vector<Answer>{saveTargetAnswer(r, true), replaceAnswer(r)}; }},
         {"editHeader", 4, [](Random& r) { return std::vector<Answer>{headerAnswer(r)}; }},
