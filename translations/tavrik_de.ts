@@ -48,10 +48,6 @@
         <translation>auch belegt von %1</translation>
     </message>
     <message>
-        <source>and %1 more</source>
-        <translation>und %1 weitere</translation>
-    </message>
-    <message>
         <source>marked free but used by %1</source>
         <translation>als frei markiert, aber von %1 belegt</translation>
     </message>
@@ -62,17 +58,6 @@
     <message>
         <source>The directory chain loops at %1; some entries may not be shown.</source>
         <translation>Die Verzeichniskette läuft bei %1 im Kreis; womöglich werden nicht alle Einträge angezeigt.</translation>
-    </message>
-    <message>
-        <source>The free count of 1 track disagrees with its bitmap: %1 counted free, %2 free in the bitmap.</source>
-        <translation>Die Zahl freier Blöcke einer Spur stimmt nicht mit ihrer Bitmap überein: %1 als frei gezählt, %2 frei in der Bitmap.</translation>
-    </message>
-    <message numerus="yes">
-        <source>The free counts of %n tracks disagree with their bitmaps: %1 counted free, %2 free in the bitmaps.</source>
-        <translation>
-            <numerusform>Die Zahl freier Blöcke von %n Spur stimmt nicht mit ihrer Bitmap überein: %1 als frei gezählt, %2 frei in der Bitmap.</numerusform>
-            <numerusform>Die Zahlen freier Blöcke von %n Spuren stimmen nicht mit ihren Bitmaps überein: %1 als frei gezählt, %2 frei in den Bitmaps.</numerusform>
-        </translation>
     </message>
     <message>
         <source>1 block</source>
@@ -190,6 +175,31 @@
             <numerusform>Die Kette verlässt die Diskette nach %n Blöcken: Verweis auf %1.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The free count of track %1 disagrees with its bitmap: %2 counted free, %3 free in the bitmap.</source>
+        <translation>Die Zahl freier Blöcke von Spur %1 stimmt nicht mit ihrer Bitmap überein: %2 als frei gezählt, %3 frei in der Bitmap.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 and %n more</source>
+        <translation>
+            <numerusform>%1 und %n weitere</numerusform>
+            <numerusform>%1 und %n weitere</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The free counts of %n tracks (%1) disagree with their bitmaps: %2 counted free, %3 free in the bitmaps.</source>
+        <translation>
+            <numerusform>Die Zahl freier Blöcke von %n Spur (%1) stimmt nicht mit ihrer Bitmap überein: %2 als frei gezählt, %3 frei in der Bitmap.</numerusform>
+            <numerusform>Die Zahlen freier Blöcke von %n Spuren (%1) stimmen nicht mit ihren Bitmaps überein: %2 als frei gezählt, %3 frei in den Bitmaps.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>und %n weiterer</numerusform>
+            <numerusform>und %n weitere</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>BlockMapLayout</name>
@@ -305,14 +315,6 @@
         <translation>Diskette &amp;validieren…</translation>
     </message>
     <message>
-        <source>Pr&amp;operties…</source>
-        <translation>Eigensc&amp;haften…</translation>
-    </message>
-    <message>
-        <source>Change the file&apos;s type, lock, block count or start</source>
-        <translation>Typ, Sperre, Blockzahl oder Start der Datei ändern</translation>
-    </message>
-    <message>
         <source>Add &amp;Files…</source>
         <translation>Dateien &amp;hinzufügen…</translation>
     </message>
@@ -323,6 +325,14 @@
     <message>
         <source>Unloc&amp;k</source>
         <translation>Ents&amp;perren</translation>
+    </message>
+    <message>
+        <source>Pr&amp;operties…</source>
+        <translation>Eigensc&amp;haften…</translation>
+    </message>
+    <message>
+        <source>Change the file&apos;s type, lock, block count or start</source>
+        <translation>Typ, Sperre, Blockzahl oder Start der Datei ändern</translation>
     </message>
     <message>
         <source>Undele&amp;te</source>
@@ -495,10 +505,6 @@ Gebaut mit Qt %3.</translation>
         </translation>
     </message>
     <message>
-        <source>%1 and %2 more</source>
-        <translation>%1 und %2 weitere</translation>
-    </message>
-    <message>
         <source>%1 It is locked.</source>
         <translation>%1 Sie ist gesperrt.</translation>
     </message>
@@ -524,10 +530,6 @@ Gebaut mit Qt %3.</translation>
     <message>
         <source>Rebuilds the block map from the directory, like the drive&apos;s VALIDATE command. Unclosed (*) files are removed.</source>
         <translation>Baut die Blockkarte aus dem Verzeichnis neu auf, wie der VALIDATE-Befehl des Laufwerks. Nicht geschlossene Dateien (*) werden entfernt.</translation>
-    </message>
-    <message>
-        <source>%1 blocks free (was %2).</source>
-        <translation>%1 Blöcke frei (vorher %2).</translation>
     </message>
     <message>
         <source>1 block free (was %1).</source>
@@ -601,10 +603,6 @@ Gebaut mit Qt %3.</translation>
     <message>
         <source>“%1” is already on the disk.</source>
         <translation>„%1“ ist schon auf der Diskette.</translation>
-    </message>
-    <message>
-        <source>%1 · %2 bytes</source>
-        <translation>%1 · %2 Bytes</translation>
     </message>
     <message>
         <source>A directory-art line: it holds no data of its own.</source>
@@ -769,16 +767,45 @@ Gebaut mit Qt %3.</translation>
         </translation>
     </message>
     <message>
+        <source>chain broken at %1, %2 of %3 can be read: %4</source>
+        <translation>Kette bei %1 unterbrochen, %2 von %3 lassen sich lesen: %4</translation>
+    </message>
+    <message>
+        <source>chain broken at %1, %2 of about %3 can be read: %4</source>
+        <translation>Kette bei %1 unterbrochen, %2 von etwa %3 lassen sich lesen: %4</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 and %n more</source>
+        <translation>
+            <numerusform>%1 und %n weitere</numerusform>
+            <numerusform>%1 und %n weitere</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n blocks free (was %1).</source>
+        <translation>
+            <numerusform>%n Block frei (vorher %1).</numerusform>
+            <numerusform>%n Blöcke frei (vorher %1).</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 · 1 byte</source>
+        <translation>%1 · 1 Byte</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 · %n bytes</source>
+        <translation>
+            <numerusform>%1 · %n Byte</numerusform>
+            <numerusform>%1 · %n Bytes</numerusform>
+        </translation>
+    </message>
+    <message>
         <source>Change “%1”</source>
         <translation>„%1“ ändern</translation>
     </message>
 </context>
 <context>
     <name>DiskListing</name>
-    <message>
-        <source>%1 tracks</source>
-        <translation>%1 Spuren</translation>
-    </message>
     <message>
         <source>1 file</source>
         <translation>1 Datei</translation>
@@ -797,6 +824,332 @@ Gebaut mit Qt %3.</translation>
     <message>
         <source>1 byte</source>
         <translation>1 Byte</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tracks</source>
+        <translation>
+            <numerusform>%n Spur</numerusform>
+            <numerusform>%n Spuren</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>EngineTexts</name>
+    <message>
+        <source>whole</source>
+        <comment>a scratched file&apos;s state</comment>
+        <translation>vollständig</translation>
+    </message>
+    <message>
+        <source>partly overwritten</source>
+        <comment>a scratched file&apos;s state</comment>
+        <translation>teilweise überschrieben</translation>
+    </message>
+    <message>
+        <source>lost</source>
+        <comment>a scratched file&apos;s state</comment>
+        <translation>verloren</translation>
+    </message>
+    <message>
+        <source>Not a D64, D71 or D81 image (1 byte).</source>
+        <translation>Kein D64-, D71- oder D81-Abbild (1 Byte).</translation>
+    </message>
+    <message numerus="yes">
+        <source>Not a D64, D71 or D81 image (%1 bytes).</source>
+        <translation>
+            <numerusform>Kein D64-, D71- oder D81-Abbild (%1 Byte).</numerusform>
+            <numerusform>Kein D64-, D71- oder D81-Abbild (%1 Bytes).</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Illegal track or sector (%1) — the image may be damaged.</source>
+        <translation>Unzulässige Spur oder unzulässiger Sektor (%1) — das Abbild ist womöglich beschädigt.</translation>
+    </message>
+    <message>
+        <source>The sector chain loops back on itself at %1 — the image may be damaged.</source>
+        <translation>Die Sektorkette führt bei %1 auf sich selbst zurück — das Abbild ist womöglich beschädigt.</translation>
+    </message>
+    <message>
+        <source>Disk full: needs 1 block, only %1 free.</source>
+        <translation>Diskette voll: 1 Block nötig, nur %1 frei.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Disk full: needs %n blocks, only %1 free.</source>
+        <translation>
+            <numerusform>Diskette voll: %n Block nötig, nur %1 frei.</numerusform>
+            <numerusform>Diskette voll: %n Blöcke nötig, nur %1 frei.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>This image must be saved with the .%1 extension.</source>
+        <translation>Dieses Abbild muss mit der Endung .%1 gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>The directory is full.</source>
+        <translation>Das Verzeichnis ist voll.</translation>
+    </message>
+    <message>
+        <source>The directory changed since this file was selected.</source>
+        <translation>Das Verzeichnis hat sich geändert, seit diese Datei ausgewählt wurde.</translation>
+    </message>
+    <message>
+        <source>%1 is a 1581 partition, not a file.</source>
+        <translation>%1 ist eine 1581-Partition, keine Datei.</translation>
+    </message>
+    <message>
+        <source>%1 is a GEOS VLIR file and can&apos;t be extracted as a plain file.</source>
+        <translation>%1 ist eine GEOS-VLIR-Datei und lässt sich nicht als einfache Datei auslesen.</translation>
+    </message>
+    <message>
+        <source>%1 files can&apos;t be written yet.</source>
+        <translation>%1-Dateien lassen sich noch nicht schreiben.</translation>
+    </message>
+    <message>
+        <source>This slot holds no scratched file.</source>
+        <translation>Dieser Verzeichniseintrag enthält keine gelöschte Datei.</translation>
+    </message>
+    <message>
+        <source>%1 is %2: block %3 is %4.</source>
+        <translation>%1 ist %2: Block %3 ist %4.</translation>
+    </message>
+    <message>
+        <source>%1: its side fields name no sector of the disk.</source>
+        <translation>%1: Seine Seitenfelder nennen keinen Sektor der Diskette.</translation>
+    </message>
+    <message>
+        <source>%1: its side sectors break: %2</source>
+        <translation>%1: Seine Seitensektoren brechen ab: %2</translation>
+    </message>
+    <message>
+        <source>%1: block %2 of its side fields is %3.</source>
+        <translation>%1: Block %2 seiner Seitenfelder ist %3.</translation>
+    </message>
+    <message>
+        <source>1 byte from offset %1 runs past the end of sector %2, which holds 256.</source>
+        <translation>1 Byte ab Versatz %1 reicht über das Ende von Sektor %2 hinaus, der 256 fasst.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n bytes from offset %1 run past the end of sector %2, which holds 256.</source>
+        <translation>
+            <numerusform>%n Byte ab Versatz %1 reicht über das Ende von Sektor %2 hinaus, der 256 fasst.</numerusform>
+            <numerusform>%n Bytes ab Versatz %1 reichen über das Ende von Sektor %2 hinaus, der 256 fasst.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>used by %1</source>
+        <translation>von %1 belegt</translation>
+    </message>
+    <message>
+        <source>a sector of the disk&apos;s header, BAM or directory</source>
+        <translation>ein Sektor von Kopf, BAM oder Verzeichnis der Diskette</translation>
+    </message>
+    <message>
+        <source>marked used in the BAM</source>
+        <translation>in der BAM als belegt markiert</translation>
+    </message>
+    <message>
+        <source>the chain breaks: %1</source>
+        <translation>die Kette bricht ab: %1</translation>
+    </message>
+    <message>
+        <source>error code $%1</source>
+        <translation>Fehlercode $%1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n BLOCKS FREE.</source>
+        <translation>
+            <numerusform>%n BLOCK FREI.</numerusform>
+            <numerusform>%n BLÖCKE FREI.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>last block, 1 byte used</source>
+        <translation>letzter Block, 1 Byte belegt</translation>
+    </message>
+    <message numerus="yes">
+        <source>last block, %n bytes used</source>
+        <translation>
+            <numerusform>letzter Block, %n Byte belegt</numerusform>
+            <numerusform>letzter Block, %n Bytes belegt</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>next: %1</source>
+        <translation>weiter: %1</translation>
+    </message>
+    <message>
+        <source>next: %1 (off the disk)</source>
+        <translation>weiter: %1 (außerhalb der Diskette)</translation>
+    </message>
+    <message>
+        <source>%1 of 1 sector could not be read (the disk holds zeros or damaged bytes in their place)</source>
+        <translation>%1 von 1 Sektor konnte nicht gelesen werden (die Diskette enthält an seiner Stelle Nullen oder beschädigte Bytes)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n sectors could not be read (the disk holds zeros or damaged bytes in their place)</source>
+        <translation>
+            <numerusform>%1 von %n Sektor konnten nicht gelesen werden (die Diskette enthält an ihrer Stelle Nullen oder beschädigte Bytes)</numerusform>
+            <numerusform>%1 von %n Sektoren konnten nicht gelesen werden (die Diskette enthält an ihrer Stelle Nullen oder beschädigte Bytes)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n files are not on the disk</source>
+        <translation>
+            <numerusform>%1 von %n Datei sind nicht auf der Diskette</numerusform>
+            <numerusform>%1 von %n Dateien sind nicht auf der Diskette</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 of 1 file is not on the disk</source>
+        <translation>1 von 1 Datei ist nicht auf der Diskette</translation>
+    </message>
+    <message numerus="yes">
+        <source>1 of %n files is not on the disk</source>
+        <translation>
+            <numerusform>1 von %n Datei ist nicht auf der Diskette</numerusform>
+            <numerusform>1 von %n Dateien ist nicht auf der Diskette</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>BASIC program</source>
+        <translation>BASIC-Programm</translation>
+    </message>
+    <message>
+        <source>Machine code program, started by SYS %1</source>
+        <translation>Maschinenprogramm, gestartet mit SYS %1</translation>
+    </message>
+    <message>
+        <source>Koala Painter picture</source>
+        <translation>Koala-Painter-Bild</translation>
+    </message>
+    <message>
+        <source>Doodle picture</source>
+        <translation>Doodle-Bild</translation>
+    </message>
+    <message>
+        <source>Art Studio picture</source>
+        <translation>Art-Studio-Bild</translation>
+    </message>
+    <message>
+        <source>Advanced Art Studio picture</source>
+        <translation>Advanced-Art-Studio-Bild</translation>
+    </message>
+    <message>
+        <source>Hires bitmap picture</source>
+        <translation>Hires-Bitmap-Bild</translation>
+    </message>
+    <message>
+        <source>Multicolour bitmap picture</source>
+        <translation>Multicolor-Bitmap-Bild</translation>
+    </message>
+    <message>
+        <source>Two character sets</source>
+        <translation>Zwei Zeichensätze</translation>
+    </message>
+    <message>
+        <source>Character set</source>
+        <translation>Zeichensatz</translation>
+    </message>
+    <message>
+        <source>1 sprite</source>
+        <translation>1 Sprite</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n sprites</source>
+        <translation>
+            <numerusform>%n Sprite</numerusform>
+            <numerusform>%n Sprites</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>PETSCII screen</source>
+        <translation>PETSCII-Bildschirm</translation>
+    </message>
+    <message>
+        <source>PETSCII text</source>
+        <translation>PETSCII-Text</translation>
+    </message>
+    <message>
+        <source>SID tune “%1” by %2</source>
+        <translation>SID-Musikstück „%1“ von %2</translation>
+    </message>
+    <message>
+        <source>SID tune “%1”</source>
+        <translation>SID-Musikstück „%1“</translation>
+    </message>
+    <message>
+        <source>SID tune by %1</source>
+        <translation>SID-Musikstück von %1</translation>
+    </message>
+    <message>
+        <source>SID tune</source>
+        <translation>SID-Musikstück</translation>
+    </message>
+    <message>
+        <source>Not a G64 disk image: it does not begin with &quot;GCR-1541&quot;.</source>
+        <translation>Kein G64-Diskettenabbild: Es beginnt nicht mit „GCR-1541“.</translation>
+    </message>
+    <message>
+        <source>This G64 image has version %1; only version 0 can be read.</source>
+        <translation>Dieses G64-Abbild hat Version %1; nur Version 0 lässt sich lesen.</translation>
+    </message>
+    <message>
+        <source>This G64 image lists no tracks.</source>
+        <translation>Dieses G64-Abbild nennt keine Spuren.</translation>
+    </message>
+    <message>
+        <source>This G64 image is cut short: its track tables need %1 bytes, the file has %2.</source>
+        <translation>Dieses G64-Abbild ist abgeschnitten: Seine Spurtabellen brauchen %1 Bytes, die Datei hat %2.</translation>
+    </message>
+    <message>
+        <source>Not a T64 tape archive: 1 byte is too few for its header.</source>
+        <translation>Kein T64-Bandarchiv: 1 Byte ist zu wenig für seinen Kopf.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Not a T64 tape archive: %n bytes are too few for its header.</source>
+        <translation>
+            <numerusform>Kein T64-Bandarchiv: %n Byte ist zu wenig für seinen Kopf.</numerusform>
+            <numerusform>Kein T64-Bandarchiv: %n Bytes sind zu wenig für seinen Kopf.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Not a T64 tape archive: it does not begin with &quot;C64&quot;.</source>
+        <translation>Kein T64-Bandarchiv: Es beginnt nicht mit „C64“.</translation>
+    </message>
+    <message>
+        <source>Not a Lynx archive: its BASIC loader is cut short.</source>
+        <translation>Kein Lynx-Archiv: Sein BASIC-Lader ist abgeschnitten.</translation>
+    </message>
+    <message>
+        <source>Not a Lynx archive: its BASIC loader is damaged.</source>
+        <translation>Kein Lynx-Archiv: Sein BASIC-Lader ist beschädigt.</translation>
+    </message>
+    <message>
+        <source>Not a Lynx archive: it has no Lynx directory.</source>
+        <translation>Kein Lynx-Archiv: Es hat kein Lynx-Verzeichnis.</translation>
+    </message>
+    <message>
+        <source>The directory of this Lynx archive is damaged.</source>
+        <translation>Das Verzeichnis dieses Lynx-Archivs ist beschädigt.</translation>
+    </message>
+    <message>
+        <source>The directory of this Lynx archive is damaged at entry %1.</source>
+        <translation>Das Verzeichnis dieses Lynx-Archivs ist bei Eintrag %1 beschädigt.</translation>
+    </message>
+    <message>
+        <source>a PC64 file cut short: %1 of the %2 bytes of its header, and no file after it.</source>
+        <translation>eine abgeschnittene PC64-Datei: %1 der %2 Bytes ihres Kopfes und keine Datei danach.</translation>
+    </message>
+    <message>
+        <source>a REL file in a PC64 container (records of 1 byte); a record holds %1 to %2 bytes.</source>
+        <translation>eine REL-Datei in einem PC64-Container (Datensätze von 1 Byte); ein Datensatz fasst %1 bis %2 Bytes.</translation>
+    </message>
+    <message numerus="yes">
+        <source>a REL file in a PC64 container (records of %n bytes); a record holds %1 to %2 bytes.</source>
+        <translation>
+            <numerusform>eine REL-Datei in einem PC64-Container (Datensätze von %n Byte); ein Datensatz fasst %1 bis %2 Bytes.</numerusform>
+            <numerusform>eine REL-Datei in einem PC64-Container (Datensätze von %n Bytes); ein Datensatz fasst %1 bis %2 Bytes.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -912,10 +1265,6 @@ Gebaut mit Qt %3.</translation>
         <translation>„Überschreiben“ ersetzt die Datei durch die Diskette dieses Fensters. „Neu laden“ zeigt die Datei, wie sie jetzt ist, und verwirft die Änderungen dieses Fensters.</translation>
     </message>
     <message>
-        <source>The block map marks %1 blocks of files on this disk as free. Writing now may overwrite them.</source>
-        <translation>Die Blockkarte markiert %1 Blöcke von Dateien auf dieser Diskette als frei. Wird jetzt geschrieben, können sie überschrieben werden.</translation>
-    </message>
-    <message>
         <source>Validate First</source>
         <translation>Erst validieren</translation>
     </message>
@@ -962,6 +1311,17 @@ Gebaut mit Qt %3.</translation>
     <message>
         <source>&amp;REL</source>
         <translation>&amp;REL</translation>
+    </message>
+    <message>
+        <source>The block map marks 1 block of a file on this disk as free. Writing now may overwrite it.</source>
+        <translation>Die Blockkarte markiert 1 Block einer Datei auf dieser Diskette als frei. Wird jetzt geschrieben, kann er überschrieben werden.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The block map marks %n blocks of files on this disk as free. Writing now may overwrite them.</source>
+        <translation>
+            <numerusform>Die Blockkarte markiert %n Block von Dateien auf dieser Diskette als frei. Wird jetzt geschrieben, kann er überschrieben werden.</numerusform>
+            <numerusform>Die Blockkarte markiert %n Blöcke von Dateien auf dieser Diskette als frei. Wird jetzt geschrieben, können sie überschrieben werden.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Record Length</source>
@@ -1127,16 +1487,16 @@ Gebaut mit Qt %3.</translation>
         <translation>Grafikzeilen</translation>
     </message>
     <message>
+        <source>On disk:</source>
+        <translation>Auf der Diskette:</translation>
+    </message>
+    <message>
         <source>On disk</source>
         <translation>Auf der Diskette</translation>
     </message>
     <message>
         <source>Add Lines</source>
         <translation>Zeilen hinzufügen</translation>
-    </message>
-    <message>
-        <source>On disk:</source>
-        <translation>Auf der Diskette:</translation>
     </message>
     <message>
         <source>1 line of art</source>
@@ -1593,10 +1953,6 @@ Gebaut mit Qt %3.</translation>
         <translation>Gelöscht, vollständig: Sie lässt sich zurückholen.</translation>
     </message>
     <message>
-        <source>Scratched, partly overwritten: block %1/%2 is %3; %4 bytes can be read before it.</source>
-        <translation>Gelöscht, teilweise überschrieben: Block %1/%2 ist %3; davor lassen sich %4 Bytes lesen.</translation>
-    </message>
-    <message>
         <source>Scratched, lost: block %1/%2 is %3.</source>
         <translation>Gelöscht, verloren: Block %1/%2 ist %3.</translation>
     </message>
@@ -1623,6 +1979,10 @@ Gebaut mit Qt %3.</translation>
     <message>
         <source>Start</source>
         <translation>Start</translation>
+    </message>
+    <message>
+        <source>Scratched, partly overwritten: block %1/%2 is %3; %4 can be read before it.</source>
+        <translation>Gelöscht, teilweise überschrieben: Block %1/%2 ist %3; davor lassen sich %4 lesen.</translation>
     </message>
 </context>
 <context>

@@ -25,7 +25,13 @@ namespace {
 using Kind = SourceFailure::Kind;
 
 Opened failed(Kind kind, std::string path, std::uint64_t size = 0, std::string description = {}) {
-    return {std::nullopt, {kind, std::move(path), size, std::move(description), {}}};
+    return {std::nullopt, {kind, std::move(path), size, std::move(description), {}, {}}};
+}
+
+Opened notConvertible(std::string path, const ostrel::DiskError& error) {
+    Opened opened = failed(Kind::notConvertible, std::move(path), 0, error.description());
+    opened.failure.message = error.message();
+    return opened;
 }
 
 Opened unrecognized(std::string path, std::uint64_t size) {
@@ -154,7 +160,7 @@ Opened decodeSource(std::string path, std::vector<std::uint8_t> bytes, bool byCo
             ostrel::ConvertedDisk disk = ostrel::convertToDisk(*format, bytes, byContent ? "" : inner);
             return {Source{std::move(path), std::move(disk.image), std::move(disk.report), gzipped, std::move(archive)}, {}};
         } catch (const ostrel::DiskError& error) {
-            return failed(Kind::notConvertible, std::move(path), 0, error.description());
+            return notConvertible(std::move(path), error);
         }
     }
     if (!ostrel::Geometry::detect(bytes.size())) {
@@ -165,7 +171,7 @@ Opened decodeSource(std::string path, std::vector<std::uint8_t> bytes, bool byCo
     try {
         return {Source{std::move(path), ostrel::DiskImage(std::move(bytes)), std::nullopt, gzipped, std::move(archive)}, {}};
     } catch (const ostrel::DiskError& error) {
-        return failed(Kind::notConvertible, std::move(path), 0, error.description());
+        return notConvertible(std::move(path), error);
     }
 }
 

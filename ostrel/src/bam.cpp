@@ -170,6 +170,7 @@ std::optional<DiskImage::CountMismatch> DiskImage::freeCountMismatch() const {
         const int countedFree = bytes_[location->count];
         if (countedFree == mapped) continue;
         ++mismatch.tracks;
+        mismatch.disagreeing.push_back(t);
         mismatch.counted += countedFree;
         mismatch.mapped += mapped;
     }

@@ -93,12 +93,14 @@ constexpr std::array<SourceFormat, 3> allSourceFormats{SourceFormat::g64, Source
 } // namespace
 
 std::optional<std::string> ConversionReport::lossLine() const {
-    if (!lostSectors.empty())
-        return std::to_string(lostSectors.size()) + " of " + Listing::counted(total, "sector", "sectors") +
-               " could not be read (the disk holds zeros or damaged bytes in their place)";
-    if (!lostFiles.empty())
-        return std::to_string(lostFiles.size()) + " of " + Listing::counted(total, "file", "files") +
-               (lostFiles.size() == 1 ? " is" : " are") + " not on the disk";
+    const std::optional<Message> loss = lossMessage();
+    return loss ? std::optional(englishText(*loss)) : std::nullopt;
+}
+
+std::optional<Message> ConversionReport::lossMessage() const {
+    const auto count = [](std::size_t n) { return static_cast<std::int64_t>(n); };
+    if (!lostSectors.empty()) return Message{MessageId::sectorsNotRead, {count(lostSectors.size()), count(total)}, {}, {}};
+    if (!lostFiles.empty()) return Message{MessageId::filesNotOnDisk, {count(lostFiles.size()), count(total)}, {}, {}};
     return std::nullopt;
 }
 

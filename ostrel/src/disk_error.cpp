@@ -5,41 +5,25 @@
 
 namespace ostrel {
 
-namespace {
-
-constexpr const char* kDamaged = " \u2014 the image may be damaged.";
-
-} // namespace
-
 DiskError::DiskError(Kind kind, std::int64_t first, std::int64_t second, std::string text)
     : kind_(kind), first_(first), second_(second), text_(std::move(text)) {
-    using std::to_string;
+    Message message;
     switch (kind_) {
-    case Kind::unrecognizedImage:
-        description_ = "Not a D64, D71 or D81 image (" + to_string(first_) + (first_ == 1 ? " byte)." : " bytes).");
-        break;
-    case Kind::badTrackSector:
-        description_ = "Illegal track or sector (" + to_string(first_) + "/" + to_string(second_) +
-                       ")" + kDamaged;
-        break;
-    case Kind::chainLoop:
-        description_ = "The sector chain loops back on itself at " + to_string(first_) + "/" +
-                       to_string(second_) + kDamaged;
-        break;
-    case Kind::diskFull:
-        description_ = "Disk full: needs " + to_string(first_) + (first_ == 1 ? " block" : " blocks") +
-                       ", only " + to_string(second_) + " free.";
-        break;
-    case Kind::unsupportedFile: description_ = text_; break;
-    case Kind::formatMismatch:
-        description_ = "This image must be saved with the ." + text_ + " extension.";
-        break;
-    case Kind::directoryFull: description_ = "The directory is full."; break;
-    case Kind::staleEntry:
-        description_ = "The directory changed since this file was selected.";
-        break;
+    case Kind::unrecognizedImage: message = {MessageId::unrecognizedImage, {first_}, {}, {}}; break;
+    case Kind::badTrackSector: message = {MessageId::badTrackSector, {first_, second_}, {}, {}}; break;
+    case Kind::chainLoop: message = {MessageId::chainLoop, {first_, second_}, {}, {}}; break;
+    case Kind::diskFull: message = {MessageId::diskFull, {first_, second_}, {}, {}}; break;
+    case Kind::unsupportedFile: description_ = text_; return;
+    case Kind::formatMismatch: message = {MessageId::formatMismatch, {}, {text_}, {}}; break;
+    case Kind::directoryFull: message = {MessageId::directoryFull, {}, {}, {}}; break;
+    case Kind::staleEntry: message = {MessageId::staleEntry, {}, {}, {}}; break;
     }
+    description_ = englishText(message);
+    message_ = std::move(message);
 }
+
+DiskError::DiskError(Message message)
+    : kind_(Kind::unsupportedFile), text_(englishText(message)), description_(text_), message_(std::move(message)) {}
 
 DiskError DiskError::unrecognizedImage(std::int64_t size) {
     return {Kind::unrecognizedImage, size, 0, {}};
@@ -54,6 +38,7 @@ DiskError DiskError::diskFull(int needed, int free) { return {Kind::diskFull, ne
 DiskError DiskError::unsupportedFile(std::string message) {
     return {Kind::unsupportedFile, 0, 0, std::move(message)};
 }
+DiskError DiskError::unsupportedFile(Message message) { return DiskError(std::move(message)); }
 DiskError DiskError::formatMismatch(std::string expected) {
     return {Kind::formatMismatch, 0, 0, std::move(expected)};
 }

@@ -179,7 +179,7 @@ std::string description(const Recognition& r) {
     case Kind::hiresBitmap: return "Hires bitmap picture";
     case Kind::multicolourBitmap: return "Multicolour bitmap picture";
     case Kind::charset: return r.count == 2 ? "Two character sets" : "Character set";
-    case Kind::sprites: return std::to_string(r.count) + " sprites";
+    case Kind::sprites: return std::to_string(r.count) + (r.count == 1 ? " sprite" : " sprites");
     case Kind::screen: return "PETSCII screen";
     case Kind::text: return "PETSCII text";
     case Kind::sid: {

@@ -282,8 +282,8 @@ std::string hexDump(ByteView data, bool loadAddress, bool lowercase, int limit) 
     }
     if (stop < n) {
         out += "\u2026 ";
-        out += std::to_string(n - stop);
-        out += " more bytes\n";
+        out += Listing::counted(n - stop, "more byte", "more bytes");
+        out += '\n';
     }
     return out;
 }

@@ -81,11 +81,10 @@ Bytes DiskImage::readFile(const DirEntry& entry) const {
         return quoted;
     };
     if (fresh.typeCode() == 5) {
-        throw DiskError::unsupportedFile(quotedName() + " is a 1581 partition, not a file.");
+        throw DiskError::unsupportedFile(Message{MessageId::partitionNotFile, {}, {quotedName()}, {}});
     }
     if (fresh.isVLIR()) {
-        throw DiskError::unsupportedFile(quotedName() +
-                                         " is a GEOS VLIR file and can't be extracted as a plain file.");
+        throw DiskError::unsupportedFile(Message{MessageId::vlirNotFile, {}, {quotedName()}, {}});
     }
     return readChain(fresh.firstTrack, fresh.firstSector);
 }

@@ -228,7 +228,9 @@ ByteView trackBytes(ByteView data, std::size_t entry) {
     return data.subspan(offset + 2, std::min(length, data.size() - offset - 2));
 }
 
-[[noreturn]] void notG64(const std::string& why) { throw DiskError::unsupportedFile(why); }
+[[noreturn]] void notG64(MessageId why, std::vector<std::int64_t> numbers = {}) {
+    throw DiskError::unsupportedFile(Message{why, std::move(numbers), {}, {}});
+}
 
 } // namespace
 
@@ -243,15 +245,14 @@ bool G64::hasSignature(ByteView data) {
 
 DecodedG64 G64::decode(ByteView data) {
     if (!hasSignature(data))
-        notG64("Not a G64 disk image: it does not begin with \"GCR-1541\".");
+        notG64(MessageId::notG64Signature);
     if (data[8] != 0)
-        notG64("This G64 image has version " + std::to_string(data[8]) + "; only version 0 can be read.");
+        notG64(MessageId::g64Version, {data[8]});
     const std::size_t entries = data[9];
-    if (entries == 0) notG64("This G64 image lists no tracks.");
+    if (entries == 0) notG64(MessageId::g64NoTracks);
     const std::size_t tableEnd = kTableStart + 8 * entries;
     if (data.size() < tableEnd)
-        notG64("This G64 image is cut short: its track tables need " + std::to_string(tableEnd) +
-               " bytes, the file has " + std::to_string(data.size()) + ".");
+        notG64(MessageId::g64CutShort, {static_cast<std::int64_t>(tableEnd), static_cast<std::int64_t>(data.size())});
 
     // Entry i of the table is track i / 2 + 1 for even i and the half-track above it for odd i.
     const auto entryOf = [&](Track track) { return static_cast<std::size_t>(2 * (track - 1)); };

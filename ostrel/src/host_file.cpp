@@ -1,6 +1,7 @@
 #include "ostrel/host_file.h"
 #include "ostrel/disk_layout.h"
 #include "ostrel/file_names.h"
+#include "ostrel/listing.h"
 #include "ostrel/petscii.h"
 #include "ostrel/sizes.h"
 
@@ -80,17 +81,22 @@ std::optional<std::string> HostFile::nameText(std::string_view filename, ByteVie
 }
 
 std::optional<std::string> HostFile::refusal(std::string_view filename, ByteView data) {
+    const std::optional<Message> why = refusalMessage(filename, data);
+    return why ? std::optional(englishText(*why)) : std::nullopt;
+}
+
+std::optional<Message> HostFile::refusalMessage(std::string_view filename, ByteView data) {
     const HostName name = splitHostName(filename);
     const bool rel = isPC64RelExtension(name.extension);
     if ((!rel && !isPC64Extension(name.extension)) || !startsAsPC64(data)) return std::nullopt;
     if (data.size() < kPC64HeaderSize)
-        return "a PC64 file cut short: " + std::to_string(data.size()) + " of the " + std::to_string(kPC64HeaderSize) +
-               " bytes of its header, and no file after it.";
+        return Message{MessageId::pc64CutShort,
+                       {static_cast<std::int64_t>(data.size()), static_cast<std::int64_t>(kPC64HeaderSize)},
+                       {},
+                       {}};
     // Byte 0x19 of the header is the record length, which the side sectors need.
     if (rel && (data[0x19] < minRecordLength || data[0x19] > maxRecordLength))
-        return "a REL file in a PC64 container (records of " + std::to_string(data[0x19]) +
-               " bytes); a record holds " + std::to_string(minRecordLength) + " to " +
-               std::to_string(maxRecordLength) + " bytes.";
+        return Message{MessageId::pc64RecordLength, {data[0x19], minRecordLength, maxRecordLength}, {}, {}};
     return std::nullopt;
 }
 

@@ -78,6 +78,8 @@ std::string entryLine(const DirEntry& entry, bool lowercase) {
     return line;
 }
 
-std::string blocksFreeLine(const DiskImage& image) { return std::to_string(image.blocksFree()) + " BLOCKS FREE."; }
+std::string blocksFreeLine(const DiskImage& image) { return englishText(blocksFreeMessage(image)); }
+
+Message blocksFreeMessage(const DiskImage& image) { return {MessageId::blocksFree, {image.blocksFree()}, {}, {}}; }
 
 } // namespace ostrel::Listing

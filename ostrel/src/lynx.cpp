@@ -19,11 +19,11 @@ constexpr std::size_t kBlockData = 254;
 constexpr std::size_t kNameLength = 16;
 constexpr std::uint16_t kBasicStart = 0x0801;
 
-[[noreturn]] void damaged(const std::string& why) { throw DiskError::unsupportedFile(why); }
-
-[[noreturn]] void damagedDirectory(const std::string& where = "") {
-    damaged("The directory of this Lynx archive is damaged" + where + ".");
+[[noreturn]] void damaged(MessageId why, std::vector<std::int64_t> numbers = {}) {
+    throw DiskError::unsupportedFile(Message{why, std::move(numbers), {}, {}});
 }
+
+[[noreturn]] void damagedDirectory() { damaged(MessageId::lynxDirectoryDamaged); }
 
 /// Where the directory begins: after the BASIC loader when there is one, whose lines are
 /// followed by their links up to the program's end.
@@ -31,12 +31,12 @@ std::size_t afterLoader(ByteView data) {
     if (data.size() < 2 || data[0] != (kBasicStart & 0xFF) || data[1] != (kBasicStart >> 8)) return 0;
     std::size_t at = 2;
     while (true) {
-        if (at + 2 > data.size()) damaged("Not a Lynx archive: its BASIC loader is cut short.");
+        if (at + 2 > data.size()) damaged(MessageId::lynxLoaderCutShort);
         const std::size_t link = data[at] | data[at + 1] << 8;
         if (link == 0) return at + 2;
         // A line holds its link, its number and at least its closing zero byte.
         const std::size_t next = link >= kBasicStart ? link - kBasicStart + 2 : 0;
-        if (next < at + 5 || next > data.size()) damaged("Not a Lynx archive: its BASIC loader is damaged.");
+        if (next < at + 5 || next > data.size()) damaged(MessageId::lynxLoaderDamaged);
         at = next;
     }
 }
@@ -148,7 +148,7 @@ bool Lynx::hasSignature(ByteView data) {
 
 Archive Lynx::read(ByteView data) {
     auto signature = signatureLine(data);
-    if (!signature) damaged("Not a Lynx archive: it has no Lynx directory.");
+    if (!signature) damaged(MessageId::lynxNoDirectory);
     Lines& lines = signature->second;
     const std::size_t dataStart = signature->first * kBlockData;
     if (dataStart > data.size() || dataStart < lines.position()) damagedDirectory();
@@ -164,7 +164,7 @@ Archive Lynx::read(ByteView data) {
         const auto typeLine = lines.next(dataStart);
         const auto fileBlocks = blocksLine ? number(*blocksLine) : std::nullopt;
         if (!nameLine || !fileBlocks || !typeLine)
-            damagedDirectory(" at entry " + std::to_string(i + 1));
+            damaged(MessageId::lynxEntryDamaged, {static_cast<std::int64_t>(i + 1)});
         Entry entry;
         const ByteView name = nameLine->first(std::min(nameLine->size(), kNameLength));
         entry.name.assign(name.begin(), std::find(name.begin(), name.end(), Byte{0xA0}));

@@ -26,17 +26,31 @@ bool namesAFile(const DiskImage& image, const DirEntry& entry) {
 
 std::string quotedName(const DirEntry& entry) { return "\"" + PETSCII::display(entry.name(), false) + "\""; }
 
+/// A sentence made a clause of a longer line: its full stop would stand before the ";"
+/// that follows it.
+std::string clause(std::string sentence) {
+    if (!sentence.empty() && sentence.back() == '.') sentence.pop_back();
+    return sentence;
+}
+
 /// Why the block cannot be given back, or nothing when it is free for the taking.
-std::optional<std::string> conflictAt(const DiskImage& image, const DiskHealth& health, TrackSector at) {
+std::optional<Message> conflictAt(const DiskImage& image, const DiskHealth& health, TrackSector at) {
     for (const BlockOwner& owner : health.owners(at)) {
         const DirEntry& other = health.entries()[static_cast<std::size_t>(owner.entry)];
-        if (other.isClosed()) return "used by " + quotedName(other);
+        if (other.isClosed()) return Message{MessageId::blockUsedBy, {}, {quotedName(other)}, {}};
     }
     const auto structures = image.structureBlocks();
     if (std::any_of(structures.begin(), structures.end(), [&](const auto& block) { return block == at.block(); }))
-        return std::string("a sector of the disk's header, BAM or directory");
-    if (!image.isFree(at.track, at.sector)) return std::string("marked used in the BAM");
+        return Message{MessageId::blockIsStructure, {}, {}, {}};
+    if (!image.isFree(at.track, at.sector)) return Message{MessageId::blockMarkedUsed, {}, {}, {}};
     return std::nullopt;
+}
+
+/// A broken chain's error: a chain breaks only at a pair off the disk or at a loop, and both
+/// have an identity.
+Message messageOf(const DiskError& error) {
+    if (error.message()) return *error.message();
+    return {MessageId::badTrackSector, {error.track(), error.sector()}, {}, {}};
 }
 
 ScratchedFile judge(const DiskImage& image, const DiskHealth& health, const DirEntry& entry) {
@@ -45,10 +59,11 @@ ScratchedFile judge(const DiskImage& image, const DiskHealth& health, const DirE
     const DiskImage::SectorTrace trace = image.traceChain(entry.firstTrack, entry.firstSector);
     file.chain = trace.sectors;
     for (std::size_t i = 0; i < trace.sectors.size(); ++i) {
-        if (const std::optional<std::string> why = conflictAt(image, health, trace.sectors[i])) {
+        if (const std::optional<Message> why = conflictAt(image, health, trace.sectors[i])) {
             file.state = i == 0 ? ScratchedFile::State::lost : ScratchedFile::State::partlyOverwritten;
             file.conflict = trace.sectors[i];
-            file.why = *why;
+            file.reason = *why;
+            file.why = englishText(*why);
             file.readable = i * blockDataBytes;
             break;
         }
@@ -56,7 +71,8 @@ ScratchedFile judge(const DiskImage& image, const DiskHealth& health, const DirE
     if (!file.conflict && trace.broken) {
         file.state = trace.sectors.size() <= 1 ? ScratchedFile::State::lost : ScratchedFile::State::partlyOverwritten;
         file.conflict = TrackSector{trace.broken->track(), trace.broken->sector()};
-        file.why = std::string("the chain breaks: ") + trace.broken->what();
+        file.reason = {MessageId::chainBreaks, {}, {}, {messageOf(*trace.broken)}};
+        file.why = englishText(file.reason);
         // The block whose link fails is the last one read whole.
         file.readable = trace.sectors.empty() ? 0 : (trace.sectors.size() - 1) * blockDataBytes;
     }
@@ -154,13 +170,14 @@ CBMFileType likelyType(const DiskImage& image, const ScratchedFile& file) {
 DirEntry undelete(DiskImage& image, const DirEntry& slot, std::optional<CBMFileType> type) {
     const DirEntry entry = image.entry(slot.id);
     if (entry.typeByte != 0 || !namesAFile(image, entry))
-        throw DiskError::unsupportedFile("This slot holds no scratched file.");
+        throw DiskError::unsupportedFile(Message{MessageId::noScratchedFile, {}, {}, {}});
     const ScratchedFile file = judge(image, DiskHealth(image), entry);
     if (file.state != ScratchedFile::State::whole) {
         const TrackSector at = *file.conflict;
-        throw DiskError::unsupportedFile(quotedName(entry) + " is " + std::string(label(file.state)) + ": block " +
-                                         std::to_string(at.track) + "/" + std::to_string(at.sector) + " is " + file.why +
-                                         ".");
+        throw DiskError::unsupportedFile(Message{MessageId::notWhole,
+                                                 {at.track, at.sector},
+                                                 {quotedName(entry), std::string(label(file.state))},
+                                                 {file.reason}});
     }
     const CBMFileType chosen = type.value_or(CBMFileType::prg);
     // A REL file's side sectors (a chain of their own) and a GEOS file's info block are
@@ -168,11 +185,12 @@ DirEntry undelete(DiskImage& image, const DirEntry& slot, std::optional<CBMFileT
     std::vector<TrackSector> side;
     if (chosen == CBMFileType::rel || entry.geosType != 0) {
         if (!image.geometry().isValid(entry.auxTrack, entry.auxSector))
-            throw DiskError::unsupportedFile(quotedName(entry) + ": its side fields name no sector of the disk.");
+            throw DiskError::unsupportedFile(Message{MessageId::sideFieldsOffDisk, {}, {quotedName(entry)}, {}});
         if (chosen == CBMFileType::rel) {
             const DiskImage::SectorTrace trace = image.traceChain(entry.auxTrack, entry.auxSector);
             if (trace.broken)
-                throw DiskError::unsupportedFile(quotedName(entry) + ": its side sectors break: " + trace.broken->what());
+                throw DiskError::unsupportedFile(
+                    Message{MessageId::sideSectorsBreak, {}, {quotedName(entry)}, {messageOf(*trace.broken)}});
             side = trace.sectors;
         } else {
             side.push_back({entry.auxTrack, entry.auxSector});
@@ -180,8 +198,8 @@ DirEntry undelete(DiskImage& image, const DirEntry& slot, std::optional<CBMFileT
         const DiskHealth health(image);
         for (const TrackSector& block : side)
             if (const auto why = conflictAt(image, health, block))
-                throw DiskError::unsupportedFile(quotedName(entry) + ": block " + std::to_string(block.track) + "/" +
-                                                 std::to_string(block.sector) + " of its side fields is " + *why + ".");
+                throw DiskError::unsupportedFile(
+                    Message{MessageId::sideBlockTaken, {block.track, block.sector}, {quotedName(entry)}, {*why}});
     }
     std::vector<TrackSector> blocks = file.chain;
     blocks.insert(blocks.end(), side.begin(), side.end());
@@ -213,7 +231,7 @@ std::string grouped(std::size_t count) {
 
 std::string Salvage::breakLine() const {
     if (!brokeAt) return {};
-    return "chain broken at " + std::to_string(brokeAt->track) + "/" + std::to_string(brokeAt->sector) + ": " + why + "; " +
+    return "chain broken at " + std::to_string(brokeAt->track) + "/" + std::to_string(brokeAt->sector) + ": " + clause(why) + "; " +
            grouped(bytes.size()) + " of about " + grouped(expected) + " bytes";
 }
 
@@ -233,6 +251,7 @@ Salvage salvage(const DiskImage& image, const DirEntry& entry) {
             whole = i;
             out.brokeAt = at;
             out.why = errorText(*code);
+            out.reason = {MessageId::driveError, {*code}, {}, {}};
             break;
         }
     }
@@ -244,6 +263,7 @@ Salvage salvage(const DiskImage& image, const DirEntry& entry) {
         // The block whose link fails is read whole; the link itself is what broke.
         out.brokeAt = trace.sectors.empty() ? TrackSector{fresh.firstTrack, fresh.firstSector} : trace.sectors.back();
         out.why = trace.broken->what();
+        out.reason = messageOf(*trace.broken);
     }
     for (std::size_t i = 0; i < whole; ++i) {
         const ByteView block = image.sector(trace.sectors[i].track, trace.sectors[i].sector);

@@ -27,16 +27,18 @@ std::optional<TrackSector> before(const std::vector<TrackSector>& chain, TrackSe
 } // namespace
 
 std::string linkText(const DiskImage& image, ByteView sector) {
-    if (sector.size() < 2) return {};
+    const std::optional<Message> link = linkMessage(image, sector);
+    return link ? englishText(*link) : std::string();
+}
+
+std::optional<Message> linkMessage(const DiskImage& image, ByteView sector) {
+    if (sector.size() < 2) return std::nullopt;
     if (sector[0] == 0) {
         // The sector byte of a chain's last block is the offset of its last byte in use.
-        const int used = std::max(0, sector[1] - 1);
-        return "last block, " + std::to_string(used) + (used == 1 ? " byte used" : " bytes used");
+        return Message{MessageId::lastBlockUsed, {std::max(0, sector[1] - 1)}, {}, {}};
     }
-    const TrackSector next{sector[0], sector[1]};
-    std::string text = "next: " + pair(next);
-    if (!image.geometry().isValid(next.track, next.sector)) text += " (off the disk)";
-    return text;
+    const bool onDisk = image.geometry().isValid(sector[0], sector[1]);
+    return Message{onDisk ? MessageId::nextLink : MessageId::nextLinkOffDisk, {sector[0], sector[1]}, {}, {}};
 }
 
 std::string sectorDump(ByteView sector, bool lowercase) {
@@ -85,9 +87,10 @@ Bytes poke(DiskImage& image, TrackSector at, std::size_t offset, ByteView bytes)
     const std::optional<Offset> start = image.geometry().offset(at.track, at.sector);
     if (!start) throw DiskError::badTrackSector(at.track, at.sector);
     if (offset > sectorSize || bytes.size() > sectorSize - offset)
-        throw DiskError::unsupportedFile(Listing::counted(bytes.size(), "byte", "bytes") + " from offset " +
-                                         std::to_string(offset) + (bytes.size() == 1 ? " runs" : " run") +
-                                         " past the end of sector " + pair(at) + ", which holds 256.");
+        throw DiskError::unsupportedFile(Message{MessageId::pastSectorEnd,
+                                                 {static_cast<std::int64_t>(bytes.size()), static_cast<std::int64_t>(offset)},
+                                                 {pair(at)},
+                                                 {}});
     const ByteView old = image.sector(at.track, at.sector).subspan(offset, bytes.size());
     Bytes previous(old.begin(), old.end());
     image.overwrite(*start + offset, bytes);

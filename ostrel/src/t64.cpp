@@ -106,11 +106,10 @@ bool T64::hasSignature(ByteView data) {
 
 Archive T64::read(ByteView data) {
     if (data.size() < kHeaderSize)
-        throw DiskError::unsupportedFile("Not a T64 tape archive: " +
-                                         Listing::counted(data.size(), "byte is", "bytes are") +
-                                         " too few for its header.");
+        throw DiskError::unsupportedFile(
+            Message{MessageId::t64TooShort, {static_cast<std::int64_t>(data.size())}, {}, {}});
     if (data[0] != 'C' || data[1] != '6' || data[2] != '4')
-        throw DiskError::unsupportedFile("Not a T64 tape archive: it does not begin with \"C64\".");
+        throw DiskError::unsupportedFile(Message{MessageId::t64Signature, {}, {}, {}});
 
     Archive archive;
     archive.format = ArchiveFormat::t64;

@@ -151,7 +151,7 @@ RelLayout relLayout(DiskFormat format, std::size_t recordBytes) {
 DirEntry DiskImage::writeFile(const Bytes& name, CBMFileType type, const Bytes& given, AddReport& report,
                               std::optional<int> expendable, std::optional<int> recordLength) {
     if ((type == CBMFileType::rel && !recordLength) || type == CBMFileType::cbm) {
-        throw DiskError::unsupportedFile(std::string(label(type)) + " files can't be written yet.");
+        throw DiskError::unsupportedFile(Message{MessageId::typeNotWritable, {}, {std::string(label(type))}, {}});
     }
     if (type != CBMFileType::rel) recordLength.reset();
     if (recordLength && (*recordLength < minRecordLength || *recordLength > maxRecordLength))

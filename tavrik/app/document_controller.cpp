@@ -1,6 +1,7 @@
 #include "tavrik/app/document_controller.h"
 
 // project
+#include "hostio/image_sources.h"
 #include "hostio/write_access.h"
 #include "ostrel/disk_error.h"
 #include "tavrik/document/disk_document.h"
@@ -11,6 +12,7 @@
 #include "tavrik/window/new_disk_window.h"
 #include "tavrik/platform/preferences.h"
 #include "tavrik/app/save_proposal.h"
+#include "tavrik/platform/engine_texts.h"
 #include "tavrik/platform/text.h"
 #include "tavrik/platform/user_prompts.h"
 
@@ -85,7 +87,7 @@ DiskWindow* DocumentController::openImage(const QString& path, bool reportFailur
         return nullptr;
     }
     preferences_.noteRecentFile(info.absoluteFilePath());
-    if (read.conversion) return addConverted(info.fileName(), std::move(*read.image), *read.conversion);
+    if (read.conversion) return addConverted(info.fileName(), std::move(*read.image), *read.conversion, read.converted);
     return addWindow(new DiskDocument(std::move(*read.image), info.absoluteFilePath()));
 }
 
@@ -111,16 +113,18 @@ DiskWindow* DocumentController::openArchive(const QString& path, bool reportFail
             (void)fail(info.fileName() + QLatin1Char('/') + member, read.error);
             continue;
         }
-        last = addConverted(name, std::move(*read.image), read.conversion.value_or(ostrel::ConversionReport{}));
+        last = addConverted(name, std::move(*read.image), read.conversion.value_or(ostrel::ConversionReport{}),
+                            read.converted);
     }
     return last;
 }
 
 DiskWindow* DocumentController::addConverted(const QString& fileName, ostrel::DiskImage image,
-                                           const ostrel::ConversionReport& report) {
+                                           const ostrel::ConversionReport& report, bool converted) {
     // A new disk, untitled: the source is never written, so Save asks for a disk image's name.
     auto* document = new DiskDocument(std::move(image), QString());
-    document->setUntitledName(tr("%1 (converted)").arg(fileName));
+    document->setUntitledName(converted ? tr("%1 (converted)").arg(fileName)
+                                        : fromNativePath(std::string(hostio::withoutGzip(nativePath(fileName)))));
     document->setConvertedFrom(fileName);
     DiskWindow* view = addWindow(document);
     // What the block map cannot show: files left behind, names and faults the reading changed.
@@ -128,7 +132,7 @@ DiskWindow* DocumentController::addConverted(const QString& fileName, ostrel::Di
     // directory perhaps, is told at once.
     QStringList lines;
     if (!report.lostSectors.empty()) {
-        lines << fromUtf8(report.lossLine().value_or(std::string()));
+        if (const std::optional<ostrel::Message> loss = report.lossMessage()) lines << EngineTexts::text(*loss);
         if (report.listingLost(view->document()->image()))
             lines << tr("The header or the directory is among them, so files may be missing.");
         lines << tr("The block map shows them in red, as read errors.");
@@ -233,7 +237,7 @@ bool DocumentController::writeTo(DiskWindow* view, const QString& path) {
     try {
         bytes = document->snapshot(extensionOf(path));
     } catch (const ostrel::DiskError& error) {
-        prompts_.showAlert(view, title, fromUtf8(error.description()));
+        prompts_.showAlert(view, title, EngineTexts::errorText(error));
         return false;
     }
     // The document's own file is saved where it is, also when it was opened through a link;

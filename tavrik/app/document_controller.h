@@ -88,7 +88,10 @@ private:
     /// A window for the disk made of a G64, T64 or Lynx file, or inflated from a gzip file
     /// or a zip archive, as a new untitled document; an alert names the archive's files that
     /// are not on it.
-    DiskWindow* addConverted(const QString& fileName, ostrel::DiskImage image, const ostrel::ConversionReport& report);
+    /// `converted`: made from another format, and titled so; an image only inflated or
+    /// unpacked is titled by its own name.
+    DiskWindow* addConverted(const QString& fileName, ostrel::DiskImage image, const ostrel::ConversionReport& report,
+                             bool converted);
     bool canClose(DiskWindow* view);
     /// Raises the first window with a sheet, alert or panel open and names it in an alert;
     /// false when no window has one.

@@ -1,6 +1,7 @@
 #include "tavrik/app/save_proposal.h"
 
 // project
+#include "ostrel/listing.h"
 #include "tavrik/document/disk_document.h"
 #include "tavrik/document/image_file.h"
 #include "tavrik/platform/text.h"
@@ -34,6 +35,18 @@ QString ownFilter(const DiskDocument& document) {
     return saveFilters().value(static_cast<int>(imageExtensions().indexOf(ownExtension(document))));
 }
 
+/// The disk's name as a file name, in lower case as New Disk Image proposes it, with no
+/// character a file name cannot hold; empty for a disk without a name.
+QString diskFileName(const DiskDocument& document) {
+    QString name = petsciiText(ostrel::Listing::trimmed(document.image().diskName()), false).toLower();
+    for (QChar& c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control) c = QLatin1Char('_');
+    name = name.trimmed();
+    // A name of dots alone would be this folder or the one above it.
+    if (name.count(QLatin1Char('.')) == name.size()) return {};
+    return name;
+}
+
 } // namespace
 
 QStringList openFilters() {
@@ -50,9 +63,12 @@ SavePanel savePanel(const DiskDocument& document) {
     const QString own = ownExtension(document);
     const QString from = document.convertedFrom();
     // A saved document is proposed where it is, so the panel opens in its folder.
+    // A new disk goes by the name it was given; one made from a file, by that file's name.
+    const QString named = diskFileName(document);
     QString proposed = !document.filePath().isEmpty() ? document.filePath()
-                       : from.isEmpty()               ? document.displayName()
-                                                      : QFileInfo(fromNativePath(std::string(hostio::withoutGzip(nativePath(from))))).completeBaseName();
+                       : !from.isEmpty() ? QFileInfo(fromNativePath(std::string(hostio::withoutGzip(nativePath(from))))).completeBaseName()
+                       : !named.isEmpty() ? named
+                                          : document.displayName();
     if (document.filePath().isEmpty()) proposed += QLatin1Char('.') + own;
     const QStringList filters = from.isEmpty() ? saveFilters() : QStringList{ownFilter(document)};
     return {Texts::tr("Save As"), proposed, filters, ownFilter(document), own};

@@ -24,7 +24,7 @@ namespace SaveProposal {
 [[nodiscard]] QStringList saveFilters();
 
 /// The save panel for `document`: its name, with its own extension when it has no file yet,
-/// and its own type chosen. A disk converted from a G64, T64 or Lynx file is proposed under
+/// and its own type chosen. A new disk is proposed under its disk name, lower case. A disk converted from a G64, T64 or Lynx file is proposed under
 /// its source's name and offered only as the type it is, never in its source's format.
 [[nodiscard]] UserPrompts::SavePanel savePanel(const DiskDocument& document);
 

@@ -71,7 +71,7 @@ QString blockToolTip(const ostrel::DiskHealth& health, ostrel::TrackSector at, b
         lines.append((alias ? Texts::tr("also listed as %1") : Texts::tr("also used by %1"))
                          .arg(nameOf(health, owners[i].entry, lowercase)));
     }
-    if (owners.size() > named) lines.append(Texts::tr("and %1 more").arg(owners.size() - named));
+    if (owners.size() > named) lines.append(Texts::tr("and %n more", nullptr, static_cast<int>(owners.size() - named)));
     if (block.unprotected && !owners.empty())
         lines.append(Texts::tr("marked free but used by %1").arg(nameOf(health, owners.front().entry, lowercase)));
     if (block.orphaned) lines.append(Texts::tr("marked used but no file owns it"));
@@ -89,16 +89,25 @@ QString countMismatchWarning(const ostrel::DiskImage& image) {
     const auto mismatch = image.freeCountMismatch();
     if (!mismatch) return {};
     const QString counted = blockCount(mismatch->counted);
-    return mismatch->tracks == 1
-               ? Texts::tr("The free count of 1 track disagrees with its bitmap: %1 counted free, "
-                           "%2 free in the bitmap.")
-                     .arg(counted)
-                     .arg(mismatch->mapped)
-               : Texts::tr("The free counts of %n tracks disagree with their bitmaps: %1 counted "
-                           "free, %2 free in the bitmaps.",
-                           nullptr, mismatch->tracks)
-                     .arg(counted)
-                     .arg(mismatch->mapped);
+    if (mismatch->tracks == 1)
+        return Texts::tr("The free count of track %1 disagrees with its bitmap: %2 counted free, %3 free in the bitmap.")
+            .arg(mismatch->disagreeing.front())
+            .arg(counted)
+            .arg(mismatch->mapped);
+    // A disk whose BAM is garbage disagrees on every track: the first few say where to look.
+    constexpr std::size_t named = 8;
+    QStringList tracks;
+    for (std::size_t i = 0; i < std::min(named, mismatch->disagreeing.size()); ++i)
+        tracks << QString::number(mismatch->disagreeing[i]);
+    const int more = static_cast<int>(mismatch->disagreeing.size()) - static_cast<int>(tracks.size());
+    const QString list = more > 0 ? Texts::tr("%1 and %n more", nullptr, more).arg(tracks.join(QStringLiteral(", ")))
+                                  : tracks.join(QStringLiteral(", "));
+    return Texts::tr("The free counts of %n tracks (%1) disagree with their bitmaps: %2 counted free, %3 free in the "
+                     "bitmaps.",
+                     nullptr, mismatch->tracks)
+        .arg(list)
+        .arg(counted)
+        .arg(mismatch->mapped);
 }
 
 QString blockCount(int count) {

@@ -21,8 +21,9 @@ namespace tavrik::BlockHealthTexts {
 /// "The directory chain loops at 18/1; some entries may not be shown.", or empty when the
 /// directory is whole.
 [[nodiscard]] QString directoryWarning(const ostrel::DiskHealth& health);
-/// When the free counts disagree with the bitmaps: "The free counts of 2 tracks disagree
-/// with their bitmaps: 0 blocks counted free, 12 free in the bitmaps." Empty otherwise.
+/// When the free counts disagree with the bitmaps, naming the tracks (eight of them, then how
+/// many more): "The free counts of 2 tracks (17, 19) disagree with their bitmaps: 0 blocks
+/// counted free, 12 free in the bitmaps." Empty otherwise.
 [[nodiscard]] QString countMismatchWarning(const ostrel::DiskImage& image);
 
 /// Label and value rows for the classes whose count is not zero.

@@ -9,6 +9,7 @@
 #include "ostrel/disk_health.h"
 #include "tavrik/commands/command_texts.h"
 #include "tavrik/commands/selection.h"
+#include "tavrik/platform/engine_texts.h"
 #include "tavrik/platform/preferences.h"
 #include "tavrik/platform/text.h"
 #include "tavrik/platform/user_prompts.h"
@@ -36,7 +37,7 @@ void DiskCommands::newArtLine(const std::vector<ostrel::DirEntry>& entries) {
             for (const std::string& notice : ostrel::Art::textNotices(utf8)) lines.notices << fromUtf8(notice);
             return lines;
         } catch (const ostrel::DiskError& error) {
-            return {{}, {}, fromUtf8(error.description())};
+            return {{}, {}, EngineTexts::errorText(error)};
         }
     };
     const std::optional<std::vector<ostrel::Bytes>> rows = prompts_.drawArtLines(parentWidget(), {read, lower});
@@ -65,7 +66,7 @@ void DiskCommands::importArt(const std::vector<ostrel::DirEntry>& entries) {
             if (rows.empty()) return {{}, tr("The file holds no line of art.")};
             return {std::move(rows), {}};
         } catch (const ostrel::DiskError& error) {
-            return {{}, fromUtf8(error.description())};
+            return {{}, EngineTexts::errorText(error)};
         }
     };
     // Lines may load the one selected file, when it is a file and not art itself.
@@ -116,7 +117,7 @@ void DiskCommands::exportArt(const std::vector<ostrel::DirEntry>& entries) {
             bytes.assign(shown.begin(), shown.end());
         }
     } catch (const ostrel::DiskError& error) {
-        prompts_.showAlert(parentWidget(), title, fromUtf8(error.description()));
+        prompts_.showAlert(parentWidget(), title, EngineTexts::errorText(error));
         return;
     }
     if (const hostio::Result written = hostio::writeAtomically(nativePath(path), bytes, hostio::Existing::replace,

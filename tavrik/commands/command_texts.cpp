@@ -4,6 +4,7 @@
 #include "ostrel/file_names.h"
 #include "ostrel/petscii.h"
 #include "tavrik/platform/disk_listing.h"
+#include "tavrik/platform/engine_texts.h"
 #include "tavrik/platform/text.h"
 
 // Qt
@@ -49,6 +50,20 @@ QString aboutText() {
 
 QString salvageTitle() { return Texts::tr("Save what can be read?"); }
 QString viewSalvageTitle() { return Texts::tr("View what can be read?"); }
+
+QString salvageLine(const ostrel::DiskImage& image, const ostrel::DirEntry& entry, const ostrel::Salvage& read,
+                    bool lowercase) {
+    const QString at = QStringLiteral("%1/%2").arg(read.brokeAt->track).arg(read.brokeAt->sector);
+    const QString readable = DiskListing::byteCountText(static_cast<qint64>(read.bytes.size()));
+    const std::optional<int> size = image.fileSize(entry);
+    const QString line =
+        size ? Texts::tr("chain broken at %1, %2 of %3 can be read: %4")
+                   .arg(at, readable, DiskListing::byteCountText(*size), EngineTexts::text(read.reason))
+             : Texts::tr("chain broken at %1, %2 of about %3 can be read: %4")
+                   .arg(at, readable, DiskListing::byteCountText(static_cast<qint64>(read.expected)),
+                        EngineTexts::text(read.reason));
+    return petsciiText(entry.name(), lowercase) + QStringLiteral(": ") + line;
+}
 
 QString addActionName(std::size_t count) {
     return count == 1 ? Texts::tr("Add File") : Texts::tr("Add Files");
@@ -106,7 +121,8 @@ QString deleteMessage(const ostrel::DiskImage::DeleteEffect& effect, std::size_t
             quoted << QStringLiteral("\u201C%1\u201D").arg(petsciiText(DiskListing::trimmed(sharers[i].name()), lowercase));
         QString names;
         if (sharers.size() > shown) {
-            names = Texts::tr("%1 and %2 more").arg(quoted.join(QStringLiteral(", ")), QString::number(sharers.size() - shown));
+            names = Texts::tr("%1 and %n more", nullptr, static_cast<int>(sharers.size() - shown))
+                        .arg(quoted.join(QStringLiteral(", ")));
         } else {
             const QString last = quoted.takeLast();
             names = quoted.isEmpty() ? last : Texts::tr("%1 and %2").arg(quoted.join(QStringLiteral(", ")), last);
@@ -205,7 +221,7 @@ QString cappedNames(const std::vector<ostrel::Bytes>& names, bool lowercase) {
     for (std::size_t i = 0; i < std::min(names.size(), shown); ++i)
         quoted << QStringLiteral("\"%1\"").arg(petsciiText(names[i], lowercase));
     QString text = quoted.join(QStringLiteral(", "));
-    if (names.size() > shown) text = Texts::tr("%1 and %2 more").arg(text, QString::number(names.size() - shown));
+    if (names.size() > shown) text = Texts::tr("%1 and %n more", nullptr, static_cast<int>(names.size() - shown)).arg(text);
     return text;
 }
 
@@ -232,7 +248,7 @@ QString validateMessage() {
 
 QString validateReport(const ostrel::DiskImage::ValidateReport& report, int keptUnowned) {
     QString message = report.freeAfter == 1 ? Texts::tr("1 block free (was %1).").arg(report.freeBefore)
-                                            : Texts::tr("%1 blocks free (was %2).").arg(report.freeAfter).arg(report.freeBefore);
+                                            : Texts::tr("%n blocks free (was %1).", nullptr, report.freeAfter).arg(report.freeBefore);
     if (report.removedUnclosed == 1)
         message += Texts::tr(" Removed 1 unclosed file.");
     else if (report.removedUnclosed > 1)
@@ -295,7 +311,8 @@ QString takenName(const QString& text) { return Texts::tr("“%1” is already o
 QString viewerName(const ostrel::DirEntry& entry, bool lowercase) { return DiskListing::quotedName(entry, lowercase); }
 
 QString viewerDetails(const ostrel::DirEntry& entry, std::size_t byteCount) {
-    return Texts::tr("%1 · %2 bytes").arg(fromUtf8(entry.typeLabel()), QString::number(byteCount));
+    if (byteCount == 1) return Texts::tr("%1 · 1 byte").arg(fromUtf8(entry.typeLabel()));
+    return Texts::tr("%1 · %n bytes", nullptr, static_cast<int>(byteCount)).arg(fromUtf8(entry.typeLabel()));
 }
 
 } // namespace tavrik::CommandTexts

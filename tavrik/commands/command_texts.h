@@ -4,6 +4,7 @@
 #include "ostrel/dir_entry.h"
 #include "ostrel/disk_health.h"
 #include "ostrel/disk_image.h"
+#include "ostrel/recovery.h"
 
 // Qt
 #include <QKeySequence>
@@ -43,6 +44,10 @@ namespace ActionName {
 [[nodiscard]] QString salvageTitle();
 /// View's question for a file whose chain breaks.
 [[nodiscard]] QString viewSalvageTitle();
+/// "GAME: chain broken at 17/5, 508 bytes of 1.3 kB can be read: why", the file's size as
+/// the listing shows it ("about" the block count's worth where the listing cannot tell it).
+[[nodiscard]] QString salvageLine(const ostrel::DiskImage& image, const ostrel::DirEntry& entry,
+                                  const ostrel::Salvage& read, bool lowercase);
 
 /// "Add File" for one host file offered, "Add Files" otherwise.
 [[nodiscard]] QString addActionName(std::size_t count);

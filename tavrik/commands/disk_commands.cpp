@@ -11,6 +11,7 @@
 #include "tavrik/commands/selection.h"
 #include "tavrik/platform/disk_listing.h"
 #include "tavrik/platform/preferences.h"
+#include "tavrik/platform/engine_texts.h"
 #include "tavrik/platform/text.h"
 #include "tavrik/platform/user_prompts.h"
 
@@ -158,7 +159,7 @@ bool DiskCommands::run(const QString& actionName, const DiskDocument::Operation&
         document_.apply(actionName, operation, actedOn);
         return true;
     } catch (const ostrel::DiskError& error) {
-        prompts_.showAlert(parentWidget(), CommandTexts::failedTitle(actionName), fromUtf8(error.description()));
+        prompts_.showAlert(parentWidget(), CommandTexts::failedTitle(actionName), EngineTexts::errorText(error));
     } catch (const std::exception& error) {
         prompts_.showAlert(parentWidget(), CommandTexts::failedTitle(actionName), QString::fromLocal8Bit(error.what()));
     }

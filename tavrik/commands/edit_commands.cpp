@@ -6,6 +6,7 @@
 #include "tavrik/commands/command_texts.h"
 #include "tavrik/commands/selection.h"
 #include "tavrik/platform/disk_listing.h"
+#include "tavrik/platform/engine_texts.h"
 #include "tavrik/platform/text.h"
 #include "tavrik/platform/user_prompts.h"
 
@@ -83,7 +84,7 @@ void DiskCommands::requestDelete(const std::vector<ostrel::DirEntry>& entries) {
         effect = document_.image().deleteEffect(entries);
     } catch (const ostrel::DiskError& error) {
         prompts_.showAlert(parentWidget(), CommandTexts::failedTitle(CommandTexts::deleteActionName(entries.size())),
-                           fromUtf8(error.description()));
+                           EngineTexts::errorText(error));
         return;
     }
     const QString message = CommandTexts::deleteMessage(effect, entries.size(), lowercase());
@@ -133,7 +134,7 @@ void DiskCommands::editProperties(const ostrel::DirEntry& entry) {
         try {
             if (const auto why = document_.image().entryChangeProblem(entry, change)) return fromUtf8(*why);
         } catch (const ostrel::DiskError& error) {
-            return fromUtf8(error.description());
+            return EngineTexts::errorText(error);
         }
         return QString();
     };

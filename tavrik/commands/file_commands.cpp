@@ -10,6 +10,7 @@
 #include "tavrik/commands/selection.h"
 #include "tavrik/platform/disk_listing.h"
 #include "tavrik/platform/preferences.h"
+#include "tavrik/platform/engine_texts.h"
 #include "tavrik/platform/text.h"
 #include "tavrik/platform/user_prompts.h"
 #include "tavrik/transfer/transfer.h"
@@ -106,7 +107,7 @@ void DiskCommands::importFiles(const std::vector<Transfer::IncomingFile>& given,
                 const ostrel::CopyLanding::Landed& landed = landing.files[i];
                 if (landed.error) {
                     outcome.failures << petsciiText(file.name, lower) + QStringLiteral(": ") +
-                                            fromUtf8(landed.error->description());
+                                            EngineTexts::errorText(*landed.error);
                     continue;
                 }
                 if (!landed.entry) continue;
@@ -212,10 +213,10 @@ void DiskCommands::exportFiles(const std::vector<ostrel::DirEntry>& selected) {
         try {
             reads.push_back(ostrel::salvage(image, entry));
             if (reads.back()->brokeAt)
-                breaks << petsciiText(entry.name(), lower) + QStringLiteral(": ") + fromUtf8(reads.back()->breakLine());
+                breaks << CommandTexts::salvageLine(image, entry, *reads.back(), lower);
         } catch (const ostrel::DiskError& error) {
             reads.emplace_back();
-            failures << petsciiText(entry.name(), lower) + QStringLiteral(": ") + fromUtf8(error.description());
+            failures << petsciiText(entry.name(), lower) + QStringLiteral(": ") + EngineTexts::errorText(error);
         }
     }
     const bool saveBroken =
@@ -228,7 +229,7 @@ void DiskCommands::exportFiles(const std::vector<ostrel::DirEntry>& selected) {
         const QString name = petsciiText(entry.name(), lower);
         const bool broken = reads[i]->brokeAt.has_value();
         if (broken && !saveBroken) {
-            failures << name + QStringLiteral(": ") + fromUtf8(reads[i]->breakLine());
+            failures << CommandTexts::salvageLine(image, entry, *reads[i], lower);
             continue;
         }
         const QString filename = fromUtf8(ostrel::HostFile::hostFilename(entry.name(), entry.fileType(), lower));
@@ -238,7 +239,7 @@ void DiskCommands::exportFiles(const std::vector<ostrel::DirEntry>& selected) {
             continue;
         }
         ++written;
-        if (broken) salvaged << name + QStringLiteral(": ") + fromUtf8(reads[i]->breakLine());
+        if (broken) salvaged << CommandTexts::salvageLine(image, entry, *reads[i], lower);
     }
     if (!salvaged.isEmpty())
         prompts_.showInformation(parentWidget(), tr("Saved what could be read"), salvaged.join(QLatin1Char('\n')));

@@ -6,6 +6,7 @@
 #include "ostrel/recovery.h"
 #include "tavrik/commands/command_texts.h"
 #include "tavrik/platform/preferences.h"
+#include "tavrik/platform/engine_texts.h"
 #include "tavrik/platform/text.h"
 #include "tavrik/platform/user_prompts.h"
 #include "tavrik/platform/viewed_file.h"
@@ -47,10 +48,10 @@ void DiskCommands::view(const ostrel::DirEntry& entry) {
             read.reset();
         }
         if (!read || !read->brokeAt || read->bytes.empty()) {
-            prompts_.showAlert(parentWidget(), tr("Can't read file"), fromUtf8(error.description()));
+            prompts_.showAlert(parentWidget(), tr("Can't read file"), EngineTexts::errorText(error));
             return;
         }
-        const QString broken = petsciiText(entry.name(), lowercase()) + QStringLiteral(": ") + fromUtf8(read->breakLine());
+        const QString broken = CommandTexts::salvageLine(document_.image(), entry, *read, lowercase());
         if (!prompts_.confirm(parentWidget(), {CommandTexts::viewSalvageTitle(), broken, tr("View What Can Be Read"), false}))
             return;
         file.data = std::move(read->bytes);

@@ -3,6 +3,7 @@
 // project
 #include "ostrel/disk_error.h"
 #include "ostrel/geometry.h"
+#include "tavrik/platform/engine_texts.h"
 #include "tavrik/platform/text.h"
 
 // project
@@ -110,9 +111,10 @@ QString failureText(const hostio::SourceFailure& failure, const QString& name) {
     case Kind::tooLargeToConvert: return Texts::tr("“%1” is larger than any G64, T64 or Lynx file.").arg(name);
     case Kind::zipArchive: return Texts::tr("“%1” is a zip archive; open it to choose its disk images.").arg(name);
     case Kind::memberTooLarge:
-        return fromUtf8(ostrel::DiskError::unrecognizedImage(static_cast<std::int64_t>(failure.size)).description());
     case Kind::unrecognizedSize:
-    case Kind::notConvertible: return fromUtf8(failure.description);
+        return EngineTexts::errorText(ostrel::DiskError::unrecognizedImage(static_cast<std::int64_t>(failure.size)));
+    case Kind::notConvertible:
+        return failure.message ? EngineTexts::text(*failure.message) : fromUtf8(failure.description);
     case Kind::cannotOpen:
     case Kind::unreadable:
     case Kind::damaged:
@@ -128,9 +130,10 @@ ReadResult readResult(hostio::Opened opened, const QString& name) {
     hostio::Source& source = *opened.source;
     // An image inflated from gzip or taken out of an archive is a new disk as well, with
     // nothing to report.
+    const bool converted = source.conversion.has_value();
     std::optional<ostrel::ConversionReport> conversion = std::move(source.conversion);
     if (!conversion && !source.writable()) conversion.emplace();
-    return {std::move(source.image), QString(), std::move(conversion)};
+    return {std::move(source.image), QString(), std::move(conversion), converted};
 }
 
 } // namespace

@@ -19,8 +19,8 @@ namespace tavrik {
 
 struct ReadResult {
     ReadResult(std::optional<ostrel::DiskImage> image, QString error,
-               std::optional<ostrel::ConversionReport> conversion = std::nullopt)
-        : image(std::move(image)), error(std::move(error)), conversion(std::move(conversion)) {}
+               std::optional<ostrel::ConversionReport> conversion = std::nullopt, bool converted = false)
+        : image(std::move(image)), error(std::move(error)), conversion(std::move(conversion)), converted(converted) {}
 
     std::optional<ostrel::DiskImage> image;
     /// The message for the user when there is no image.
@@ -29,6 +29,8 @@ struct ReadResult {
     /// a G64, T64 or Lynx file (with what converting said), or an image inflated from a gzip
     /// file or a zip archive (with an empty report). The source is never written back.
     std::optional<ostrel::ConversionReport> conversion;
+    /// Whether the bytes were converted from another format (not only inflated or unpacked).
+    bool converted = false;
 };
 
 /// Reads an image as hostio::openSource opens it (a file, or a path into a zip archive),

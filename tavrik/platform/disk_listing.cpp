@@ -4,6 +4,7 @@
 #include "ostrel/disk_error.h"
 #include "ostrel/geometry.h"
 #include "ostrel/listing.h"
+#include "tavrik/platform/engine_texts.h"
 #include "tavrik/platform/text.h"
 
 // Qt
@@ -34,12 +35,12 @@ QString formatBadge(const ostrel::DiskImage& image) {
     return fromUtf8(std::string(ostrel::fileExtension(image.format()))).toUpper();
 }
 
-QString blocksFreeLine(const ostrel::DiskImage& image) { return fromUtf8(ostrel::Listing::blocksFreeLine(image)); }
+QString blocksFreeLine(const ostrel::DiskImage& image) { return EngineTexts::text(ostrel::Listing::blocksFreeMessage(image)); }
 
 QString footerDetails(const ostrel::DiskImage& image, int fileCount) {
     QStringList parts;
     parts << fromUtf8(std::string(ostrel::drive(image.format()))) + separator +
-                 Texts::tr("%1 tracks").arg(image.geometry().tracks());
+                 Texts::tr("%n tracks", nullptr, image.geometry().tracks());
     parts << (fileCount == 1 ? Texts::tr("1 file") : Texts::tr("%n files", nullptr, fileCount));
     if (image.geometry().hasErrorInfo()) parts << Texts::tr("error info");
     return parts.join(separator);

@@ -8,6 +8,7 @@
 #include "tavrik/platform/c64_color.h"
 #include "tavrik/platform/fonts.h"
 #include "tavrik/platform/glyphs.h"
+#include "tavrik/platform/engine_texts.h"
 #include "tavrik/platform/text.h"
 #include "tavrik/platform/user_prompts.h"
 #include "tavrik/sheets/picture_view.h"
@@ -228,7 +229,7 @@ bool FileViewerSheet::viewedAsPicture(Mode mode) const {
 
 QAbstractButton* FileViewerSheet::modeButton(Mode mode) const { return modeGroup_->button(static_cast<int>(mode)); }
 
-QString FileViewerSheet::kindText() const { return fromUtf8(ostrel::FileKinds::description(recognition_)); }
+QString FileViewerSheet::kindText() const { return EngineTexts::kindText(recognition_); }
 
 void FileViewerSheet::setMode(Mode mode) {
     if (std::find(modes_.begin(), modes_.end(), mode) == modes_.end() || (mode == Mode::basic && !listing_)) {

@@ -245,7 +245,10 @@ UserPrompts::ChangedFile QtPrompts::askChangedFile(QWidget* parent, const QStrin
 }
 
 UserPrompts::UnprotectedBlocks QtPrompts::askUnprotectedBlocks(QWidget* parent, int blocks) {
-    const QString text = tr("The block map marks %1 blocks of files on this disk as free. Writing now may overwrite them.").arg(blocks);
+    const QString text =
+        blocks == 1 ? tr("The block map marks 1 block of a file on this disk as free. Writing now may overwrite it.")
+                    : tr("The block map marks %n blocks of files on this disk as free. Writing now may overwrite them.",
+                         nullptr, blocks);
     QMessageBox box(QMessageBox::Warning, text, text, QMessageBox::NoButton, parent);
     prepare(box);
     QPushButton* validate = box.addButton(tr("Validate First"), QMessageBox::AcceptRole);

@@ -7,6 +7,7 @@
 #include "tavrik/blockmap/block_health_texts.h"
 #include "tavrik/platform/c64_color.h"
 #include "tavrik/platform/sector_session.h"
+#include "tavrik/platform/engine_texts.h"
 #include "tavrik/platform/text.h"
 #include "tavrik/platform/widget_colours.h"
 #include "tavrik/sheets/sector_bytes_model.h"
@@ -290,7 +291,8 @@ void SectorEditorSheet::updateState() {
     const bool changed = model_->isChanged();
     revert_->setEnabled(changed);
     apply_->setEnabled(changed);
-    link_->setText(tr("Link bytes: %1").arg(fromUtf8(ostrel::linkText(session_.image(), model_->bytes()))));
+    const std::optional<ostrel::Message> link = ostrel::linkMessage(session_.image(), model_->bytes());
+    link_->setText(tr("Link bytes: %1").arg(link ? EngineTexts::text(*link) : QString()));
     setWindowModified(changed);
 }
 

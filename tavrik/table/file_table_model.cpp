@@ -6,6 +6,7 @@
 #include "tavrik/platform/c64_color.h"
 #include "tavrik/platform/disk_listing.h"
 #include "tavrik/platform/fonts.h"
+#include "tavrik/platform/engine_texts.h"
 #include "tavrik/platform/text.h"
 #include "ostrel/petscii.h"
 
@@ -46,8 +47,7 @@ QString FileTableModel::kindOf(const ostrel::DiskImage& image, const ostrel::Dir
     if (entry.blocks == 0) return {};
     try {
         const ostrel::Bytes data = image.readFile(entry);
-        return QString::fromStdString(ostrel::FileKinds::description(
-            ostrel::FileKinds::recognise(data, entry.fileType() == ostrel::CBMFileType::prg)));
+        return EngineTexts::kindText(ostrel::FileKinds::recognise(data, entry.fileType() == ostrel::CBMFileType::prg));
     } catch (const ostrel::DiskError&) {
         return {};
     }
@@ -220,16 +220,17 @@ QVariant FileTableModel::scratchedData(std::size_t row, int column, int role) co
         switch (file.state) {
         case ostrel::ScratchedFile::State::whole: return tr("Scratched, whole: it can be undeleted.");
         case ostrel::ScratchedFile::State::partlyOverwritten:
-            return tr("Scratched, partly overwritten: block %1/%2 is %3; %4 bytes can be read before it.")
+            // The size as the Size column gives it.
+            return tr("Scratched, partly overwritten: block %1/%2 is %3; %4 can be read before it.")
                 .arg(file.conflict->track)
                 .arg(file.conflict->sector)
-                .arg(QString::fromStdString(file.why))
-                .arg(file.readable);
+                .arg(EngineTexts::text(file.reason))
+                .arg(DiskListing::byteCountText(static_cast<qint64>(file.readable)));
         case ostrel::ScratchedFile::State::lost:
             return tr("Scratched, lost: block %1/%2 is %3.")
                 .arg(file.conflict->track)
                 .arg(file.conflict->sector)
-                .arg(QString::fromStdString(file.why));
+                .arg(EngineTexts::text(file.reason));
         }
         return {};
     case Qt::AccessibleTextRole:

@@ -3,6 +3,7 @@
 // project
 #include "hostio/reading.h"
 #include "hostio/writing.h"
+#include "tavrik/platform/engine_texts.h"
 #include "tavrik/platform/text.h"
 
 // Qt
@@ -130,8 +131,8 @@ HostFiles hostFiles(const QStringList& paths) {
         hostio::Contents read = hostio::readCapped(nativePath(path), ostrel::HostFile::largestSize());
         switch (read.result.kind) {
         case hostio::Result::Kind::ok: {
-            if (const auto why = ostrel::HostFile::refusal(toUtf8(name), read.bytes)) {
-                result.failures << name + QStringLiteral(": ") + fromUtf8(*why);
+            if (const auto why = ostrel::HostFile::refusalMessage(toUtf8(name), read.bytes)) {
+                result.failures << name + QStringLiteral(": ") + EngineTexts::text(*why);
                 break;
             }
             const std::optional<std::string> text = ostrel::HostFile::nameText(toUtf8(name), read.bytes);

@@ -11,6 +11,7 @@
 #include "tavrik/sheets/limited_field.h"
 #include "tavrik/document/image_file.h"
 #include "tavrik/platform/preferences.h"
+#include "tavrik/platform/engine_texts.h"
 #include "tavrik/platform/text.h"
 
 // Qt
@@ -138,7 +139,7 @@ void NewDiskWindow::create() {
     try {
         requireImageExtension(format, extensionOf(path));
     } catch (const ostrel::DiskError& mismatch) {
-        showError(fromUtf8(mismatch.description()));
+        showError(EngineTexts::errorText(mismatch));
         return;
     }
     if (const QString refusal = writeGuard_ ? writeGuard_(path) : QString(); !refusal.isEmpty()) {

@@ -131,6 +131,8 @@ TEST(RecoveryCommandsTest, SalvageWritesWhatCanBeReadAndNamesTheBreak) {
                                  std::to_string(chain[22].sector) + ": ";
     EXPECT_EQ(cat.err.rfind(expected, 0), 0u) << cat.err;
     EXPECT_NE(cat.err.find("; 5,842 of about 7,874 bytes"), std::string::npos) << cat.err;
+    // The error's sentence is a clause of the line: no full stop before its ";".
+    EXPECT_NE(cat.err.find("may be damaged; 5,842"), std::string::npos) << cat.err;
 
     const fs::path out = dir / "out";
     const RunResult extracted = ostrel({"extract", image, "--salvage", "-o", out.string()});

@@ -415,7 +415,7 @@ TEST(BAMCountTest, FreeCountsThatDisagreeWithTheBitmapAreSummed) {
         bytes[one.count] = 0;
         bytes[two.count] = static_cast<Byte>(free2 + 1);
         EXPECT_EQ(DiskImage(bytes).freeCountMismatch(),
-                  (DiskImage::CountMismatch{2, free2 + 1, free1 + free2}));
+                  (DiskImage::CountMismatch{2, free2 + 1, free1 + free2, {1, 2}}));
     }
 }
 

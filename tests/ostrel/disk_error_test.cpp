@@ -124,3 +124,48 @@ TEST(DiskErrorTest, CaughtAsStdException) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DiskErrorTest, EachFixedErrorCarriesItsMessageAndAFreeTextNone) {
+    using ostrel::Message;
+    using ostrel::MessageId;
+    const struct {
+        DiskError error;
+        Message message;
+    } cases[] = {
+        {DiskError::unrecognizedImage(7), {MessageId::unrecognizedImage, {7}, {}, {}}},
+        {DiskError::badTrackSector(36, 1), {MessageId::badTrackSector, {36, 1}, {}, {}}},
+        {DiskError::chainLoop(18, 4), {MessageId::chainLoop, {18, 4}, {}, {}}},
+        {DiskError::diskFull(12, 3), {MessageId::diskFull, {12, 3}, {}, {}}},
+        {DiskError::formatMismatch("d81"), {MessageId::formatMismatch, {}, {"d81"}, {}}},
+        {DiskError::directoryFull(), {MessageId::directoryFull, {}, {}, {}}},
+        {DiskError::staleEntry(), {MessageId::staleEntry, {}, {}, {}}},
+        {DiskError::unsupportedFile(Message{MessageId::typeNotWritable, {}, {"REL"}, {}}),
+         {MessageId::typeNotWritable, {}, {"REL"}, {}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error.description());
+        ASSERT_TRUE(c.error.message().has_value());
+        EXPECT_EQ(*c.error.message(), c.message);
+        EXPECT_EQ(c.error.description(), ostrel::englishText(c.message));
+    }
+    EXPECT_EQ(DiskError::unsupportedFile(Message{MessageId::typeNotWritable, {}, {"REL"}, {}}).description(),
+              "REL files can't be written yet.");
+    EXPECT_FALSE(DiskError::unsupportedFile("free text").message().has_value());
+}
+
+TEST(MessageTest, MissingArgumentsReadAsZeroOrEmpty) {
+    // A front end may hand any message back: a short one is read safely, never past its end.
+    for (const ostrel::MessageId id : ostrel::allMessageIds) {
+        const ostrel::Message bare{id, {}, {}, {}};
+        SCOPED_TRACE(static_cast<int>(id));
+        EXPECT_FALSE(ostrel::englishText(bare).empty());
+    }
+    EXPECT_EQ(ostrel::englishText({ostrel::MessageId::nextLink, {}, {}, {}}), "next: 0/0");
+    EXPECT_EQ(ostrel::englishText({ostrel::MessageId::lastBlockUsed, {1}, {}, {}}), "last block, 1 byte used");
+    EXPECT_EQ(ostrel::englishText({ostrel::MessageId::chainBreaks, {}, {}, {{ostrel::MessageId::chainLoop, {17, 0}, {}, {}}}}),
+              "the chain breaks: The sector chain loops back on itself at 17/0 \u2014 the image may be damaged");
+}
+
+} // namespace

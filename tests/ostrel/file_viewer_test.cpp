@@ -212,6 +212,8 @@ TEST(FileViewerTest, HexDumpLimit) {
                        "C010  41 41 41 41" + std::string(39, ' ') + "AAAA\n"
                        "\u2026 20 more bytes\n");
     EXPECT_EQ(hexDump(Bytes(5, 0x41), false, false, 0), "\u2026 5 more bytes\n");
+    const std::string oneLeft = hexDump(Bytes(17, 0x41), false, false, 16);
+    EXPECT_EQ(oneLeft.substr(oneLeft.rfind('\n', oneLeft.size() - 2) + 1), "\u2026 1 more byte\n");
     EXPECT_EQ(hexDump(Bytes(16, 0x41), false, false, 16).find("more"), std::string::npos);
 }
 

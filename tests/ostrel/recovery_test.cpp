@@ -122,7 +122,9 @@ TEST(RecoveryTest, ALoopedChainIsNotWholeAndUnusedSlotsAreNotListed) {
     ASSERT_EQ(scratched.size(), 1u);
     EXPECT_EQ(scratched[0].state, ScratchedFile::State::partlyOverwritten);
     EXPECT_EQ(scratched[0].readable, 3 * 254u);
-    EXPECT_NE(scratched[0].why.find("the chain breaks"), std::string::npos);
+    EXPECT_EQ(scratched[0].why, "the chain breaks: The sector chain loops back on itself at " +
+                                    std::to_string(chain[1].track) + "/" + std::to_string(chain[1].sector) +
+                                    " \u2014 the image may be damaged");
     EXPECT_EQ(scratched[0].countDiffers, std::optional<int>(12));
 
     // The blank disk's other slots were never used: nothing listed for them.
@@ -237,6 +239,14 @@ TEST(SalvageTest, ABrokenLinkOrALoopEndsTheFileAtTheBlockThatLinksAmiss) {
         EXPECT_EQ(read.brokeAt, std::optional(chain[2]));
         EXPECT_FALSE(read.why.empty());
         EXPECT_EQ(read.bytes, Bytes(disk.data.begin(), disk.data.begin() + 3 * 254));
+        // The error's sentence becomes a clause of the line: no full stop before the ";".
+        const std::string pair = std::to_string(chain[2].track) + "/" + std::to_string(chain[2].sector);
+        if (loop)
+            EXPECT_EQ(read.breakLine().find(".;"), std::string::npos) << read.breakLine();
+        else
+            EXPECT_EQ(read.breakLine(), "chain broken at " + pair +
+                                            ": Illegal track or sector (99/0) \u2014 the image may be damaged; 762 of "
+                                            "about 3,048 bytes");
     }
 }
 

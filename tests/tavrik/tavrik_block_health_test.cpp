@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QUndoStack>
 
 // std
@@ -211,12 +212,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("warning");
         // Track 1 of a blank D64 has 21 free blocks, track 2 as many.
         QTest::addRow("counts add up") << QList<int>{21, 21} << QString();
-        QTest::addRow("one track") << QList<int>{0, 21}
-                                   << "The free count of 1 track disagrees with its bitmap: 0 blocks counted free, 21 "
+        QTest::addRow("one track") << QList<int>{21, 0}
+                                   << "The free count of track 2 disagrees with its bitmap: 0 blocks counted free, 21 "
                                       "free in the bitmap.";
         QTest::addRow("two tracks") << QList<int>{1, 30}
-                                    << "The free counts of 2 tracks disagree with their bitmaps: 31 blocks counted "
-                                       "free, 42 free in the bitmaps.";
+                                    << "The free counts of 2 tracks (1, 2) disagree with their bitmaps: 31 blocks "
+                                       "counted free, 42 free in the bitmaps.";
+        // Past eight, the rest are counted rather than named.
+        QTest::addRow("ten tracks") << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 21}
+                                    << "The free counts of 10 tracks (1, 2, 3, 4, 5, 6, 7, 8 and 2 more) disagree with "
+                                       "their bitmaps: 0 blocks counted free, 210 free in the bitmaps.";
     }
 
     void freeCountsTheBitmapsContradictAreFlagged() {
@@ -224,8 +229,8 @@ private Q_SLOTS:
         QFETCH(QString, warning);
         ostrel::Bytes bytes = test_support::blankImage(test_support::layouts()[0]).bytes();
         const std::size_t bam = test_support::sectorOffset(ostrel::DiskFormat::d64, 18, 0);
-        bytes[bam + 4] = static_cast<ostrel::Byte>(counts[0]);
-        bytes[bam + 8] = static_cast<ostrel::Byte>(counts[1]);
+        for (qsizetype t = 0; t < counts.size(); ++t)
+            bytes[bam + 4 * static_cast<std::size_t>(t + 1)] = static_cast<ostrel::Byte>(counts[t]);
         tavrik::Preferences preferences;
         auto view = windowFor(DiskImage(bytes), preferences);
         QCOMPARE(view->blockMap()->warningText(), warning.isEmpty() ? QString() : QStringLiteral("\u26A0 ") + warning);
@@ -519,8 +524,10 @@ private Q_SLOTS:
         QCOMPARE(prompts.confirmations.size(), 1);
         QCOMPARE(prompts.confirmations[0].title, QStringLiteral("View what can be read?"));
         QCOMPARE(prompts.confirmations[0].message,
-                 QStringLiteral("GAME: chain broken at %1/%2: Illegal track or sector (50/3) \u2014 the image may be "
-                                "damaged.; 508 of about 1,270 bytes").arg(gameBlocks[1].track).arg(gameBlocks[1].sector));
+                 QStringLiteral("GAME: chain broken at %1/%2, 508 bytes of about 1.3 kB can be read: Illegal track or "
+                                "sector (50/3) \u2014 the image may be damaged.")
+                     .arg(gameBlocks[1].track)
+                     .arg(gameBlocks[1].sector));
         QCOMPARE(prompts.confirmations[0].action, QStringLiteral("View What Can Be Read"));
         QVERIFY(prompts.viewed.isEmpty());
         commands.view(game);
@@ -528,6 +535,43 @@ private Q_SLOTS:
         const ostrel::Bytes readable = test_support::patternBytes(5 * 254, 1);
         QCOMPARE(prompts.viewed[0].file.data, ostrel::Bytes(readable.begin(), readable.begin() + 2 * 254));
         QVERIFY(prompts.alerts.isEmpty());
+        QCOMPARE(prompts.unexpected, 0);
+    }
+
+    void theSalvageQuestionGivesTheSizeTheListingShows() {
+        // BIG's chain holds together, but its third block has a read error: the listing
+        // knows its size, and the question about what can be read gives that same size.
+        ostrel::Bytes bytes = test_support::blankImage(test_support::layouts()[0]).bytes();
+        bytes.resize(d64Size + 683, ostrel::noErrorByte);
+        DiskImage image(std::move(bytes));
+        const ostrel::DirEntry big = image.addFile(ascii("BIG"), ostrel::CBMFileType::prg, test_support::patternBytes(1500, 4));
+        const TrackSector third = image.sectors(big)[2];
+        bytes = image.bytes();
+        bytes[d64Size + test_support::sectorOffset(ostrel::DiskFormat::d64, third.track, third.sector) / 256] =
+            ostrel::errorByte(ostrel::DriveError::dataChecksum);
+        image = DiskImage(std::move(bytes));
+
+        FileTableModel model;
+        model.setImage(image, false, nullptr, false);
+        const QString listed = model.index(model.rowOf(big.id), FileTableModel::sizeColumn).data().toString();
+        QCOMPARE(listed, QStringLiteral("1.5 kB"));
+
+        tavrik_test::FakePrompts prompts;
+        tavrik::Preferences preferences;
+        DiskDocument document(image, QStringLiteral("/x/errors.d64"));
+        tavrik::Selection selection;
+        tavrik::DiskCommands commands(document, selection, prompts, preferences);
+        QTemporaryDir folder;
+        prompts.chooseAnswers = {tavrik_test::FakePrompts::chooses({folder.path()})};
+        prompts.confirmAnswers = {false};
+        commands.exportFiles({big});
+        QCOMPARE(prompts.confirmations.size(), 1);
+        QCOMPARE(prompts.confirmations[0].message,
+                 QStringLiteral("BIG: chain broken at %1/%2, 508 bytes of %3 can be read: 23 READ ERROR (checksum error in "
+                                "data block)")
+                     .arg(third.track)
+                     .arg(third.sector)
+                     .arg(listed));
         QCOMPARE(prompts.unexpected, 0);
     }
 

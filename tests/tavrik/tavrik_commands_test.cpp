@@ -393,6 +393,25 @@ private Q_SLOTS:
         // Nothing to drag: it is no file of the disk.
         QVERIFY(!(model.flags(model.index(2, 1)) & Qt::ItemIsDragEnabled));
 
+        // A partly overwritten one: its tooltip gives what can be read as the Size column does.
+        {
+            DiskImage partly = fourFiles();
+            const DirEntry big = partly.directory()[3];
+            const ostrel::TrackSector fifth = partly.sectors(big)[4];
+            partly.deleteFile(big);
+            partly.setBit(fifth.track, fifth.sector, false);
+            partly.recount(fifth.track);
+            tavrik::FileTableModel own;
+            own.setImage(partly, false, nullptr, true);
+            const QModelIndex row = own.index(own.rowCount() - 1, tavrik::FileTableModel::typeColumn);
+            QCOMPARE(own.index(row.row(), tavrik::FileTableModel::sizeColumn).data().toString(), QStringLiteral("1.0 kB"));
+            QCOMPARE(row.data(Qt::ToolTipRole).toString(),
+                     QStringLiteral("Scratched, partly overwritten: block %1/%2 is marked used in the BAM; 1.0 kB can be "
+                                    "read before it.")
+                         .arg(fifth.track)
+                         .arg(fifth.sector));
+        }
+
         // Space shows it like any other file, and the block map shows where its chain runs.
         focusTable();
         view_->setSelection({data.id});

@@ -327,6 +327,29 @@ private Q_SLOTS:
         QTest::addRow("other extension") << "notes.txt" << 0 << "notes.txt.d64";
     }
 
+    void saveAsProposesTheDisksName_data() {
+        QTest::addColumn<QString>("diskName");
+        QTest::addColumn<QString>("proposed");
+        QTest::addRow("a name") << "GAMES 1" << "games 1.d64";
+        QTest::addRow("a slash") << "A/B" << "a_b.d64";
+        QTest::addRow("no name") << "" << "Untitled.d64";
+        QTest::addRow("only spaces") << "   " << "Untitled.d64";
+        QTest::addRow("dots alone") << ".." << "Untitled.d64";
+    }
+
+    void saveAsProposesTheDisksName() {
+        QFETCH(QString, diskName);
+        QFETCH(QString, proposed);
+        DiskWindow* view = controller_->newDocument();
+        view->document()->apply(QStringLiteral("Change Disk Name"), [&](DiskImage& image) {
+            image.setHeader(ascii(diskName.toStdString()), ascii("01"));
+        });
+        host_.saveAnswers.append(std::nullopt);
+        QVERIFY(!controller_->saveAs(view));
+        QCOMPARE(host_.saveRequests.size(), 1);
+        QCOMPARE(host_.saveRequests[0].proposedName, proposed);
+    }
+
     void saveAsWritesTheChosenType() {
         QFETCH(QString, typed);
         QFETCH(int, filter);
@@ -338,7 +361,7 @@ private Q_SLOTS:
         host_.saveAnswers.append(tavrik::UserPrompts::SaveTarget{path(typed), DocumentController::saveFilters()[filter]});
 
         QVERIFY(controller_->saveAs(view));
-        QCOMPARE(host_.saveRequests[0].proposedName, QStringLiteral("Untitled.d64"));
+        QCOMPARE(host_.saveRequests[0].proposedName, QStringLiteral("saved.d64"));
         QCOMPARE(host_.saveRequests[0].selectedFilter, QStringLiteral("D64 image (*.d64)"));
         QCOMPARE(host_.saveRequests[0].defaultSuffix, QStringLiteral("d64"));
         QCOMPARE(host_.saveRequests[0].filters,

@@ -249,10 +249,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("proposed");
         QTest::addColumn<bool>("isTape");
-        QTest::addRow("d64.gz") << "disk.d64.gz" << "disk.d64.gz (converted)" << "disk.d64" << false;
-        QTest::addRow("capital D64.GZ") << "DISK.D64.GZ" << "DISK.D64.GZ (converted)" << "DISK.d64" << false;
+        QTest::addRow("d64.gz") << "disk.d64.gz" << "disk.d64" << "disk.d64" << false;
+        QTest::addRow("capital D64.GZ") << "DISK.D64.GZ" << "DISK.D64" << "DISK.d64" << false;
         QTest::addRow("t64.gz") << "games.t64.gz" << "games.t64.gz (converted)" << "games.d64" << true;
-        QTest::addRow("zip with one image") << "set.zip" << "disk.d64 (converted)" << "disk.d64" << false;
+        QTest::addRow("zip with one image") << "set.zip" << "disk.d64" << "disk.d64" << false;
         QTest::addRow("zip with one tape") << "SET.ZIP" << "games.t64 (converted)" << "games.d64" << true;
     }
 
@@ -294,12 +294,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("answer");
         QTest::addColumn<QStringList>("titles");
         QTest::addRow("one of them") << QStringList{QStringLiteral("b/two.d64")}
-                                     << QStringList{QStringLiteral("two.d64 (converted)[*]")};
+                                     << QStringList{QStringLiteral("two.d64[*]")};
         QTest::addRow("open all") << QStringList{QStringLiteral("one.d64"), QStringLiteral("b/two.d64"),
                                                   QStringLiteral("three.d64.gz")}
-                                  << QStringList{QStringLiteral("one.d64 (converted)[*]"),
-                                                 QStringLiteral("two.d64 (converted)[*]"),
-                                                 QStringLiteral("three.d64.gz (converted)[*]")};
+                                  << QStringList{QStringLiteral("one.d64[*]"), QStringLiteral("two.d64[*]"),
+                                                 QStringLiteral("three.d64[*]")};
         QTest::addRow("cancel") << QStringList() << QStringList();
     }
 
@@ -338,7 +337,7 @@ private Q_SLOTS:
         QVERIFY(view != nullptr);
         QVERIFY(host_.archiveRequests.isEmpty());
         QVERIFY(host_.alerts.isEmpty());
-        QCOMPARE(view->windowTitle(), QStringLiteral("two.d64 (converted)[*]"));
+        QCOMPARE(view->windowTitle(), QStringLiteral("two.d64[*]"));
         QCOMPARE(asBytes(view->document()->image().bytes()), asBytes(other.bytes()));
         // The archive is never written back: Save asks for a new name.
         QVERIFY(view->document()->filePath().isEmpty());

@@ -703,8 +703,12 @@ private Q_SLOTS:
         const ostrel::TrackSector second = image.sectors(data)[1];
         bytes[test_support::sectorOffset(image.format(), second.track, second.sector)] = 99;
         DiskWindow& view = open(DiskImage(bytes));
-        const std::string line = ostrel::salvage(view.document()->image(), named(view, "DATA")).breakLine();
-        QVERIFY(line.starts_with("chain broken at "));
+        // 700 bytes in three blocks, the listing cannot tell the size of a broken chain.
+        const std::string line = "chain broken at " + std::to_string(second.track) + "/" + std::to_string(second.sector) +
+                                 ", 508 bytes of about 762 bytes can be read: Illegal track or sector (99/" +
+                                 std::to_string(bytes[test_support::sectorOffset(image.format(), second.track,
+                                                                                 second.sector) + 1]) +
+                                 ") \u2014 the image may be damaged.";
         host_.chooseAnswers = {FakePrompts::chooses({folder_->path()})};
         host_.confirmAnswers = {save};
         view.commands()->exportFiles({named(view, "HELLO"), named(view, "DATA")});

@@ -445,6 +445,20 @@ private Q_SLOTS:
         QVERIFY(sheet.text().isEmpty());
     }
 
+    void theViewerCountsBytesInTheSingularAndPlural_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("details");
+        QTest::addRow("one") << 1 << "SEQ · 1 byte · PETSCII text";
+        QTest::addRow("two") << 2 << "SEQ · 2 bytes · PETSCII text";
+    }
+
+    void theViewerCountsBytesInTheSingularAndPlural() {
+        QFETCH(int, size);
+        QFETCH(QString, details);
+        FileViewerSheet sheet(file(ostrel::CBMFileType::seq, ostrel::Bytes(static_cast<std::size_t>(size), 0x41)), false);
+        QCOMPARE(sheet.detailsLabel()->text(), details);
+    }
+
     void viewerChoosesItsMode() {
         QFETCH(int, type);
         QFETCH(QByteArray, data);

@@ -16,7 +16,10 @@
 #include "tavrik/commands/command_texts.h"
 #include "tavrik/commands/disk_commands.h"
 #include "tavrik/document/disk_document.h"
+#include "tavrik/document/image_file.h"
 #include "tavrik/platform/disk_listing.h"
+#include "tavrik/platform/engine_texts.h"
+#include "tavrik/commands/selection.h"
 #include "tavrik/platform/sector_session.h"
 #include "tavrik/sheets/art_lines_sheet.h"
 #include "tavrik/sheets/file_viewer_sheet.h"
@@ -38,6 +41,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTranslator>
@@ -238,6 +242,103 @@ private Q_SLOTS:
         QCOMPARE(tavrik::pickerText(tavrik::NewDiskKind::d64), QStringLiteral("D64 — 1541, 35 Spuren (664 Blöcke)"));
         // The stored setting stays what it was, whatever the language shown.
         QCOMPARE(tavrik::rawValue(tavrik::NewDiskKind::d64), QStringLiteral("D64 — 1541, 35 tracks (664 blocks)"));
+    }
+
+    void everyEngineMessageHasAGermanTextAndTheEnglishOfTheEngine() {
+        // The same arguments for every id: an error code no drive error has, a quoted name, a
+        // state, and an error quoted within.
+        const auto sample = [](ostrel::MessageId id) {
+            const ostrel::Message loop{ostrel::MessageId::chainLoop, {17, 0}, {}, {}};
+            return ostrel::Message{id, {200, 3}, {"\"GAME\"", "lost"}, {{ostrel::MessageId::chainBreaks, {}, {}, {loop}}}};
+        };
+        QStringList german;
+        for (const ostrel::MessageId id : ostrel::allMessageIds) german << tavrik::EngineTexts::text(sample(id));
+        QCoreApplication::removeTranslator(german_.get());
+        for (std::size_t i = 0; i < ostrel::allMessageIds.size(); ++i) {
+            const ostrel::Message message = sample(ostrel::allMessageIds[i]);
+            const QString english = tavrik::EngineTexts::text(message);
+            QCOMPARE(english, QString::fromStdString(ostrel::englishText(message)));
+            // A new id without its German text reads in English here.
+            if (german[static_cast<qsizetype>(i)] == english)
+                QFAIL(qPrintable(QStringLiteral("no German text for: ") + english));
+        }
+        // Each singular and plural the engine words reads the same in Tavrik's English.
+        for (const std::vector<std::int64_t>& numbers : {std::vector<std::int64_t>{1, 1}, {1, 2}, {2, 5}, {0, 0}})
+            for (const ostrel::MessageId id : ostrel::allMessageIds) {
+                ostrel::Message message = sample(id);
+                message.numbers = numbers;
+                QCOMPARE(tavrik::EngineTexts::text(message), QString::fromStdString(ostrel::englishText(message)));
+            }
+        QVERIFY(QCoreApplication::installTranslator(german_.get()));
+        QCOMPARE(german.value(static_cast<qsizetype>(std::find(ostrel::allMessageIds.begin(), ostrel::allMessageIds.end(),
+                                                               ostrel::MessageId::notWhole) -
+                                                     ostrel::allMessageIds.begin())),
+                 QStringLiteral("\"GAME\" ist verloren: Block 200/3 ist die Kette bricht ab: Die Sektorkette führt bei "
+                                "17/0 auf sich selbst zurück — das Abbild ist womöglich beschädigt."));
+    }
+
+    void fileKindsReadInGermanAndInTheEnginesEnglish() {
+        using Kind = ostrel::FileKinds::Kind;
+        ostrel::FileKinds::Recognition tune;
+        tune.kind = Kind::sid;
+        tune.sid.emplace();
+        tune.sid->title = "COMMANDO";
+        tune.sid->author = "ROB HUBBARD";
+        std::vector<ostrel::FileKinds::Recognition> kinds{tune};
+        for (const Kind kind : {Kind::basic, Kind::machineCode, Kind::koala, Kind::doodle, Kind::artStudio,
+                                Kind::advancedArtStudio, Kind::hiresBitmap, Kind::multicolourBitmap, Kind::charset,
+                                Kind::sprites, Kind::screen, Kind::text, Kind::sid})
+            for (const int count : {1, 2}) {
+                ostrel::FileKinds::Recognition r;
+                r.kind = kind;
+                r.count = count;
+                kinds.push_back(r);
+            }
+        QStringList german;
+        for (const auto& r : kinds) german << tavrik::EngineTexts::kindText(r);
+        QCOMPARE(german.first(), QStringLiteral("SID-Musikstück „COMMANDO“ von ROB HUBBARD"));
+        QCoreApplication::removeTranslator(german_.get());
+        for (std::size_t i = 0; i < kinds.size(); ++i) {
+            const QString english = tavrik::EngineTexts::kindText(kinds[i]);
+            QCOMPARE(english, QString::fromStdString(ostrel::FileKinds::description(kinds[i])));
+            if (german[static_cast<qsizetype>(i)] == english)
+                QFAIL(qPrintable(QStringLiteral("no German text for: ") + english));
+        }
+        QVERIFY(QCoreApplication::installTranslator(german_.get()));
+    }
+
+    void anEngineErrorReachesAGermanAlertInGerman() {
+        // GAME's directory entry starts it on track 99: nothing of it can be read.
+        DiskImage image = test_support::blankImage(test_support::layouts()[0], "GERMAN", "DE");
+        const ostrel::DirEntry game = image.addFile(ascii("GAME"), ostrel::CBMFileType::prg, test_support::patternBytes(300, 1));
+        ostrel::Bytes bytes = image.bytes();
+        bytes[static_cast<std::size_t>(game.id) + 3] = 99;
+        DiskDocument document{DiskImage(std::move(bytes)), QStringLiteral("/tmp/deutsch.d64")};
+        tavrik::Selection selection;
+        tavrik::DiskCommands commands(document, selection, prompts_, *preferences_);
+        commands.view(document.image().directory().front());
+        QCOMPARE(prompts_.alerts.size(), 1);
+        QCOMPARE(prompts_.alerts[0].title, QStringLiteral("Datei kann nicht gelesen werden"));
+        QCOMPARE(prompts_.alerts[0].message,
+                 QStringLiteral("Unzulässige Spur oder unzulässiger Sektor (99/%1) — das Abbild ist womöglich beschädigt.")
+                     .arg(game.firstSector));
+        // A file of no image's size, as the open alert words it.
+        QTemporaryDir folder;
+        const QString notADisk = folder.filePath(QStringLiteral("bad.d64"));
+        QFile file(notADisk);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(QByteArray(1000, 'x')), qint64(1000));
+        file.close();
+        QCOMPARE(tavrik::readImageFile(notADisk).error, QStringLiteral("Kein D64-, D71- oder D81-Abbild (1000 Bytes)."));
+        // And a tape archive that is none, which the engine refuses while converting it.
+        const QString notATape = folder.filePath(QStringLiteral("bad.t64"));
+        QFile tape(notATape);
+        QVERIFY(tape.open(QIODevice::WriteOnly));
+        QCOMPARE(tape.write(QByteArray(1000, 'x')), qint64(1000));
+        tape.close();
+        QCOMPARE(tavrik::readImageFile(notATape).error, QStringLiteral("Kein T64-Bandarchiv: Es beginnt nicht mit „C64“."));
+        // The footer's drive line too.
+        QCOMPARE(tavrik::DiskListing::blocksFreeLine(document.image()), QStringLiteral("662 BLÖCKE FREI."));
     }
 
     void everyMenuItemKeepsAMnemonicOfItsOwn() {

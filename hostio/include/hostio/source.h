@@ -103,6 +103,8 @@ struct SourceFailure {
     std::uint64_t size = 0;
     std::string description;
     std::string example;
+    /// notConvertible: the engine's message behind `description`, when it has an identity.
+    std::optional<ostrel::Message> message;
 };
 
 /// A source, or why there is none.

@@ -3,6 +3,7 @@
 // project
 #include "ostrel/archive.h"
 #include "ostrel/disk_image.h"
+#include "ostrel/message.h"
 #include "ostrel/types.h"
 
 // std
@@ -62,6 +63,8 @@ struct ConversionReport {
     /// holds zeros or damaged bytes in their place)", "7 of 303 files are not on the disk";
     /// nothing when it is complete.
     [[nodiscard]] std::optional<std::string> lossLine() const;
+    /// lossLine's identity and counts.
+    [[nodiscard]] std::optional<Message> lossMessage() const;
     /// The entry's sectors among lostSectors, once each in the order sectors() gives them:
     /// the file reads short or wrong. Empty when the file is whole.
     [[nodiscard]] std::vector<TrackSector> lostSectorsOf(const DiskImage& image, const DirEntry& entry) const;

@@ -1,11 +1,13 @@
 #pragma once
 
 // project
+#include "ostrel/message.h"
 #include "ostrel/types.h"
 
 // std
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 
 namespace ostrel {
@@ -29,6 +31,8 @@ public:
     [[nodiscard]] static DiskError chainLoop(Track track, Sector sector);
     [[nodiscard]] static DiskError diskFull(int needed, int free);
     [[nodiscard]] static DiskError unsupportedFile(std::string message);
+    /// An unsupportedFile error whose text has an identity a front end can translate.
+    [[nodiscard]] static DiskError unsupportedFile(Message message);
     [[nodiscard]] static DiskError formatMismatch(std::string expected);
     [[nodiscard]] static DiskError directoryFull();
     [[nodiscard]] static DiskError staleEntry();
@@ -47,17 +51,21 @@ public:
 
     [[nodiscard]] const char* what() const noexcept override { return description_.c_str(); }
     [[nodiscard]] const std::string& description() const { return description_; }
+    /// The description's identity and arguments; nothing for a text that has none yet.
+    [[nodiscard]] const std::optional<Message>& message() const { return message_; }
 
     bool operator==(const DiskError& other) const;
 
 private:
     DiskError(Kind kind, std::int64_t first, std::int64_t second, std::string text);
+    explicit DiskError(Message message);
 
     Kind kind_;
     std::int64_t first_ = 0;
     std::int64_t second_ = 0;
     std::string text_;
     std::string description_;
+    std::optional<Message> message_;
 };
 
 } // namespace ostrel

@@ -74,6 +74,8 @@ public:
         int tracks = 0;
         int counted = 0;
         int mapped = 0;
+        /// Those tracks, in order.
+        std::vector<Track> disagreeing;
         bool operator==(const CountMismatch&) const = default;
     };
 

@@ -2,6 +2,7 @@
 
 // project
 #include "ostrel/dir_entry.h"
+#include "ostrel/message.h"
 #include "ostrel/types.h"
 
 // std
@@ -33,6 +34,8 @@ struct HostFile {
     /// have, or a PC64 container cut short inside its 26-byte header, which fromHost would
     /// take for plain bytes.
     [[nodiscard]] static std::optional<std::string> refusal(std::string_view filename, ByteView data);
+    /// refusal's identity and arguments.
+    [[nodiscard]] static std::optional<Message> refusalMessage(std::string_view filename, ByteView data);
     /// The text fromHost makes the file's name of: the last path component without its
     /// extension; nothing when a PC64 container brings the name bytes itself. What storing
     /// that text changes (storedName) is what a user should be told.

@@ -3,6 +3,7 @@
 // project
 #include "ostrel/dir_entry.h"
 #include "ostrel/disk_image.h"
+#include "ostrel/message.h"
 #include "ostrel/types.h"
 
 // std
@@ -40,5 +41,7 @@ inline constexpr std::size_t nameFieldColumns = 18;
 [[nodiscard]] std::string entryLine(const DirEntry& entry, bool lowercase);
 /// "664 BLOCKS FREE."
 [[nodiscard]] std::string blocksFreeLine(const DiskImage& image);
+/// blocksFreeLine's identity and count.
+[[nodiscard]] Message blocksFreeMessage(const DiskImage& image);
 
 } // namespace ostrel::Listing

@@ -25,6 +25,7 @@
 #include "ostrel/indexed_image.h"
 #include "ostrel/listing.h"
 #include "ostrel/lynx.h"
+#include "ostrel/message.h"
 #include "ostrel/palette.h"
 #include "ostrel/petscii.h"
 #include "ostrel/petscii_screen.h"

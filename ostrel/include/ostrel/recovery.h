@@ -2,6 +2,7 @@
 
 // project
 #include "ostrel/dir_entry.h"
+#include "ostrel/message.h"
 #include "ostrel/types.h"
 
 // std
@@ -36,6 +37,8 @@ struct ScratchedFile {
     /// "the chain breaks: …"); nothing for a whole file.
     std::optional<TrackSector> conflict;
     std::string why;
+    /// `why`'s identity and arguments.
+    Message reason;
     /// The bytes that can still be read before the conflict.
     std::size_t readable = 0;
     /// The slot's block count, when it differs from the chain's length.
@@ -75,6 +78,8 @@ struct Salvage {
     /// block)", a link off the disk, a loop); nothing when the file reads whole.
     std::optional<TrackSector> brokeAt;
     std::string why;
+    /// `why`'s identity and arguments.
+    Message reason;
     /// About as many bytes as the file's block count says it holds.
     std::size_t expected = 0;
 

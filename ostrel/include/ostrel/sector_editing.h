@@ -1,6 +1,7 @@
 #pragma once
 
 // project
+#include "ostrel/message.h"
 #include "ostrel/types.h"
 
 // std
@@ -16,6 +17,8 @@ class Geometry;
 /// What a sector's two link bytes say: "next: 17/5", "next: 99/0 (off the disk)" or, for a
 /// chain's last block, "last block, 120 bytes used".
 [[nodiscard]] std::string linkText(const DiskImage& image, ByteView sector);
+/// linkText's identity and arguments; nothing for fewer than two bytes.
+[[nodiscard]] std::optional<Message> linkMessage(const DiskImage& image, ByteView sector);
 
 /// The 256 bytes as 16 rows of offset, hex and PETSCII, the two link bytes between brackets:
 /// "0000 [11 05] 41 42 …".

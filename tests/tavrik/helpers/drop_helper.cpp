@@ -41,7 +41,8 @@ protected:
             QFile::copy(url.toLocalFile(), QDir(folder_).filePath(name));
             out << "dropped " << name << Qt::endl;
         }
-        setText(QStringLiteral("Got %1 file(s)").arg(event->mimeData()->urls().size()));
+        const qsizetype got = event->mimeData()->urls().size();
+        setText(got == 1 ? QStringLiteral("Got 1 file") : QStringLiteral("Got %1 files").arg(got));
         event->acceptProposedAction();
     }
 

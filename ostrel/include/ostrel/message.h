@@ -1,0 +1,97 @@
+#pragma once
+
+// std
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ostrel {
+
+/// Which of the engine's texts a message is: the identity a front end translates, while
+/// englishText() gives the exact words the command line prints.
+enum class MessageId {
+    // Errors (DiskError).
+    unrecognizedImage,   ///< numbers: the byte count
+    badTrackSector,      ///< numbers: track, sector
+    chainLoop,           ///< numbers: track, sector
+    diskFull,            ///< numbers: blocks needed, blocks free
+    formatMismatch,      ///< texts: the extension
+    directoryFull,
+    staleEntry,
+    partitionNotFile,    ///< texts: the quoted name
+    vlirNotFile,         ///< texts: the quoted name
+    typeNotWritable,     ///< texts: the type ("REL")
+    noScratchedFile,
+    notWhole,            ///< texts: quoted name, state ("lost"); numbers: track, sector; inner: why
+    sideFieldsOffDisk,   ///< texts: the quoted name
+    sideSectorsBreak,    ///< texts: the quoted name; inner: the error
+    sideBlockTaken,      ///< texts: the quoted name; numbers: track, sector; inner: why
+    pastSectorEnd,       ///< numbers: byte count, offset; texts: the sector "17/5"
+    // Why a G64, T64 or Lynx file cannot be converted.
+    notG64Signature,
+    g64Version,          ///< numbers: the version
+    g64NoTracks,
+    g64CutShort,         ///< numbers: bytes its tables need, bytes the file has
+    t64TooShort,         ///< numbers: the bytes there are
+    t64Signature,
+    lynxLoaderCutShort,
+    lynxLoaderDamaged,
+    lynxNoDirectory,
+    lynxDirectoryDamaged,
+    lynxEntryDamaged,    ///< numbers: the entry, from 1
+    // Why a file on this computer is not added (HostFile::refusalMessage).
+    pc64CutShort,        ///< numbers: the bytes there are, the bytes of a PC64 header
+    pc64RecordLength,    ///< numbers: the record length, the shortest and longest a record can be
+    // Why a scratched file's block cannot be given back (ScratchedFile::reason).
+    blockUsedBy,         ///< texts: the quoted name of the file that holds it
+    blockIsStructure,
+    blockMarkedUsed,
+    chainBreaks,         ///< inner: the error
+    driveError,          ///< numbers: the error byte ("23 READ ERROR (checksum error in data block)")
+    // What a converted disk lacks of its source (ConversionReport::lossMessage).
+    sectorsNotRead,      ///< numbers: sectors lost, sectors of the source
+    filesNotOnDisk,      ///< numbers: files lost, files of the source
+    // Listing words.
+    blocksFree,          ///< numbers: the count
+    lastBlockUsed,       ///< numbers: the bytes in use
+    nextLink,            ///< numbers: track, sector
+    nextLinkOffDisk,     ///< numbers: track, sector
+};
+
+/// Every id, so a front end's table of translations can be checked for a gap.
+inline constexpr std::array allMessageIds{
+    MessageId::unrecognizedImage, MessageId::badTrackSector, MessageId::chainLoop,      MessageId::diskFull,
+    MessageId::formatMismatch,    MessageId::directoryFull,  MessageId::staleEntry,     MessageId::partitionNotFile,
+    MessageId::vlirNotFile,       MessageId::typeNotWritable, MessageId::noScratchedFile, MessageId::notWhole,
+    MessageId::notG64Signature,   MessageId::g64Version,     MessageId::g64NoTracks,    MessageId::g64CutShort,
+    MessageId::t64TooShort,       MessageId::t64Signature,   MessageId::lynxLoaderCutShort,
+    MessageId::lynxLoaderDamaged, MessageId::lynxNoDirectory, MessageId::lynxDirectoryDamaged,
+    MessageId::lynxEntryDamaged,  MessageId::pc64CutShort,   MessageId::pc64RecordLength,
+    MessageId::sideFieldsOffDisk, MessageId::sideSectorsBreak, MessageId::sideBlockTaken, MessageId::pastSectorEnd,
+    MessageId::blockUsedBy,       MessageId::blockIsStructure, MessageId::blockMarkedUsed, MessageId::chainBreaks,
+    MessageId::driveError,
+    MessageId::sectorsNotRead,    MessageId::filesNotOnDisk,
+    MessageId::blocksFree,        MessageId::lastBlockUsed,  MessageId::nextLink,       MessageId::nextLinkOffDisk,
+};
+
+/// One of the engine's texts as an identity and its arguments, in the order the id's
+/// comment gives. A missing argument reads as 0 or empty, never out of bounds.
+struct Message {
+    MessageId id = MessageId::directoryFull;
+    std::vector<std::int64_t> numbers;
+    std::vector<std::string> texts;
+    /// A message this one quotes, such as the error a chain broke with.
+    std::vector<Message> inner;
+
+    [[nodiscard]] std::int64_t number(std::size_t i) const { return i < numbers.size() ? numbers[i] : 0; }
+    [[nodiscard]] std::string text(std::size_t i) const { return i < texts.size() ? texts[i] : std::string(); }
+    [[nodiscard]] const Message* quoted() const { return inner.empty() ? nullptr : &inner.front(); }
+
+    bool operator==(const Message&) const = default;
+};
+
+/// The English text, as the command line prints it.
+[[nodiscard]] std::string englishText(const Message& message);
+
+} // namespace ostrel

@@ -1,0 +1,95 @@
+#include "ostrel/message.h"
+#include "ostrel/error_bytes.h"
+
+namespace ostrel {
+
+namespace {
+
+constexpr const char* kDamaged = " \u2014 the image may be damaged.";
+
+std::string pairText(const Message& m, std::size_t first) {
+    return std::to_string(m.number(first)) + "/" + std::to_string(m.number(first + 1));
+}
+
+std::string quotedEnglish(const Message& m) { return m.quoted() ? englishText(*m.quoted()) : std::string(); }
+
+/// A sentence made a clause of a longer line: its full stop would stand before what follows.
+std::string clause(std::string sentence) {
+    if (!sentence.empty() && sentence.back() == '.') sentence.pop_back();
+    return sentence;
+}
+
+} // namespace
+
+std::string englishText(const Message& m) {
+    using std::to_string;
+    switch (m.id) {
+    case MessageId::unrecognizedImage:
+        return "Not a D64, D71 or D81 image (" + to_string(m.number(0)) + (m.number(0) == 1 ? " byte)." : " bytes).");
+    case MessageId::badTrackSector: return "Illegal track or sector (" + pairText(m, 0) + ")" + kDamaged;
+    case MessageId::chainLoop: return "The sector chain loops back on itself at " + pairText(m, 0) + kDamaged;
+    case MessageId::diskFull:
+        return "Disk full: needs " + to_string(m.number(0)) + (m.number(0) == 1 ? " block" : " blocks") + ", only " +
+               to_string(m.number(1)) + " free.";
+    case MessageId::formatMismatch: return "This image must be saved with the ." + m.text(0) + " extension.";
+    case MessageId::directoryFull: return "The directory is full.";
+    case MessageId::staleEntry: return "The directory changed since this file was selected.";
+    case MessageId::partitionNotFile: return m.text(0) + " is a 1581 partition, not a file.";
+    case MessageId::vlirNotFile: return m.text(0) + " is a GEOS VLIR file and can't be extracted as a plain file.";
+    case MessageId::typeNotWritable: return m.text(0) + " files can't be written yet.";
+    case MessageId::noScratchedFile: return "This slot holds no scratched file.";
+    case MessageId::notWhole:
+        return m.text(0) + " is " + m.text(1) + ": block " + pairText(m, 0) + " is " + clause(quotedEnglish(m)) + ".";
+    case MessageId::sideFieldsOffDisk: return m.text(0) + ": its side fields name no sector of the disk.";
+    case MessageId::sideSectorsBreak: return m.text(0) + ": its side sectors break: " + quotedEnglish(m);
+    case MessageId::sideBlockTaken:
+        return m.text(0) + ": block " + pairText(m, 0) + " of its side fields is " + clause(quotedEnglish(m)) + ".";
+    case MessageId::pastSectorEnd:
+        return to_string(m.number(0)) + (m.number(0) == 1 ? " byte" : " bytes") + " from offset " +
+               to_string(m.number(1)) + (m.number(0) == 1 ? " runs" : " run") + " past the end of sector " + m.text(0) +
+               ", which holds 256.";
+    case MessageId::notG64Signature: return "Not a G64 disk image: it does not begin with \"GCR-1541\".";
+    case MessageId::g64Version:
+        return "This G64 image has version " + to_string(m.number(0)) + "; only version 0 can be read.";
+    case MessageId::g64NoTracks: return "This G64 image lists no tracks.";
+    case MessageId::g64CutShort:
+        return "This G64 image is cut short: its track tables need " + to_string(m.number(0)) + " bytes, the file has " +
+               to_string(m.number(1)) + ".";
+    case MessageId::t64TooShort:
+        return "Not a T64 tape archive: " + to_string(m.number(0)) + (m.number(0) == 1 ? " byte is" : " bytes are") +
+               " too few for its header.";
+    case MessageId::t64Signature: return "Not a T64 tape archive: it does not begin with \"C64\".";
+    case MessageId::lynxLoaderCutShort: return "Not a Lynx archive: its BASIC loader is cut short.";
+    case MessageId::lynxLoaderDamaged: return "Not a Lynx archive: its BASIC loader is damaged.";
+    case MessageId::lynxNoDirectory: return "Not a Lynx archive: it has no Lynx directory.";
+    case MessageId::lynxDirectoryDamaged: return "The directory of this Lynx archive is damaged.";
+    case MessageId::lynxEntryDamaged:
+        return "The directory of this Lynx archive is damaged at entry " + to_string(m.number(0)) + ".";
+    case MessageId::pc64CutShort:
+        return "a PC64 file cut short: " + to_string(m.number(0)) + " of the " + to_string(m.number(1)) +
+               " bytes of its header, and no file after it.";
+    case MessageId::pc64RecordLength:
+        return "a REL file in a PC64 container (records of " + to_string(m.number(0)) +
+               (m.number(0) == 1 ? " byte" : " bytes") + "); a record holds " + to_string(m.number(1)) + " to " +
+               to_string(m.number(2)) + " bytes.";
+    case MessageId::blockUsedBy: return "used by " + m.text(0);
+    case MessageId::blockIsStructure: return "a sector of the disk's header, BAM or directory";
+    case MessageId::blockMarkedUsed: return "marked used in the BAM";
+    case MessageId::chainBreaks: return "the chain breaks: " + clause(quotedEnglish(m));
+    case MessageId::driveError: return errorText(static_cast<Byte>(m.number(0)));
+    case MessageId::sectorsNotRead:
+        return to_string(m.number(0)) + " of " + to_string(m.number(1)) + (m.number(1) == 1 ? " sector" : " sectors") +
+               " could not be read (the disk holds zeros or damaged bytes in their place)";
+    case MessageId::filesNotOnDisk:
+        return to_string(m.number(0)) + " of " + to_string(m.number(1)) + (m.number(1) == 1 ? " file" : " files") +
+               (m.number(0) == 1 ? " is" : " are") + " not on the disk";
+    case MessageId::blocksFree: return to_string(m.number(0)) + " BLOCKS FREE.";
+    case MessageId::lastBlockUsed:
+        return "last block, " + to_string(m.number(0)) + (m.number(0) == 1 ? " byte used" : " bytes used");
+    case MessageId::nextLink: return "next: " + pairText(m, 0);
+    case MessageId::nextLinkOffDisk: return "next: " + pairText(m, 0) + " (off the disk)";
+    }
+    return {};
+}
+
+} // namespace ostrel

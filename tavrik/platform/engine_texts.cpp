@@ -1,0 +1,180 @@
+#include "tavrik/platform/engine_texts.h"
+
+// project
+#include "ostrel/error_bytes.h"
+#include "ostrel/recovery.h"
+#include "tavrik/platform/text.h"
+
+// Qt
+#include <QCoreApplication>
+
+// std
+#include <algorithm>
+#include <climits>
+
+namespace tavrik::EngineTexts {
+
+namespace {
+
+/// The catalogue's context for these texts.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(EngineTexts)
+};
+
+using ostrel::Message;
+using ostrel::MessageId;
+
+QString pairAt(const Message& m, std::size_t first) {
+    return QStringLiteral("%1/%2").arg(m.number(first)).arg(m.number(first + 1));
+}
+
+QString textAt(const Message& m, std::size_t i) { return fromUtf8(m.text(i)); }
+
+QString quoted(const Message& m) { return m.quoted() ? text(*m.quoted()) : QString(); }
+
+/// A count as tr() takes it to choose a plural form.
+int count(std::int64_t n) { return static_cast<int>(std::clamp<std::int64_t>(n, INT_MIN, INT_MAX)); }
+
+/// A sentence made a clause of a longer line: its full stop would stand before what follows.
+QString clause(QString sentence) {
+    if (sentence.endsWith(QLatin1Char('.'))) sentence.chop(1);
+    return sentence;
+}
+
+/// A scratched file's state as the engine labels it, in the user's language.
+QString stateText(const std::string& label) {
+    using State = ostrel::ScratchedFile::State;
+    if (label == ostrel::label(State::whole)) return Texts::tr("whole", "a scratched file's state");
+    if (label == ostrel::label(State::partlyOverwritten)) return Texts::tr("partly overwritten", "a scratched file's state");
+    if (label == ostrel::label(State::lost)) return Texts::tr("lost", "a scratched file's state");
+    return fromUtf8(label);
+}
+
+} // namespace
+
+QString text(const Message& m) {
+    const std::int64_t n = m.number(0);
+    switch (m.id) {
+    case MessageId::unrecognizedImage:
+        // The size of any file a user may name: more than a plural form's count holds.
+        return n == 1 ? Texts::tr("Not a D64, D71 or D81 image (1 byte).")
+                      : Texts::tr("Not a D64, D71 or D81 image (%1 bytes).", nullptr, count(n)).arg(n);
+    case MessageId::badTrackSector:
+        return Texts::tr("Illegal track or sector (%1) \u2014 the image may be damaged.").arg(pairAt(m, 0));
+    case MessageId::chainLoop:
+        return Texts::tr("The sector chain loops back on itself at %1 \u2014 the image may be damaged.").arg(pairAt(m, 0));
+    case MessageId::diskFull:
+        return (n == 1 ? Texts::tr("Disk full: needs 1 block, only %1 free.")
+                       : Texts::tr("Disk full: needs %n blocks, only %1 free.", nullptr, count(n)))
+            .arg(m.number(1));
+    case MessageId::formatMismatch: return Texts::tr("This image must be saved with the .%1 extension.").arg(textAt(m, 0));
+    case MessageId::directoryFull: return Texts::tr("The directory is full.");
+    case MessageId::staleEntry: return Texts::tr("The directory changed since this file was selected.");
+    case MessageId::partitionNotFile: return Texts::tr("%1 is a 1581 partition, not a file.").arg(textAt(m, 0));
+    case MessageId::vlirNotFile:
+        return Texts::tr("%1 is a GEOS VLIR file and can't be extracted as a plain file.").arg(textAt(m, 0));
+    case MessageId::typeNotWritable: return Texts::tr("%1 files can't be written yet.").arg(textAt(m, 0));
+    case MessageId::noScratchedFile: return Texts::tr("This slot holds no scratched file.");
+    case MessageId::notWhole:
+        return Texts::tr("%1 is %2: block %3 is %4.").arg(textAt(m, 0), stateText(m.text(1)), pairAt(m, 0), clause(quoted(m)));
+    case MessageId::sideFieldsOffDisk: return Texts::tr("%1: its side fields name no sector of the disk.").arg(textAt(m, 0));
+    case MessageId::sideSectorsBreak: return Texts::tr("%1: its side sectors break: %2").arg(textAt(m, 0), quoted(m));
+    case MessageId::sideBlockTaken:
+        return Texts::tr("%1: block %2 of its side fields is %3.").arg(textAt(m, 0), pairAt(m, 0), clause(quoted(m)));
+    case MessageId::pastSectorEnd:
+        return (n == 1 ? Texts::tr("1 byte from offset %1 runs past the end of sector %2, which holds 256.")
+                       : Texts::tr("%n bytes from offset %1 run past the end of sector %2, which holds 256.", nullptr,
+                                   count(n)))
+            .arg(QString::number(m.number(1)), textAt(m, 0));
+    case MessageId::notG64Signature: return Texts::tr("Not a G64 disk image: it does not begin with \"GCR-1541\".");
+    case MessageId::g64Version: return Texts::tr("This G64 image has version %1; only version 0 can be read.").arg(n);
+    case MessageId::g64NoTracks: return Texts::tr("This G64 image lists no tracks.");
+    case MessageId::g64CutShort:
+        return Texts::tr("This G64 image is cut short: its track tables need %1 bytes, the file has %2.")
+            .arg(n)
+            .arg(m.number(1));
+    case MessageId::t64TooShort:
+        return n == 1 ? Texts::tr("Not a T64 tape archive: 1 byte is too few for its header.")
+                      : Texts::tr("Not a T64 tape archive: %n bytes are too few for its header.", nullptr, count(n));
+    case MessageId::t64Signature: return Texts::tr("Not a T64 tape archive: it does not begin with \"C64\".");
+    case MessageId::lynxLoaderCutShort: return Texts::tr("Not a Lynx archive: its BASIC loader is cut short.");
+    case MessageId::lynxLoaderDamaged: return Texts::tr("Not a Lynx archive: its BASIC loader is damaged.");
+    case MessageId::lynxNoDirectory: return Texts::tr("Not a Lynx archive: it has no Lynx directory.");
+    case MessageId::lynxDirectoryDamaged: return Texts::tr("The directory of this Lynx archive is damaged.");
+    case MessageId::lynxEntryDamaged:
+        return Texts::tr("The directory of this Lynx archive is damaged at entry %1.").arg(n);
+    case MessageId::pc64CutShort:
+        return Texts::tr("a PC64 file cut short: %1 of the %2 bytes of its header, and no file after it.")
+            .arg(n)
+            .arg(m.number(1));
+    case MessageId::pc64RecordLength:
+        return (n == 1 ? Texts::tr("a REL file in a PC64 container (records of 1 byte); a record holds %1 to %2 bytes.")
+                       : Texts::tr("a REL file in a PC64 container (records of %n bytes); a record holds %1 to %2 bytes.",
+                                   nullptr, count(n)))
+            .arg(m.number(1))
+            .arg(m.number(2));
+    case MessageId::blockUsedBy: return Texts::tr("used by %1").arg(textAt(m, 0));
+    case MessageId::blockIsStructure: return Texts::tr("a sector of the disk's header, BAM or directory");
+    case MessageId::blockMarkedUsed: return Texts::tr("marked used in the BAM");
+    case MessageId::chainBreaks: return Texts::tr("the chain breaks: %1").arg(clause(quoted(m)));
+    case MessageId::driveError: {
+        // The drive's own words, as its error channel gives them.
+        const auto code = static_cast<ostrel::Byte>(n);
+        if (const auto description = ostrel::errorCodeDescription(code)) return fromUtf8(std::string(*description));
+        return Texts::tr("error code $%1").arg(QString::number(code, 16).toUpper().rightJustified(2, QLatin1Char('0')));
+    }
+    case MessageId::sectorsNotRead:
+        return (m.number(1) == 1 ? Texts::tr("%1 of 1 sector could not be read (the disk holds zeros or damaged bytes in "
+                                             "their place)")
+                                 : Texts::tr("%1 of %n sectors could not be read (the disk holds zeros or damaged bytes "
+                                             "in their place)",
+                                             nullptr, count(m.number(1))))
+            .arg(n);
+    case MessageId::filesNotOnDisk:
+        if (n != 1) return Texts::tr("%1 of %n files are not on the disk", nullptr, count(m.number(1))).arg(n);
+        return m.number(1) == 1 ? Texts::tr("1 of 1 file is not on the disk")
+                                : Texts::tr("1 of %n files is not on the disk", nullptr, count(m.number(1)));
+    case MessageId::blocksFree:
+        // The drive lists "1 BLOCKS FREE." too: the line is its listing's, in its words.
+        return Texts::tr("%n BLOCKS FREE.", nullptr, count(n));
+    case MessageId::lastBlockUsed:
+        return n == 1 ? Texts::tr("last block, 1 byte used") : Texts::tr("last block, %n bytes used", nullptr, count(n));
+    case MessageId::nextLink: return Texts::tr("next: %1").arg(pairAt(m, 0));
+    case MessageId::nextLinkOffDisk: return Texts::tr("next: %1 (off the disk)").arg(pairAt(m, 0));
+    }
+    return fromUtf8(ostrel::englishText(m));
+}
+
+QString kindText(const ostrel::FileKinds::Recognition& r) {
+    using Kind = ostrel::FileKinds::Kind;
+    switch (r.kind) {
+    case Kind::unknown: return {};
+    case Kind::basic: return Texts::tr("BASIC program");
+    case Kind::machineCode: return Texts::tr("Machine code program, started by SYS %1").arg(r.stub ? r.stub->target : 0);
+    case Kind::koala: return Texts::tr("Koala Painter picture");
+    case Kind::doodle: return Texts::tr("Doodle picture");
+    case Kind::artStudio: return Texts::tr("Art Studio picture");
+    case Kind::advancedArtStudio: return Texts::tr("Advanced Art Studio picture");
+    case Kind::hiresBitmap: return Texts::tr("Hires bitmap picture");
+    case Kind::multicolourBitmap: return Texts::tr("Multicolour bitmap picture");
+    case Kind::charset: return r.count == 2 ? Texts::tr("Two character sets") : Texts::tr("Character set");
+    case Kind::sprites: return r.count == 1 ? Texts::tr("1 sprite") : Texts::tr("%n sprites", nullptr, r.count);
+    case Kind::screen: return Texts::tr("PETSCII screen");
+    case Kind::text: return Texts::tr("PETSCII text");
+    case Kind::sid: {
+        const QString title = r.sid ? fromUtf8(r.sid->title) : QString();
+        const QString author = r.sid ? fromUtf8(r.sid->author) : QString();
+        if (!title.isEmpty() && !author.isEmpty()) return Texts::tr("SID tune \u201C%1\u201D by %2").arg(title, author);
+        if (!title.isEmpty()) return Texts::tr("SID tune \u201C%1\u201D").arg(title);
+        if (!author.isEmpty()) return Texts::tr("SID tune by %1").arg(author);
+        return Texts::tr("SID tune");
+    }
+    }
+    return fromUtf8(ostrel::FileKinds::description(r));
+}
+
+QString errorText(const ostrel::DiskError& error) {
+    return error.message() ? text(*error.message()) : fromUtf8(error.description());
+}
+
+} // namespace tavrik::EngineTexts
