@@ -1837,12 +1837,12 @@ Gebaut mit Qt %3.</translation>
         <translation>%1 — %2</translation>
     </message>
     <message>
-        <source>Find</source>
-        <translation>Suchen</translation>
-    </message>
-    <message>
         <source>&amp;Disk</source>
         <translation>D&amp;iskette</translation>
+    </message>
+    <message>
+        <source>F&amp;ind…</source>
+        <translation>Su&amp;chen…</translation>
     </message>
 </context>
 <context>

@@ -203,7 +203,7 @@ QWidget* DiskWindow::buildTableArea() {
     connect(filterBar_, &FilterBar::dismissed, table_, [this] { table_->setFocus(Qt::ShortcutFocusReason); });
     connect(table_, &FileTableView::arrangementChanged, this, &DiskWindow::showArrangement);
     // Ctrl+F from anywhere in the window, as in any document application.
-    findAction_ = new QAction(tr("Find"), this);
+    findAction_ = new QAction(tr("F&ind…"), this);
     findAction_->setObjectName(QStringLiteral("find"));
     findAction_->setShortcut(QKeySequence::Find);
     connect(findAction_, &QAction::triggered, filterBar_, &FilterBar::focusField);
@@ -312,6 +312,14 @@ void DiskWindow::buildMenus() {
     edit->addAction(redoAction_);
     edit->addSeparator();
     CommandMenus::fillMenu(*edit, *commands_, Place::editMenu);
+    // Find filters the list; it sits with the edits, before Preferences, as desktops put it.
+    const QList<QAction*> editItems = edit->actions();
+    const auto preferences = std::find_if(editItems.begin(), editItems.end(), [](const QAction* item) {
+        return item->objectName() == QLatin1String("preferences");
+    });
+    QAction* beforeFind = preferences == editItems.end() ? nullptr : *preferences;
+    edit->insertAction(beforeFind, findAction_);
+    edit->insertSeparator(beforeFind);
 
     CommandMenus::fillMenu(*menuBar()->addMenu(tr("&View")), *commands_, Place::viewMenu);
     // What acts on the disk as a whole, beside the files' commands in File and Edit.

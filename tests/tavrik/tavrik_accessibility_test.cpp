@@ -25,6 +25,7 @@
 #include "tavrik/table/file_table_model.h"
 #include "tavrik/table/file_table_view.h"
 #include "tavrik/window/disk_window.h"
+#include "tavrik/window/preferences_window.h"
 #include "tavrik/window/handbook_window.h"
 #include "tavrik/window/new_disk_window.h"
 #include "tavrik_test_main.h"
@@ -181,8 +182,9 @@ private Q_SLOTS:
         tavrik::ArchiveChooser chooser(nullptr, QStringLiteral("set.zip"), {QStringLiteral("a.d64"), QStringLiteral("b.d64")});
         tavrik::HandbookWindow handbook;
         tavrik::ArtLinesSheet artLines({[](const QString&) { return tavrik::UserPrompts::ArtText{}; }, false});
+        tavrik::PreferencesWindow preferencesWindow(*preferences_);
         const std::initializer_list<QWidget*> sheets{&rename,  &header,   &viewer,   &picture,    &newDisk,  &sector,
-                                                     &art,     &chooser,  &handbook, &properties, &artLines};
+                                                     &art,     &chooser,  &handbook, &properties, &artLines, &preferencesWindow};
         for (QWidget* sheet : sheets) {
             sheet->show();
             QVERIFY(QTest::qWaitForWindowExposed(sheet));

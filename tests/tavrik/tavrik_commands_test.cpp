@@ -209,7 +209,7 @@ private Q_SLOTS:
             {"properties", "Edit", "Alt+Return"},
             {"moveUp", "Edit", "Ctrl+Alt+Up"},    {"moveDown", "Edit", "Ctrl+Alt+Down"},
             {"delete", "Edit", "Del"},            {"undelete", "Edit", ""},
-            {"preferences", "Edit", "Ctrl+,"},    {"view", "View", "Space"},
+            {"find", "Edit", "Ctrl+F"},           {"preferences", "Edit", "Ctrl+,"},    {"view", "View", "Space"},
             {"blockMap", "View", ""},             {"lowercase", "View", ""},
             {"showScratched", "View", ""},        {"editHeader", "Disk", ""},
             {"validate", "Disk", ""},             {"sectorEditor", "Disk", "Ctrl+G"},
@@ -261,7 +261,7 @@ private Q_SLOTS:
         view.setSelection(ids);
         // Whatever is selected, these act on the disk or the window as a whole.
         enabled << QStringList{"addFiles",  "newArtLine", "importArt",    "exportArt",     "editHeader",  "blockMap",
-                               "lowercase", "showScratched", "validate",  "sectorEditor", "runInEmulator", "preferences"};
+                               "lowercase", "showScratched", "validate",  "sectorEditor", "runInEmulator", "preferences", "find"};
         QStringList shown;
         for (const auto& [menu, action] : menuBarItems(view))
             if (action->isEnabled() && !action->menu()) shown << action->objectName();

@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSettings>
@@ -357,6 +358,18 @@ private Q_SLOTS:
         QCOMPARE(shownNames(), (QStringList{"ZETA", "MIKE", "ALPHA", "KILO"}));
         QVERIFY(view_->shownFilesText().isEmpty());
         QTRY_VERIFY(table().hasFocus());
+        // The same command from the menu bar: Edit ▸ Find…, its shortcut shown there.
+        QMenu* edit = nullptr;
+        for (QAction* menu : view_->menuBar()->actions())
+            if (menu->text() == QStringLiteral("&Edit")) edit = menu->menu();
+        QVERIFY(edit != nullptr);
+        QAction* find = nullptr;
+        for (QAction* item : edit->actions())
+            if (item->text() == QStringLiteral("F&ind…")) find = item;
+        QVERIFY(find != nullptr);
+        QCOMPARE(find->shortcut(), QKeySequence(QKeySequence::Find));
+        find->trigger();
+        QTRY_VERIFY(field->hasFocus());
     }
 
     void moveUpAndDownWaitWhileTheListIsSortedOrFiltered() {
