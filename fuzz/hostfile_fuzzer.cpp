@@ -36,8 +36,9 @@ bool isSyntax(Byte b) { return kSyntax.find(static_cast<char>(b)) != std::string
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c; }
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
-/// fromHost by the rules: a PC64 container when the extension, the length and the
-/// signature say so, otherwise a plain file named after the host name.
+/// fromHost by the rules: a PC64 container (a REL one with the record length of its header)
+/// when the extension, the length and the signature say so, otherwise a plain file named
+/// after the host name, a .rel one of type REL with no record length.
 HostFile expectedFromHost(std::string_view filename, const Bytes& data) {
     const std::string_view component = filename.substr(filename.find_last_of('/') + 1);
     const std::size_t dot = component.find_last_of('.');
@@ -46,16 +47,25 @@ HostFile expectedFromHost(std::string_view filename, const Bytes& data) {
         for (char c : component.substr(dot + 1)) ext += lower(c);
     const std::string_view base = component.substr(0, dot);
 
-    const bool pc64Extension = ext.size() == 3 && (ext[0] == 'p' || ext[0] == 's' || ext[0] == 'u') &&
+    const bool pc64Extension = ext.size() == 3 && (ext[0] == 'p' || ext[0] == 's' || ext[0] == 'u' || ext[0] == 'r') &&
                                (digit(ext[1]) || ext[1] == '+' || ext[1] == '-') && digit(ext[2]);
     if (pc64Extension && data.size() >= 26 && std::equal(kSignature.begin(), kSignature.end(), data.begin())) {
         auto nameEnd = std::find(data.begin() + 8, data.begin() + 24, Byte{0});
         // A field filled with 0xA0 ends before the fill.
         while (nameEnd != data.begin() + 8 && *(nameEnd - 1) == 0xA0) --nameEnd;
-        const CBMFileType type = ext[0] == 's' ? CBMFileType::seq : ext[0] == 'u' ? CBMFileType::usr : CBMFileType::prg;
-        return HostFile{Bytes(data.begin() + 8, nameEnd), type, Bytes(data.begin() + 26, data.end())};
+        const CBMFileType type = ext[0] == 's'   ? CBMFileType::seq
+                                 : ext[0] == 'u' ? CBMFileType::usr
+                                 : ext[0] == 'r' ? CBMFileType::rel
+                                                 : CBMFileType::prg;
+        HostFile file{Bytes(data.begin() + 8, nameEnd), type, Bytes(data.begin() + 26, data.end())};
+        // A REL container's header carries the record length; the refusal judges its value.
+        if (type == CBMFileType::rel) file.recordLength = data[0x19];
+        return file;
     }
-    const CBMFileType type = ext == "seq" ? CBMFileType::seq : ext == "usr" ? CBMFileType::usr : CBMFileType::prg;
+    const CBMFileType type = ext == "seq"   ? CBMFileType::seq
+                             : ext == "usr" ? CBMFileType::usr
+                             : ext == "rel" ? CBMFileType::rel
+                                            : CBMFileType::prg;
     // A character the drive's commands read as syntax, or one PETSCII lacks (encoded as "?",
     // itself a wildcard), is stored as "-", so no name becomes a pattern.
     Bytes name = ostrel::PETSCII::encode(base, 16, false);
