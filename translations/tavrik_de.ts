@@ -1151,6 +1151,46 @@ Gebaut mit Qt %3.</translation>
             <numerusform>eine REL-Datei in einem PC64-Container (Datensätze von %n Bytes); ein Datensatz fasst %1 bis %2 Bytes.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1 is off the disk: its tracks are 1 to %2</source>
+        <translation>%1 liegt außerhalb der Diskette: ihre Spuren sind 1 bis %2</translation>
+    </message>
+    <message>
+        <source>%1 is off the disk: track %2 has sectors 0 to %3</source>
+        <translation>%1 liegt außerhalb der Diskette: Spur %2 hat die Sektoren 0 bis %3</translation>
+    </message>
+    <message>
+        <source>A type code is 0 to 15, not %1.</source>
+        <translation>Ein Typcode ist 0 bis 15, nicht %1.</translation>
+    </message>
+    <message>
+        <source>A type byte of 00 marks an empty slot, and the entry would leave the listing; Delete scratches a file.</source>
+        <translation>Ein Typbyte 00 kennzeichnet einen leeren Platz, und der Eintrag verschwände aus dem Verzeichnis; Löschen entfernt eine Datei.</translation>
+    </message>
+    <message>
+        <source>A block count is 0 to 65535, not %1.</source>
+        <translation>Eine Blockzahl ist 0 bis 65535, nicht %1.</translation>
+    </message>
+    <message>
+        <source>The start %1.</source>
+        <translation>Der Start %1.</translation>
+    </message>
+    <message>
+        <source>Only a REL file has a record length.</source>
+        <translation>Nur eine REL-Datei hat eine Satzlänge.</translation>
+    </message>
+    <message>
+        <source>A record length is 1 to 254 bytes, not %1.</source>
+        <translation>Eine Satzlänge ist 1 bis 254 Bytes, nicht %1.</translation>
+    </message>
+    <message>
+        <source>A REL file holds at most %1 blocks of records on this disk; this one needs %2.</source>
+        <translation>Eine REL-Datei fasst auf dieser Diskette höchstens %1 Blöcke mit Datensätzen; diese braucht %2.</translation>
+    </message>
+    <message>
+        <source>A REL file&apos;s records are %1 to %2 bytes long, not %3.</source>
+        <translation>Die Datensätze einer REL-Datei sind %1 bis %2 Bytes lang, nicht %3.</translation>
+    </message>
 </context>
 <context>
     <name>ImageFile</name>

@@ -83,6 +83,24 @@ std::string englishText(const Message& m) {
     case MessageId::filesNotOnDisk:
         return to_string(m.number(0)) + " of " + to_string(m.number(1)) + (m.number(1) == 1 ? " file" : " files") +
                (m.number(0) == 1 ? " is" : " are") + " not on the disk";
+    case MessageId::offDiskTrack:
+        return pairText(m, 0) + " is off the disk: its tracks are 1 to " + to_string(m.number(2));
+    case MessageId::offDiskSector:
+        return pairText(m, 0) + " is off the disk: track " + to_string(m.number(0)) + " has sectors 0 to " +
+               to_string(m.number(2));
+    case MessageId::typeCodeRange: return "A type code is 0 to 15, not " + to_string(m.number(0)) + ".";
+    case MessageId::typeByteZero:
+        return "A type byte of 00 marks an empty slot, and the entry would leave the listing; Delete scratches a file.";
+    case MessageId::blockCountRange: return "A block count is 0 to 65535, not " + to_string(m.number(0)) + ".";
+    case MessageId::startOffDisk: return "The start " + quotedEnglish(m) + ".";
+    case MessageId::recordLengthNotRel: return "Only a REL file has a record length.";
+    case MessageId::recordLengthRange: return "A record length is 1 to 254 bytes, not " + to_string(m.number(0)) + ".";
+    case MessageId::relTooManyBlocks:
+        return "A REL file holds at most " + to_string(m.number(0)) + " blocks of records on this disk; this one needs " +
+               to_string(m.number(1)) + ".";
+    case MessageId::relRecordLength:
+        return "A REL file's records are " + to_string(m.number(0)) + " to " + to_string(m.number(1)) +
+               " bytes long, not " + to_string(m.number(2)) + ".";
     case MessageId::blocksFree: return to_string(m.number(0)) + " BLOCKS FREE.";
     case MessageId::lastBlockUsed:
         return "last block, " + to_string(m.number(0)) + (m.number(0) == 1 ? " byte used" : " bytes used");

@@ -134,6 +134,24 @@ QString text(const Message& m) {
         if (n != 1) return Texts::tr("%1 of %n files are not on the disk", nullptr, count(m.number(1))).arg(n);
         return m.number(1) == 1 ? Texts::tr("1 of 1 file is not on the disk")
                                 : Texts::tr("1 of %n files is not on the disk", nullptr, count(m.number(1)));
+    case MessageId::offDiskTrack:
+        return Texts::tr("%1 is off the disk: its tracks are 1 to %2").arg(pairAt(m, 0)).arg(m.number(2));
+    case MessageId::offDiskSector:
+        return Texts::tr("%1 is off the disk: track %2 has sectors 0 to %3").arg(pairAt(m, 0)).arg(n).arg(m.number(2));
+    case MessageId::typeCodeRange: return Texts::tr("A type code is 0 to 15, not %1.").arg(n);
+    case MessageId::typeByteZero:
+        return Texts::tr("A type byte of 00 marks an empty slot, and the entry would leave the listing; Delete "
+                         "scratches a file.");
+    case MessageId::blockCountRange: return Texts::tr("A block count is 0 to 65535, not %1.").arg(n);
+    case MessageId::startOffDisk: return Texts::tr("The start %1.").arg(quoted(m));
+    case MessageId::recordLengthNotRel: return Texts::tr("Only a REL file has a record length.");
+    case MessageId::recordLengthRange: return Texts::tr("A record length is 1 to 254 bytes, not %1.").arg(n);
+    case MessageId::relTooManyBlocks:
+        return Texts::tr("A REL file holds at most %1 blocks of records on this disk; this one needs %2.")
+            .arg(n)
+            .arg(m.number(1));
+    case MessageId::relRecordLength:
+        return Texts::tr("A REL file's records are %1 to %2 bytes long, not %3.").arg(n).arg(m.number(1)).arg(m.number(2));
     case MessageId::blocksFree:
         // The drive lists "1 BLOCKS FREE." too: the line is its listing's, in its words.
         return Texts::tr("%n BLOCKS FREE.", nullptr, count(n));

@@ -52,6 +52,19 @@ enum class MessageId {
     // What a converted disk lacks of its source (ConversionReport::lossMessage).
     sectorsNotRead,      ///< numbers: sectors lost, sectors of the source
     filesNotOnDisk,      ///< numbers: files lost, files of the source
+    // A pair that is no sector of the disk (offDiskMessage).
+    offDiskTrack,        ///< numbers: track, sector, the disk's last track
+    offDiskSector,       ///< numbers: track, sector, the track's last sector
+    // Why an entry's fields cannot take a change (DiskImage::entryChangeProblemMessage).
+    typeCodeRange,       ///< numbers: the code
+    typeByteZero,
+    blockCountRange,     ///< numbers: the count
+    startOffDisk,        ///< inner: why the pair is off the disk
+    recordLengthNotRel,
+    recordLengthRange,   ///< numbers: the length
+    // What a REL file cannot be written with.
+    relTooManyBlocks,    ///< numbers: the most blocks of records, the blocks needed
+    relRecordLength,     ///< numbers: the shortest record, the longest, the length asked for
     // Listing words.
     blocksFree,          ///< numbers: the count
     lastBlockUsed,       ///< numbers: the bytes in use
@@ -72,6 +85,10 @@ inline constexpr std::array allMessageIds{
     MessageId::blockUsedBy,       MessageId::blockIsStructure, MessageId::blockMarkedUsed, MessageId::chainBreaks,
     MessageId::driveError,
     MessageId::sectorsNotRead,    MessageId::filesNotOnDisk,
+    MessageId::offDiskTrack,      MessageId::offDiskSector,
+    MessageId::typeCodeRange,     MessageId::typeByteZero,   MessageId::blockCountRange, MessageId::startOffDisk,
+    MessageId::recordLengthNotRel, MessageId::recordLengthRange,
+    MessageId::relTooManyBlocks,  MessageId::relRecordLength,
     MessageId::blocksFree,        MessageId::lastBlockUsed,  MessageId::nextLink,       MessageId::nextLinkOffDisk,
 };
 
