@@ -1191,6 +1191,153 @@ Gebaut mit Qt %3.</translation>
         <source>A REL file&apos;s records are %1 to %2 bytes long, not %3.</source>
         <translation>Die Datensätze einer REL-Datei sind %1 bis %2 Bytes lang, nicht %3.</translation>
     </message>
+    <message>
+        <source>row %1, column %2: </source>
+        <translation>Zeile %1, Spalte %2: </translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <comment>a run of rows</comment>
+        <translation>%1 bis %2</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <comment>the last of a list of rows</comment>
+        <translation>%1 und %2</translation>
+    </message>
+    <message>
+        <source>the first column taken must be column 1 or later, not column %1</source>
+        <translation>die erste genutzte Spalte muss Spalte 1 oder eine spätere sein, nicht Spalte %1</translation>
+    </message>
+    <message>
+        <source>16 columns from column %1 do not fit in a screen 1 column wide: the first column taken can be 1 to %2</source>
+        <translation>16 Spalten ab Spalte %1 passen nicht in einen Bildschirm von 1 Spalte Breite: Die erste genutzte Spalte kann 1 bis %2 sein</translation>
+    </message>
+    <message numerus="yes">
+        <source>16 columns from column %1 do not fit in a screen %n columns wide: the first column taken can be 1 to %2</source>
+        <translation>
+            <numerusform>16 Spalten ab Spalte %1 passen nicht in einen Bildschirm von %n Spalte Breite: Die erste genutzte Spalte kann 1 bis %2 sein</numerusform>
+            <numerusform>16 Spalten ab Spalte %1 passen nicht in einen Bildschirm von %n Spalten Breite: Die erste genutzte Spalte kann 1 bis %2 sein</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>a reversed character (screen code %1) cannot be shown in a name</source>
+        <translation>ein inverses Zeichen (Bildschirmcode %1) lässt sich in einem Namen nicht zeigen</translation>
+    </message>
+    <message>
+        <source>a reversed character (%1 after reverse on) cannot be shown in a name</source>
+        <translation>ein inverses Zeichen (%1 nach Revers ein) lässt sich in einem Namen nicht zeigen</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has no PETSCII form</source>
+        <translation>„%1“ hat keine PETSCII-Form</translation>
+    </message>
+    <message>
+        <source>byte %1 has no screen code</source>
+        <translation>Byte %1 hat keinen Bildschirmcode</translation>
+    </message>
+    <message>
+        <source>the cell has no screen code</source>
+        <translation>die Zelle hat keinen Bildschirmcode</translation>
+    </message>
+    <message>
+        <source>the cell&apos;s code %1 is not a screen code</source>
+        <translation>der Code %1 der Zelle ist kein Bildschirmcode</translation>
+    </message>
+    <message>
+        <source>a screen dump holds 1000 bytes, or 1002 with a load address; this one has %1</source>
+        <translation>ein Bildschirmabzug fasst 1000 Bytes, oder 1002 mit Ladeadresse; dieser hat %1</translation>
+    </message>
+    <message>
+        <source>%1 rows do not fit on a screen of 25</source>
+        <translation>%1 Zeilen passen nicht auf einen Bildschirm mit 25</translation>
+    </message>
+    <message>
+        <source>row %1 holds %2 bytes; a name holds 16</source>
+        <translation>Zeile %1 enthält %2 Bytes; ein Name fasst 16</translation>
+    </message>
+    <message>
+        <source>the Petmate file has no screens (no &quot;framebufs&quot;)</source>
+        <translation>die Petmate-Datei hat keine Bildschirme (kein „framebufs“)</translation>
+    </message>
+    <message>
+        <source>the Petmate file&apos;s first screen is not an object</source>
+        <translation>der erste Bildschirm der Petmate-Datei ist kein Objekt</translation>
+    </message>
+    <message>
+        <source>the Petmate file&apos;s first screen has no %1</source>
+        <translation>der erste Bildschirm der Petmate-Datei hat kein „%1“</translation>
+    </message>
+    <message>
+        <source>the Petmate file&apos;s first screen has no usable %1</source>
+        <translation>der erste Bildschirm der Petmate-Datei hat kein brauchbares „%1“</translation>
+    </message>
+    <message>
+        <source>the Petmate file&apos;s first screen has no cells (no &quot;framebuf&quot;)</source>
+        <translation>der erste Bildschirm der Petmate-Datei hat keine Zellen (kein „framebuf“)</translation>
+    </message>
+    <message>
+        <source>the Petmate file&apos;s first screen should hold 1 row of cells</source>
+        <translation>der erste Bildschirm der Petmate-Datei sollte 1 Zeile mit Zellen enthalten</translation>
+    </message>
+    <message numerus="yes">
+        <source>the Petmate file&apos;s first screen should hold %n rows of cells</source>
+        <translation>
+            <numerusform>der erste Bildschirm der Petmate-Datei sollte %n Zeile mit Zellen enthalten</numerusform>
+            <numerusform>der erste Bildschirm der Petmate-Datei sollte %n Zeilen mit Zellen enthalten</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>row %1 of the Petmate file&apos;s first screen should hold 1 cell</source>
+        <translation>Zeile %1 des ersten Bildschirms der Petmate-Datei sollte 1 Zelle enthalten</translation>
+    </message>
+    <message numerus="yes">
+        <source>row %1 of the Petmate file&apos;s first screen should hold %n cells</source>
+        <translation>
+            <numerusform>Zeile %1 des ersten Bildschirms der Petmate-Datei sollte %n Zelle enthalten</numerusform>
+            <numerusform>Zeile %1 des ersten Bildschirms der Petmate-Datei sollte %n Zellen enthalten</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>the Petmate file nests deeper than a Petmate file does</source>
+        <translation>die Petmate-Datei ist tiefer verschachtelt, als eine Petmate-Datei es ist</translation>
+    </message>
+    <message>
+        <source>the Petmate file is not valid JSON (at byte %1)</source>
+        <translation>die Petmate-Datei ist kein gültiges JSON (bei Byte %1)</translation>
+    </message>
+    <message>
+        <source>the Petmate file is not valid JSON</source>
+        <translation>die Petmate-Datei ist kein gültiges JSON</translation>
+    </message>
+    <message>
+        <source>the Petmate file&apos;s first screen cannot be read</source>
+        <translation>der erste Bildschirm der Petmate-Datei lässt sich nicht lesen</translation>
+    </message>
+    <message>
+        <source>row %1 runs past column %2, the last a name takes: what follows is left out</source>
+        <translation>Zeile %1 reicht über Spalte %2 hinaus, die letzte, die ein Name nutzt: Was folgt, wird ausgelassen</translation>
+    </message>
+    <message>
+        <source>rows %1 run past column %2, the last a name takes: what follows is left out</source>
+        <translation>Zeilen %1 reichen über Spalte %2 hinaus, die letzte, die ein Name nutzt: Was folgt, wird ausgelassen</translation>
+    </message>
+    <message>
+        <source>row %1 is blank and becomes an empty name</source>
+        <translation>Zeile %1 ist leer und wird ein leerer Name</translation>
+    </message>
+    <message>
+        <source>rows %1 are blank and become empty names</source>
+        <translation>Zeilen %1 sind leer und werden leere Namen</translation>
+    </message>
+    <message>
+        <source>row %1 holds nothing from column %2 and becomes an empty name</source>
+        <translation>Zeile %1 enthält ab Spalte %2 nichts und wird ein leerer Name</translation>
+    </message>
+    <message>
+        <source>rows %1 hold nothing from column %2 and become empty names</source>
+        <translation>Zeilen %1 enthalten ab Spalte %2 nichts und werden leere Namen</translation>
+    </message>
 </context>
 <context>
     <name>ImageFile</name>

@@ -1,6 +1,9 @@
 #include "ostrel/message.h"
 #include "ostrel/error_bytes.h"
 
+// std
+#include <utility>
+
 namespace ostrel {
 
 namespace {
@@ -17,6 +20,37 @@ std::string quotedEnglish(const Message& m) { return m.quoted() ? englishText(*m
 std::string clause(std::string sentence) {
     if (!sentence.empty() && sentence.back() == '.') sentence.pop_back();
     return sentence;
+}
+
+std::string hex(std::int64_t value) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    return {'$', digits[(value >> 4) & 0xF], digits[value & 0xF]};
+}
+
+/// "row 3, column 7: ", before what is wrong there.
+std::string cellText(const Message& m) {
+    return "row " + std::to_string(m.number(0)) + ", column " + std::to_string(m.number(1)) + ": ";
+}
+
+std::string counted(std::int64_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+/// The rows of an art notice: "3", "2 and 5", "1 to 4, 7 and 9", from the runs after the
+/// first number; and how many rows they are.
+std::pair<std::string, std::int64_t> rowList(const Message& m) {
+    std::vector<std::string> runs;
+    std::int64_t rows = 0;
+    for (std::size_t i = 1; i + 1 < m.numbers.size(); i += 2) {
+        const std::int64_t first = m.numbers[i];
+        const std::int64_t last = m.numbers[i + 1];
+        rows += last > first ? last - first + 1 : 1;
+        runs.push_back(std::to_string(first) +
+                       (last == first ? "" : (last == first + 1 ? ", " : " to ") + std::to_string(last)));
+    }
+    std::string text;
+    for (std::size_t i = 0; i < runs.size(); ++i) text += (i == 0 ? "" : i + 1 == runs.size() ? " and " : ", ") + runs[i];
+    return {text, rows};
 }
 
 } // namespace
@@ -101,6 +135,56 @@ std::string englishText(const Message& m) {
     case MessageId::relRecordLength:
         return "A REL file's records are " + to_string(m.number(0)) + " to " + to_string(m.number(1)) +
                " bytes long, not " + to_string(m.number(2)) + ".";
+    case MessageId::artStartColumn:
+        return "the first column taken must be column 1 or later, not column " + to_string(m.number(0));
+    case MessageId::artWindowWidth:
+        return "16 columns from column " + to_string(m.number(0)) + " do not fit in a screen " +
+               counted(m.number(1), "column", "columns") + " wide: the first column taken can be 1 to " +
+               to_string(m.number(2));
+    case MessageId::artReversedScreenCode:
+        return cellText(m) + "a reversed character (screen code " + hex(m.number(2)) + ") cannot be shown in a name";
+    case MessageId::artReversedAfterReverseOn:
+        return cellText(m) + "a reversed character (" + hex(m.number(2)) + " after reverse on) cannot be shown in a name";
+    case MessageId::artNoPetsciiForm: return cellText(m) + "\"" + m.text(0) + "\" has no PETSCII form";
+    case MessageId::artByteNoScreenCode: return cellText(m) + "byte " + hex(m.number(2)) + " has no screen code";
+    case MessageId::artCellNoCode: return cellText(m) + "the cell has no screen code";
+    case MessageId::artCellCodeNotScreenCode: return cellText(m) + "the cell's code " + m.text(0) + " is not a screen code";
+    case MessageId::artScreenDumpSize:
+        return "a screen dump holds 1000 bytes, or 1002 with a load address; this one has " + to_string(m.number(0));
+    case MessageId::artTooManyRows: return to_string(m.number(0)) + " rows do not fit on a screen of 25";
+    case MessageId::artRowTooLong:
+        return "row " + to_string(m.number(0)) + " holds " + to_string(m.number(1)) + " bytes; a name holds 16";
+    case MessageId::petmateNoScreens: return "the Petmate file has no screens (no \"framebufs\")";
+    case MessageId::petmateScreenNotObject: return "the Petmate file's first screen is not an object";
+    case MessageId::petmateScreenLacks: return "the Petmate file's first screen has no " + m.text(0);
+    case MessageId::petmateScreenUnusable: return "the Petmate file's first screen has no usable " + m.text(0);
+    case MessageId::petmateNoCells: return "the Petmate file's first screen has no cells (no \"framebuf\")";
+    case MessageId::petmateRowCount:
+        return "the Petmate file's first screen should hold " + counted(m.number(0), "row", "rows") + " of cells";
+    case MessageId::petmateRowCells:
+        return "row " + to_string(m.number(0)) + " of the Petmate file's first screen should hold " +
+               counted(m.number(1), "cell", "cells");
+    case MessageId::petmateTooDeep: return "the Petmate file nests deeper than a Petmate file does";
+    case MessageId::petmateNotJsonAt: return "the Petmate file is not valid JSON (at byte " + to_string(m.number(0)) + ")";
+    case MessageId::petmateNotJson: return "the Petmate file is not valid JSON";
+    case MessageId::petmateUnreadable: return "the Petmate file's first screen cannot be read";
+    case MessageId::artRowsCut: {
+        const auto [rows, count] = rowList(m);
+        return (count == 1 ? "row " + rows + " runs" : "rows " + rows + " run") + " past column " + to_string(m.number(0)) +
+               ", the last a name takes: what follows is left out";
+    }
+    case MessageId::artRowsBlank: {
+        const auto [rows, count] = rowList(m);
+        return count == 1 ? "row " + rows + " is blank and becomes an empty name"
+                          : "rows " + rows + " are blank and become empty names";
+    }
+    case MessageId::artRowsEmptyFrom: {
+        const auto [rows, count] = rowList(m);
+        return count == 1 ? "row " + rows + " holds nothing from column " + to_string(m.number(0)) +
+                                " and becomes an empty name"
+                          : "rows " + rows + " hold nothing from column " + to_string(m.number(0)) +
+                                " and become empty names";
+    }
     case MessageId::blocksFree: return to_string(m.number(0)) + " BLOCKS FREE.";
     case MessageId::lastBlockUsed:
         return "last block, " + to_string(m.number(0)) + (m.number(0) == 1 ? " byte used" : " bytes used");

@@ -65,6 +65,34 @@ enum class MessageId {
     // What a REL file cannot be written with.
     relTooManyBlocks,    ///< numbers: the most blocks of records, the blocks needed
     relRecordLength,     ///< numbers: the shortest record, the longest, the length asked for
+    // Why a picture cannot be read as directory art (Art::read and the rest); a row and a
+    // column count from 1.
+    artStartColumn,      ///< numbers: the column asked for
+    artWindowWidth,      ///< numbers: the column, the screen's width, the last column that fits
+    artReversedScreenCode, ///< numbers: row, column, the screen code
+    artReversedAfterReverseOn, ///< numbers: row, column, the PETSCII byte
+    artNoPetsciiForm,    ///< numbers: row, column; texts: the character
+    artByteNoScreenCode, ///< numbers: row, column, the byte
+    artCellNoCode,       ///< numbers: row, column
+    artCellCodeNotScreenCode, ///< numbers: row, column; texts: the code as the file has it
+    artScreenDumpSize,   ///< numbers: the bytes there are
+    artTooManyRows,      ///< numbers: the rows
+    artRowTooLong,       ///< numbers: row, its bytes
+    petmateNoScreens,
+    petmateScreenNotObject,
+    petmateScreenLacks,  ///< texts: the key ("width")
+    petmateScreenUnusable, ///< texts: the key
+    petmateNoCells,
+    petmateRowCount,     ///< numbers: the rows it should hold
+    petmateRowCells,     ///< numbers: row, the cells it should hold
+    petmateTooDeep,
+    petmateNotJsonAt,    ///< numbers: the byte
+    petmateNotJson,
+    petmateUnreadable,
+    // What reading art as text leaves out (Art::textNoticeMessages).
+    artRowsCut,          ///< numbers: the last column a name takes, then each run of rows: first, last
+    artRowsBlank,        ///< numbers: 0, then each run of rows: first, last
+    artRowsEmptyFrom,    ///< numbers: the first column taken, then each run of rows: first, last
     // Listing words.
     blocksFree,          ///< numbers: the count
     lastBlockUsed,       ///< numbers: the bytes in use
@@ -89,6 +117,14 @@ inline constexpr std::array allMessageIds{
     MessageId::typeCodeRange,     MessageId::typeByteZero,   MessageId::blockCountRange, MessageId::startOffDisk,
     MessageId::recordLengthNotRel, MessageId::recordLengthRange,
     MessageId::relTooManyBlocks,  MessageId::relRecordLength,
+    MessageId::artStartColumn,    MessageId::artWindowWidth, MessageId::artReversedScreenCode,
+    MessageId::artReversedAfterReverseOn, MessageId::artNoPetsciiForm, MessageId::artByteNoScreenCode,
+    MessageId::artCellNoCode,     MessageId::artCellCodeNotScreenCode, MessageId::artScreenDumpSize,
+    MessageId::artTooManyRows,    MessageId::artRowTooLong,  MessageId::petmateNoScreens,
+    MessageId::petmateScreenNotObject, MessageId::petmateScreenLacks, MessageId::petmateScreenUnusable,
+    MessageId::petmateNoCells,    MessageId::petmateRowCount, MessageId::petmateRowCells, MessageId::petmateTooDeep,
+    MessageId::petmateNotJsonAt,  MessageId::petmateNotJson, MessageId::petmateUnreadable,
+    MessageId::artRowsCut,        MessageId::artRowsBlank,   MessageId::artRowsEmptyFrom,
     MessageId::blocksFree,        MessageId::lastBlockUsed,  MessageId::nextLink,       MessageId::nextLinkOffDisk,
 };
 
