@@ -1338,6 +1338,185 @@ Gebaut mit Qt %3.</translation>
         <source>rows %1 hold nothing from column %2 and become empty names</source>
         <translation>Zeilen %1 enthalten ab Spalte %2 nichts und werden leere Namen</translation>
     </message>
+    <message>
+        <source>%1 of 1 sector decoded, %2 failed</source>
+        <translation>%1 von 1 Sektor dekodiert, %2 fehlgeschlagen</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n sectors decoded, %2 failed</source>
+        <translation>
+            <numerusform>%1 von %n Sektor dekodiert, %2 fehlgeschlagen</numerusform>
+            <numerusform>%1 von %n Sektoren dekodiert, %2 fehlgeschlagen</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>drive error</source>
+        <translation>Laufwerksfehler</translation>
+    </message>
+    <message>
+        <source>%1: 1 sector (track/sector %2), kept as error bytes</source>
+        <translation>%1: 1 Sektor (Spur/Sektor %2), als Fehlerbytes behalten</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: %n sectors (track/sector %2), kept as error bytes</source>
+        <translation>
+            <numerusform>%1: %n Sektor (Spur/Sektor %2), als Fehlerbytes behalten</numerusform>
+            <numerusform>%1: %n Sektoren (Spur/Sektor %2), als Fehlerbytes behalten</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 half-track with data left out: a D64 has no place for them</source>
+        <translation>1 Halbspur mit Daten ausgelassen: Ein D64 hat keinen Platz dafür</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n half-tracks with data left out: a D64 has no place for them</source>
+        <translation>
+            <numerusform>%n Halbspur mit Daten ausgelassen: Ein D64 hat keinen Platz dafür</numerusform>
+            <numerusform>%n Halbspuren mit Daten ausgelassen: Ein D64 hat keinen Platz dafür</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 track beyond 40 with data left out: a D64 has no place for them</source>
+        <translation>1 Spur jenseits von 40 mit Daten ausgelassen: Ein D64 hat keinen Platz dafür</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tracks beyond 40 with data left out: a D64 has no place for them</source>
+        <translation>
+            <numerusform>%n Spur jenseits von 40 mit Daten ausgelassen: Ein D64 hat keinen Platz dafür</numerusform>
+            <numerusform>%n Spuren jenseits von 40 mit Daten ausgelassen: Ein D64 hat keinen Platz dafür</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 file of %1 written onto a D64</source>
+        <translation>1 Datei von %1 auf ein D64 geschrieben</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files of %1 written onto a D64</source>
+        <translation>
+            <numerusform>%n Datei von %1 auf ein D64 geschrieben</numerusform>
+            <numerusform>%n Dateien von %1 auf ein D64 geschrieben</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 file of %1 written onto a D81: they need more room than a D64 has</source>
+        <translation>1 Datei von %1 auf ein D81 geschrieben: Sie brauchen mehr Platz, als ein D64 hat</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files of %1 written onto a D81: they need more room than a D64 has</source>
+        <translation>
+            <numerusform>%n Datei von %1 auf ein D81 geschrieben: Sie brauchen mehr Platz, als ein D64 hat</numerusform>
+            <numerusform>%n Dateien von %1 auf ein D81 geschrieben: Sie brauchen mehr Platz, als ein D64 hat</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 written as %2: an earlier file has its name</source>
+        <translation>%1 als %2 geschrieben: Eine frühere Datei trägt seinen Namen</translation>
+    </message>
+    <message>
+        <source>%1: %2 (not read)</source>
+        <translation>%1: %2 (nicht gelesen)</translation>
+    </message>
+    <message>
+        <source>%1: %2 (not written)</source>
+        <translation>%1: %2 (nicht geschrieben)</translation>
+    </message>
+    <message>
+        <source>The header gives 1 file, but the directory holds %1; all of them were read.</source>
+        <translation>Der Kopf nennt 1 Datei, das Verzeichnis enthält aber %1; alle wurden gelesen.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The header gives %n files, but the directory holds %1; all of them were read.</source>
+        <translation>
+            <numerusform>Der Kopf nennt %n Datei, das Verzeichnis enthält aber %1; alle wurden gelesen.</numerusform>
+            <numerusform>Der Kopf nennt %n Dateien, das Verzeichnis enthält aber %1; alle wurden gelesen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: the end address %2 does not fit the data; 1 byte was read, up to the end of the archive.</source>
+        <translation>%1: Die Endadresse %2 passt nicht zu den Daten; 1 Byte wurde gelesen, bis zum Ende des Archivs.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: the end address %2 does not fit the data; %n bytes were read, up to the end of the archive.</source>
+        <translation>
+            <numerusform>%1: Die Endadresse %2 passt nicht zu den Daten; %n Byte wurde gelesen, bis zum Ende des Archivs.</numerusform>
+            <numerusform>%1: Die Endadresse %2 passt nicht zu den Daten; %n Bytes wurden gelesen, bis zum Ende des Archivs.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: the end address %2 does not fit the data; 1 byte was read, up to the next file.</source>
+        <translation>%1: Die Endadresse %2 passt nicht zu den Daten; 1 Byte wurde gelesen, bis zur nächsten Datei.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: the end address %2 does not fit the data; %n bytes were read, up to the next file.</source>
+        <translation>
+            <numerusform>%1: Die Endadresse %2 passt nicht zu den Daten; %n Byte wurde gelesen, bis zur nächsten Datei.</numerusform>
+            <numerusform>%1: Die Endadresse %2 passt nicht zu den Daten; %n Bytes wurden gelesen, bis zur nächsten Datei.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 name was padded with spaces instead of 0xA0; the padding was removed.</source>
+        <translation>1 Name war mit Leerzeichen statt 0xA0 aufgefüllt; die Auffüllung wurde entfernt.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n names were padded with spaces instead of 0xA0; the padding was removed.</source>
+        <translation>
+            <numerusform>%n Name war mit Leerzeichen statt 0xA0 aufgefüllt; die Auffüllung wurde entfernt.</numerusform>
+            <numerusform>%n Namen waren mit Leerzeichen statt 0xA0 aufgefüllt; die Auffüllung wurde entfernt.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: the directory gives no size for its last block; all 1 block was read.</source>
+        <translation>%1: Das Verzeichnis nennt keine Größe für seinen letzten Block; der ganze 1 Block wurde gelesen.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: the directory gives no size for its last block; all %n blocks were read.</source>
+        <translation>
+            <numerusform>%1: Das Verzeichnis nennt keine Größe für seinen letzten Block; der ganze %n Block wurde gelesen.</numerusform>
+            <numerusform>%1: Das Verzeichnis nennt keine Größe für seinen letzten Block; alle %n Blöcke wurden gelesen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 byte</source>
+        <translation>1 Byte</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n bytes</source>
+        <translation>
+            <numerusform>%n Byte</numerusform>
+            <numerusform>%n Bytes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 byte was read</source>
+        <translation>1 Byte wurde gelesen</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n bytes were read</source>
+        <translation>
+            <numerusform>%n Byte wurde gelesen</numerusform>
+            <numerusform>%n Bytes wurden gelesen</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: the archive ends %2 before this file does; %3.</source>
+        <translation>%1: Das Archiv endet %2 vor dieser Datei; %3.</translation>
+    </message>
+    <message>
+        <source>%1: %2 is no file type; the file was read as PRG.</source>
+        <translation>%1: %2 ist kein Dateityp; die Datei wurde als PRG gelesen.</translation>
+    </message>
+    <message>
+        <source>REL files can&apos;t be read from a Lynx archive.</source>
+        <translation>REL-Dateien lassen sich nicht aus einem Lynx-Archiv lesen.</translation>
+    </message>
+    <message>
+        <source>its data lies past the end of the archive.</source>
+        <translation>ihre Daten liegen hinter dem Ende des Archivs.</translation>
+    </message>
+    <message>
+        <source>its data offset points into the archive&apos;s header.</source>
+        <translation>ihr Datenversatz zeigt in den Kopf des Archivs.</translation>
+    </message>
 </context>
 <context>
     <name>ImageFile</name>

@@ -2,6 +2,7 @@
 #include "ostrel/error_bytes.h"
 
 // std
+#include <cstdio>
 #include <utility>
 
 namespace ostrel {
@@ -185,6 +186,53 @@ std::string englishText(const Message& m) {
                           : "rows " + rows + " hold nothing from column " + to_string(m.number(0)) +
                                 " and become empty names";
     }
+    case MessageId::g64Summary:
+        return to_string(m.number(0)) + " of " + counted(m.number(1), "sector", "sectors") + " decoded, " +
+               to_string(m.number(2)) + " failed";
+    case MessageId::g64Damaged: {
+        std::string sectors;
+        for (std::size_t i = 2; i + 1 < m.numbers.size(); i += 2)
+            sectors += (sectors.empty() ? "" : " ") + to_string(m.numbers[i]) + "/" + to_string(m.numbers[i + 1]);
+        const auto description = errorCodeDescription(static_cast<Byte>(m.number(0)));
+        return std::string(description.value_or("drive error")) + ": " + counted(m.number(1), "sector", "sectors") +
+               " (track/sector " + sectors + "), kept as error bytes";
+    }
+    case MessageId::halfTracksLeftOut:
+        return counted(m.number(0), "half-track", "half-tracks") + " with data left out: a D64 has no place for them";
+    case MessageId::tracksLeftOut:
+        return counted(m.number(0), "track", "tracks") + " beyond 40 with data left out: a D64 has no place for them";
+    case MessageId::filesOntoD64:
+        return counted(m.number(0), "file", "files") + " of " + to_string(m.number(1)) + " written onto a D64";
+    case MessageId::filesOntoD81:
+        return counted(m.number(0), "file", "files") + " of " + to_string(m.number(1)) +
+               " written onto a D81: they need more room than a D64 has";
+    case MessageId::renamedOnDisk: return m.text(0) + " written as " + m.text(1) + ": an earlier file has its name";
+    case MessageId::fileNotRead:
+        return m.text(0) + ": " + (m.quoted() ? quotedEnglish(m) : m.text(1)) + " (not read)";
+    case MessageId::fileNotWritten:
+        return m.text(0) + ": " + (m.quoted() ? quotedEnglish(m) : m.text(1)) + " (not written)";
+    case MessageId::t64EntryCount:
+        return "The header gives " + counted(m.number(0), "file", "files") + ", but the directory holds " +
+               to_string(m.number(1)) + "; all of them were read.";
+    case MessageId::t64EndAddress: {
+        char address[8];
+        std::snprintf(address, sizeof address, "$%04X", static_cast<unsigned>(m.number(0)) & 0xFFFFu);
+        return m.text(0) + ": the end address " + address + " does not fit the data; " +
+               counted(m.number(1), "byte was", "bytes were") + " read, up to " +
+               (m.number(2) == 1 ? "the end of the archive." : "the next file.");
+    }
+    case MessageId::t64NamePadding:
+        return counted(m.number(0), "name was", "names were") + " padded with spaces instead of 0xA0; the padding was removed.";
+    case MessageId::lynxLastBlockSize:
+        return m.text(0) + ": the directory gives no size for its last block; all " +
+               counted(m.number(0), "block was", "blocks were") + " read.";
+    case MessageId::lynxCutShort:
+        return m.text(0) + ": the archive ends " + counted(m.number(0), "byte", "bytes") + " before this file does; " +
+               counted(m.number(1), "byte was", "bytes were") + " read.";
+    case MessageId::lynxUnknownType: return m.text(0) + ": " + m.text(1) + " is no file type; the file was read as PRG.";
+    case MessageId::lynxRelFile: return "REL files can't be read from a Lynx archive.";
+    case MessageId::dataPastArchiveEnd: return "its data lies past the end of the archive.";
+    case MessageId::dataOffsetInHeader: return "its data offset points into the archive's header.";
     case MessageId::blocksFree: return to_string(m.number(0)) + " BLOCKS FREE.";
     case MessageId::lastBlockUsed:
         return "last block, " + to_string(m.number(0)) + (m.number(0) == 1 ? " byte used" : " bytes used");

@@ -242,6 +242,85 @@ QString text(const Message& m) {
             .arg(list)
             .arg(n);
     }
+    case MessageId::g64Summary:
+        return (m.number(1) == 1 ? Texts::tr("%1 of 1 sector decoded, %2 failed")
+                                 : Texts::tr("%1 of %n sectors decoded, %2 failed", nullptr, count(m.number(1))))
+            .arg(n)
+            .arg(m.number(2));
+    case MessageId::g64Damaged: {
+        QStringList sectors;
+        for (std::size_t i = 2; i + 1 < m.numbers.size(); i += 2) sectors << pairAt(m, i);
+        // The drive's own words, as its error channel gives them.
+        const auto description = ostrel::errorCodeDescription(static_cast<ostrel::Byte>(n));
+        const QString error = description ? fromUtf8(std::string(*description)) : Texts::tr("drive error");
+        return (m.number(1) == 1 ? Texts::tr("%1: 1 sector (track/sector %2), kept as error bytes")
+                                 : Texts::tr("%1: %n sectors (track/sector %2), kept as error bytes", nullptr,
+                                             count(m.number(1))))
+            .arg(error, sectors.join(QLatin1Char(' ')));
+    }
+    case MessageId::halfTracksLeftOut:
+        return n == 1 ? Texts::tr("1 half-track with data left out: a D64 has no place for them")
+                      : Texts::tr("%n half-tracks with data left out: a D64 has no place for them", nullptr, count(n));
+    case MessageId::tracksLeftOut:
+        return n == 1 ? Texts::tr("1 track beyond 40 with data left out: a D64 has no place for them")
+                      : Texts::tr("%n tracks beyond 40 with data left out: a D64 has no place for them", nullptr, count(n));
+    case MessageId::filesOntoD64:
+        return (n == 1 ? Texts::tr("1 file of %1 written onto a D64")
+                       : Texts::tr("%n files of %1 written onto a D64", nullptr, count(n)))
+            .arg(m.number(1));
+    case MessageId::filesOntoD81:
+        return (n == 1 ? Texts::tr("1 file of %1 written onto a D81: they need more room than a D64 has")
+                       : Texts::tr("%n files of %1 written onto a D81: they need more room than a D64 has", nullptr,
+                                   count(n)))
+            .arg(m.number(1));
+    case MessageId::renamedOnDisk:
+        return Texts::tr("%1 written as %2: an earlier file has its name").arg(textAt(m, 0), textAt(m, 1));
+    case MessageId::fileNotRead:
+        return Texts::tr("%1: %2 (not read)").arg(textAt(m, 0), m.quoted() ? quoted(m) : textAt(m, 1));
+    case MessageId::fileNotWritten:
+        return Texts::tr("%1: %2 (not written)").arg(textAt(m, 0), m.quoted() ? quoted(m) : textAt(m, 1));
+    case MessageId::t64EntryCount:
+        return (n == 1 ? Texts::tr("The header gives 1 file, but the directory holds %1; all of them were read.")
+                       : Texts::tr("The header gives %n files, but the directory holds %1; all of them were read.",
+                                   nullptr, count(n)))
+            .arg(m.number(1));
+    case MessageId::t64EndAddress: {
+        const QString address =
+            QStringLiteral("$%1").arg(QString::number(n & 0xFFFF, 16).toUpper(), 4, QLatin1Char('0'));
+        const bool one = m.number(1) == 1;
+        const QString text =
+            m.number(2) == 1
+                ? (one ? Texts::tr("%1: the end address %2 does not fit the data; 1 byte was read, up to the end of the "
+                                   "archive.")
+                       : Texts::tr("%1: the end address %2 does not fit the data; %n bytes were read, up to the end of "
+                                   "the archive.",
+                                   nullptr, count(m.number(1))))
+                : (one ? Texts::tr("%1: the end address %2 does not fit the data; 1 byte was read, up to the next file.")
+                       : Texts::tr("%1: the end address %2 does not fit the data; %n bytes were read, up to the next "
+                                   "file.",
+                                   nullptr, count(m.number(1))));
+        return text.arg(textAt(m, 0), address);
+    }
+    case MessageId::t64NamePadding:
+        return n == 1 ? Texts::tr("1 name was padded with spaces instead of 0xA0; the padding was removed.")
+                      : Texts::tr("%n names were padded with spaces instead of 0xA0; the padding was removed.", nullptr,
+                                  count(n));
+    case MessageId::lynxLastBlockSize:
+        return (n == 1 ? Texts::tr("%1: the directory gives no size for its last block; all 1 block was read.")
+                       : Texts::tr("%1: the directory gives no size for its last block; all %n blocks were read.",
+                                   nullptr, count(n)))
+            .arg(textAt(m, 0));
+    case MessageId::lynxCutShort: {
+        const QString missing = n == 1 ? Texts::tr("1 byte") : Texts::tr("%n bytes", nullptr, count(n));
+        const QString read = m.number(1) == 1 ? Texts::tr("1 byte was read")
+                                              : Texts::tr("%n bytes were read", nullptr, count(m.number(1)));
+        return Texts::tr("%1: the archive ends %2 before this file does; %3.").arg(textAt(m, 0), missing, read);
+    }
+    case MessageId::lynxUnknownType:
+        return Texts::tr("%1: %2 is no file type; the file was read as PRG.").arg(textAt(m, 0), textAt(m, 1));
+    case MessageId::lynxRelFile: return Texts::tr("REL files can't be read from a Lynx archive.");
+    case MessageId::dataPastArchiveEnd: return Texts::tr("its data lies past the end of the archive.");
+    case MessageId::dataOffsetInHeader: return Texts::tr("its data offset points into the archive's header.");
     case MessageId::blocksFree:
         // The drive lists "1 BLOCKS FREE." too: the line is its listing's, in its words.
         return Texts::tr("%n BLOCKS FREE.", nullptr, count(n));

@@ -93,6 +93,26 @@ enum class MessageId {
     artRowsCut,          ///< numbers: the last column a name takes, then each run of rows: first, last
     artRowsBlank,        ///< numbers: 0, then each run of rows: first, last
     artRowsEmptyFrom,    ///< numbers: the first column taken, then each run of rows: first, last
+    // A converted disk's report (ConversionReport's messages).
+    g64Summary,          ///< numbers: sectors decoded, sectors of the source, sectors failed
+    g64Damaged,          ///< numbers: the error byte, the sectors, then each sector: track, sector
+    halfTracksLeftOut,   ///< numbers: the half-tracks
+    tracksLeftOut,       ///< numbers: the tracks beyond 40
+    filesOntoD64,        ///< numbers: files written, files of the archive
+    filesOntoD81,        ///< numbers: files written, files of the archive
+    renamedOnDisk,       ///< texts: the quoted name, the quoted name written
+    fileNotRead,         ///< texts: the name, the reason when it has no identity; inner: the reason
+    fileNotWritten,      ///< texts: the name, the reason when it has no identity; inner: the reason
+    // What reading an archive worked around (ArchiveRepair::note), or why a file was not read.
+    t64EntryCount,       ///< numbers: the files the header gives, the entries of the directory
+    t64EndAddress,       ///< texts: the quoted name; numbers: the end address, the bytes read, 1 when the last file
+    t64NamePadding,      ///< numbers: the names
+    lynxLastBlockSize,   ///< texts: the quoted name; numbers: the blocks
+    lynxCutShort,        ///< texts: the quoted name; numbers: the bytes missing, the bytes read
+    lynxUnknownType,     ///< texts: the quoted name, the quoted type
+    lynxRelFile,
+    dataPastArchiveEnd,
+    dataOffsetInHeader,
     // Listing words.
     blocksFree,          ///< numbers: the count
     lastBlockUsed,       ///< numbers: the bytes in use
@@ -125,6 +145,11 @@ inline constexpr std::array allMessageIds{
     MessageId::petmateNoCells,    MessageId::petmateRowCount, MessageId::petmateRowCells, MessageId::petmateTooDeep,
     MessageId::petmateNotJsonAt,  MessageId::petmateNotJson, MessageId::petmateUnreadable,
     MessageId::artRowsCut,        MessageId::artRowsBlank,   MessageId::artRowsEmptyFrom,
+    MessageId::g64Summary,        MessageId::g64Damaged,     MessageId::halfTracksLeftOut, MessageId::tracksLeftOut,
+    MessageId::filesOntoD64,      MessageId::filesOntoD81,   MessageId::renamedOnDisk,  MessageId::fileNotRead,
+    MessageId::fileNotWritten,    MessageId::t64EntryCount,  MessageId::t64EndAddress,  MessageId::t64NamePadding,
+    MessageId::lynxLastBlockSize, MessageId::lynxCutShort,   MessageId::lynxUnknownType, MessageId::lynxRelFile,
+    MessageId::dataPastArchiveEnd, MessageId::dataOffsetInHeader,
     MessageId::blocksFree,        MessageId::lastBlockUsed,  MessageId::nextLink,       MessageId::nextLinkOffDisk,
 };
 
