@@ -28,7 +28,8 @@ inline void check(const ostrel::Archive& archive, std::size_t inputSize) {
         if (file.blocks < 0) violated("a negative block count");
     }
     for (const ostrel::ArchiveRepair& repair : archive.repairs)
-        if (repair.message.empty()) violated("a repair that says nothing");
+        if (repair.message.empty() || repair.message != ostrel::englishText(repair.note))
+            violated("a repair that says nothing, or other words than its note");
     for (const ostrel::FileFailure& failure : archive.unreadable)
         if (failure.reason.empty() || failure.name.size() > 16) violated("an unreadable file badly reported");
 

@@ -1151,6 +1151,372 @@ Gebaut mit Qt %3.</translation>
             <numerusform>eine REL-Datei in einem PC64-Container (Datensätze von %n Bytes); ein Datensatz fasst %1 bis %2 Bytes.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1 is off the disk: its tracks are 1 to %2</source>
+        <translation>%1 liegt außerhalb der Diskette: ihre Spuren sind 1 bis %2</translation>
+    </message>
+    <message>
+        <source>%1 is off the disk: track %2 has sectors 0 to %3</source>
+        <translation>%1 liegt außerhalb der Diskette: Spur %2 hat die Sektoren 0 bis %3</translation>
+    </message>
+    <message>
+        <source>A type code is 0 to 15, not %1.</source>
+        <translation>Ein Typcode ist 0 bis 15, nicht %1.</translation>
+    </message>
+    <message>
+        <source>A type byte of 00 marks an empty slot, and the entry would leave the listing; Delete scratches a file.</source>
+        <translation>Ein Typbyte 00 kennzeichnet einen leeren Platz, und der Eintrag verschwände aus dem Verzeichnis; Löschen entfernt eine Datei.</translation>
+    </message>
+    <message>
+        <source>A block count is 0 to 65535, not %1.</source>
+        <translation>Eine Blockzahl ist 0 bis 65535, nicht %1.</translation>
+    </message>
+    <message>
+        <source>The start %1.</source>
+        <translation>Der Start %1.</translation>
+    </message>
+    <message>
+        <source>Only a REL file has a record length.</source>
+        <translation>Nur eine REL-Datei hat eine Satzlänge.</translation>
+    </message>
+    <message>
+        <source>A record length is 1 to 254 bytes, not %1.</source>
+        <translation>Eine Satzlänge ist 1 bis 254 Bytes, nicht %1.</translation>
+    </message>
+    <message>
+        <source>A REL file holds at most %1 blocks of records on this disk; this one needs %2.</source>
+        <translation>Eine REL-Datei fasst auf dieser Diskette höchstens %1 Blöcke mit Datensätzen; diese braucht %2.</translation>
+    </message>
+    <message>
+        <source>A REL file&apos;s records are %1 to %2 bytes long, not %3.</source>
+        <translation>Die Datensätze einer REL-Datei sind %1 bis %2 Bytes lang, nicht %3.</translation>
+    </message>
+    <message>
+        <source>row %1, column %2: </source>
+        <translation>Zeile %1, Spalte %2: </translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <comment>a run of rows</comment>
+        <translation>%1 bis %2</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <comment>the last of a list of rows</comment>
+        <translation>%1 und %2</translation>
+    </message>
+    <message>
+        <source>the first column taken must be column 1 or later, not column %1</source>
+        <translation>die erste genutzte Spalte muss Spalte 1 oder eine spätere sein, nicht Spalte %1</translation>
+    </message>
+    <message>
+        <source>16 columns from column %1 do not fit in a screen 1 column wide: the first column taken can be 1 to %2</source>
+        <translation>16 Spalten ab Spalte %1 passen nicht in einen Bildschirm von 1 Spalte Breite: Die erste genutzte Spalte kann 1 bis %2 sein</translation>
+    </message>
+    <message numerus="yes">
+        <source>16 columns from column %1 do not fit in a screen %n columns wide: the first column taken can be 1 to %2</source>
+        <translation>
+            <numerusform>16 Spalten ab Spalte %1 passen nicht in einen Bildschirm von %n Spalte Breite: Die erste genutzte Spalte kann 1 bis %2 sein</numerusform>
+            <numerusform>16 Spalten ab Spalte %1 passen nicht in einen Bildschirm von %n Spalten Breite: Die erste genutzte Spalte kann 1 bis %2 sein</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>a reversed character (screen code %1) cannot be shown in a name</source>
+        <translation>ein inverses Zeichen (Bildschirmcode %1) lässt sich in einem Namen nicht zeigen</translation>
+    </message>
+    <message>
+        <source>a reversed character (%1 after reverse on) cannot be shown in a name</source>
+        <translation>ein inverses Zeichen (%1 nach Revers ein) lässt sich in einem Namen nicht zeigen</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has no PETSCII form</source>
+        <translation>„%1“ hat keine PETSCII-Form</translation>
+    </message>
+    <message>
+        <source>byte %1 has no screen code</source>
+        <translation>Byte %1 hat keinen Bildschirmcode</translation>
+    </message>
+    <message>
+        <source>the cell has no screen code</source>
+        <translation>die Zelle hat keinen Bildschirmcode</translation>
+    </message>
+    <message>
+        <source>the cell&apos;s code %1 is not a screen code</source>
+        <translation>der Code %1 der Zelle ist kein Bildschirmcode</translation>
+    </message>
+    <message>
+        <source>a screen dump holds 1000 bytes, or 1002 with a load address; this one has %1</source>
+        <translation>ein Bildschirmabzug fasst 1000 Bytes, oder 1002 mit Ladeadresse; dieser hat %1</translation>
+    </message>
+    <message>
+        <source>%1 rows do not fit on a screen of 25</source>
+        <translation>%1 Zeilen passen nicht auf einen Bildschirm mit 25</translation>
+    </message>
+    <message>
+        <source>row %1 holds %2 bytes; a name holds 16</source>
+        <translation>Zeile %1 enthält %2 Bytes; ein Name fasst 16</translation>
+    </message>
+    <message>
+        <source>the Petmate file has no screens (no &quot;framebufs&quot;)</source>
+        <translation>die Petmate-Datei hat keine Bildschirme (kein „framebufs“)</translation>
+    </message>
+    <message>
+        <source>the Petmate file&apos;s first screen is not an object</source>
+        <translation>der erste Bildschirm der Petmate-Datei ist kein Objekt</translation>
+    </message>
+    <message>
+        <source>the Petmate file&apos;s first screen has no %1</source>
+        <translation>der erste Bildschirm der Petmate-Datei hat kein „%1“</translation>
+    </message>
+    <message>
+        <source>the Petmate file&apos;s first screen has no usable %1</source>
+        <translation>der erste Bildschirm der Petmate-Datei hat kein brauchbares „%1“</translation>
+    </message>
+    <message>
+        <source>the Petmate file&apos;s first screen has no cells (no &quot;framebuf&quot;)</source>
+        <translation>der erste Bildschirm der Petmate-Datei hat keine Zellen (kein „framebuf“)</translation>
+    </message>
+    <message>
+        <source>the Petmate file&apos;s first screen should hold 1 row of cells</source>
+        <translation>der erste Bildschirm der Petmate-Datei sollte 1 Zeile mit Zellen enthalten</translation>
+    </message>
+    <message numerus="yes">
+        <source>the Petmate file&apos;s first screen should hold %n rows of cells</source>
+        <translation>
+            <numerusform>der erste Bildschirm der Petmate-Datei sollte %n Zeile mit Zellen enthalten</numerusform>
+            <numerusform>der erste Bildschirm der Petmate-Datei sollte %n Zeilen mit Zellen enthalten</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>row %1 of the Petmate file&apos;s first screen should hold 1 cell</source>
+        <translation>Zeile %1 des ersten Bildschirms der Petmate-Datei sollte 1 Zelle enthalten</translation>
+    </message>
+    <message numerus="yes">
+        <source>row %1 of the Petmate file&apos;s first screen should hold %n cells</source>
+        <translation>
+            <numerusform>Zeile %1 des ersten Bildschirms der Petmate-Datei sollte %n Zelle enthalten</numerusform>
+            <numerusform>Zeile %1 des ersten Bildschirms der Petmate-Datei sollte %n Zellen enthalten</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>the Petmate file nests deeper than a Petmate file does</source>
+        <translation>die Petmate-Datei ist tiefer verschachtelt, als eine Petmate-Datei es ist</translation>
+    </message>
+    <message>
+        <source>the Petmate file is not valid JSON (at byte %1)</source>
+        <translation>die Petmate-Datei ist kein gültiges JSON (bei Byte %1)</translation>
+    </message>
+    <message>
+        <source>the Petmate file is not valid JSON</source>
+        <translation>die Petmate-Datei ist kein gültiges JSON</translation>
+    </message>
+    <message>
+        <source>the Petmate file&apos;s first screen cannot be read</source>
+        <translation>der erste Bildschirm der Petmate-Datei lässt sich nicht lesen</translation>
+    </message>
+    <message>
+        <source>row %1 runs past column %2, the last a name takes: what follows is left out</source>
+        <translation>Zeile %1 reicht über Spalte %2 hinaus, die letzte, die ein Name nutzt: Was folgt, wird ausgelassen</translation>
+    </message>
+    <message>
+        <source>rows %1 run past column %2, the last a name takes: what follows is left out</source>
+        <translation>Zeilen %1 reichen über Spalte %2 hinaus, die letzte, die ein Name nutzt: Was folgt, wird ausgelassen</translation>
+    </message>
+    <message>
+        <source>row %1 is blank and becomes an empty name</source>
+        <translation>Zeile %1 ist leer und wird ein leerer Name</translation>
+    </message>
+    <message>
+        <source>rows %1 are blank and become empty names</source>
+        <translation>Zeilen %1 sind leer und werden leere Namen</translation>
+    </message>
+    <message>
+        <source>row %1 holds nothing from column %2 and becomes an empty name</source>
+        <translation>Zeile %1 enthält ab Spalte %2 nichts und wird ein leerer Name</translation>
+    </message>
+    <message>
+        <source>rows %1 hold nothing from column %2 and become empty names</source>
+        <translation>Zeilen %1 enthalten ab Spalte %2 nichts und werden leere Namen</translation>
+    </message>
+    <message>
+        <source>%1 of 1 sector decoded, %2 failed</source>
+        <translation>%1 von 1 Sektor dekodiert, %2 fehlgeschlagen</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n sectors decoded, %2 failed</source>
+        <translation>
+            <numerusform>%1 von %n Sektor dekodiert, %2 fehlgeschlagen</numerusform>
+            <numerusform>%1 von %n Sektoren dekodiert, %2 fehlgeschlagen</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>drive error</source>
+        <translation>Laufwerksfehler</translation>
+    </message>
+    <message>
+        <source>%1: 1 sector (track/sector %2), kept as error bytes</source>
+        <translation>%1: 1 Sektor (Spur/Sektor %2), als Fehlerbytes behalten</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: %n sectors (track/sector %2), kept as error bytes</source>
+        <translation>
+            <numerusform>%1: %n Sektor (Spur/Sektor %2), als Fehlerbytes behalten</numerusform>
+            <numerusform>%1: %n Sektoren (Spur/Sektor %2), als Fehlerbytes behalten</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 half-track with data left out: a D64 has no place for them</source>
+        <translation>1 Halbspur mit Daten ausgelassen: Ein D64 hat keinen Platz dafür</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n half-tracks with data left out: a D64 has no place for them</source>
+        <translation>
+            <numerusform>%n Halbspur mit Daten ausgelassen: Ein D64 hat keinen Platz dafür</numerusform>
+            <numerusform>%n Halbspuren mit Daten ausgelassen: Ein D64 hat keinen Platz dafür</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 track beyond 40 with data left out: a D64 has no place for them</source>
+        <translation>1 Spur jenseits von 40 mit Daten ausgelassen: Ein D64 hat keinen Platz dafür</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tracks beyond 40 with data left out: a D64 has no place for them</source>
+        <translation>
+            <numerusform>%n Spur jenseits von 40 mit Daten ausgelassen: Ein D64 hat keinen Platz dafür</numerusform>
+            <numerusform>%n Spuren jenseits von 40 mit Daten ausgelassen: Ein D64 hat keinen Platz dafür</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 file of %1 written onto a D64</source>
+        <translation>1 Datei von %1 auf ein D64 geschrieben</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files of %1 written onto a D64</source>
+        <translation>
+            <numerusform>%n Datei von %1 auf ein D64 geschrieben</numerusform>
+            <numerusform>%n Dateien von %1 auf ein D64 geschrieben</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 file of %1 written onto a D81: they need more room than a D64 has</source>
+        <translation>1 Datei von %1 auf ein D81 geschrieben: Sie brauchen mehr Platz, als ein D64 hat</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files of %1 written onto a D81: they need more room than a D64 has</source>
+        <translation>
+            <numerusform>%n Datei von %1 auf ein D81 geschrieben: Sie brauchen mehr Platz, als ein D64 hat</numerusform>
+            <numerusform>%n Dateien von %1 auf ein D81 geschrieben: Sie brauchen mehr Platz, als ein D64 hat</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 written as %2: an earlier file has its name</source>
+        <translation>%1 als %2 geschrieben: Eine frühere Datei trägt seinen Namen</translation>
+    </message>
+    <message>
+        <source>%1: %2 (not read)</source>
+        <translation>%1: %2 (nicht gelesen)</translation>
+    </message>
+    <message>
+        <source>%1: %2 (not written)</source>
+        <translation>%1: %2 (nicht geschrieben)</translation>
+    </message>
+    <message>
+        <source>The header gives 1 file, but the directory holds %1; all of them were read.</source>
+        <translation>Der Kopf nennt 1 Datei, das Verzeichnis enthält aber %1; alle wurden gelesen.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The header gives %n files, but the directory holds %1; all of them were read.</source>
+        <translation>
+            <numerusform>Der Kopf nennt %n Datei, das Verzeichnis enthält aber %1; alle wurden gelesen.</numerusform>
+            <numerusform>Der Kopf nennt %n Dateien, das Verzeichnis enthält aber %1; alle wurden gelesen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: the end address %2 does not fit the data; 1 byte was read, up to the end of the archive.</source>
+        <translation>%1: Die Endadresse %2 passt nicht zu den Daten; 1 Byte wurde gelesen, bis zum Ende des Archivs.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: the end address %2 does not fit the data; %n bytes were read, up to the end of the archive.</source>
+        <translation>
+            <numerusform>%1: Die Endadresse %2 passt nicht zu den Daten; %n Byte wurde gelesen, bis zum Ende des Archivs.</numerusform>
+            <numerusform>%1: Die Endadresse %2 passt nicht zu den Daten; %n Bytes wurden gelesen, bis zum Ende des Archivs.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: the end address %2 does not fit the data; 1 byte was read, up to the next file.</source>
+        <translation>%1: Die Endadresse %2 passt nicht zu den Daten; 1 Byte wurde gelesen, bis zur nächsten Datei.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: the end address %2 does not fit the data; %n bytes were read, up to the next file.</source>
+        <translation>
+            <numerusform>%1: Die Endadresse %2 passt nicht zu den Daten; %n Byte wurde gelesen, bis zur nächsten Datei.</numerusform>
+            <numerusform>%1: Die Endadresse %2 passt nicht zu den Daten; %n Bytes wurden gelesen, bis zur nächsten Datei.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 name was padded with spaces instead of 0xA0; the padding was removed.</source>
+        <translation>1 Name war mit Leerzeichen statt 0xA0 aufgefüllt; die Auffüllung wurde entfernt.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n names were padded with spaces instead of 0xA0; the padding was removed.</source>
+        <translation>
+            <numerusform>%n Name war mit Leerzeichen statt 0xA0 aufgefüllt; die Auffüllung wurde entfernt.</numerusform>
+            <numerusform>%n Namen waren mit Leerzeichen statt 0xA0 aufgefüllt; die Auffüllung wurde entfernt.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: the directory gives no size for its last block; all 1 block was read.</source>
+        <translation>%1: Das Verzeichnis nennt keine Größe für seinen letzten Block; der ganze 1 Block wurde gelesen.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: the directory gives no size for its last block; all %n blocks were read.</source>
+        <translation>
+            <numerusform>%1: Das Verzeichnis nennt keine Größe für seinen letzten Block; der ganze %n Block wurde gelesen.</numerusform>
+            <numerusform>%1: Das Verzeichnis nennt keine Größe für seinen letzten Block; alle %n Blöcke wurden gelesen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 byte</source>
+        <translation>1 Byte</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n bytes</source>
+        <translation>
+            <numerusform>%n Byte</numerusform>
+            <numerusform>%n Bytes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 byte was read</source>
+        <translation>1 Byte wurde gelesen</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n bytes were read</source>
+        <translation>
+            <numerusform>%n Byte wurde gelesen</numerusform>
+            <numerusform>%n Bytes wurden gelesen</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: the archive ends %2 before this file does; %3.</source>
+        <translation>%1: Das Archiv endet %2 vor dieser Datei; %3.</translation>
+    </message>
+    <message>
+        <source>%1: %2 is no file type; the file was read as PRG.</source>
+        <translation>%1: %2 ist kein Dateityp; die Datei wurde als PRG gelesen.</translation>
+    </message>
+    <message>
+        <source>REL files can&apos;t be read from a Lynx archive.</source>
+        <translation>REL-Dateien lassen sich nicht aus einem Lynx-Archiv lesen.</translation>
+    </message>
+    <message>
+        <source>its data lies past the end of the archive.</source>
+        <translation>ihre Daten liegen hinter dem Ende des Archivs.</translation>
+    </message>
+    <message>
+        <source>its data offset points into the archive&apos;s header.</source>
+        <translation>ihr Datenversatz zeigt in den Kopf des Archivs.</translation>
+    </message>
 </context>
 <context>
     <name>ImageFile</name>

@@ -44,7 +44,7 @@ Attempt writeAll(const Archive& archive, DiskFormat format, const Bytes& name, c
             const bool full = error.kind() == DiskError::Kind::directoryFull;
             directoryFull = directoryFull || full;
             attempt.outOfRoom = attempt.outOfRoom || full || error.kind() == DiskError::Kind::diskFull;
-            attempt.failures.push_back({file.name, error.description()});
+            attempt.failures.push_back({file.name, error.description(), error.message()});
         }
     }
     return attempt;

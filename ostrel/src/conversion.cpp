@@ -30,6 +30,21 @@ constexpr DriveError driveErrors[] = {
     DriveError::dataChecksum,   DriveError::headerChecksum, DriveError::idMismatch,
 };
 
+std::int64_t count(std::size_t n) { return static_cast<std::int64_t>(n); }
+
+/// A line of the report and its identity, the line the identity's English.
+void note(std::vector<std::string>& lines, std::vector<Message>& messages, Message message) {
+    lines.push_back(englishText(message));
+    messages.push_back(std::move(message));
+}
+
+/// "NAME: why (not read)": the reason quoted within when it has an identity.
+Message lostLine(MessageId id, const FileFailure& failure) {
+    Message line{id, {}, {PETSCII::display(failure.name, false), failure.reason}, {}};
+    if (failure.why) line.inner.push_back(*failure.why);
+    return line;
+}
+
 ConvertedDisk decodeG64(ByteView bytes) {
     DecodedG64 decoded = G64::decode(bytes);
     ConversionReport report;
@@ -37,27 +52,24 @@ ConvertedDisk decodeG64(ByteView bytes) {
     const std::size_t total = static_cast<std::size_t>(decoded.sectorsDecoded) + decoded.failures.size();
     report.total = total;
     for (const SectorFailure& failure : decoded.failures) report.lostSectors.push_back(failure.at);
-    report.summary = std::to_string(decoded.sectorsDecoded) + " of " + Listing::counted(total, "sector", "sectors") +
-                     " decoded, " + std::to_string(decoded.failures.size()) + " failed";
+    report.summaryMessage = {MessageId::g64Summary,
+                             {decoded.sectorsDecoded, count(total), count(decoded.failures.size())}, {}, {}};
+    report.summary = englishText(report.summaryMessage);
     // One line per error, naming its sectors: a whole unreadable track stays one line.
     for (const DriveError error : driveErrors) {
-        std::string sectors;
+        Message line{MessageId::g64Damaged, {errorByte(error), decoded.count(error)}, {}, {}};
         for (const SectorFailure& failure : decoded.failures)
-            if (failure.error == error)
-                sectors += (sectors.empty() ? "" : " ") + std::to_string(failure.at.track) + "/" +
-                           std::to_string(failure.at.sector);
-        if (sectors.empty()) continue;
-        const auto description = errorCodeDescription(errorByte(error));
-        report.damaged.push_back(std::string(description.value_or("drive error")) + ": " +
-                                 Listing::counted(static_cast<std::size_t>(decoded.count(error)), "sector", "sectors") +
-                                 " (track/sector " + sectors + "), kept as error bytes");
+            if (failure.error == error) {
+                line.numbers.push_back(failure.at.track);
+                line.numbers.push_back(failure.at.sector);
+            }
+        if (line.numbers.size() == 2) continue;
+        note(report.damaged, report.damagedMessages, std::move(line));
     }
     if (decoded.halfTracksIgnored > 0)
-        report.repaired.push_back(Listing::counted(static_cast<std::size_t>(decoded.halfTracksIgnored), "half-track",
-                                         "half-tracks") + " with data left out: a D64 has no place for them");
+        note(report.repaired, report.repairedMessages, {MessageId::halfTracksLeftOut, {decoded.halfTracksIgnored}, {}, {}});
     if (decoded.tracksIgnored > 0)
-        report.repaired.push_back(Listing::counted(static_cast<std::size_t>(decoded.tracksIgnored), "track", "tracks") +
-                                  " beyond 40 with data left out: a D64 has no place for them");
+        note(report.repaired, report.repairedMessages, {MessageId::tracksLeftOut, {decoded.tracksIgnored}, {}, {}});
     return {std::move(decoded.image), std::move(report)};
 }
 
@@ -74,15 +86,21 @@ ConvertedDisk archiveToDisk(SourceFormat format, ByteView bytes, std::string_vie
     ConversionReport report;
     report.format = format;
     const std::size_t written = archive.files.size() - disk.notWritten.size();
-    report.summary = Listing::counted(written, "file", "files") + " of " + std::to_string(archive.files.size()) +
-                     " written onto a " + (disk.needsD81 ? "D81: they need more room than a D64 has" : "D64");
-    for (const ArchiveRepair& repair : archive.repairs) report.repaired.push_back(repair.message);
+    report.summaryMessage = {disk.needsD81 ? MessageId::filesOntoD81 : MessageId::filesOntoD64,
+                             {count(written), count(archive.files.size())}, {}, {}};
+    report.summary = englishText(report.summaryMessage);
+    for (const ArchiveRepair& repair : archive.repairs) {
+        report.repaired.push_back(repair.message);
+        report.repairedMessages.push_back(repair.note);
+    }
     for (const Renamed& renamed : disk.renamed)
-        report.repaired.push_back(Listing::quoted(renamed.from, false) + " written as " +
-                                  Listing::quoted(renamed.to, false) + ": an earlier file has its name");
+        note(report.repaired, report.repairedMessages,
+             {MessageId::renamedOnDisk, {}, {Listing::quoted(renamed.from, false), Listing::quoted(renamed.to, false)}, {}});
     report.total = archive.files.size() + archive.unreadable.size();
-    for (const FileFailure& failure : archive.unreadable) report.lost.push_back(failure.line() + " (not read)");
-    for (const FileFailure& failure : disk.notWritten) report.lost.push_back(failure.line() + " (not written)");
+    for (const FileFailure& failure : archive.unreadable)
+        note(report.lost, report.lostMessages, lostLine(MessageId::fileNotRead, failure));
+    for (const FileFailure& failure : disk.notWritten)
+        note(report.lost, report.lostMessages, lostLine(MessageId::fileNotWritten, failure));
     report.lostFiles = archive.unreadable;
     report.lostFiles.insert(report.lostFiles.end(), disk.notWritten.begin(), disk.notWritten.end());
     return {std::move(disk.image), std::move(report)};

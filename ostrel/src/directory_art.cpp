@@ -4,7 +4,7 @@
 
 // project
 #include "ostrel/disk_error.h"
-#include "ostrel/listing.h"
+#include "ostrel/message.h"
 #include "ostrel/petscii.h"
 
 // std
@@ -32,35 +32,30 @@ constexpr std::size_t loadAddressBytes = 2;
 /// A real .petmate file nests five deep; anything far deeper is refused before parsing.
 constexpr int deepestJson = 64;
 
-[[noreturn]] void refuse(const std::string& why) { throw DiskError::unsupportedFile(why); }
+[[noreturn]] void refuse(MessageId why, std::vector<std::int64_t> numbers = {}, std::vector<std::string> texts = {}) {
+    throw DiskError::unsupportedFile(Message{why, std::move(numbers), std::move(texts), {}});
+}
 
 std::string hex(int value) {
     static constexpr char digits[] = "0123456789ABCDEF";
     return {'$', digits[(value >> 4) & 0xF], digits[value & 0xF]};
 }
 
-std::string at(int row, int column) {
-    return "row " + std::to_string(row) + ", column " + std::to_string(column) + ": ";
-}
-
 /// Columns are shown from 1, as a user counts them.
-std::string shownColumn(int column) { return std::to_string(static_cast<long long>(column) + 1); }
+std::int64_t shownColumn(int column) { return static_cast<std::int64_t>(column) + 1; }
 
 void requireStart(int column) {
-    if (column < 0) refuse("the first column taken must be column 1 or later, not column " + shownColumn(column));
+    if (column < 0) refuse(MessageId::artStartColumn, {shownColumn(column)});
 }
 
 void requireWindow(int column, int width) {
     requireStart(column);
     if (column > width - nameColumns)
-        refuse("16 columns from column " + shownColumn(column) + " do not fit in a screen " +
-               Listing::counted(static_cast<std::size_t>(std::max(width, 0)), "column", "columns") +
-               " wide: the first column taken can be 1 to " +
-               std::to_string(std::max(width - nameColumns + 1, 0)));
+        refuse(MessageId::artWindowWidth, {shownColumn(column), std::max(width, 0), std::max(width - nameColumns + 1, 0)});
 }
 
 [[noreturn]] void reversedCode(int row, int column, int code) {
-    refuse(at(row, column) + "a reversed character (screen code " + hex(code) + ") cannot be shown in a name");
+    refuse(MessageId::artReversedScreenCode, {row, column, code});
 }
 
 /// The rows of a screen read through the window, blank rows at the bottom left out.
@@ -107,35 +102,32 @@ int nesting(std::string_view json, int limit) {
     return deepest;
 }
 
-const nlohmann::json& member(const nlohmann::json& object, const char* key, const std::string& missing) {
-    if (!object.is_object()) refuse(missing);
+const nlohmann::json& member(const nlohmann::json& object, const char* key, const Message& missing) {
+    if (!object.is_object()) throw DiskError::unsupportedFile(missing);
     const auto it = object.find(key);
-    if (it == object.end()) refuse(missing);
+    if (it == object.end()) throw DiskError::unsupportedFile(missing);
     return *it;
 }
 
 int dimension(const nlohmann::json& screen, const char* key) {
-    const auto& value = member(screen, key, std::string("the Petmate file's first screen has no ") + key);
+    const auto& value = member(screen, key, Message{MessageId::petmateScreenLacks, {}, {key}, {}});
     if (!value.is_number_unsigned() || value.get<std::uint64_t>() == 0 || value.get<std::uint64_t>() > 100000)
-        refuse(std::string("the Petmate file's first screen has no usable ") + key);
+        refuse(MessageId::petmateScreenUnusable, {}, {key});
     return static_cast<int>(value.get<std::uint64_t>());
 }
 
 std::vector<Bytes> petmateRows(const nlohmann::json& document, int column) {
-    const auto& screens = member(document, "framebufs", "the Petmate file has no screens (no \"framebufs\")");
-    if (!screens.is_array() || screens.empty()) refuse("the Petmate file has no screens (no \"framebufs\")");
+    const auto& screens = member(document, "framebufs", Message{MessageId::petmateNoScreens, {}, {}, {}});
+    if (!screens.is_array() || screens.empty()) refuse(MessageId::petmateNoScreens);
     const auto& screen = screens.front();
-    if (!screen.is_object()) refuse("the Petmate file's first screen is not an object");
+    if (!screen.is_object()) refuse(MessageId::petmateScreenNotObject);
     const int width = dimension(screen, "width");
     const int height = dimension(screen, "height");
-    const auto& cells = member(screen, "framebuf", "the Petmate file's first screen has no cells (no \"framebuf\")");
-    if (!cells.is_array() || cells.size() != static_cast<std::size_t>(height))
-        refuse("the Petmate file's first screen should hold " + Listing::counted(static_cast<std::size_t>(height), "row", "rows") +
-               " of cells");
+    const auto& cells = member(screen, "framebuf", Message{MessageId::petmateNoCells, {}, {}, {}});
+    if (!cells.is_array() || cells.size() != static_cast<std::size_t>(height)) refuse(MessageId::petmateRowCount, {height});
     for (std::size_t row = 0; row < cells.size(); ++row)
         if (!cells[row].is_array() || cells[row].size() != static_cast<std::size_t>(width))
-            refuse("row " + std::to_string(row + 1) + " of the Petmate file's first screen should hold " +
-                   Listing::counted(static_cast<std::size_t>(width), "cell", "cells"));
+            refuse(MessageId::petmateRowCells, {static_cast<std::int64_t>(row) + 1, width});
     requireWindow(column, width);
     return screenRowsOf(height, column, [&](int row, int c) {
         const auto& cell = cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(c)];
@@ -144,9 +136,9 @@ std::vector<Bytes> petmateRows(const nlohmann::json& document, int column) {
             const auto it = cell.find("code");
             if (it != cell.end()) code = &*it;
         }
-        if (code == nullptr || !code->is_number_integer()) refuse(at(row + 1, c + 1) + "the cell has no screen code");
+        if (code == nullptr || !code->is_number_integer()) refuse(MessageId::artCellNoCode, {row + 1, c + 1});
         if (!code->is_number_unsigned() || code->get<std::uint64_t>() > 0xFF)
-            refuse(at(row + 1, c + 1) + "the cell's code " + code->dump() + " is not a screen code");
+            refuse(MessageId::artCellCodeNotScreenCode, {row + 1, c + 1}, {code->dump()});
         return static_cast<int>(code->get<std::uint64_t>());
     });
 }
@@ -225,8 +217,7 @@ std::optional<Byte> screenCodeOfNameByte(Byte byte) {
 
 std::vector<Bytes> fromScreenDump(ByteView bytes, int column) {
     if (bytes.size() != screenBytes && bytes.size() != screenBytes + loadAddressBytes)
-        refuse("a screen dump holds 1000 bytes, or 1002 with a load address; this one has " +
-               std::to_string(bytes.size()));
+        refuse(MessageId::artScreenDumpSize, {static_cast<std::int64_t>(bytes.size())});
     requireWindow(column, screenColumns);
     const ByteView screen = bytes.last(screenBytes);
     return screenRowsOf(screenRows, column, [&](int row, int c) {
@@ -257,8 +248,7 @@ std::vector<Bytes> fromPetsciiStream(ByteView bytes, int column) {
             ++printed;
             if (printed <= column || printed - column > nameColumns) continue;
             if (reversed)
-                refuse(at(static_cast<int>(rows.size()) + 1, printed) + "a reversed character (" + hex(b) +
-                       " after reverse on) cannot be shown in a name");
+                refuse(MessageId::artReversedAfterReverseOn, {static_cast<std::int64_t>(rows.size()) + 1, printed, b});
             // 0xA0 would end the name; a plain space looks the same.
             row.push_back(b == shiftedSpace ? space : b);
         }
@@ -279,8 +269,8 @@ std::vector<Bytes> fromText(std::string_view utf8, bool lowercase, int column) {
             const TextCharacter& character = line[i];
             const Byte b = character.escaped ? *character.escaped : PETSCII::encodeCharacter(character.text, lowercase);
             if (!character.escaped && b == '?' && character.text != "?")
-                refuse(at(static_cast<int>(rows.size()) + 1, static_cast<int>(i) + 1) + "\"" + character.text +
-                       "\" has no PETSCII form");
+                refuse(MessageId::artNoPetsciiForm,
+                       {static_cast<std::int64_t>(rows.size()) + 1, static_cast<std::int64_t>(i) + 1}, {character.text});
             row.push_back(b);
         }
         rows.push_back(std::move(row));
@@ -290,24 +280,28 @@ std::vector<Bytes> fromText(std::string_view utf8, bool lowercase, int column) {
 
 namespace {
 
-/// "3", "2 and 5", "1 to 4, 7 and 9": rows counted from 1, in order.
-std::string rowList(const std::vector<int>& rows) {
-    std::vector<std::string> runs;
+/// The rows, counted from 1 and in order, as runs of neighbours: each run's first and last.
+std::vector<std::int64_t> rowRuns(const std::vector<int>& rows) {
+    std::vector<std::int64_t> runs;
     for (std::size_t i = 0; i < rows.size();) {
         std::size_t j = i;
         while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1) ++j;
-        runs.push_back(std::to_string(rows[i]) + (j == i ? "" : (j == i + 1 ? ", " : " to ") + std::to_string(rows[j])));
+        runs.push_back(rows[i]);
+        runs.push_back(rows[j]);
         i = j + 1;
     }
-    std::string text;
-    for (std::size_t i = 0; i < runs.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == runs.size() ? " and " : ", ") + runs[i];
-    return text;
+    return runs;
 }
 
 } // namespace
 
 std::vector<std::string> textNotices(std::string_view utf8, int column) {
+    std::vector<std::string> notices;
+    for (const Message& notice : textNoticeMessages(utf8, column)) notices.push_back(englishText(notice));
+    return notices;
+}
+
+std::vector<Message> textNoticeMessages(std::string_view utf8, int column) {
     if (column < 0) return {};
     const auto first = static_cast<std::size_t>(column);
     std::vector<int> cut;
@@ -317,38 +311,34 @@ std::vector<std::string> textNotices(std::string_view utf8, int column) {
         if (lines[i].size() > first + nameColumns) cut.push_back(static_cast<int>(i) + 1);
         if (lines[i].size() <= first) empty.push_back(static_cast<int>(i) + 1);
     }
-    std::vector<std::string> notices;
-    const auto rows = [](const std::vector<int>& list) {
-        return (list.size() == 1 ? "row " : "rows ") + rowList(list);
+    const auto notice = [](MessageId id, std::int64_t shown, const std::vector<int>& rows) {
+        std::vector<std::int64_t> numbers{shown};
+        const std::vector<std::int64_t> runs = rowRuns(rows);
+        numbers.insert(numbers.end(), runs.begin(), runs.end());
+        return Message{id, std::move(numbers), {}, {}};
     };
-    if (!cut.empty())
-        notices.push_back(rows(cut) + (cut.size() == 1 ? " runs" : " run") + " past column " +
-                          shownColumn(column + nameColumns - 1) + ", the last a name takes: what follows is left out");
-    if (!empty.empty()) {
-        const bool one = empty.size() == 1;
-        notices.push_back(rows(empty) +
-                          (column == 0 ? (one ? " is blank" : " are blank")
-                                       : (one ? " holds nothing from column " : " hold nothing from column ") +
-                                             shownColumn(column)) +
-                          (one ? " and becomes an empty name" : " and become empty names"));
-    }
+    std::vector<Message> notices;
+    if (!cut.empty()) notices.push_back(notice(MessageId::artRowsCut, shownColumn(column + nameColumns - 1), cut));
+    if (!empty.empty())
+        notices.push_back(column == 0 ? notice(MessageId::artRowsBlank, 0, empty)
+                                      : notice(MessageId::artRowsEmptyFrom, shownColumn(column), empty));
     return notices;
 }
 
 std::vector<Bytes> fromPetmate(std::string_view json, int column) {
-    if (nesting(json, deepestJson) > deepestJson) refuse("the Petmate file nests deeper than a Petmate file does");
+    if (nesting(json, deepestJson) > deepestJson) refuse(MessageId::petmateTooDeep);
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(json.begin(), json.end());
     } catch (const nlohmann::json::parse_error& e) {
-        refuse("the Petmate file is not valid JSON (at byte " + std::to_string(e.byte) + ")");
+        refuse(MessageId::petmateNotJsonAt, {static_cast<std::int64_t>(e.byte)});
     } catch (const nlohmann::json::exception&) {
-        refuse("the Petmate file is not valid JSON");
+        refuse(MessageId::petmateNotJson);
     }
     try {
         return petmateRows(document, column);
     } catch (const nlohmann::json::exception&) {
-        refuse("the Petmate file's first screen cannot be read");
+        refuse(MessageId::petmateUnreadable);
     }
 }
 
@@ -370,20 +360,19 @@ std::string toText(const std::vector<Bytes>& rows, bool lowercase) {
 
 Bytes toScreenDump(const std::vector<Bytes>& rows) {
     if (rows.size() > static_cast<std::size_t>(screenRows))
-        refuse(std::to_string(rows.size()) + " rows do not fit on a screen of 25");
+        refuse(MessageId::artTooManyRows, {static_cast<std::int64_t>(rows.size())});
     Bytes dump(loadAddressBytes + screenBytes, space);
     dump[0] = 0x00;
     dump[1] = 0x04;
     for (std::size_t row = 0; row < rows.size(); ++row) {
         const Bytes& name = rows[row];
         if (name.size() > static_cast<std::size_t>(nameColumns))
-            refuse("row " + std::to_string(row + 1) + " holds " + std::to_string(name.size()) +
-                   " bytes; a name holds 16");
+            refuse(MessageId::artRowTooLong, {static_cast<std::int64_t>(row) + 1, static_cast<std::int64_t>(name.size())});
         for (std::size_t c = 0; c < name.size(); ++c) {
             const auto code = screenCodeOfNameByte(name[c]);
             if (!code)
-                refuse(at(static_cast<int>(row) + 1, static_cast<int>(c) + 1) + "byte " + hex(name[c]) +
-                       " has no screen code");
+                refuse(MessageId::artByteNoScreenCode,
+                       {static_cast<std::int64_t>(row) + 1, static_cast<std::int64_t>(c) + 1, name[c]});
             dump[loadAddressBytes + row * screenColumns + c] = *code;
         }
     }

@@ -104,27 +104,33 @@ Byte changedTypeByte(Byte stored, const DiskImage::EntryChange& change) {
 } // namespace
 
 std::optional<std::string> DiskImage::entryChangeProblem(const DirEntry& entry, const EntryChange& change) const {
+    const std::optional<Message> problem = entryChangeProblemMessage(entry, change);
+    return problem ? std::optional(englishText(*problem)) : std::nullopt;
+}
+
+std::optional<Message> DiskImage::entryChangeProblemMessage(const DirEntry& entry, const EntryChange& change) const {
     const DirEntry fresh = current(entry);
     if (change.typeCode && (*change.typeCode < 0 || *change.typeCode > 15))
-        return "A type code is 0 to 15, not " + std::to_string(*change.typeCode) + ".";
+        return Message{MessageId::typeCodeRange, {*change.typeCode}, {}, {}};
     const Byte type = changedTypeByte(fresh.typeByte, change);
     // The drive lists only slots whose type byte is not 0: the file would vanish unfreed.
-    if (type == 0) return "A type byte of 00 marks an empty slot, and the entry would leave the listing; Delete scratches a file.";
+    if (type == 0) return Message{MessageId::typeByteZero, {}, {}, {}};
     if (change.blocks && (*change.blocks < 0 || *change.blocks > 65535))
-        return "A block count is 0 to 65535, not " + std::to_string(*change.blocks) + ".";
+        return Message{MessageId::blockCountRange, {*change.blocks}, {}, {}};
     if (change.start && *change.start != TrackSector{0, 0})
-        if (const auto off = offDiskText(geometry_, *change.start)) return "The start " + *off + ".";
+        if (auto off = offDiskMessage(geometry_, *change.start))
+            return Message{MessageId::startOffDisk, {}, {}, {std::move(*off)}};
     if (change.recordLength) {
-        if ((type & 0x0F) != relCode) return std::string("Only a REL file has a record length.");
+        if ((type & 0x0F) != relCode) return Message{MessageId::recordLengthNotRel, {}, {}, {}};
         if (*change.recordLength < 1 || *change.recordLength > 254)
-            return "A record length is 1 to 254 bytes, not " + std::to_string(*change.recordLength) + ".";
+            return Message{MessageId::recordLengthRange, {*change.recordLength}, {}, {}};
     }
     return std::nullopt;
 }
 
 DirEntry DiskImage::changeEntry(const DirEntry& entry, const EntryChange& change) {
     const DirEntry fresh = current(entry);
-    if (const auto problem = entryChangeProblem(fresh, change)) throw DiskError::unsupportedFile(*problem);
+    if (auto problem = entryChangeProblemMessage(fresh, change)) throw DiskError::unsupportedFile(std::move(*problem));
     const auto slot = static_cast<Offset>(fresh.id);
     bytes_[slot + slotType] = changedTypeByte(fresh.typeByte, change);
     if (change.start) {

@@ -62,7 +62,7 @@ CopyBatch copyBatch(const DiskImage& image, const std::vector<DirEntry>& entries
             try {
                 file.data = image.readFile(*found);
             } catch (const DiskError& error) {
-                batch.unread.push_back({found->name(), error.description()});
+                batch.unread.push_back({found->name(), error.description(), error.message()});
                 continue;
             }
             if (found->fileType() == CBMFileType::rel) file.recordLength = found->recordLength();

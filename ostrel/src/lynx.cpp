@@ -14,6 +14,19 @@ namespace ostrel {
 
 namespace {
 
+/// Notes a fault read around, its text the note's English.
+void repair(Archive& archive, ArchiveRepair::Kind kind, Message note) {
+    std::string text = englishText(note);
+    archive.repairs.push_back({kind, std::move(text), std::move(note)});
+}
+
+void unreadable(Archive& archive, const Bytes& name, MessageId why) {
+    const Message reason{why, {}, {}, {}};
+    archive.unreadable.push_back({name, englishText(reason), reason});
+}
+
+std::int64_t counted(std::size_t n) { return static_cast<std::int64_t>(n); }
+
 constexpr Byte kReturn = 0x0D;
 constexpr std::size_t kBlockData = 254;
 constexpr std::size_t kNameLength = 16;
@@ -195,7 +208,7 @@ Archive Lynx::read(ByteView data) {
         const std::size_t from = at;
         at = span > data.size() - std::min(at, data.size()) ? data.size() : at + span;
         if (e.type == CBMFileType::rel) {
-            archive.unreadable.push_back({e.name, "REL files can't be read from a Lynx archive."});
+            unreadable(archive, e.name, MessageId::lynxRelFile);
             continue;
         }
 
@@ -205,23 +218,18 @@ Archive Lynx::read(ByteView data) {
                 length = span - kBlockData + *e.lastBlock - 1;
             } else {
                 length = span;
-                archive.repairs.push_back(
-                    {ArchiveRepair::Kind::lastBlockSize,
-                     Listing::quoted(e.name, false) + ": the directory gives no size for its last block; all " +
-                         Listing::counted(e.blocks, "block was", "blocks were") + " read."});
+                repair(archive, ArchiveRepair::Kind::lastBlockSize,
+                       {MessageId::lynxLastBlockSize, {counted(e.blocks)}, {Listing::quoted(e.name, false)}, {}});
             }
         }
         if (length > 0 && from >= data.size()) {
-            archive.unreadable.push_back({e.name, "its data lies past the end of the archive."});
+            unreadable(archive, e.name, MessageId::dataPastArchiveEnd);
             continue;
         }
         const std::size_t present = std::min(length, data.size() - from);
         if (present < length) {
-            archive.repairs.push_back(
-                {ArchiveRepair::Kind::cutShort,
-                 Listing::quoted(e.name, false) + ": the archive ends " +
-                     Listing::counted(length - present, "byte", "bytes") + " before this file does; " +
-                     Listing::counted(present, "byte was", "bytes were") + " read."});
+            repair(archive, ArchiveRepair::Kind::cutShort,
+                   {MessageId::lynxCutShort, {counted(length - present), counted(present)}, {Listing::quoted(e.name, false)}, {}});
         }
 
         ArchiveFile file;
@@ -229,9 +237,11 @@ Archive Lynx::read(ByteView data) {
         file.file.type = e.type.value_or(CBMFileType::prg);
         if (!e.type) {
             const ByteView typeName = e.typeLine.first(std::min(e.typeLine.size(), kNameLength));
-            archive.repairs.push_back({ArchiveRepair::Kind::unknownType,
-                                       Listing::quoted(e.name, false) + ": " + Listing::quoted(Bytes(typeName.begin(), typeName.end()), false) +
-                                           " is no file type; the file was read as PRG."});
+            repair(archive, ArchiveRepair::Kind::unknownType,
+                   {MessageId::lynxUnknownType,
+                    {},
+                    {Listing::quoted(e.name, false), Listing::quoted(Bytes(typeName.begin(), typeName.end()), false)},
+                    {}});
         }
         const auto begin = data.begin() + static_cast<std::ptrdiff_t>(from);
         file.file.data.assign(begin, begin + static_cast<std::ptrdiff_t>(present));

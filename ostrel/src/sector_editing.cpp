@@ -76,11 +76,15 @@ std::optional<TrackSector> previousInChain(const DiskImage& image, TrackSector a
 }
 
 std::optional<std::string> offDiskText(const Geometry& geometry, TrackSector at) {
+    const std::optional<Message> off = offDiskMessage(geometry, at);
+    return off ? std::optional(englishText(*off)) : std::nullopt;
+}
+
+std::optional<Message> offDiskMessage(const Geometry& geometry, TrackSector at) {
     if (geometry.isValid(at.track, at.sector)) return std::nullopt;
     if (at.track < 1 || at.track > geometry.tracks())
-        return pair(at) + " is off the disk: its tracks are 1 to " + std::to_string(geometry.tracks());
-    return pair(at) + " is off the disk: track " + std::to_string(at.track) + " has sectors 0 to " +
-           std::to_string(geometry.sectors(at.track) - 1);
+        return Message{MessageId::offDiskTrack, {at.track, at.sector, geometry.tracks()}, {}, {}};
+    return Message{MessageId::offDiskSector, {at.track, at.sector, geometry.sectors(at.track) - 1}, {}, {}};
 }
 
 Bytes poke(DiskImage& image, TrackSector at, std::size_t offset, ByteView bytes) {

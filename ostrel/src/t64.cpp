@@ -15,6 +15,19 @@ namespace ostrel {
 
 namespace {
 
+/// Notes a fault read around, its text the note's English.
+void repair(Archive& archive, ArchiveRepair::Kind kind, Message note) {
+    std::string text = englishText(note);
+    archive.repairs.push_back({kind, std::move(text), std::move(note)});
+}
+
+void unreadable(Archive& archive, const Bytes& name, MessageId why) {
+    const Message reason{why, {}, {}, {}};
+    archive.unreadable.push_back({name, englishText(reason), reason});
+}
+
+std::int64_t count(std::size_t n) { return static_cast<std::int64_t>(n); }
+
 constexpr std::size_t kHeaderSize = 0x40;
 constexpr std::size_t kEntrySize = 32;
 constexpr std::size_t kNameLength = 16;
@@ -41,14 +54,6 @@ Bytes trimmed(ByteView bytes, std::initializer_list<Byte> padding) {
     while (length > 0 && std::find(padding.begin(), padding.end(), bytes[length - 1]) != padding.end()) --length;
     return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
 }
-
-
-std::string hex4(unsigned value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "$%04X", value & 0xFFFFu);
-    return text;
-}
-
 
 /// The directory's entries in use. The header's counts bound the directory, but a count of
 /// zero is common, so then the directory runs to its first free slot. It never runs into the
@@ -119,10 +124,8 @@ Archive T64::read(ByteView data) {
     const std::size_t usedEntries = littleEndian(data, 0x24, 2);
     const std::vector<Entry> entries = directory(data, std::max(maxEntries, usedEntries));
     if (usedEntries != entries.size()) {
-        archive.repairs.push_back(
-            {ArchiveRepair::Kind::entryCount,
-             "The header gives " + Listing::counted(usedEntries, "file", "files") + ", but the directory holds " +
-                 std::to_string(entries.size()) + "; all of them were read."});
+        repair(archive, ArchiveRepair::Kind::entryCount,
+               {MessageId::t64EntryCount, {count(usedEntries), count(entries.size())}, {}, {}});
     }
 
     // Where each file's data can end at most: the next file's data, or the archive's end.
@@ -142,7 +145,7 @@ Archive T64::read(ByteView data) {
         }
 
         if (e.offset < kHeaderSize) {
-            archive.unreadable.push_back({name, "its data offset points into the archive's header."});
+            unreadable(archive, name, MessageId::dataOffsetInHeader);
             continue;
         }
         if (e.offset >= data.size()) {
@@ -151,7 +154,7 @@ Archive T64::read(ByteView data) {
             if (e.offset == data.size() && e.end == e.start) {
                 archive.files.push_back(file(std::move(name), e, {}));
             } else {
-                archive.unreadable.push_back({name, "its data lies past the end of the archive."});
+                unreadable(archive, name, MessageId::dataPastArchiveEnd);
             }
             continue;
         }
@@ -163,19 +166,14 @@ Archive T64::read(ByteView data) {
         std::size_t length = endAddress > e.start ? endAddress - e.start : 0;
         if (length == 0 || length > room) {
             length = room;
-            archive.repairs.push_back(
-                {ArchiveRepair::Kind::endAddress,
-                 Listing::quoted(name, false) + ": the end address " + hex4(e.end) + " does not fit the data; " +
-                     Listing::counted(length, "byte was", "bytes were") + " read, up to " +
-                     (lastFile ? "the end of the archive." : "the next file.")});
+            repair(archive, ArchiveRepair::Kind::endAddress,
+                   {MessageId::t64EndAddress, {e.end, count(length), lastFile ? 1 : 0}, {Listing::quoted(name, false)}, {}});
         }
 
         archive.files.push_back(file(std::move(name), e, data.subspan(e.offset, length)));
     }
     if (padded > 0) {
-        archive.repairs.push_back({ArchiveRepair::Kind::namePadding,
-                                   Listing::counted(padded, "name was", "names were") +
-                                       " padded with spaces instead of 0xA0; the padding was removed."});
+        repair(archive, ArchiveRepair::Kind::namePadding, {MessageId::t64NamePadding, {count(padded)}, {}, {}});
     }
     return archive;
 }

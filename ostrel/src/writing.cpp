@@ -140,9 +140,8 @@ RelLayout relLayout(DiskFormat format, std::size_t recordBytes) {
     layout.superSideSectors = format == DiskFormat::d81 ? 1 : 0;
     const int most = format == DiskFormat::d81 ? superSideSectorGroups * sideSectorsPerGroup : sideSectorsPerGroup;
     if (layout.sideSectors > most)
-        throw DiskError::unsupportedFile("A REL file holds at most " + std::to_string(most * sideSectorPointers) +
-                                         " blocks of records on this disk; this one needs " +
-                                         std::to_string(layout.dataBlocks) + ".");
+        throw DiskError::unsupportedFile(
+            Message{MessageId::relTooManyBlocks, {most * sideSectorPointers, layout.dataBlocks}, {}, {}});
     return layout;
 }
 
@@ -155,9 +154,8 @@ DirEntry DiskImage::writeFile(const Bytes& name, CBMFileType type, const Bytes& 
     }
     if (type != CBMFileType::rel) recordLength.reset();
     if (recordLength && (*recordLength < minRecordLength || *recordLength > maxRecordLength))
-        throw DiskError::unsupportedFile("A REL file's records are " + std::to_string(minRecordLength) + " to " +
-                                         std::to_string(maxRecordLength) + " bytes long, not " +
-                                         std::to_string(*recordLength) + ".");
+        throw DiskError::unsupportedFile(
+            Message{MessageId::relRecordLength, {minRecordLength, maxRecordLength, *recordLength}, {}, {}});
     const int recordBytes = recordLength.value_or(0);
     const Bytes padded = recordLength ? relRecords(given, recordBytes) : Bytes{};
     const Bytes& data = recordLength ? padded : given;

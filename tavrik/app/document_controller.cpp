@@ -137,8 +137,8 @@ DiskWindow* DocumentController::addConverted(const QString& fileName, ostrel::Di
             lines << tr("The header or the directory is among them, so files may be missing.");
         lines << tr("The block map shows them in red, as read errors.");
     }
-    for (const std::string& line : report.lost) lines << fromUtf8(line);
-    for (const std::string& line : report.repaired) lines << fromUtf8(line);
+    for (const ostrel::Message& line : report.lostMessages) lines << EngineTexts::text(line);
+    for (const ostrel::Message& line : report.repairedMessages) lines << EngineTexts::text(line);
     if (!report.lost.empty())
         prompts_.showAlert(view, tr("Some files of “%1” could not be put on the disk.").arg(fileName), lines.join(QLatin1Char('\n')));
     else if (!report.lostSectors.empty())

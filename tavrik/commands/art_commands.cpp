@@ -34,7 +34,8 @@ void DiskCommands::newArtLine(const std::vector<ostrel::DirEntry>& entries) {
         const std::string utf8 = toUtf8(text);
         try {
             UserPrompts::ArtText lines{ostrel::Art::fromText(utf8, lower), {}, {}};
-            for (const std::string& notice : ostrel::Art::textNotices(utf8)) lines.notices << fromUtf8(notice);
+            for (const ostrel::Message& notice : ostrel::Art::textNoticeMessages(utf8))
+                lines.notices << EngineTexts::text(notice);
             return lines;
         } catch (const ostrel::DiskError& error) {
             return {{}, {}, EngineTexts::errorText(error)};

@@ -132,7 +132,7 @@ void DiskCommands::editProperties(const ostrel::DirEntry& entry) {
     // The engine says what the disk cannot hold, while the user types and again on writing.
     const auto problem = [this, entry](const ostrel::DiskImage::EntryChange& change) {
         try {
-            if (const auto why = document_.image().entryChangeProblem(entry, change)) return fromUtf8(*why);
+            if (const auto why = document_.image().entryChangeProblemMessage(entry, change)) return EngineTexts::text(*why);
         } catch (const ostrel::DiskError& error) {
             return EngineTexts::errorText(error);
         }

@@ -4,6 +4,7 @@
 #include "hostio/writing.h"
 #include "ostrel/geometry.h"
 #include "tavrik/platform/emulator_command.h"
+#include "tavrik/platform/engine_texts.h"
 #include "tavrik/platform/preferences.h"
 #include "tavrik/platform/user_prompts.h"
 
@@ -74,6 +75,9 @@ void DiskCommands::runInEmulator(const std::vector<ostrel::DirEntry>& entries) {
         ostrel::Bytes bytes;
         try {
             bytes = document_.snapshot(extension);
+        } catch (const ostrel::DiskError& error) {
+            prompts_.showAlert(parentWidget(), failedTitle, EngineTexts::errorText(error));
+            return;
         } catch (const std::exception& error) {
             prompts_.showAlert(parentWidget(), failedTitle, QString::fromUtf8(error.what()));
             return;

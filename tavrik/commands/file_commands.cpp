@@ -148,6 +148,9 @@ void DiskCommands::importFiles(const std::vector<Transfer::IncomingFile>& given,
             renamed = outcome.renamed;
             tookBlocks = outcome.tookBlocks;
             failures << outcome.failures;
+        } catch (const ostrel::DiskError& error) {
+            prompts_.showAlert(parentWidget(), CommandTexts::failedTitle(actionName), EngineTexts::errorText(error));
+            return;
         } catch (const std::exception& error) {
             prompts_.showAlert(parentWidget(), CommandTexts::failedTitle(actionName), QString::fromLocal8Bit(error.what()));
             return;

@@ -2,6 +2,7 @@
 #include "ostrel/disk_error.h"
 
 // std
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <vector>
@@ -166,6 +167,18 @@ TEST(MessageTest, MissingArgumentsReadAsZeroOrEmpty) {
     EXPECT_EQ(ostrel::englishText({ostrel::MessageId::lastBlockUsed, {1}, {}, {}}), "last block, 1 byte used");
     EXPECT_EQ(ostrel::englishText({ostrel::MessageId::chainBreaks, {}, {}, {{ostrel::MessageId::chainLoop, {17, 0}, {}, {}}}}),
               "the chain breaks: The sector chain loops back on itself at 17/0 \u2014 the image may be damaged");
+}
+
+TEST(MessageTest, AllMessageIdsListsEveryIdOnce) {
+    // Tavrik's translation table walks allMessageIds: an id left out of it would reach a
+    // German window in English without any test noticing.
+    std::vector<int> listed;
+    for (const ostrel::MessageId id : ostrel::allMessageIds) listed.push_back(static_cast<int>(id));
+    std::sort(listed.begin(), listed.end());
+    for (std::size_t i = 0; i < listed.size(); ++i) EXPECT_EQ(listed[i], static_cast<int>(i));
+    // No id after the listed ones has a text of its own.
+    const auto past = static_cast<ostrel::MessageId>(static_cast<int>(ostrel::allMessageIds.size()));
+    EXPECT_EQ(ostrel::englishText({past, {}, {}, {}}), "");
 }
 
 } // namespace

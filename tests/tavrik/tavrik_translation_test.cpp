@@ -7,7 +7,9 @@
 #include "fake_prompts.h"
 #include "read_only_session.h"
 #include "menu_items.h"
+#include "ostrel/directory_art.h"
 #include "ostrel/disk_health.h"
+#include "tavrik/app/document_controller.h"
 #include "tavrik/commands/command_menus.h"
 #include "tavrik/platform/preferences.h"
 #include "tavrik/blockmap/block_health_texts.h"
@@ -35,12 +37,16 @@
 #include "test_support.h"
 
 // Qt
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
@@ -339,6 +345,66 @@ private Q_SLOTS:
         QCOMPARE(tavrik::readImageFile(notATape).error, QStringLiteral("Kein T64-Bandarchiv: Es beginnt nicht mit „C64“."));
         // The footer's drive line too.
         QCOMPARE(tavrik::DiskListing::blocksFreeLine(document.image()), QStringLiteral("662 BLÖCKE FREI."));
+    }
+
+    void theEnginesNoticesAndReportsReachGermanWindowsInGerman() {
+        DiskImage image = test_support::blankImage(test_support::layouts()[0], "GERMAN", "DE");
+        const ostrel::DirEntry game = image.addFile(ascii("GAME"), ostrel::CBMFileType::prg, test_support::patternBytes(300, 1));
+        DiskDocument document{image, QStringLiteral("/tmp/deutsch.d64")};
+        tavrik::Selection selection;
+        tavrik::DiskCommands commands(document, selection, prompts_, *preferences_);
+
+        // The Properties sheet, given a start on track 99 of a disk of 35 tracks.
+        QString problem;
+        prompts_.propertiesAnswers << [&problem](const tavrik::UserPrompts::PropertiesRequest& request) {
+            tavrik::PropertiesSheet sheet(request);
+            sheet.linksBox()->setChecked(true);
+            sheet.startTrackField()->setValue(99);
+            problem = sheet.problemLabel()->text();
+            return std::optional<ostrel::DiskImage::EntryChange>();
+        };
+        commands.editProperties(game);
+        QCOMPARE(problem, QStringLiteral("Der Start 99/%1 liegt außerhalb der Diskette: ihre Spuren sind 1 bis 35.")
+                              .arg(game.firstSector));
+
+        // The art lines sheet, given rows 1 to 3 and 5 longer than a name.
+        const QString typed = QStringLiteral("THE FIRST LONG ROW OF ART\nTHE SECOND LONG ROW OF ART\nTHE THIRD LONG ROW "
+                                             "OF ART\nSHORT\nTHE FIFTH LONG ROW OF ART");
+        QString notice;
+        prompts_.artLinesAnswers << [&notice, &typed](const tavrik::UserPrompts::ArtLinesRequest& request) {
+            tavrik::ArtLinesSheet sheet(request);
+            sheet.field()->setPlainText(typed);
+            notice = sheet.notice()->text();
+            return std::optional<std::vector<ostrel::Bytes>>();
+        };
+        commands.newArtLine({});
+        QCOMPARE(notice, QStringLiteral("5 Grafikzeilen\nZeilen 1 bis 3 und 5 reichen über Spalte 16 hinaus, die letzte, die ein Name "
+                                        "nutzt: Was folgt, wird ausgelassen"));
+
+        // A tape archive cut off where its second file's data would begin.
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("cut.t64"));
+        ostrel::Bytes tape = test_support::tapeOfPrgs({"GAME", "LOST"}, 300);
+        tape.resize(64 + 32 * 32 + 300);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(reinterpret_cast<const char*>(tape.data()), static_cast<qint64>(tape.size())),
+                 static_cast<qint64>(tape.size()));
+        file.close();
+        const qsizetype alertsBefore = prompts_.alerts.size();
+        tavrik::DocumentController controller(prompts_, *preferences_);
+        QVERIFY(controller.openFile(path) != nullptr);
+        QCOMPARE(prompts_.alerts.size(), alertsBefore + 1);
+        QCOMPARE(prompts_.alerts.back().message,
+                 QStringLiteral("LOST: ihre Daten liegen hinter dem Ende des Archivs. (nicht gelesen)"));
+
+        // Without the catalogue, rows in runs read as the engine words them.
+        const std::vector<ostrel::Message> notices = ostrel::Art::textNoticeMessages((typed + QStringLiteral("\n\n")).toStdString());
+        QCOMPARE(notices.size(), std::size_t{2});
+        QCoreApplication::removeTranslator(german_.get());
+        for (const ostrel::Message& each : notices)
+            QCOMPARE(tavrik::EngineTexts::text(each), QString::fromStdString(ostrel::englishText(each)));
+        QVERIFY(QCoreApplication::installTranslator(german_.get()));
     }
 
     void everyMenuItemKeepsAMnemonicOfItsOwn() {

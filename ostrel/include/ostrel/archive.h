@@ -1,6 +1,7 @@
 #pragma once
 
 // project
+#include "ostrel/message.h"
 #include "ostrel/host_file.h"
 #include "ostrel/types.h"
 
@@ -48,8 +49,11 @@ struct ArchiveRepair {
     Kind kind = Kind::endAddress;
     /// What was repaired, as shown to the user.
     std::string message;
+    /// message's identity and arguments.
+    Message note = Message{};
 
-    bool operator==(const ArchiveRepair&) const = default;
+    /// The note is the message's identity, the same text: it is not compared again.
+    bool operator==(const ArchiveRepair& other) const { return kind == other.kind && message == other.message; }
 };
 
 /// A file that could not be carried over, and why.
@@ -57,10 +61,13 @@ struct FileFailure {
     /// PETSCII, without padding.
     Bytes name;
     std::string reason;
+    /// reason's identity, when it has one.
+    std::optional<Message> why = std::nullopt;
 
     /// The name in the upper-case set, ": " and the reason.
     [[nodiscard]] std::string line() const;
-    bool operator==(const FileFailure&) const = default;
+    /// `why` is the reason's identity, the same text: it is not compared again.
+    bool operator==(const FileFailure& other) const { return name == other.name && reason == other.reason; }
 };
 
 /// The files of a T64 or Lynx archive, in archive order, and what reading it met.

@@ -46,6 +46,11 @@ struct ConversionReport {
     std::vector<std::string> damaged;
     /// Files that could not be read or that no disk took.
     std::vector<std::string> lost;
+    /// The same lines' identities and arguments, one for each line above.
+    Message summaryMessage;
+    std::vector<Message> repairedMessages;
+    std::vector<Message> damagedMessages;
+    std::vector<Message> lostMessages;
 
     // What the disk made lacks of its source, for every command that reads it to say.
     /// The sectors or the files the source holds: 683 for a 35-track G64, an archive's entries.

@@ -1,6 +1,7 @@
 #pragma once
 
 // project
+#include "ostrel/message.h"
 #include "ostrel/types.h"
 
 // std
@@ -52,6 +53,8 @@ inline constexpr int screenRows = 25;
 /// it, which become empty names ("row 3 is blank and becomes an empty name"). Empty when
 /// every row fits.
 [[nodiscard]] std::vector<std::string> textNotices(std::string_view utf8, int column = 0);
+/// textNotices' identities and numbers.
+[[nodiscard]] std::vector<Message> textNoticeMessages(std::string_view utf8, int column = 0);
 
 /// A .petmate file's first screen, read as a screen dump is.
 [[nodiscard]] std::vector<Bytes> fromPetmate(std::string_view json, int column = 0);

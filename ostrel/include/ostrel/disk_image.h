@@ -4,6 +4,7 @@
 #include "ostrel/dir_entry.h"
 #include "ostrel/disk_error.h"
 #include "ostrel/geometry.h"
+#include "ostrel/message.h"
 #include "ostrel/types.h"
 
 // std
@@ -293,6 +294,8 @@ public:
     /// Why `change` cannot be written to the entry (a value the disk's layout or the field
     /// cannot hold), in words for the user; nothing when it can. Throws staleEntry.
     [[nodiscard]] std::optional<std::string> entryChangeProblem(const DirEntry& entry, const EntryChange& change) const;
+    /// entryChangeProblem's identity and arguments.
+    [[nodiscard]] std::optional<Message> entryChangeProblemMessage(const DirEntry& entry, const EntryChange& change) const;
     /// Writes the changed fields into the entry's slot and nothing else: no block moves and
     /// the BAM stays as it is. Throws unsupportedFile with entryChangeProblem()'s words, or
     /// staleEntry; the image is unchanged then. The entry as it now reads.

@@ -52,6 +52,67 @@ enum class MessageId {
     // What a converted disk lacks of its source (ConversionReport::lossMessage).
     sectorsNotRead,      ///< numbers: sectors lost, sectors of the source
     filesNotOnDisk,      ///< numbers: files lost, files of the source
+    // A pair that is no sector of the disk (offDiskMessage).
+    offDiskTrack,        ///< numbers: track, sector, the disk's last track
+    offDiskSector,       ///< numbers: track, sector, the track's last sector
+    // Why an entry's fields cannot take a change (DiskImage::entryChangeProblemMessage).
+    typeCodeRange,       ///< numbers: the code
+    typeByteZero,
+    blockCountRange,     ///< numbers: the count
+    startOffDisk,        ///< inner: why the pair is off the disk
+    recordLengthNotRel,
+    recordLengthRange,   ///< numbers: the length
+    // What a REL file cannot be written with.
+    relTooManyBlocks,    ///< numbers: the most blocks of records, the blocks needed
+    relRecordLength,     ///< numbers: the shortest record, the longest, the length asked for
+    // Why a picture cannot be read as directory art (Art::read and the rest); a row and a
+    // column count from 1.
+    artStartColumn,      ///< numbers: the column asked for
+    artWindowWidth,      ///< numbers: the column, the screen's width, the last column that fits
+    artReversedScreenCode, ///< numbers: row, column, the screen code
+    artReversedAfterReverseOn, ///< numbers: row, column, the PETSCII byte
+    artNoPetsciiForm,    ///< numbers: row, column; texts: the character
+    artByteNoScreenCode, ///< numbers: row, column, the byte
+    artCellNoCode,       ///< numbers: row, column
+    artCellCodeNotScreenCode, ///< numbers: row, column; texts: the code as the file has it
+    artScreenDumpSize,   ///< numbers: the bytes there are
+    artTooManyRows,      ///< numbers: the rows
+    artRowTooLong,       ///< numbers: row, its bytes
+    petmateNoScreens,
+    petmateScreenNotObject,
+    petmateScreenLacks,  ///< texts: the key ("width")
+    petmateScreenUnusable, ///< texts: the key
+    petmateNoCells,
+    petmateRowCount,     ///< numbers: the rows it should hold
+    petmateRowCells,     ///< numbers: row, the cells it should hold
+    petmateTooDeep,
+    petmateNotJsonAt,    ///< numbers: the byte
+    petmateNotJson,
+    petmateUnreadable,
+    // What reading art as text leaves out (Art::textNoticeMessages).
+    artRowsCut,          ///< numbers: the last column a name takes, then each run of rows: first, last
+    artRowsBlank,        ///< numbers: 0, then each run of rows: first, last
+    artRowsEmptyFrom,    ///< numbers: the first column taken, then each run of rows: first, last
+    // A converted disk's report (ConversionReport's messages).
+    g64Summary,          ///< numbers: sectors decoded, sectors of the source, sectors failed
+    g64Damaged,          ///< numbers: the error byte, the sectors, then each sector: track, sector
+    halfTracksLeftOut,   ///< numbers: the half-tracks
+    tracksLeftOut,       ///< numbers: the tracks beyond 40
+    filesOntoD64,        ///< numbers: files written, files of the archive
+    filesOntoD81,        ///< numbers: files written, files of the archive
+    renamedOnDisk,       ///< texts: the quoted name, the quoted name written
+    fileNotRead,         ///< texts: the name, the reason when it has no identity; inner: the reason
+    fileNotWritten,      ///< texts: the name, the reason when it has no identity; inner: the reason
+    // What reading an archive worked around (ArchiveRepair::note), or why a file was not read.
+    t64EntryCount,       ///< numbers: the files the header gives, the entries of the directory
+    t64EndAddress,       ///< texts: the quoted name; numbers: the end address, the bytes read, 1 when the last file
+    t64NamePadding,      ///< numbers: the names
+    lynxLastBlockSize,   ///< texts: the quoted name; numbers: the blocks
+    lynxCutShort,        ///< texts: the quoted name; numbers: the bytes missing, the bytes read
+    lynxUnknownType,     ///< texts: the quoted name, the quoted type
+    lynxRelFile,
+    dataPastArchiveEnd,
+    dataOffsetInHeader,
     // Listing words.
     blocksFree,          ///< numbers: the count
     lastBlockUsed,       ///< numbers: the bytes in use
@@ -72,6 +133,23 @@ inline constexpr std::array allMessageIds{
     MessageId::blockUsedBy,       MessageId::blockIsStructure, MessageId::blockMarkedUsed, MessageId::chainBreaks,
     MessageId::driveError,
     MessageId::sectorsNotRead,    MessageId::filesNotOnDisk,
+    MessageId::offDiskTrack,      MessageId::offDiskSector,
+    MessageId::typeCodeRange,     MessageId::typeByteZero,   MessageId::blockCountRange, MessageId::startOffDisk,
+    MessageId::recordLengthNotRel, MessageId::recordLengthRange,
+    MessageId::relTooManyBlocks,  MessageId::relRecordLength,
+    MessageId::artStartColumn,    MessageId::artWindowWidth, MessageId::artReversedScreenCode,
+    MessageId::artReversedAfterReverseOn, MessageId::artNoPetsciiForm, MessageId::artByteNoScreenCode,
+    MessageId::artCellNoCode,     MessageId::artCellCodeNotScreenCode, MessageId::artScreenDumpSize,
+    MessageId::artTooManyRows,    MessageId::artRowTooLong,  MessageId::petmateNoScreens,
+    MessageId::petmateScreenNotObject, MessageId::petmateScreenLacks, MessageId::petmateScreenUnusable,
+    MessageId::petmateNoCells,    MessageId::petmateRowCount, MessageId::petmateRowCells, MessageId::petmateTooDeep,
+    MessageId::petmateNotJsonAt,  MessageId::petmateNotJson, MessageId::petmateUnreadable,
+    MessageId::artRowsCut,        MessageId::artRowsBlank,   MessageId::artRowsEmptyFrom,
+    MessageId::g64Summary,        MessageId::g64Damaged,     MessageId::halfTracksLeftOut, MessageId::tracksLeftOut,
+    MessageId::filesOntoD64,      MessageId::filesOntoD81,   MessageId::renamedOnDisk,  MessageId::fileNotRead,
+    MessageId::fileNotWritten,    MessageId::t64EntryCount,  MessageId::t64EndAddress,  MessageId::t64NamePadding,
+    MessageId::lynxLastBlockSize, MessageId::lynxCutShort,   MessageId::lynxUnknownType, MessageId::lynxRelFile,
+    MessageId::dataPastArchiveEnd, MessageId::dataOffsetInHeader,
     MessageId::blocksFree,        MessageId::lastBlockUsed,  MessageId::nextLink,       MessageId::nextLinkOffDisk,
 };
 

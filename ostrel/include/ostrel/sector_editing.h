@@ -36,6 +36,8 @@ class Geometry;
 /// its tracks are 1 to 35", "18/19 is off the disk: track 18 has sectors 0 to 18". Nothing
 /// for a sector of the disk.
 [[nodiscard]] std::optional<std::string> offDiskText(const Geometry& geometry, TrackSector at);
+/// offDiskText's identity and numbers.
+[[nodiscard]] std::optional<Message> offDiskMessage(const Geometry& geometry, TrackSector at);
 
 /// Writes `bytes` into the sector from byte `offset` and gives back the bytes that stood
 /// there. Throws badTrackSector for a pair off the disk, and unsupportedFile when the bytes
