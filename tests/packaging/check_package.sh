@@ -63,7 +63,7 @@ done
 
 dpkg-deb --extract "$deb" "$work/root"
 for size in 16 256; do
-  file "$work/root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png" | grep -q "PNG image data, $size x $size" ||
+  [[ "$(file "$work/root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png")" == *"PNG image data, $size x $size"* ]] ||
     fail "the ${size}x${size} icon is not a ${size}-pixel PNG"
 done
 [[ "$("$work/root/usr/bin/ostrel" --version)" == "ostrel $version" ]] || fail "the unpacked ostrel does not print its version"
@@ -74,7 +74,10 @@ for library in libfreetype libpng libz libminizip libutf8proc; do
   [[ "$needed" != *"$library"* ]] || fail "ostrel maps $library at start: $needed"
 done
 # The manual page sends readers of --json output to the reference the package holds.
-zcat "$work/root/usr/share/man/man1/ostrel.1.gz" | grep -qF '/usr/share/doc/tavrik/ostrel\-json.md' ||
+# Read whole before the search: grep -q stops at the first match, and under pipefail the
+# SIGPIPE that then ends zcat would fail the check on a busy machine.
+manual=$(zcat "$work/root/usr/share/man/man1/ostrel.1.gz")
+grep -qF '/usr/share/doc/tavrik/ostrel\-json.md' <<<"$manual" ||
   fail "the manual page does not name /usr/share/doc/tavrik/ostrel-json.md"
 grep -qF '## validate --json' "$work/root/usr/share/doc/tavrik/ostrel-json.md" ||
   fail "the packaged JSON reference lacks validate"
