@@ -37,6 +37,7 @@ std::string message(const hostio::SourceFailure& failure) {
     case Kind::folderInArchive: return "a folder in the archive, not a disk image";
     case Kind::memberTooLarge: return "inflates to " + size + " bytes, more than any disk image; not read";
     case Kind::unrecognizedSize:
+    case Kind::unreadFormat:
     case Kind::archiveUnreadable:
     case Kind::damaged:
     case Kind::notConvertible: return failure.description;

@@ -1517,6 +1517,18 @@ Gebaut mit Qt %3.</translation>
         <source>its data offset points into the archive&apos;s header.</source>
         <translation>ihr Datenversatz zeigt in den Kopf des Archivs.</translation>
     </message>
+    <message>
+        <source>A %1 flux image; ostrel cannot read it.</source>
+        <translation>Ein %1-Flussabbild; ostrel kann es nicht lesen.</translation>
+    </message>
+    <message>
+        <source>A %1 raw track image; ostrel cannot read it.</source>
+        <translation>Ein %1-Rohspurabbild; ostrel kann es nicht lesen.</translation>
+    </message>
+    <message>
+        <source>A %1 image; ostrel cannot read it.</source>
+        <translation>Ein %1-Abbild; ostrel kann es nicht lesen.</translation>
+    </message>
 </context>
 <context>
     <name>ImageFile</name>

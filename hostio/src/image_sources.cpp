@@ -3,7 +3,9 @@
 
 // project
 #include "hostio/names.h"
+#include "ostrel/conversion.h"
 #include "ostrel/geometry.h"
+#include "ostrel/unread_format.h"
 
 // std
 #include <algorithm>
@@ -51,6 +53,8 @@ std::size_t largestSourceSize(std::string_view name) {
 bool plausibleSourceSize(std::string_view name, std::uint64_t size) {
     if (isGzipName(name)) return size <= largestSourceSize(name) + gzipOverhead;
     if (isConvertedName(name)) return size <= ostrel::largestSourceSize;
+    // Read so that its signature can name it, when it cannot be read as a disk.
+    if (ostrel::isSignatureFormatExtension(hostio::extension(withoutGzip(name)))) return size <= ostrel::largestSourceSize;
     return ostrel::Geometry::detect(size).has_value();
 }
 

@@ -113,6 +113,7 @@ QString failureText(const hostio::SourceFailure& failure, const QString& name) {
     case Kind::memberTooLarge:
     case Kind::unrecognizedSize:
         return EngineTexts::errorText(ostrel::DiskError::unrecognizedImage(static_cast<std::int64_t>(failure.size)));
+    case Kind::unreadFormat:
     case Kind::notConvertible:
         return failure.message ? EngineTexts::text(*failure.message) : fromUtf8(failure.description);
     case Kind::cannotOpen:

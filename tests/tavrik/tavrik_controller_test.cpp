@@ -295,6 +295,8 @@ private Q_SLOTS:
         QTest::addRow("missing") << "missing.d64" << "The file “missing.d64” doesn't exist.";
         QTest::addRow("wrong size") << "short.d64" << "Not a D64, D71 or D81 image (1000 bytes).";
         QTest::addRow("huge") << "huge.d64" << "Not a D64, D71 or D81 image (3000000000 bytes).";
+        QTest::addRow("flux image") << "flux.p64" << "A P64 flux image; ostrel cannot read it.";
+        QTest::addRow("8050 image") << "pet.d80" << "A D80 image; ostrel cannot read it.";
     }
 
     void unreadableItemsGiveAnAlertNamingThem() {
@@ -302,6 +304,13 @@ private Q_SLOTS:
         QFETCH(QString, message);
         if (name == QLatin1String("folder.d64")) QVERIFY(QDir(folder()).mkpath(name));
         if (name == QLatin1String("short.d64")) writeAll(path(name), ostrel::Bytes(1000, 0));
+        if (name == QLatin1String("flux.p64")) {
+            ostrel::Bytes flux(4000, 0);
+            const std::string_view signature = "P64-1541";
+            std::copy(signature.begin(), signature.end(), flux.begin());
+            writeAll(path(name), flux);
+        }
+        if (name == QLatin1String("pet.d80")) writeAll(path(name), ostrel::Bytes(533248, 0));
         if (name == QLatin1String("huge.d64")) {
             // Sparse: refused by its size alone, so nothing near 3 GB is ever read.
             QFile huge(path(name));

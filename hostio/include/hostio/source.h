@@ -81,6 +81,9 @@ struct SourceFailure {
         streamLargerThanImage,
         /// `size` bytes, a size no disk layout has. `description` is the engine's message.
         unrecognizedSize,
+        /// A Commodore image of a kind the engine cannot read (P64, D80 ...); `message` names
+        /// it and `description` is its English.
+        unreadFormat,
         /// The path is a zip archive itself; `example` names an image in it, if it has one.
         zipArchive,
         /// The zip archive could not be opened; `description` says why.
