@@ -59,7 +59,8 @@ LoadedImage loaded(hostio::Opened opened) {
     if (!opened.source) throw HostError(opened.failure.path, message(opened.failure));
     hostio::Source& source = *opened.source;
     std::string why = readOnly(source);
-    return {std::move(source.path), std::move(source.image), std::move(why), std::move(source.conversion)};
+    return {std::move(source.path), std::move(source.image), std::move(why), std::move(source.conversion),
+            std::move(source.x64Header)};
 }
 
 } // namespace

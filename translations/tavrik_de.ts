@@ -1721,8 +1721,8 @@ Gebaut mit Qt %3.</translation>
 <context>
     <name>SaveProposal</name>
     <message>
-        <source>Disk images (*.[dD]64 *.[dD]71 *.[dD]81 *.[gG]64 *.[tT]64 *.[lL][nN][xX] *.[gG][zZ] *.[zZ][iI][pP])</source>
-        <translation>Disk-Images (*.[dD]64 *.[dD]71 *.[dD]81 *.[gG]64 *.[tT]64 *.[lL][nN][xX] *.[gG][zZ] *.[zZ][iI][pP])</translation>
+        <source>Disk images (*.[dD]64 *.[dD]71 *.[dD]81 *.[xX]64 *.[gG]64 *.[tT]64 *.[lL][nN][xX] *.[gG][zZ] *.[zZ][iI][pP])</source>
+        <translation>Disk-Images (*.[dD]64 *.[dD]71 *.[dD]81 *.[xX]64 *.[gG]64 *.[tT]64 *.[lL][nN][xX] *.[gG][zZ] *.[zZ][iI][pP])</translation>
     </message>
     <message>
         <source>All files (*)</source>

@@ -11,6 +11,7 @@
 #include "ostrel/disk_error.h"
 #include "ostrel/geometry.h"
 #include "ostrel/unread_format.h"
+#include "ostrel/x64.h"
 
 // std
 #include <algorithm>
@@ -167,10 +168,25 @@ Opened decodeSource(std::string path, std::vector<std::uint8_t> bytes, bool byCo
         try {
             // A stream has no file name to name the disk after.
             ostrel::ConvertedDisk disk = ostrel::convertToDisk(*format, bytes, byContent ? "" : inner);
-            return {Source{std::move(path), std::move(disk.image), std::move(disk.report), gzipped, std::move(archive)}, {}};
+            return {Source{std::move(path), std::move(disk.image), std::move(disk.report), gzipped, std::move(archive), {}}, {}};
         } catch (const ostrel::DiskError& error) {
             return notConvertible(std::move(path), error);
         }
+    }
+    if (byContent ? ostrel::X64::hasSignature(bytes) : isX64Name(inner)) {
+        ostrel::X64::Parts parts;
+        try {
+            parts = ostrel::X64::split(bytes);
+        } catch (const ostrel::DiskError&) {
+            return unrecognized(std::move(path), byContent ? std::string_view() : std::string_view(inner), bytes.size(), bytes);
+        }
+        std::optional<ostrel::DiskImage> image;
+        try {
+            image.emplace(std::move(parts.image));
+        } catch (const ostrel::DiskError& error) {
+            return notConvertible(std::move(path), error);
+        }
+        return {Source{std::move(path), std::move(*image), std::nullopt, gzipped, std::move(archive), std::move(parts.header)}, {}};
     }
     if (!ostrel::Geometry::detect(bytes.size())) {
         if (byContent && bytes.size() > largestImageSize())
@@ -178,7 +194,7 @@ Opened decodeSource(std::string path, std::vector<std::uint8_t> bytes, bool byCo
         return unrecognized(std::move(path), byContent ? std::string_view() : std::string_view(inner), bytes.size(), bytes);
     }
     try {
-        return {Source{std::move(path), ostrel::DiskImage(std::move(bytes)), std::nullopt, gzipped, std::move(archive)}, {}};
+        return {Source{std::move(path), ostrel::DiskImage(std::move(bytes)), std::nullopt, gzipped, std::move(archive), {}}, {}};
     } catch (const ostrel::DiskError& error) {
         return notConvertible(std::move(path), error);
     }

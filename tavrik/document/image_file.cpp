@@ -134,7 +134,9 @@ ReadResult readResult(hostio::Opened opened, const QString& name) {
     const bool converted = source.conversion.has_value();
     std::optional<ostrel::ConversionReport> conversion = std::move(source.conversion);
     if (!conversion && !source.writable()) conversion.emplace();
-    return {std::move(source.image), QString(), std::move(conversion), converted};
+    ReadResult read{std::move(source.image), QString(), std::move(conversion), converted};
+    read.x64Header = std::move(source.x64Header);
+    return read;
 }
 
 } // namespace

@@ -48,6 +48,9 @@ struct Source {
     bool gzipped = false;
     /// The member of a zip archive the image was read from.
     std::optional<ArchivePath> archive;
+    /// The 64-byte header the image came behind in an X64 file, kept to be written back
+    /// before it; empty for any other source.
+    ostrel::Bytes x64Header;
 
     /// Whether the image may be written back where it came from: only a disk image file
     /// read as stored.
