@@ -31,9 +31,9 @@ constexpr std::string_view namesHelp =
     "patterns and may be given more than once.";
 
 constexpr std::string_view standardInputHelp =
-    "IMAGE may be - to read the image from standard input: a D64, D71 or D81 image, a\n"
-    "G64 image, a T64 or Lynx archive, or any of them gzip-compressed, each told by its\n"
-    "bytes.";
+    "IMAGE may be - to read the image from standard input: a D64, D71 or D81 image, an\n"
+    "X64 file, a G64 image, a T64 or Lynx archive, or any of them gzip-compressed, each\n"
+    "told by its bytes.";
 
 constexpr std::string_view writesHelp =
     "A changed image is written whole to a new file beside it, which then takes its\n"
@@ -42,7 +42,8 @@ constexpr std::string_view writesHelp =
     "writes nothing; a value that is no number of seconds from 0 to below 86400 is an\n"
     "error of usage (exit status 2), and nothing is read or written. A read-only image\n"
     "is refused, and so is an image with several hard links unless --force is given: the\n"
-    "new file would leave its other names with the old disk.";
+    "new file would leave its other names with the old disk. An X64 file is changed as\n"
+    "the disk behind its header, and the header is written back as it was.";
 
 constexpr std::string_view archivesHelp =
     "IMAGE may name an image inside a zip archive, as archive.zip/folder/disk.d64, or a\n"

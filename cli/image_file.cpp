@@ -58,7 +58,9 @@ ostrel::DiskImage editImage(const std::string& path, bool force,
         if (access.kind == hostio::Result::Kind::hardLinked) message += " (use --force to write it anyway)";
         throw HostError(path, message);
     }
-    writeAtomically(path, copy.bytes(), true, hostio::Link::follow);
+    // An X64 file keeps its header as it was, whatever the edit did to the disk behind it.
+    writeAtomically(path, loaded.x64Header.empty() ? copy.bytes() : ostrel::X64::join(loaded.x64Header, copy.bytes()),
+                    true, hostio::Link::follow);
     return copy;
 }
 

@@ -37,6 +37,7 @@ std::string message(const hostio::SourceFailure& failure) {
     case Kind::folderInArchive: return "a folder in the archive, not a disk image";
     case Kind::memberTooLarge: return "inflates to " + size + " bytes, more than any disk image; not read";
     case Kind::unrecognizedSize:
+    case Kind::unreadFormat:
     case Kind::archiveUnreadable:
     case Kind::damaged:
     case Kind::notConvertible: return failure.description;
@@ -58,7 +59,8 @@ LoadedImage loaded(hostio::Opened opened) {
     if (!opened.source) throw HostError(opened.failure.path, message(opened.failure));
     hostio::Source& source = *opened.source;
     std::string why = readOnly(source);
-    return {std::move(source.path), std::move(source.image), std::move(why), std::move(source.conversion)};
+    return {std::move(source.path), std::move(source.image), std::move(why), std::move(source.conversion),
+            std::move(source.x64Header)};
 }
 
 } // namespace

@@ -28,6 +28,8 @@ struct LoadedImage {
     std::string readOnly;
     /// Set when the image was made from a G64, T64 or Lynx file rather than read as is.
     std::optional<Conversion> conversion;
+    /// The header the image came behind in an X64 file, written back before it; else empty.
+    ostrel::Bytes x64Header;
 };
 
 /// An image from a file, standard input ("-"), a gzip file or a zip archive's member.

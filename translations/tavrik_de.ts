@@ -1517,6 +1517,18 @@ Gebaut mit Qt %3.</translation>
         <source>its data offset points into the archive&apos;s header.</source>
         <translation>ihr Datenversatz zeigt in den Kopf des Archivs.</translation>
     </message>
+    <message>
+        <source>A %1 flux image; ostrel cannot read it.</source>
+        <translation>Ein %1-Flussabbild; ostrel kann es nicht lesen.</translation>
+    </message>
+    <message>
+        <source>A %1 raw track image; ostrel cannot read it.</source>
+        <translation>Ein %1-Rohspurabbild; ostrel kann es nicht lesen.</translation>
+    </message>
+    <message>
+        <source>A %1 image; ostrel cannot read it.</source>
+        <translation>Ein %1-Abbild; ostrel kann es nicht lesen.</translation>
+    </message>
 </context>
 <context>
     <name>ImageFile</name>
@@ -1709,8 +1721,8 @@ Gebaut mit Qt %3.</translation>
 <context>
     <name>SaveProposal</name>
     <message>
-        <source>Disk images (*.[dD]64 *.[dD]71 *.[dD]81 *.[gG]64 *.[tT]64 *.[lL][nN][xX] *.[gG][zZ] *.[zZ][iI][pP])</source>
-        <translation>Disk-Images (*.[dD]64 *.[dD]71 *.[dD]81 *.[gG]64 *.[tT]64 *.[lL][nN][xX] *.[gG][zZ] *.[zZ][iI][pP])</translation>
+        <source>Disk images (*.[dD]64 *.[dD]71 *.[dD]81 *.[xX]64 *.[gG]64 *.[tT]64 *.[lL][nN][xX] *.[gG][zZ] *.[zZ][iI][pP])</source>
+        <translation>Disk-Images (*.[dD]64 *.[dD]71 *.[dD]81 *.[xX]64 *.[gG]64 *.[tT]64 *.[lL][nN][xX] *.[gG][zZ] *.[zZ][iI][pP])</translation>
     </message>
     <message>
         <source>All files (*)</source>

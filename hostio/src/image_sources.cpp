@@ -3,7 +3,10 @@
 
 // project
 #include "hostio/names.h"
+#include "ostrel/conversion.h"
 #include "ostrel/geometry.h"
+#include "ostrel/unread_format.h"
+#include "ostrel/x64.h"
 
 // std
 #include <algorithm>
@@ -12,7 +15,7 @@ namespace hostio {
 
 namespace {
 
-constexpr std::string_view imageExtensions[] = {"d64", "d71", "d81"};
+constexpr std::string_view imageExtensions[] = {"d64", "d71", "d81", "x64"};
 constexpr std::string_view gzipExtension = "gz";
 
 } // namespace
@@ -44,13 +47,19 @@ bool isImageName(std::string_view name) {
            isConvertedName(name);
 }
 
+bool isX64Name(std::string_view name) { return hostio::hasExtension(withoutGzip(name), "x64"); }
+
 std::size_t largestSourceSize(std::string_view name) {
-    return isConvertedName(name) ? ostrel::largestSourceSize : largestImageSize();
+    if (isConvertedName(name)) return ostrel::largestSourceSize;
+    return largestImageSize() + (isX64Name(name) ? ostrel::X64::headerSize : 0);
 }
 
 bool plausibleSourceSize(std::string_view name, std::uint64_t size) {
     if (isGzipName(name)) return size <= largestSourceSize(name) + gzipOverhead;
     if (isConvertedName(name)) return size <= ostrel::largestSourceSize;
+    if (isX64Name(name)) return size >= ostrel::X64::headerSize && ostrel::Geometry::detect(size - ostrel::X64::headerSize);
+    // Read so that its signature can name it, when it cannot be read as a disk.
+    if (ostrel::isSignatureFormatExtension(hostio::extension(withoutGzip(name)))) return size <= ostrel::largestSourceSize;
     return ostrel::Geometry::detect(size).has_value();
 }
 

@@ -4,11 +4,14 @@
 // project
 #include "hostio/gzip.h"
 #include "hostio/image_sources.h"
+#include "hostio/names.h"
 #include "hostio/reading.h"
 
 // project
 #include "ostrel/disk_error.h"
 #include "ostrel/geometry.h"
+#include "ostrel/unread_format.h"
+#include "ostrel/x64.h"
 
 // std
 #include <algorithm>
@@ -34,7 +37,14 @@ Opened notConvertible(std::string path, const ostrel::DiskError& error) {
     return opened;
 }
 
-Opened unrecognized(std::string path, std::uint64_t size) {
+/// No image the engine reads: named when it is a kind the engine knows, else refused by its
+/// size. `name` gives the extension (empty for a stream); `head` the bytes read, if any.
+Opened unrecognized(std::string path, std::string_view name, std::uint64_t size, ostrel::ByteView head = {}) {
+    if (auto kind = ostrel::unreadFormatOf(head, size, name.empty() ? name : hostio::extension(name))) {
+        Opened opened = failed(Kind::unreadFormat, std::move(path), size, ostrel::englishText(*kind));
+        opened.failure.message = std::move(kind);
+        return opened;
+    }
     return failed(Kind::unrecognizedSize, std::move(path), size,
                   ostrel::DiskError::unrecognizedImage(static_cast<std::int64_t>(size)).description());
 }
@@ -65,7 +75,7 @@ Opened openFile(const std::string& path) {
     if (!plausibleSourceSize(path, size)) {
         if (isConvertedName(path)) return failed(Kind::tooLargeToConvert, path, size);
         if (isGzipName(path)) return failed(Kind::tooLargeCompressed, path, size);
-        return unrecognized(path, size);
+        return unrecognized(path, path, size);
     }
     std::vector<std::uint8_t> bytes;
     if (const Result read = file.read(bytes); !read.ok())
@@ -130,7 +140,7 @@ Opened openMember(ZipArchive& archive, const ZipArchive::Member& member, const s
     if (!plausibleSourceSize(member.name, member.size)) {
         if (member.size > largestSourceSize(member.name) + (isGzipName(member.name) ? gzipOverhead : 0))
             return failed(Kind::memberTooLarge, shownPath, member.size);
-        return unrecognized(shownPath, member.size);
+        return unrecognized(shownPath, member.name, member.size);
     }
     std::vector<std::uint8_t> bytes;
     if (const Result read = archive.read(member, member.size, bytes); !read.ok())
@@ -158,18 +168,33 @@ Opened decodeSource(std::string path, std::vector<std::uint8_t> bytes, bool byCo
         try {
             // A stream has no file name to name the disk after.
             ostrel::ConvertedDisk disk = ostrel::convertToDisk(*format, bytes, byContent ? "" : inner);
-            return {Source{std::move(path), std::move(disk.image), std::move(disk.report), gzipped, std::move(archive)}, {}};
+            return {Source{std::move(path), std::move(disk.image), std::move(disk.report), gzipped, std::move(archive), {}}, {}};
         } catch (const ostrel::DiskError& error) {
             return notConvertible(std::move(path), error);
         }
     }
+    if (byContent ? ostrel::X64::hasSignature(bytes) : isX64Name(inner)) {
+        ostrel::X64::Parts parts;
+        try {
+            parts = ostrel::X64::split(bytes);
+        } catch (const ostrel::DiskError&) {
+            return unrecognized(std::move(path), byContent ? std::string_view() : std::string_view(inner), bytes.size(), bytes);
+        }
+        std::optional<ostrel::DiskImage> image;
+        try {
+            image.emplace(std::move(parts.image));
+        } catch (const ostrel::DiskError& error) {
+            return notConvertible(std::move(path), error);
+        }
+        return {Source{std::move(path), std::move(*image), std::nullopt, gzipped, std::move(archive), std::move(parts.header)}, {}};
+    }
     if (!ostrel::Geometry::detect(bytes.size())) {
         if (byContent && bytes.size() > largestImageSize())
             return failed(Kind::streamLargerThanImage, std::move(path), largestImageSize());
-        return unrecognized(std::move(path), bytes.size());
+        return unrecognized(std::move(path), byContent ? std::string_view() : std::string_view(inner), bytes.size(), bytes);
     }
     try {
-        return {Source{std::move(path), ostrel::DiskImage(std::move(bytes)), std::nullopt, gzipped, std::move(archive)}, {}};
+        return {Source{std::move(path), ostrel::DiskImage(std::move(bytes)), std::nullopt, gzipped, std::move(archive), {}}, {}};
     } catch (const ostrel::DiskError& error) {
         return notConvertible(std::move(path), error);
     }

@@ -79,6 +79,9 @@ std::string englishText(const Message& m) {
     case MessageId::sideSectorsBreak: return m.text(0) + ": its side sectors break: " + quotedEnglish(m);
     case MessageId::sideBlockTaken:
         return m.text(0) + ": block " + pairText(m, 0) + " of its side fields is " + clause(quotedEnglish(m)) + ".";
+    case MessageId::unreadFormat:
+        return "A " + m.text(0) + (m.number(0) == 1 ? " flux" : m.number(0) == 2 ? " raw track" : "") +
+               " image; ostrel cannot read it.";
     case MessageId::pastSectorEnd:
         return to_string(m.number(0)) + (m.number(0) == 1 ? " byte" : " bytes") + " from offset " +
                to_string(m.number(1)) + (m.number(0) == 1 ? " runs" : " run") + " past the end of sector " + m.text(0) +

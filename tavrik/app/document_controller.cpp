@@ -88,7 +88,9 @@ DiskWindow* DocumentController::openImage(const QString& path, bool reportFailur
     }
     preferences_.noteRecentFile(info.absoluteFilePath());
     if (read.conversion) return addConverted(info.fileName(), std::move(*read.image), *read.conversion, read.converted);
-    return addWindow(new DiskDocument(std::move(*read.image), info.absoluteFilePath()));
+    auto* document = new DiskDocument(std::move(*read.image), info.absoluteFilePath());
+    document->setX64Header(std::move(read.x64Header));
+    return addWindow(document);
 }
 
 DiskWindow* DocumentController::openArchive(const QString& path, bool reportFailure) {

@@ -22,7 +22,7 @@ QString reloadIfChanged(DiskDocument& document) {
     // A file caught half written reads as no image; the next change brings it in.
     ReadResult again = readImageFile(path);
     if (!again.image) return again.error;
-    document.reload(std::move(*again.image));
+    document.reload(std::move(*again.image), std::move(again.x64Header));
     return {};
 }
 

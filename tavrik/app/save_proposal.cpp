@@ -50,7 +50,7 @@ QString diskFileName(const DiskDocument& document) {
 } // namespace
 
 QStringList openFilters() {
-    return {Texts::tr("Disk images (*.[dD]64 *.[dD]71 *.[dD]81 *.[gG]64 *.[tT]64 *.[lL][nN][xX] *.[gG][zZ] *.[zZ][iI][pP])"), Texts::tr("All files (*)")};
+    return {Texts::tr("Disk images (*.[dD]64 *.[dD]71 *.[dD]81 *.[xX]64 *.[gG]64 *.[tT]64 *.[lL][nN][xX] *.[gG][zZ] *.[zZ][iI][pP])"), Texts::tr("All files (*)")};
 }
 
 QStringList saveFilters() { return {Texts::tr("D64 image (*.d64)"), Texts::tr("D71 image (*.d71)"), Texts::tr("D81 image (*.d81)")}; }

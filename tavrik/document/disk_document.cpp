@@ -3,6 +3,7 @@
 // project
 #include "ostrel/disk_error.h"
 #include "ostrel/petscii.h"
+#include "ostrel/x64.h"
 #include "tavrik/document/image_delta.h"
 
 // Qt
@@ -57,6 +58,13 @@ private:
 
 namespace {
 
+/// What the file at `path` holds when it holds `image`: behind its header when it is the
+/// X64 file the image came from.
+FileFingerprint fingerprintOf(const ostrel::DiskImage& image, const ostrel::Bytes& x64Header, const QString& path) {
+    const bool wrapped = !x64Header.empty() && extensionOf(path).compare(QLatin1String("x64"), Qt::CaseInsensitive) == 0;
+    return FileFingerprint::of(wrapped ? ostrel::X64::join(x64Header, image.bytes()) : image.bytes());
+}
+
 ostrel::DiskImage untitledImage() {
     return ostrel::DiskImage::blank(ostrel::DiskFormat::d64, std::nullopt,
                                     ostrel::PETSCII::encode("new disk", 16, false),
@@ -70,7 +78,7 @@ DiskDocument::DiskDocument(QObject* parent) : DiskDocument(untitledImage(), QStr
 DiskDocument::DiskDocument(ostrel::DiskImage image, QString filePath, QObject* parent)
     : QObject(parent), image_(std::move(image)), instanceID_(QUuid::createUuid()),
       filePath_(std::move(filePath)), untitledName_(tr("Untitled")) {
-    if (!filePath_.isEmpty()) fileFingerprint_ = FileFingerprint::of(image_.bytes());
+    if (!filePath_.isEmpty()) fileFingerprint_ = fingerprintAt(filePath_);
     connect(&undoStack_, &QUndoStack::cleanChanged, this,
             [this](bool clean) { Q_EMIT modifiedChanged(!clean); });
 }
@@ -100,19 +108,31 @@ void DiskDocument::apply(const QString& actionName, const Operation& operation, 
 
 ostrel::Bytes DiskDocument::snapshot(const QString& extension) const {
     requireImageExtension(image_.format(), extension);
+    if (!x64Header_.empty() && extension.compare(QLatin1String("x64"), Qt::CaseInsensitive) == 0)
+        return ostrel::X64::join(x64Header_, image_.bytes());
     return image_.bytes();
+}
+
+FileFingerprint DiskDocument::fingerprintAt(const QString& path) const {
+    return fingerprintOf(image_, x64Header_, path);
+}
+
+void DiskDocument::setX64Header(ostrel::Bytes header) {
+    x64Header_ = std::move(header);
+    if (!filePath_.isEmpty()) fileFingerprint_ = fingerprintAt(filePath_);
 }
 
 void DiskDocument::markSaved(const QString& filePath) {
     const bool moved = filePath != filePath_;
     filePath_ = filePath;
-    fileFingerprint_ = FileFingerprint::of(image_.bytes());
+    fileFingerprint_ = fingerprintAt(filePath_);
     undoStack_.setClean();
     if (moved) Q_EMIT filePathChanged();
 }
 
-void DiskDocument::reload(ostrel::DiskImage image) {
-    fileFingerprint_ = FileFingerprint::of(image.bytes());
+void DiskDocument::reload(ostrel::DiskImage image, ostrel::Bytes x64Header) {
+    fileFingerprint_ = fingerprintOf(image, x64Header, filePath_);
+    x64Header_ = std::move(x64Header);
     undoStack_.clear();
     setImage(std::move(image));
 }

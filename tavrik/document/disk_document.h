@@ -69,8 +69,13 @@ public:
     void apply(const QString& actionName, const Operation& operation, const ActedOn& actedOn = {});
 
     /// The bytes to write under a file name with `extension`; throws formatMismatch when
-    /// the extension names another image format than the document's own.
+    /// the extension names another image format than the document's own. Under ".x64" the
+    /// header the image was read with comes first, as it was.
     [[nodiscard]] ostrel::Bytes snapshot(const QString& extension) const;
+
+    /// Keeps the header of the X64 file the image was read from, to be written back, and
+    /// takes the file as it is (header and image) for what was read.
+    void setX64Header(ostrel::Bytes header);
 
     /// Records that the image now lives, unchanged, at `filePath`.
     void markSaved(const QString& filePath);
@@ -79,7 +84,7 @@ public:
     [[nodiscard]] const std::optional<FileFingerprint>& fileFingerprint() const { return fileFingerprint_; }
 
     /// Takes `image` as what the file now holds, as if just opened: the undo history goes.
-    void reload(ostrel::DiskImage image);
+    void reload(ostrel::DiskImage image, ostrel::Bytes x64Header = {});
 
     /// Bytes the undo history keeps alive.
     [[nodiscard]] std::size_t undoBytesHeld() const;
@@ -102,6 +107,9 @@ private:
     QString untitledName_;
     QString convertedFrom_;
     std::optional<FileFingerprint> fileFingerprint_;
+    ostrel::Bytes x64Header_;
+    /// The bytes of the file at `path` that holds the image as it is now.
+    [[nodiscard]] FileFingerprint fingerprintAt(const QString& path) const;
     QUndoStack undoStack_;
 };
 

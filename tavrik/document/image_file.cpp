@@ -113,6 +113,7 @@ QString failureText(const hostio::SourceFailure& failure, const QString& name) {
     case Kind::memberTooLarge:
     case Kind::unrecognizedSize:
         return EngineTexts::errorText(ostrel::DiskError::unrecognizedImage(static_cast<std::int64_t>(failure.size)));
+    case Kind::unreadFormat:
     case Kind::notConvertible:
         return failure.message ? EngineTexts::text(*failure.message) : fromUtf8(failure.description);
     case Kind::cannotOpen:
@@ -133,7 +134,9 @@ ReadResult readResult(hostio::Opened opened, const QString& name) {
     const bool converted = source.conversion.has_value();
     std::optional<ostrel::ConversionReport> conversion = std::move(source.conversion);
     if (!conversion && !source.writable()) conversion.emplace();
-    return {std::move(source.image), QString(), std::move(conversion), converted};
+    ReadResult read{std::move(source.image), QString(), std::move(conversion), converted};
+    read.x64Header = std::move(source.x64Header);
+    return read;
 }
 
 } // namespace

@@ -31,6 +31,8 @@ struct ReadResult {
     std::optional<ostrel::ConversionReport> conversion;
     /// Whether the bytes were converted from another format (not only inflated or unpacked).
     bool converted = false;
+    /// The header of the X64 file the image was read from; empty for any other file.
+    ostrel::Bytes x64Header;
 };
 
 /// Reads an image as hostio::openSource opens it (a file, or a path into a zip archive),

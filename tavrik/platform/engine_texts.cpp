@@ -106,6 +106,10 @@ QString text(const Message& m) {
     case MessageId::sideSectorsBreak: return Texts::tr("%1: its side sectors break: %2").arg(textAt(m, 0), quoted(m));
     case MessageId::sideBlockTaken:
         return Texts::tr("%1: block %2 of its side fields is %3.").arg(textAt(m, 0), pairAt(m, 0), clause(quoted(m)));
+    case MessageId::unreadFormat:
+        if (n == 1) return Texts::tr("A %1 flux image; ostrel cannot read it.").arg(textAt(m, 0));
+        if (n == 2) return Texts::tr("A %1 raw track image; ostrel cannot read it.").arg(textAt(m, 0));
+        return Texts::tr("A %1 image; ostrel cannot read it.").arg(textAt(m, 0));
     case MessageId::pastSectorEnd:
         return (n == 1 ? Texts::tr("1 byte from offset %1 runs past the end of sector %2, which holds 256.")
                        : Texts::tr("%n bytes from offset %1 run past the end of sector %2, which holds 256.", nullptr,

@@ -300,5 +300,53 @@ TEST(ArgumentsTest, EveryErrorLineNamesItsFileFirst) {
     }
 }
 
+TEST(ArgumentsTest, CommodoreImagesOfKindsNotReadAreNamedOthersRefusedByTheirSize) {
+    TempDir dir;
+    const auto signed_ = [](std::string_view signature, std::size_t size) {
+        ostrel::Bytes bytes(size, 0);
+        std::copy(signature.begin(), signature.end(), bytes.begin());
+        return bytes;
+    };
+    const struct {
+        std::string name;
+        ostrel::Bytes bytes;
+        std::string error;
+    } cases[] = {
+        {"flux.p64", signed_("P64-1541", 5000), "A P64 flux image; ostrel cannot read it."},
+        {"side.g71", signed_("GCR-1571", 700000), "A G71 image; ostrel cannot read it."},
+        {"raw.nib", signed_("MNIB-1541-RAW", 330000), "A NIB raw track image; ostrel cannot read it."},
+        // Told by the signature, not by which of these names it has.
+        {"misnamed.g71", signed_("P64-1541", 900), "A P64 flux image; ostrel cannot read it."},
+        {"pet.d80", ostrel::Bytes(533248, 0), "A D80 image; ostrel cannot read it."},
+        {"PET.D82", ostrel::Bytes(1066496, 0), "A D82 image; ostrel cannot read it."},
+        {"fd.d1m", ostrel::Bytes(829440, 0), "A D1M image; ostrel cannot read it."},
+        {"fd.d2m", ostrel::Bytes(1665360, 0), "A D2M image; ostrel cannot read it."},
+        {"fd.d4m", ostrel::Bytes(3317760, 0), "A D4M image; ostrel cannot read it."},
+        {"part.dnp", ostrel::Bytes(2 * 65536, 0), "A DNP image; ostrel cannot read it."},
+        // Any other size, or the size under another name, or half a signature: no such image.
+        {"odd.d80", ostrel::Bytes(533249, 0), "Not a D64, D71 or D81 image (533249 bytes)."},
+        {"odd.d82", ostrel::Bytes(1070662, 0), "Not a D64, D71 or D81 image (1070662 bytes)."},
+        {"odd.dnp", ostrel::Bytes(65537, 0), "Not a D64, D71 or D81 image (65537 bytes)."},
+        {"empty.dnp", ostrel::Bytes(), "Not a D64, D71 or D81 image (0 bytes)."},
+        {"pet.d64", ostrel::Bytes(533248, 0), "Not a D64, D71 or D81 image (533248 bytes)."},
+        {"short.p64", signed_("P64-154", 7), "Not a D64, D71 or D81 image (7 bytes)."},
+        {"plain.g71", ostrel::Bytes(5000, 0), "Not a D64, D71 or D81 image (5000 bytes)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (dir / c.name).string();
+        writeBytes(path, c.bytes);
+        const RunResult result = ostrel({"list", path});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, "ostrel: " + path + ": " + c.error + "\n");
+        EXPECT_EQ(result.out, "");
+    }
+    // A stream has only its bytes to go by.
+    const ostrel::Bytes flux = signed_("P64-1541", 3000);
+    const RunResult piped = ostrel({"list", "-"}, {.input = std::string(flux.begin(), flux.end())});
+    EXPECT_EQ(piped.status, 1);
+    EXPECT_EQ(piped.err, "ostrel: standard input: A P64 flux image; ostrel cannot read it.\n");
+}
+
 } // namespace
 } // namespace cli_test

@@ -986,5 +986,84 @@ TEST(WriteTest, EngineErrorsPrintTheirExactText) {
     EXPECT_EQ(add.err, "ostrel: " + (dir / "one.prg").string() + ": The directory is full.\n");
 }
 
+/// An X64 header for the layout: version 1.2, the drive that writes it, its tracks and sides,
+/// and a description.
+ostrel::Bytes x64Header(const test_support::Layout& layout) {
+    ostrel::Bytes header(ostrel::X64::headerSize, 0);
+    const bool d71 = layout.format == ostrel::DiskFormat::d71;
+    const ostrel::Byte drive = d71 ? 0x05 : layout.format == ostrel::DiskFormat::d81 ? 0x08 : 0x01;
+    const ostrel::Bytes start{0x43, 0x15, 0x41, 0x64, 0x01, 0x02, drive, static_cast<ostrel::Byte>(layout.trackCount),
+                              static_cast<ostrel::Byte>(d71 ? 1 : 0), 0x00};
+    std::copy(start.begin(), start.end(), header.begin());
+    const std::string_view description = "kept as it was";
+    std::copy(description.begin(), description.end(), header.begin() + 0x20);
+    return header;
+}
+
+TEST(EditingTest, AnX64IsChangedAsTheDiskItHoldsAndKeepsItsHeader) {
+    TempDir dir;
+    writeBytes(dir / "game.prg", test_support::patternBytes(3000));
+    for (const test_support::Layout& layout : test_support::layouts()) {
+        SCOPED_TRACE(layout.label);
+        ostrel::DiskImage image = test_support::blankImage(layout, "WRAPPED");
+        image.addFile(ascii("FIRST"), ostrel::CBMFileType::prg, test_support::patternBytes(700));
+        const ostrel::Bytes header = x64Header(layout);
+        const std::string plain = saveImage(dir, std::string("plain.") + ostrel::fileExtension(layout.format).data(), image);
+        const fs::path wrapped = dir / "wrapped.x64";
+        writeBytes(wrapped, ostrel::X64::join(header, image.bytes()));
+
+        EXPECT_EQ(ostrel({"list", wrapped.string()}).out, ostrel({"list", plain}).out);
+        for (const std::string& path : {wrapped.string(), plain}) {
+            const RunResult add = ostrel({"add", path, (dir / "game.prg").string()});
+            EXPECT_EQ(add.status, 0) << add.err;
+        }
+        const ostrel::Bytes written = readBytes(wrapped);
+        ASSERT_EQ(written.size(), header.size() + readBytes(plain).size());
+        EXPECT_EQ(ostrel::Bytes(written.begin(), written.begin() + 64), header);
+        EXPECT_EQ(ostrel::Bytes(written.begin() + 64, written.end()), readBytes(plain));
+        EXPECT_NE(readBytes(plain), image.bytes());
+    }
+}
+
+TEST(EditingTest, AnX64WithADamagedHeaderOrSizeIsRefusedByItsByteCount) {
+    TempDir dir;
+    const test_support::Layout& d64 = test_support::layouts()[0];
+    const ostrel::DiskImage image = test_support::blankImage(d64);
+    const struct {
+        const char* what;
+        std::size_t at;
+        ostrel::Byte value;
+        std::size_t imageSize;
+    } cases[] = {
+        {"signature", 1, 0x16, 174848},
+        {"version", 4, 0x02, 174848},
+        {"a 1581 before a 1541's disk", 6, 0x08, 174848},
+        {"a 1571 before a 1541's disk", 6, 0x05, 174848},
+        {"tracks", 7, 40, 174848},
+        {"sides", 8, 2, 174848},
+        {"an image cut short", 0, 0x43, 174847},
+        {"no image", 0, 0x43, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ostrel::Bytes file = ostrel::X64::join(x64Header(d64), image.bytes());
+        file[c.at] = c.value;
+        file.resize(64 + c.imageSize);
+        const fs::path path = dir / "damaged.x64";
+        writeBytes(path, file);
+        const RunResult list = ostrel({"list", path.string()});
+        EXPECT_EQ(list.status, 1);
+        EXPECT_EQ(list.err, "ostrel: " + path.string() + ": Not a D64, D71 or D81 image (" +
+                                std::to_string(file.size()) + " bytes).\n");
+        EXPECT_EQ(ostrel({"add", path.string(), path.string()}).status, 1);
+        EXPECT_EQ(readBytes(path), file);
+    }
+    // A stream is told by its signature.
+    const ostrel::Bytes good = ostrel::X64::join(x64Header(d64), image.bytes());
+    const RunResult piped = ostrel({"list", "-"}, {.input = std::string(good.begin(), good.end())});
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.out, ostrel({"list", saveImage(dir, "plain.d64", image)}).out);
+}
+
 } // namespace
 } // namespace cli_test

@@ -282,7 +282,7 @@ private Q_SLOTS:
         const QStringList filters = host_.openRequests.value(0);
         QCOMPARE(filters.size(), 2);
         const QString images = filters[0].section(QLatin1Char('('), 1).chopped(1);
-        for (const char* name : {"a.d64", "a.D64", "a.d71", "a.D71", "a.d81", "a.D81"})
+        for (const char* name : {"a.d64", "a.D64", "a.d71", "a.D71", "a.d81", "a.D81", "a.x64", "a.X64"})
             QVERIFY2(QDir::match(images.split(QLatin1Char(0x20)), QString::fromLatin1(name)), name);
         QVERIFY(!QDir::match(images.split(QLatin1Char(' ')), QStringLiteral("a.txt")));
         QVERIFY(filters[1].contains(QStringLiteral("(*)")));
@@ -295,6 +295,8 @@ private Q_SLOTS:
         QTest::addRow("missing") << "missing.d64" << "The file “missing.d64” doesn't exist.";
         QTest::addRow("wrong size") << "short.d64" << "Not a D64, D71 or D81 image (1000 bytes).";
         QTest::addRow("huge") << "huge.d64" << "Not a D64, D71 or D81 image (3000000000 bytes).";
+        QTest::addRow("flux image") << "flux.p64" << "A P64 flux image; ostrel cannot read it.";
+        QTest::addRow("8050 image") << "pet.d80" << "A D80 image; ostrel cannot read it.";
     }
 
     void unreadableItemsGiveAnAlertNamingThem() {
@@ -302,6 +304,13 @@ private Q_SLOTS:
         QFETCH(QString, message);
         if (name == QLatin1String("folder.d64")) QVERIFY(QDir(folder()).mkpath(name));
         if (name == QLatin1String("short.d64")) writeAll(path(name), ostrel::Bytes(1000, 0));
+        if (name == QLatin1String("flux.p64")) {
+            ostrel::Bytes flux(4000, 0);
+            const std::string_view signature = "P64-1541";
+            std::copy(signature.begin(), signature.end(), flux.begin());
+            writeAll(path(name), flux);
+        }
+        if (name == QLatin1String("pet.d80")) writeAll(path(name), ostrel::Bytes(533248, 0));
         if (name == QLatin1String("huge.d64")) {
             // Sparse: refused by its size alone, so nothing near 3 GB is ever read.
             QFile huge(path(name));
@@ -474,6 +483,39 @@ private Q_SLOTS:
         QCOMPARE(readAll(file), asBytes(view->document()->image().bytes()));
         QVERIFY(readAll(file) != before);
         QVERIFY(!view->document()->isModified());
+    }
+
+    void anX64OpensAsItsDiskAndSavesWithItsHeader() {
+        DiskImage image = test_support::blankImage(test_support::layouts()[0], "WRAPPED", "WR");
+        image.addFile(ascii("FILE"), ostrel::CBMFileType::prg, test_support::patternBytes(500));
+        // A 1541 disk of 35 tracks, header version 1.2, with a description.
+        ostrel::Bytes header(ostrel::X64::headerSize, 0);
+        const ostrel::Bytes start{0x43, 0x15, 0x41, 0x64, 0x01, 0x02, 0x01, 35, 0x00, 0x00};
+        std::copy(start.begin(), start.end(), header.begin());
+        const std::string_view description = "a description";
+        std::copy(description.begin(), description.end(), header.begin() + 0x20);
+        const QString file = path(QStringLiteral("wrapped.x64"));
+        writeAll(file, ostrel::X64::join(header, image.bytes()));
+
+        DiskWindow* view = controller_->openFile(file);
+        QVERIFY(view != nullptr);
+        QCOMPARE(host_.alerts.size(), 0);
+        QCOMPARE(asBytes(view->document()->image().bytes()), asBytes(image.bytes()));
+        renameFirst(view, "CHANGED");
+        QVERIFY(controller_->save(view));
+        const QByteArray saved = readAll(file);
+        QCOMPARE(saved.left(64), asBytes(header));
+        QCOMPARE(saved.mid(64), asBytes(view->document()->image().bytes()));
+        QVERIFY(saved.mid(64) != asBytes(image.bytes()));
+        QVERIFY(!view->document()->isModified());
+
+        // A header that names a 1581 in front of a 1541's disk is no X64 this reads.
+        header[6] = 0x08;
+        const QString damaged = path(QStringLiteral("damaged.x64"));
+        writeAll(damaged, ostrel::X64::join(header, image.bytes()));
+        QCOMPARE(controller_->openFile(damaged), nullptr);
+        QCOMPARE(host_.alerts.size(), 1);
+        QCOMPARE(host_.alerts[0].message, QStringLiteral("Not a D64, D71 or D81 image (174912 bytes)."));
     }
 
     void saveOverTheFileSizeLimitKeepsTheOldFileAndTheChanges() {

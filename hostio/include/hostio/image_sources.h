@@ -31,6 +31,9 @@ inline constexpr std::size_t gzipOverhead = 64 * 1024;
 [[nodiscard]] bool isImageName(std::string_view name);
 /// .g64, .t64 and .lnx (also followed by .gz), in any case: files read by conversion.
 [[nodiscard]] bool isConvertedName(std::string_view name);
+
+/// Whether the name is an X64 file's (a gzip file's by the name within).
+[[nodiscard]] bool isX64Name(std::string_view name);
 /// The format read by conversion that the name's extension gives (after any .gz).
 [[nodiscard]] std::optional<ostrel::SourceFormat> convertedFormat(std::string_view name);
 [[nodiscard]] bool isZipName(std::string_view name);

@@ -48,6 +48,9 @@ struct Source {
     bool gzipped = false;
     /// The member of a zip archive the image was read from.
     std::optional<ArchivePath> archive;
+    /// The 64-byte header the image came behind in an X64 file, kept to be written back
+    /// before it; empty for any other source.
+    ostrel::Bytes x64Header;
 
     /// Whether the image may be written back where it came from: only a disk image file
     /// read as stored.
@@ -81,6 +84,9 @@ struct SourceFailure {
         streamLargerThanImage,
         /// `size` bytes, a size no disk layout has. `description` is the engine's message.
         unrecognizedSize,
+        /// A Commodore image of a kind the engine cannot read (P64, D80 ...); `message` names
+        /// it and `description` is its English.
+        unreadFormat,
         /// The path is a zip archive itself; `example` names an image in it, if it has one.
         zipArchive,
         /// The zip archive could not be opened; `description` says why.

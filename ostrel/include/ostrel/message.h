@@ -28,6 +28,7 @@ enum class MessageId {
     sideSectorsBreak,    ///< texts: the quoted name; inner: the error
     sideBlockTaken,      ///< texts: the quoted name; numbers: track, sector; inner: why
     pastSectorEnd,       ///< numbers: byte count, offset; texts: the sector "17/5"
+    unreadFormat,        ///< texts: the format ("P64"); numbers: 1 a flux image, 2 raw tracks, else sectors
     // Why a G64, T64 or Lynx file cannot be converted.
     notG64Signature,
     g64Version,          ///< numbers: the version
@@ -130,6 +131,7 @@ inline constexpr std::array allMessageIds{
     MessageId::lynxLoaderDamaged, MessageId::lynxNoDirectory, MessageId::lynxDirectoryDamaged,
     MessageId::lynxEntryDamaged,  MessageId::pc64CutShort,   MessageId::pc64RecordLength,
     MessageId::sideFieldsOffDisk, MessageId::sideSectorsBreak, MessageId::sideBlockTaken, MessageId::pastSectorEnd,
+    MessageId::unreadFormat,
     MessageId::blockUsedBy,       MessageId::blockIsStructure, MessageId::blockMarkedUsed, MessageId::chainBreaks,
     MessageId::driveError,
     MessageId::sectorsNotRead,    MessageId::filesNotOnDisk,

@@ -34,3 +34,4 @@
 #include "ostrel/sizes.h"
 #include "ostrel/t64.h"
 #include "ostrel/types.h"
+#include "ostrel/x64.h"
