@@ -14,17 +14,6 @@ namespace ostrel {
 
 namespace {
 
-/// Notes a fault read around, its text the note's English.
-void repair(Archive& archive, ArchiveRepair::Kind kind, Message note) {
-    std::string text = englishText(note);
-    archive.repairs.push_back({kind, std::move(text), std::move(note)});
-}
-
-void unreadable(Archive& archive, const Bytes& name, MessageId why) {
-    const Message reason{why, {}, {}, {}};
-    archive.unreadable.push_back({name, englishText(reason), reason});
-}
-
 std::int64_t counted(std::size_t n) { return static_cast<std::int64_t>(n); }
 
 constexpr Byte kReturn = 0x0D;
@@ -208,7 +197,7 @@ Archive Lynx::read(ByteView data) {
         const std::size_t from = at;
         at = span > data.size() - std::min(at, data.size()) ? data.size() : at + span;
         if (e.type == CBMFileType::rel) {
-            unreadable(archive, e.name, MessageId::lynxRelFile);
+            archive.noteUnreadable(e.name, MessageId::lynxRelFile);
             continue;
         }
 
@@ -218,17 +207,17 @@ Archive Lynx::read(ByteView data) {
                 length = span - kBlockData + *e.lastBlock - 1;
             } else {
                 length = span;
-                repair(archive, ArchiveRepair::Kind::lastBlockSize,
+                archive.noteRepair(ArchiveRepair::Kind::lastBlockSize,
                        {MessageId::lynxLastBlockSize, {counted(e.blocks)}, {Listing::quoted(e.name, false)}, {}});
             }
         }
         if (length > 0 && from >= data.size()) {
-            unreadable(archive, e.name, MessageId::dataPastArchiveEnd);
+            archive.noteUnreadable(e.name, MessageId::dataPastArchiveEnd);
             continue;
         }
         const std::size_t present = std::min(length, data.size() - from);
         if (present < length) {
-            repair(archive, ArchiveRepair::Kind::cutShort,
+            archive.noteRepair(ArchiveRepair::Kind::cutShort,
                    {MessageId::lynxCutShort, {counted(length - present), counted(present)}, {Listing::quoted(e.name, false)}, {}});
         }
 
@@ -237,7 +226,7 @@ Archive Lynx::read(ByteView data) {
         file.file.type = e.type.value_or(CBMFileType::prg);
         if (!e.type) {
             const ByteView typeName = e.typeLine.first(std::min(e.typeLine.size(), kNameLength));
-            repair(archive, ArchiveRepair::Kind::unknownType,
+            archive.noteRepair(ArchiveRepair::Kind::unknownType,
                    {MessageId::lynxUnknownType,
                     {},
                     {Listing::quoted(e.name, false), Listing::quoted(Bytes(typeName.begin(), typeName.end()), false)},

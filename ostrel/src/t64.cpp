@@ -15,17 +15,6 @@ namespace ostrel {
 
 namespace {
 
-/// Notes a fault read around, its text the note's English.
-void repair(Archive& archive, ArchiveRepair::Kind kind, Message note) {
-    std::string text = englishText(note);
-    archive.repairs.push_back({kind, std::move(text), std::move(note)});
-}
-
-void unreadable(Archive& archive, const Bytes& name, MessageId why) {
-    const Message reason{why, {}, {}, {}};
-    archive.unreadable.push_back({name, englishText(reason), reason});
-}
-
 std::int64_t count(std::size_t n) { return static_cast<std::int64_t>(n); }
 
 constexpr std::size_t kHeaderSize = 0x40;
@@ -124,7 +113,7 @@ Archive T64::read(ByteView data) {
     const std::size_t usedEntries = littleEndian(data, 0x24, 2);
     const std::vector<Entry> entries = directory(data, std::max(maxEntries, usedEntries));
     if (usedEntries != entries.size()) {
-        repair(archive, ArchiveRepair::Kind::entryCount,
+        archive.noteRepair(ArchiveRepair::Kind::entryCount,
                {MessageId::t64EntryCount, {count(usedEntries), count(entries.size())}, {}, {}});
     }
 
@@ -145,7 +134,7 @@ Archive T64::read(ByteView data) {
         }
 
         if (e.offset < kHeaderSize) {
-            unreadable(archive, name, MessageId::dataOffsetInHeader);
+            archive.noteUnreadable(name, MessageId::dataOffsetInHeader);
             continue;
         }
         if (e.offset >= data.size()) {
@@ -154,7 +143,7 @@ Archive T64::read(ByteView data) {
             if (e.offset == data.size() && e.end == e.start) {
                 archive.files.push_back(file(std::move(name), e, {}));
             } else {
-                unreadable(archive, name, MessageId::dataPastArchiveEnd);
+                archive.noteUnreadable(name, MessageId::dataPastArchiveEnd);
             }
             continue;
         }
@@ -166,14 +155,14 @@ Archive T64::read(ByteView data) {
         std::size_t length = endAddress > e.start ? endAddress - e.start : 0;
         if (length == 0 || length > room) {
             length = room;
-            repair(archive, ArchiveRepair::Kind::endAddress,
+            archive.noteRepair(ArchiveRepair::Kind::endAddress,
                    {MessageId::t64EndAddress, {e.end, count(length), lastFile ? 1 : 0}, {Listing::quoted(name, false)}, {}});
         }
 
         archive.files.push_back(file(std::move(name), e, data.subspan(e.offset, length)));
     }
     if (padded > 0) {
-        repair(archive, ArchiveRepair::Kind::namePadding, {MessageId::t64NamePadding, {count(padded)}, {}, {}});
+        archive.noteRepair(ArchiveRepair::Kind::namePadding, {MessageId::t64NamePadding, {count(padded)}, {}, {}});
     }
     return archive;
 }

@@ -80,6 +80,11 @@ struct Archive {
     /// Directory entries whose files could not be read at all.
     std::vector<FileFailure> unreadable;
 
+    /// Notes a fault read around, its text the note's English.
+    void noteRepair(ArchiveRepair::Kind kind, Message note);
+    /// Notes an entry whose file could not be read at all, and why.
+    void noteUnreadable(const Bytes& fileName, MessageId why);
+
     bool operator==(const Archive&) const = default;
 };
 
